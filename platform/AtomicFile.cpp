@@ -1,0 +1,113 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace AtomicFile {
+
+namespace {
+
+std::string lastError(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable.
+void syncFolder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool write(const std::string& path, const std::string& bytes, mode_t mode, std::string* error) {
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd < 0) {
+    if (error) *error = lastError("cannot create " + tmp);
+    return false;
+  }
+  // The mode given to open() is reduced by the umask; the file must have
+  // exactly the mode asked for (0600 for personal data).
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  std::string why = ok ? "" : lastError("cannot write " + tmp);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = lastError("cannot close " + tmp);
+  }
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    why = lastError("cannot replace " + path);
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    if (error) *error = why;
+    return false;
+  }
+  syncFolder(path);
+  return true;
+}
+
+std::optional<std::string> read(const std::string& path, std::string* error) {
+  if (error) error->clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error && errno != ENOENT) *error = lastError("cannot open " + path);
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (error) *error = lastError("cannot read " + path);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+std::string moveAside(const std::string& path, const std::string& tag) {
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = path + "." + tag + "-" + stamp;
+  std::string target = base;
+  for (int i = 1; exists(target); ++i) {
+    target = base + "-" + std::to_string(i);
+  }
+  return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
+}
+
+}  // namespace AtomicFile

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+// Whole-file reads and crash-safe writes.
+namespace AtomicFile {
+
+// Writes the bytes to "<path>.tmp" with the given mode, flushes them to disk,
+// then renames over `path`: a reader sees the old file or the new one, never a
+// part. On failure the old file is untouched and `error` says why.
+bool write(const std::string& path, const std::string& bytes, mode_t mode,
+           std::string* error = nullptr);
+
+// The whole file, or nothing when it cannot be read (`error` says why;
+// a missing file leaves `error` empty).
+std::optional<std::string> read(const std::string& path, std::string* error = nullptr);
+
+// Renames `path` to "<path>.<tag>-<local date and time>" (plus a counter when
+// that name is taken) and returns the new name, or "" on failure.
+std::string moveAside(const std::string& path, const std::string& tag);
+
+}  // namespace AtomicFile

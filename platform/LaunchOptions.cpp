@@ -1,0 +1,155 @@
+#include "platform/LaunchOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+// One command-line option. `apply` checks the value and stores it, answering
+// an error message or "" when the value is good. Options without a value
+// name are flags and get an empty value.
+struct Option {
+  std::string_view name;
+  std::string_view valueName;
+  std::string_view help;
+  std::string (*apply)(LaunchOptions& options, const std::string& value);
+};
+
+std::string knownDevices() {
+  std::string names;
+  for (const DeviceProfile& profile : DeviceProfile::all()) {
+    names += (names.empty() ? "" : ", ") + std::string(profile.name);
+  }
+  return names;
+}
+
+bool endsWithPng(const std::string& path) {
+  if (path.size() <= 4) {
+    return false;
+  }
+  std::string ending = path.substr(path.size() - 4);
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ending == ".png";
+}
+
+std::string applyDevice(LaunchOptions& options, const std::string& value) {
+  options.device = DeviceProfile::find(value);
+  if (options.device == nullptr) {
+    return "unknown device '" + value + "' (known devices: " + knownDevices() + ")";
+  }
+  return "";
+}
+
+std::string applyFrames(LaunchOptions& options, const std::string& value) {
+  int frames = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, status] = std::from_chars(value.data(), end, frames);
+  if (status != std::errc() || stop != end || frames < 1) {
+    return "--frames needs a whole number of at least 1, not '" + value + "'";
+  }
+  options.frames = frames;
+  return "";
+}
+
+std::string applyFolder(std::string& field, std::string_view option, const std::string& value) {
+  if (value.empty()) {
+    return std::string(option) + " needs a folder";
+  }
+  field = value;
+  return "";
+}
+
+std::string applyScreenshot(LaunchOptions& options, const std::string& value) {
+  if (!endsWithPng(value)) {
+    return "--screenshot needs a file name ending in .png, not '" + value + "'";
+  }
+  options.screenshot = value;
+  return "";
+}
+
+const std::array<Option, 7> kOptions{{
+    {"--device", "NAME",
+     "screen size and device flags: phone, retina (default), tall, tablet, retina-tablet",
+     applyDevice},
+    {"--data-dir", "DIR", "folder for preferences, caches and logs",
+     [](LaunchOptions& o, const std::string& v) {
+       return applyFolder(o.dataDir, "--data-dir", v);
+     }},
+    {"--frames", "N", "quit after N frames", applyFrames},
+    {"--fixed-step", "", "advance exactly 1/60 s per frame, as fast as possible",
+     [](LaunchOptions& o, const std::string&) {
+       o.fixedStep = true;
+       return std::string();
+     }},
+    {"--screenshot", "FILE.png", "write the last frame to FILE.png", applyScreenshot},
+    {"--resources", "DIR", "folder of the generated resources (default: beside the program)",
+     [](LaunchOptions& o, const std::string& v) {
+       return applyFolder(o.resources, "--resources", v);
+     }},
+    {"--help", "", "show this help",
+     [](LaunchOptions& o, const std::string&) {
+       o.help = true;
+       return std::string();
+     }},
+}};
+
+const Option* findOption(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// Reads the option at args[i] (and its value), moving i past what it used.
+std::string parseOne(const std::vector<std::string>& args, size_t& i, LaunchOptions& options) {
+  const std::string& arg = args[i++];
+  if (arg.rfind("--", 0) != 0) {
+    return "unexpected argument '" + arg + "'";
+  }
+  const size_t equals = arg.find('=');
+  const std::string name = arg.substr(0, equals);
+  const Option* option = findOption(name);
+  if (option == nullptr) {
+    return "unknown option '" + name + "'";
+  }
+  const bool inlineValue = equals != std::string::npos;
+  if (option->valueName.empty()) {
+    return inlineValue ? name + " takes no value" : option->apply(options, "");
+  }
+  if (inlineValue) {
+    return option->apply(options, arg.substr(equals + 1));
+  }
+  if (i >= args.size()) {
+    return name + " needs a value (" + std::string(option->valueName) + ")";
+  }
+  return option->apply(options, args[i++]);
+}
+
+}  // namespace
+
+ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
+  ParsedLaunchOptions parsed;
+  for (size_t i = 0; i < args.size() && parsed.error.empty();) {
+    parsed.error = parseOne(args, i, parsed.options);
+  }
+  return parsed;
+}
+
+std::string launchUsage() {
+  std::string usage = "usage: gulpo [options]\n";
+  for (const Option& option : kOptions) {
+    std::string left = "  " + std::string(option.name);
+    if (!option.valueName.empty()) {
+      left += " " + std::string(option.valueName);
+    }
+    left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
+    usage += left + std::string(option.help) + "\n";
+  }
+  return usage;
+}

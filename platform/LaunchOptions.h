@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/DeviceProfile.h"
+
+// What the command line asks of a run. Options for tests and demos only:
+// none of them changes how the game plays.
+struct LaunchOptions {
+  const DeviceProfile* device = &DeviceProfile::defaultProfile();
+  std::string dataDir;     // empty: the usual data folder
+  int frames = 0;          // quit after this many frames; 0: run until asked to quit
+  bool fixedStep = false;  // every frame advances exactly 1/60 s, as fast as possible
+  std::string screenshot;  // PNG file to write the last frame to; empty: none
+  std::string resources;   // empty: the resources beside the executable
+  bool help = false;
+};
+
+// The options, or the reason the command line was not understood.
+struct ParsedLaunchOptions {
+  LaunchOptions options;
+  std::string error;  // empty when every argument was understood
+};
+
+// Reads the arguments that follow the program name. Options take their value
+// as the next argument or after "=" (--frames 30, --frames=30). The error
+// names the offending argument; printing it is up to the caller.
+ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args);
+
+// The help text: one line per option.
+std::string launchUsage();

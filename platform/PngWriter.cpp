@@ -1,0 +1,55 @@
+#include "platform/PngWriter.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/Log.h"
+
+// libpng's simplified interface reports errors through its return value and
+// the image's message, so no longjmp crosses C++ frames here.
+
+namespace {
+
+png_image blankImage() {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.format = PNG_FORMAT_RGBA;
+  return image;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const RgbaImage& image) {
+  if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    Log::error("cannot write " + path + ": the picture is empty or malformed");
+    return false;
+  }
+  png_image png = blankImage();
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  const int ok = png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr);
+  if (ok == 0) {
+    Log::error("cannot write " + path + ": " + png.message);
+  }
+  png_image_free(&png);
+  return ok != 0;
+}
+
+std::optional<RgbaImage> readPng(const std::string& path) {
+  png_image png = blankImage();
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    Log::error("cannot read " + path + ": " + png.message);
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  RgbaImage image(static_cast<int>(png.width), static_cast<int>(png.height));
+  if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) == 0) {
+    Log::error("cannot read " + path + ": " + png.message);
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  return image;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/PlistValue.h"
+
+// The per-application key-value store of property-list values behind the
+// preferences: one XML property-list file, read once when the store is made
+// and written atomically (mode 0600) by synchronize().
+//
+// A file that cannot be parsed never stops the program and is never silently
+// lost: it is moved aside ("<file>.corrupt-<date>"), loadProblem() says what
+// happened, and the store starts empty. Safe to use from any thread.
+class UserDefaults {
+ public:
+  explicit UserDefaults(std::string path);
+
+  // The process-wide store: "preferences.plist" in the data folder, made on
+  // first use.
+  static UserDefaults& standardUserDefaults();
+  // Drops the process-wide store so the next use reads the file again (from
+  // the data folder in force then). Unsaved changes are lost.
+  static void resetStandardUserDefaults();
+
+  // The stored value, or a None value when the key was never written.
+  PlistValue objectForKey(const std::string& key) const;
+  void setObjectForKey(const PlistValue& value, const std::string& key);
+  void removeObjectForKey(const std::string& key);
+  PlistValue::Dictionary dictionaryRepresentation() const;
+
+  // Writes the changes to disk now; true when the file is up to date.
+  bool synchronize();
+
+  const std::string& path() const { return path_; }
+  // What went wrong reading the file at start ("" when it was fine or absent).
+  std::string loadProblem() const;
+
+ private:
+  void load();
+
+  const std::string path_;
+  mutable std::mutex mutex_;
+  PlistValue::Dictionary values_;
+  bool dirty_ = false;
+  std::string loadProblem_;
+};

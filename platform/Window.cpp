@@ -1,0 +1,319 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <array>
+
+#include "platform/DisplayCheck.h"
+#include "platform/Log.h"
+#include "platform/gl/GLESBackend.h"
+#include "platform/gl/GLStateGuard.h"
+
+namespace {
+
+// How much of the screen a window larger than the screen may take.
+constexpr float kScreenFraction = 0.9f;
+
+int nextPowerOfTwo(int n) {
+  int p = 1;
+  while (p < n) {
+    p *= 2;
+  }
+  return p;
+}
+
+std::string sdlError(const std::string& what) { return "gulpo: " + what + ": " + SDL_GetError(); }
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const DeviceProfile& device, std::string& error) {
+  std::unique_ptr<Window> window(new Window(device));
+  if (!window->startVideo(error) || !window->create(error)) {
+    return nullptr;
+  }
+  return window;
+}
+
+Window::Window(const DeviceProfile& device) : device_(device) {}
+
+Window::~Window() {
+  if (context_ != nullptr) {
+    makeCurrent();
+    if (presentTexture_ != 0) {
+      gl().deleteTextures(1, &presentTexture_);
+    }
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+  }
+  if (videoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // counted: video stops with the last window
+  }
+}
+
+std::string Window::videoDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr ? driver : "";
+}
+
+bool Window::startVideo(std::string& error) {
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const char* chosen = videoStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
+  error = checkDisplay(requested != nullptr ? requested : "", chosen != nullptr ? chosen : "",
+                       videoStarted_ ? "" : SDL_GetError());
+  return error.empty();
+}
+
+bool Window::create(std::string& error) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the picture is drawn in the layer, not here
+
+  const Letterbox::Size picture{device_.width, device_.height};
+  SDL_Rect screen{0, 0, picture.width, picture.height};
+  SDL_GetDisplayUsableBounds(0, &screen);
+  const Letterbox::Size size =
+      Letterbox::windowSize(picture, {screen.w, screen.h}, kScreenFraction);
+  window_ = SDL_CreateWindow("gulpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error = sdlError("cannot open a window");
+    return false;
+  }
+  return createContext(error);
+}
+
+bool Window::createContext(std::string& error) {
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr || SDL_GL_MakeCurrent(window_, context_) != 0) {
+    error = sdlError("cannot create an OpenGL ES 1.1 context");
+    return false;
+  }
+  SDL_GL_SetSwapInterval(0);  // the frame clock paces frames, not the display
+  GLESBackend::shared().loadExtensions();
+  if (!GLESBackend::shared().hasFramebufferObjects()) {
+    error = "gulpo: the OpenGL ES driver has no framebuffer objects (GL_OES_framebuffer_object)";
+    return false;
+  }
+  const GLubyte* version = gl().getString(GL_VERSION);
+  Log::debug(std::string("GL ") + (version ? reinterpret_cast<const char*>(version) : "?") +
+             " on SDL video driver " + videoDriver());
+  createPresentTexture();
+  return true;
+}
+
+void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+void Window::allocateLayerStorage() {
+  gl().renderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGB565_OES, device_.width, device_.height);
+}
+
+void Window::createPresentTexture() {
+  GLStateGuard guard;
+  textureWidth_ = nextPowerOfTwo(device_.width);
+  textureHeight_ = nextPowerOfTwo(device_.height);
+  gl().genTextures(1, &presentTexture_);
+  gl().bindTexture(GL_TEXTURE_2D, presentTexture_);
+  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl().texImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth_, textureHeight_, 0, GL_RGB,
+                  GL_UNSIGNED_SHORT_5_6_5, nullptr);
+}
+
+void Window::present(GLuint framebuffer) {
+  makeCurrent();
+  {
+    GLStateGuard guard;
+    copyToPresentTexture(framebuffer);
+    drawPresentTexture();
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+// The texture is larger than the picture; the picture's last column and row
+// are repeated just beyond it so that linear filtering at the picture's edges
+// never blends in texels from outside it.
+void Window::copyToPresentTexture(GLuint framebuffer) {
+  const int w = device_.width;
+  const int h = device_.height;
+  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+  gl().bindTexture(GL_TEXTURE_2D, presentTexture_);
+  gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+  if (textureWidth_ > w) {
+    gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, w, 0, w - 1, 0, 1, h);
+  }
+  if (textureHeight_ > h) {
+    gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, h, 0, h - 1, w, 1);
+  }
+  if (textureWidth_ > w && textureHeight_ > h) {
+    gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, w, h, w - 1, h - 1, 1, 1);
+  }
+}
+
+// Clears the window to black and draws the texture as one quad filling the
+// letterbox, with every matrix at identity so the quad spans the viewport.
+void Window::drawPresentTexture() {
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+  const Letterbox box({device_.width, device_.height}, {drawableWidth, drawableHeight});
+
+  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+  for (GLenum cap : GLStateGuard::capabilities()) {
+    gl().disable(cap);
+  }
+  gl().colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl().viewport(0, 0, drawableWidth, drawableHeight);
+  gl().clearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  gl().clear(GL_COLOR_BUFFER_BIT);
+  if (box.width() == 0) {
+    return;  // minimised: nothing to draw into
+  }
+  gl().viewport(box.x(), box.bottom(), box.width(), box.height());
+  for (GLenum mode : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
+    gl().matrixMode(mode);
+    gl().loadIdentity();
+  }
+  const float u = static_cast<float>(device_.width) / static_cast<float>(textureWidth_);
+  const float v = static_cast<float>(device_.height) / static_cast<float>(textureHeight_);
+  const std::array<GLfloat, 8> corners{-1, -1, 1, -1, -1, 1, 1, 1};
+  const std::array<GLfloat, 8> texCoords{0, 0, u, 0, 0, v, u, v};
+  gl().enable(GL_TEXTURE_2D);
+  gl().bindTexture(GL_TEXTURE_2D, presentTexture_);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  gl().bindBuffer(GL_ARRAY_BUFFER, 0);
+  gl().enableClientState(GL_VERTEX_ARRAY);
+  gl().enableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl().disableClientState(GL_COLOR_ARRAY);
+  gl().vertexPointer(2, GL_FLOAT, 0, corners.data());
+  gl().texCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+  gl().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+RgbaImage Window::readPixels(GLuint framebuffer) {
+  makeCurrent();
+  RgbaImage image(device_.width, device_.height);
+  GLint previous = 0;
+  GLint alignment = 4;
+  gl().getIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
+  gl().getIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+  gl().pixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl().readPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  gl().pixelStorei(GL_PACK_ALIGNMENT, alignment);
+  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
+  image.flipRows();  // GL reads the bottom row first
+  return image;
+}
+
+void Window::pollEvents(WindowEvents& events) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    handle(event, events);
+  }
+}
+
+void Window::handle(const SDL_Event& event, WindowEvents& events) {
+  switch (event.type) {
+    case SDL_QUIT: events.quitRequested(); break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event, events); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: handleMouse(event, events); break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: handleFinger(event, events); break;
+    default: break;
+  }
+}
+
+void Window::handleWindowEvent(const SDL_Event& event, WindowEvents& events) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: setActive(false, events); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: setActive(true, events); break;
+    default: break;
+  }
+}
+
+// Losing focus and minimising both arrive; the application hears once. The
+// touches in progress are cancelled first, as when a phone call comes in.
+void Window::setActive(bool active, WindowEvents& events) {
+  if (active == active_) {
+    return;
+  }
+  active_ = active;
+  if (!active) {
+    for (const TouchSlots::Touch& t : touches_.cancelAll()) {
+      events.touchCancelled(t.slot, t.x, t.y);
+    }
+  }
+  events.activeChanged(active);
+}
+
+// The left button is the one finger of the mouse. SDL also turns touches
+// into mouse events; those are skipped, the finger events carry them.
+void Window::handleMouse(const SDL_Event& event, WindowEvents& events) {
+  if (event.type == SDL_MOUSEMOTION) {
+    if (event.motion.which != SDL_TOUCH_MOUSEID) {
+      touch(Phase::Moved, TouchSlots::Key::ofMouse(),
+            toDevice(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+            events);
+    }
+    return;
+  }
+  if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+    return;
+  }
+  touch(event.type == SDL_MOUSEBUTTONDOWN ? Phase::Began : Phase::Ended, TouchSlots::Key::ofMouse(),
+        toDevice(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), events);
+}
+
+// Finger positions come normalised to the window (0..1 across).
+void Window::handleFinger(const SDL_Event& event, WindowEvents& events) {
+  const SDL_TouchFingerEvent& finger = event.tfinger;
+  if (finger.touchId == SDL_MOUSE_TOUCHID) {
+    return;  // SDL's copy of a mouse event; the mouse is handled as such
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const Phase phase = event.type == SDL_FINGERDOWN ? Phase::Began
+                      : event.type == SDL_FINGERUP ? Phase::Ended
+                                                   : Phase::Moved;
+  touch(phase, TouchSlots::Key::ofFinger(finger.touchId, finger.fingerId),
+        toDevice(finger.x * static_cast<float>(width), finger.y * static_cast<float>(height)),
+        events);
+}
+
+void Window::touch(Phase phase, const TouchSlots::Key& key, Letterbox::Point p,
+                   WindowEvents& events) {
+  switch (phase) {
+    case Phase::Began:
+      if (const auto slot = touches_.begin(key, p.x, p.y)) events.touchBegan(*slot, p.x, p.y);
+      break;
+    case Phase::Moved:
+      if (const auto slot = touches_.move(key, p.x, p.y)) events.touchMoved(*slot, p.x, p.y);
+      break;
+    case Phase::Ended:
+      if (const auto slot = touches_.end(key, p.x, p.y)) events.touchEnded(*slot, p.x, p.y);
+      break;
+  }
+}
+
+Letterbox::Point Window::toDevice(float windowX, float windowY) const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const Letterbox box({device_.width, device_.height}, {width, height});
+  return box.toPicture({windowX, windowY});
+}

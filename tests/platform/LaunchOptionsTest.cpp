@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/LaunchOptions.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The options as one comparable line.
+std::string describe(const LaunchOptions& o) {
+  return std::string(o.device->name) + " data=" + o.dataDir +
+         " frames=" + std::to_string(o.frames) + " fixed=" + (o.fixedStep ? "1" : "0") +
+         " shot=" + o.screenshot + " res=" + o.resources + " help=" + (o.help ? "1" : "0");
+}
+
+TEST(LaunchOptions, GoodCommandLines) {
+  const std::vector<std::pair<Args, std::string>> cases{
+      {{}, "retina data= frames=0 fixed=0 shot= res= help=0"},
+      {{"--device", "tall", "--frames", "30", "--fixed-step", "--screenshot", "out.png"},
+       "tall data= frames=30 fixed=1 shot=out.png res= help=0"},
+      {{"--device=retina-tablet", "--frames=1", "--screenshot=a/b/SHOT.PNG"},
+       "retina-tablet data= frames=1 fixed=0 shot=a/b/SHOT.PNG res= help=0"},
+      {{"--data-dir", "/tmp/d", "--resources", "res", "--device", "phone", "--device", "tablet"},
+       "tablet data=/tmp/d frames=0 fixed=0 shot= res=res help=0"},
+      {{"--help"}, "retina data= frames=0 fixed=0 shot= res= help=1"},
+  };
+  for (const auto& [args, expected] : cases) {
+    const ParsedLaunchOptions parsed = parseLaunchOptions(args);
+    EXPECT_EQ(parsed.error, "") << expected;
+    EXPECT_EQ(describe(parsed.options), expected);
+  }
+}
+
+TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
+  const std::vector<std::pair<Args, std::string>> cases{
+      {{"--devise", "tall"}, "unknown option '--devise'"},
+      {{"tall"}, "unexpected argument 'tall'"},
+      {{"--device", "watch"},
+       "unknown device 'watch' (known devices: phone, retina, tall, tablet, "
+       "retina-tablet)"},
+      {{"--device"}, "--device needs a value (NAME)"},
+      {{"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
+      {{"--frames", "12x"}, "--frames needs a whole number of at least 1, not '12x'"},
+      {{"--frames", "-3"}, "--frames needs a whole number of at least 1, not '-3'"},
+      {{"--frames", "99999999999"},
+       "--frames needs a whole number of at least 1, not '99999999999'"},
+      {{"--fixed-step=yes"}, "--fixed-step takes no value"},
+      {{"--screenshot", "out.jpg"}, "--screenshot needs a file name ending in .png, not 'out.jpg'"},
+      {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--frames", "5", "--bogus"}, "unknown option '--bogus'"},
+  };
+  for (const auto& [args, expected] : cases) {
+    EXPECT_EQ(parseLaunchOptions(args).error, expected);
+  }
+}
+
+TEST(LaunchOptions, UsageListsEveryOption) {
+  const std::string usage = launchUsage();
+  for (const char* option : {"--device NAME", "--data-dir DIR", "--frames N", "--fixed-step",
+                             "--screenshot FILE.png", "--resources DIR", "--help"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
