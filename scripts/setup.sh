@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev libplist-dev libssl-dev libexpat1-dev
+  libpng-dev libplist-dev libssl-dev libexpat1-dev libjpeg-dev libcairo2-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
 )
 
 missing=()
