@@ -1,0 +1,319 @@
+// Runs the generator program as the build does and checks the files it makes.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "resgen/ManifestReader.h"
+#include "resgen/ResourceGenerator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder for one test, removed afterwards.
+class Scratch {
+public:
+  Scratch() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = fs::path(::testing::TempDir()) /
+            ("resgen-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~Scratch() { fs::remove_all(path_); }
+
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+  fs::path write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name) << text;
+    return path_ / name;
+  }
+
+private:
+  fs::path path_;
+};
+
+Bytes readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string readText(const fs::path& path) {
+  const Bytes bytes = readBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> sampleManifests() {
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::directory_iterator(RESGEN_CONTENT_DIR)) {
+    if (entry.path().extension() == ".xml") {
+      paths.push_back(entry.path().string());
+    }
+  }
+  return paths;
+}
+
+// Runs the generator; answers its exit status, with what it printed in `output`.
+int runGenerator(const fs::path& out, const std::vector<std::string>& manifests,
+                 std::string* output = nullptr) {
+  std::string command = std::string("'") + RESGEN_BINARY + "' --out '" + out.string() + "'";
+  for (const std::string& manifest : manifests) {
+    command += " '" + manifest + "'";
+  }
+  const fs::path log = out.string() + ".log";
+  const int status = std::system((command + " 2>'" + log.string() + "'").c_str());
+  if (output != nullptr) {
+    *output = readText(log);
+  }
+  fs::remove(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::map<std::string, Bytes> folderContents(const fs::path& folder) {
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), folder).string()] = readBytes(entry.path());
+    }
+  }
+  return files;
+}
+
+// The numbers inside <tag>...</tag> of a description.
+std::vector<int> listIn(const std::string& description, const std::string& tag) {
+  const size_t start = description.find("<" + tag + ">");
+  const size_t end = description.find("</" + tag + ">");
+  std::vector<int> numbers;
+  if (start == std::string::npos || end == std::string::npos) {
+    return numbers;
+  }
+  std::string items = description.substr(start + tag.size() + 2, end - start - tag.size() - 2);
+  for (size_t at = 0; at < items.size();) {
+    size_t comma = items.find(',', at);
+    comma = comma == std::string::npos ? items.size() : comma;
+    numbers.push_back(std::stoi(items.substr(at, comma - at)));
+    at = comma + 1;
+  }
+  return numbers;
+}
+
+TEST(ResourceGenerator, SameManifestGivesTheSameBytes) {
+  Scratch scratch;
+  ASSERT_EQ(runGenerator(scratch / "first", sampleManifests()), 0);
+  ASSERT_EQ(runGenerator(scratch / "second", sampleManifests()), 0);
+  const auto first = folderContents(scratch / "first");
+  const auto second = folderContents(scratch / "second");
+  EXPECT_GE(first.size(), 10u);
+  for (const auto& [name, bytes] : first) {
+    ASSERT_TRUE(second.count(name)) << name;
+    EXPECT_TRUE(second.at(name) == bytes) << name << " differs between two runs";
+  }
+  EXPECT_EQ(first.size(), second.size());
+}
+
+// The sample atlas's description lists every quad of the manifest, with its
+// size and offset, in manifest order.
+TEST(ResourceGenerator, DescriptionListsTheManifestQuads) {
+  Scratch scratch;
+  ASSERT_EQ(runGenerator(scratch / "out", sampleManifests()), 0);
+  resgen::ManifestReader reader;
+  resgen::ResourceManifest manifest;
+  for (const std::string& path : sampleManifests()) {
+    ASSERT_TRUE(reader.read(path, manifest));
+  }
+  int atlases = 0;
+  for (const resgen::TextureEntry& texture : manifest.textures) {
+    const std::string description = readText(scratch / "out" / resgen::descriptionName(texture.file));
+    ASSERT_FALSE(description.empty()) << texture.file;
+    const std::vector<int> quads = listIn(description, "quads");
+    ASSERT_EQ(quads.size(), texture.quads.size() * 4) << texture.file;
+    const std::vector<int> offsets = listIn(description, "offsets");
+    for (size_t i = 0; i < texture.quads.size(); ++i) {
+      EXPECT_EQ(quads[i * 4 + 2], texture.quads[i].width) << texture.quads[i].name;
+      EXPECT_EQ(quads[i * 4 + 3], texture.quads[i].height) << texture.quads[i].name;
+      if (!offsets.empty()) {
+        EXPECT_EQ(offsets[i * 2], texture.quads[i].offsetX) << texture.quads[i].name;
+        EXPECT_EQ(offsets[i * 2 + 1], texture.quads[i].offsetY) << texture.quads[i].name;
+      }
+    }
+    atlases += texture.quads.empty() ? 0 : 1;
+  }
+  EXPECT_GE(atlases, 2);
+}
+
+// Quads without positions go in rows within the row limit; the uncut frame
+// size follows the offsets.
+TEST(ResourceGenerator, DescriptionOfALaidOutAtlas) {
+  Scratch scratch;
+  const fs::path manifest = scratch.write("atlas.xml", R"(<manifest>
+    <texture file="atlas.raw" format="RGBA4444" filter="0" maxRowWidth="24" padding="2"
+             preCutWidth="16" preCutHeight="12">
+      <quad name="a" w="10" h="8" ox="3" oy="2"/>
+      <quad name="b" w="6" h="6"/>
+      <quad name="c" w="20" h="4" oy="1"/>
+    </texture></manifest>)");
+  ASSERT_EQ(runGenerator(scratch / "out", {manifest.string()}), 0);
+  EXPECT_EQ(readText(scratch / "out" / "atlas.raw.info.xml"),
+            "<info format=\"2\" fileFormat=\"4\" filter=\"0\" scale=\"1\">"
+            "<quads>0,0,10,8,12,0,6,6,0,10,20,4</quads><offsets>3,2,0,0,0,1</offsets>"
+            "<preCutWidth>16</preCutWidth><preCutHeight>12</preCutHeight></info>\n");
+  const Bytes raw = readBytes(scratch / "out" / "atlas.raw");
+  ASSERT_GE(raw.size(), 7u);
+  EXPECT_EQ(raw[2] | raw[3] << 8, 20);  // as wide and high as the rows need
+  EXPECT_EQ(raw[4] | raw[5] << 8, 14);
+}
+
+struct RawCase {
+  const char* format;
+  int formatNumber;
+  Bytes firstPixel;  // of a half-transparent red: premultiplied (128, 0, 0, 128)
+};
+
+TEST(ResourceGenerator, RawFileHeaderAndPixelsInEveryFormat) {
+  const RawCase cases[] = {
+      {"RGBA8888", 0, {0x80, 0, 0, 0x80}},
+      {"RGB565", 1, {0x00, 0x80}},
+      {"RGBA4444", 2, {0x08, 0x80}},
+      {"RGB5A1", 3, {0x01, 0x80}},
+      {"A8", 4, {0x80}},
+  };
+  Scratch scratch;
+  for (const RawCase& c : cases) {
+    const fs::path manifest = scratch.write(
+        "raw.xml", std::string("<manifest><texture file=\"t.raw\" width=\"300\" height=\"2\" "
+                               "background=\"#ff000080\" format=\"") +
+                       c.format + "\"/></manifest>");
+    ASSERT_EQ(runGenerator(scratch / c.format, {manifest.string()}), 0) << c.format;
+    const Bytes raw = readBytes(scratch / c.format / "t.raw");
+    const size_t pixelBytes = c.firstPixel.size();
+    ASSERT_EQ(raw.size(), 7 + 300 * 2 * pixelBytes) << c.format;
+    EXPECT_EQ(raw[2] | raw[3] << 8, 300) << c.format;
+    EXPECT_EQ(raw[4] | raw[5] << 8, 2) << c.format;
+    EXPECT_EQ(raw[6], c.formatNumber) << c.format;
+    EXPECT_EQ(Bytes(raw.begin() + 7, raw.begin() + 7 + static_cast<long>(pixelBytes)), c.firstPixel)
+        << c.format;
+  }
+}
+
+Bytes decodeGreyPng(const fs::path& path, int& width, int& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  Bytes pixels;
+  if (png_image_begin_read_from_file(&image, path.c_str()) != 0) {
+    image.format = PNG_FORMAT_GRAY;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  png_image_free(&image);
+  return pixels;
+}
+
+Bytes decodeJpeg(const fs::path& path, int& width, int& height) {
+  const Bytes file = readBytes(path);
+  jpeg_decompress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&info, TRUE);
+  jpeg_start_decompress(&info);
+  width = static_cast<int>(info.output_width);
+  height = static_cast<int>(info.output_height);
+  Bytes pixels(static_cast<size_t>(width) * height * 3);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels.data() + static_cast<size_t>(info.output_scanline) * width * 3;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return pixels;
+}
+
+// The JPEG holds the colours over black and "_alpha.png" the alpha, so that
+// combining the two over black gives the picture back.
+TEST(ResourceGenerator, JpegWithAlphaPicture) {
+  Scratch scratch;
+  const fs::path manifest = scratch.write("jpeg.xml", R"(<manifest>
+    <texture file="pic.jpeg" fileFormat="jpegAlpha" width="40" height="24" background="#ff804080"/>
+    </manifest>)");
+  ASSERT_EQ(runGenerator(scratch / "out", {manifest.string()}), 0);
+  int width = 0;
+  int height = 0;
+  const Bytes colour = decodeJpeg(scratch / "out" / "pic.jpeg", width, height);
+  ASSERT_EQ(width, 40);
+  ASSERT_EQ(height, 24);
+  const size_t centre = (12 * 40 + 20) * 3;
+  EXPECT_NEAR(colour[centre], 128, 3);
+  EXPECT_NEAR(colour[centre + 1], 64, 3);
+  EXPECT_NEAR(colour[centre + 2], 32, 3);
+  const Bytes alpha = decodeGreyPng(scratch / "out" / "pic_alpha.png", width, height);
+  ASSERT_EQ(width, 40);
+  ASSERT_EQ(height, 24);
+  EXPECT_EQ(alpha[12 * 40 + 20], 128);
+  EXPECT_NE(readText(scratch / "out" / "pic.jpeg.info.xml").find("fileFormat=\"3\""),
+            std::string::npos);
+}
+
+// Strings keep their manifest order (their index); a locale an entry leaves
+// out has no text there.
+TEST(ResourceGenerator, StringTableKeepsOrderAndMissingLocales) {
+  Scratch scratch;
+  const fs::path manifest = scratch.write("strings.xml", R"(<manifest>
+    <strings file="texts.xml" locales="en,ru">
+      <string name="A"><en>Play</en><ru>Играть</ru></string>
+      <string name="B"><en>Fish &amp; chips</en></string>
+    </strings></manifest>)");
+  ASSERT_EQ(runGenerator(scratch / "out", {manifest.string()}), 0);
+  EXPECT_EQ(readText(scratch / "out" / "texts.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings locales=\"en,ru\">\n"
+            "  <string name=\"A\"><en>Play</en><ru>Играть</ru></string>\n"
+            "  <string name=\"B\"><en>Fish &amp; chips</en></string>\n"
+            "</strings>\n");
+}
+
+struct BadManifest {
+  const char* text;
+  const char* message;
+};
+
+TEST(ResourceGenerator, MistakesStopTheBuildAndSayWhere) {
+  const BadManifest cases[] = {
+      {"<manifest>\n<texture file=\"a.raw\" widht=\"4\" height=\"4\"/></manifest>",
+       ":2: unknown attribute widht on <texture>"},
+      {"<manifest>\n<texture file=\"a.raw\" width=\"8\" height=\"8\">\n"
+       "<quad name=\"q\" x=\"4\" y=\"0\" w=\"8\" h=\"8\"/></texture></manifest>",
+       ":3: a.raw: quad q does not fit inside the picture"},
+      {"<manifest><texture file=\"a.png\" width=\"4\" height=\"4\"/>\n"
+       "<texture file=\"a.png\" width=\"4\" height=\"4\"/></manifest>",
+       ":2: another resource already writes a.png"},
+      {"<manifest><strings file=\"s.xml\" locales=\"en\">\n<string><de>Hallo</de></string>"
+       "</strings></manifest>",
+       ":2: locale <de> is not among the table's locales"},
+  };
+  Scratch scratch;
+  for (const BadManifest& c : cases) {
+    const fs::path manifest = scratch.write("bad.xml", c.text);
+    std::string output;
+    EXPECT_EQ(runGenerator(scratch / "out", {manifest.string()}, &output), 1) << c.message;
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+  }
+}
+
+}  // namespace

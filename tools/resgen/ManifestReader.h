@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "resgen/ResourceManifest.h"
+
+namespace resgen {
+
+// Reads resource manifest files (XML) into a ResourceManifest. A manifest is
+//   <manifest>
+//     <texture file="NAME.raw|.png|.jpeg" ...> <quad .../> ... </texture>
+//     <strings file="NAME.xml" locales="en,ru">
+//       <string name="KEY"><en>text</en><ru>text</ru></string> ...
+//     </strings>
+//   </manifest>
+// Unknown elements and attributes are mistakes, so that a typing error in the
+// manifest stops the build instead of silently drawing a default.
+class ManifestReader {
+public:
+  // Adds the file's textures and string tables to `into`. Answers false when
+  // the file cannot be read or holds a mistake; errors() says where.
+  bool read(const std::string& path, ResourceManifest& into);
+  // Parses manifest text; `path` only names it in messages.
+  bool readText(const std::string& text, const std::string& path, ResourceManifest& into);
+
+  // "path:line: what is wrong", in the order found, over every read so far.
+  const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+  std::vector<std::string> errors_;
+};
+
+}  // namespace resgen

@@ -1,0 +1,24 @@
+#include "resgen/StringTableFile.h"
+
+#include "resgen/XmlEscape.h"
+
+namespace resgen {
+
+std::string writeStringTable(const StringTableEntry& table) {
+  std::string locales;
+  for (size_t i = 0; i < table.locales.size(); ++i) {
+    locales += (i == 0 ? "" : ",") + table.locales[i];
+  }
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings locales=\"" +
+                     escapeXml(locales) + "\">\n";
+  for (const StringEntry& entry : table.strings) {
+    text += "  <string name=\"" + escapeXml(entry.name) + "\">";
+    for (const auto& [locale, words] : entry.texts) {
+      text += "<" + locale + ">" + escapeXml(words) + "</" + locale + ">";
+    }
+    text += "</string>\n";
+  }
+  return text + "</strings>\n";
+}
+
+}  // namespace resgen

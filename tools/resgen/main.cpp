@@ -1,0 +1,65 @@
+// gulpo-resgen: makes the game's resource files from its manifests.
+//   gulpo-resgen --out FOLDER MANIFEST.xml...
+// Prints every mistake found as "file:line: message" and exits with 1, so a
+// broken manifest stops the build.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "resgen/ManifestReader.h"
+#include "resgen/OutputFolder.h"
+#include "resgen/ResourceGenerator.h"
+
+namespace {
+
+struct Arguments {
+  std::string out;
+  std::vector<std::string> manifests;
+};
+
+bool readArguments(int argc, char** argv, Arguments& arguments) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--out" && i + 1 < argc) {
+      arguments.out = argv[++i];
+    } else if (argument.rfind("--", 0) == 0) {
+      return false;
+    } else {
+      arguments.manifests.push_back(argument);
+    }
+  }
+  return !arguments.out.empty() && !arguments.manifests.empty();
+}
+
+int reportErrors(const std::vector<std::string>& errors) {
+  for (const std::string& error : errors) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (!readArguments(argc, argv, arguments)) {
+    std::fprintf(stderr, "usage: gulpo-resgen --out FOLDER MANIFEST.xml...\n");
+    return 2;
+  }
+  resgen::ManifestReader reader;
+  resgen::ResourceManifest manifest;
+  for (const std::string& path : arguments.manifests) {
+    reader.read(path, manifest);
+  }
+  if (!reader.errors().empty()) {
+    return reportErrors(reader.errors());
+  }
+  resgen::GeneratedFiles files;
+  std::vector<std::string> errors;
+  if (!resgen::generateResources(manifest, files, errors) ||
+      !resgen::writeFiles(arguments.out, files, errors)) {
+    return reportErrors(errors);
+  }
+  return 0;
+}
