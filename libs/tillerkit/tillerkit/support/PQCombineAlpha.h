@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/core/Object.h"
+#include "tillerkit/support/PlatformImage.h"
+
+// A new picture with the colours of `image` and, as alpha, the grey level (the
+// red byte) of `alphaImage`: the colours are taken back from having been
+// composed over `backgroundColor` (a JPEG of a transparent picture was saved
+// over it), then multiplied by the new alpha. Both pictures must have the
+// same size. Null, after a report, when the alpha picture or the colour is
+// missing or the sizes differ.
+Ref<PlatformImage> pq_combineWithAlphaImageBackgroundColor(const PlatformImage& image,
+                                                          const PlatformImage* alphaImage,
+                                                          const RGBAColor* backgroundColor);

@@ -1,0 +1,240 @@
+#include "tillerkit/support/Texture2D.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+#include <utility>
+
+#include "platform/MainThreadQueue.h"
+#include "platform/gl/GLBackend.h"
+#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/support/TextureUpload.h"
+
+// Construction, upload and the class-wide settings. The atlas, the drawing
+// and the textures made from pictures and compressed data have files of
+// their own (Texture2DAtlas.cpp, Texture2DDrawing.cpp, Texture2DImage.cpp,
+// Texture2DPVRTC.cpp).
+
+namespace {
+
+// The class-wide settings. The loaders change them on the loading thread
+// while the main thread may read them, so they sit behind a lock.
+struct ClassSettings {
+  std::mutex mutex;
+  TexParams current;
+  TexParams saved;
+  int defaultAlphaPixelFormat = PIXEL_FORMAT_RGBA8888;
+};
+
+ClassSettings& settings() {
+  static ClassSettings instance;
+  return instance;
+}
+
+// The GL format and type a pixel format is uploaded with.
+struct UploadFormat {
+  GLenum format;
+  GLenum type;
+};
+
+constexpr UploadFormat kUploadFormats[] = {
+    {GL_RGBA, GL_UNSIGNED_BYTE},
+    {GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+    {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
+    {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+    {GL_ALPHA, GL_UNSIGNED_BYTE},
+};
+
+// The largest unpack alignment GL allows that divides the row size, so that
+// rows are read back to back whatever the width.
+GLint rowAlignment(std::size_t rowBytes) {
+  for (GLint alignment : {8, 4, 2}) {
+    if (rowBytes % static_cast<std::size_t>(alignment) == 0) {
+      return alignment;
+    }
+  }
+  return 1;
+}
+
+std::string className(const Object& object) {
+  const char* mangled = typeid(object).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+}  // namespace
+
+Texture2D::Texture2D() : texParams_(texParameters()) {}
+
+Texture2D::Texture2D(const void* data, int pixelFormat, int pixelsWide, int pixelsHigh,
+                     TextureSize contentSize)
+    : Texture2D() {
+  if (!validTextureSide(pixelsWide) || !validTextureSide(pixelsHigh)) {
+    reportAssertion("Assert");
+    pixelsWide = pixelsHigh = 0;
+  }
+  const int bytes = bytesPerPixel(pixelFormat);
+  if (bytes == 0) {
+    reportAssertion("Assert");
+  } else {
+    data_.resize(static_cast<std::size_t>(pixelsWide) * static_cast<std::size_t>(pixelsHigh) *
+                 static_cast<std::size_t>(bytes));
+    // No bytes give a cleared picture (the screen captures start so).
+    if (data != nullptr && !data_.empty()) {
+      std::memcpy(data_.data(), data, data_.size());
+    }
+  }
+  size_ = contentSize;
+  width_ = pixelsWide;
+  height_ = pixelsHigh;
+  format_ = pixelFormat;
+  maxS_ = pixelsWide > 0 ? static_cast<float>(contentSize.width / pixelsWide) : 0.0f;
+  maxT_ = pixelsHigh > 0 ? static_cast<float>(contentSize.height / pixelsHigh) : 0.0f;
+  calculateForQuickDrawing();
+}
+
+Texture2D::~Texture2D() { releaseName(); }
+
+void Texture2D::releaseName() {
+  if (name_ == kNoName) {
+    return;
+  }
+  const GLuint name = std::exchange(name_, kNoName);
+  if (onTextureThread()) {
+    gl().deleteTextures(1, &name);
+  } else {
+    // Only the main thread may touch GL; the name goes with its next drain.
+    MainThreadQueue::shared().post([name] { gl().deleteTextures(1, &name); });
+  }
+}
+
+// --- Upload -------------------------------------------------------------------
+
+void Texture2D::generateGLTexture() {
+  if (name_ != kNoName || !onTextureThread() || data_.empty()) {
+    return;
+  }
+  upload();
+}
+
+void Texture2D::upload() {
+  const int bytes = bytesPerPixel(format_);
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(bytes);
+  if (bytes == 0 || data_.size() < rowBytes * static_cast<std::size_t>(height_)) {
+    reportAssertion("Assert");
+    data_ = {};  // so that later getName calls do not report again
+    return;
+  }
+  const UploadFormat upload = kUploadFormats[format_];
+  GLint previousTexture = 0;
+  GLint previousAlignment = 4;
+  gl().getIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+  gl().getIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+  GLuint name = 0;
+  gl().genTextures(1, &name);
+  gl().bindTexture(GL_TEXTURE_2D, name);
+  // The parameters captured when the texture was made, not the class-wide
+  // ones of now: the loading thread may have moved on to other settings.
+  setBoundTexParameters(texParams_);
+  gl().pixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(rowBytes));
+  gl().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), width_, height_, 0,
+                  upload.format, upload.type, data_.data());
+  gl().pixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+  gl().bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+  name_ = name;
+  data_ = {};
+}
+
+GLuint Texture2D::getName() {
+  if (name_ == kNoName) {
+    generateGLTexture();
+  }
+  return name_;
+}
+
+// --- Information ----------------------------------------------------------------
+
+int Texture2D::bytesPerPixel(int pixelFormat) {
+  switch (pixelFormat) {
+    case PIXEL_FORMAT_RGBA8888: return 4;
+    case PIXEL_FORMAT_RGB565:
+    case PIXEL_FORMAT_RGBA4444:
+    case PIXEL_FORMAT_RGB5A1: return 2;
+    case PIXEL_FORMAT_A8: return 1;
+    default: return 0;
+  }
+}
+
+unsigned Texture2D::inMemorySize() const {
+  const int bytes = std::max(bytesPerPixel(format_), 1);
+  return static_cast<unsigned>(width_) * static_cast<unsigned>(height_) *
+         static_cast<unsigned>(bytes);
+}
+
+std::string Texture2D::description() const {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "<%s = %p | Name = %i | Dimensions = %ix%i | Coordinates = (%.2f, %.2f)>",
+                className(*this).c_str(), static_cast<const void*>(this),
+                static_cast<int>(name_), width_, height_, static_cast<double>(maxS_),
+                static_cast<double>(maxT_));
+  return text;
+}
+
+// --- Class-wide settings ------------------------------------------------------------
+
+void Texture2D::setTexParameters(const TexParams* params) {
+  if (params == nullptr) {
+    reportAssertion("Assert");
+    return;
+  }
+  std::lock_guard lock(settings().mutex);
+  settings().current = *params;
+}
+
+TexParams Texture2D::texParameters() {
+  std::lock_guard lock(settings().mutex);
+  return settings().current;
+}
+
+void Texture2D::applyTexParameters() { setBoundTexParameters(texParameters()); }
+
+void Texture2D::saveTexParameters() {
+  std::lock_guard lock(settings().mutex);
+  settings().saved = settings().current;
+}
+
+void Texture2D::restoreTexParameters() {
+  std::lock_guard lock(settings().mutex);
+  settings().current = settings().saved;
+}
+
+void Texture2D::setAliasTexParameters() {
+  std::lock_guard lock(settings().mutex);
+  settings().current.minFilter = GL_NEAREST;
+  settings().current.magFilter = GL_NEAREST;
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+  std::lock_guard lock(settings().mutex);
+  settings().current.minFilter = GL_LINEAR;
+  settings().current.magFilter = GL_LINEAR;
+}
+
+void Texture2D::setDefaultAlphaPixelFormat(int pixelFormat) {
+  std::lock_guard lock(settings().mutex);
+  settings().defaultAlphaPixelFormat = pixelFormat;
+}
+
+int Texture2D::defaultAlphaPixelFormat() {
+  std::lock_guard lock(settings().mutex);
+  return settings().defaultAlphaPixelFormat;
+}

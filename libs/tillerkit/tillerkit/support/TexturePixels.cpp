@@ -1,0 +1,116 @@
+#include "tillerkit/support/TexturePixels.h"
+
+#include <cstring>
+
+#include "tillerkit/support/Texture2D.h"
+
+namespace {
+
+std::uint8_t premultiply(std::uint8_t c, std::uint8_t a) {
+  return static_cast<std::uint8_t>((c * a + 127) / 255);
+}
+
+// The four bytes of one premultiplied pixel from one source pixel.
+void premultiplyPixel(const std::uint8_t* in, ImageAlpha alpha, std::uint8_t* out) {
+  switch (alpha) {
+    case ImageAlpha::None:
+      std::memcpy(out, in, 3);
+      out[3] = 255;
+      return;
+    case ImageAlpha::Last:
+      for (int c = 0; c < 3; ++c) {
+        out[c] = premultiply(in[c], in[3]);
+      }
+      out[3] = in[3];
+      return;
+    case ImageAlpha::PremultipliedLast:
+      std::memcpy(out, in, 4);
+      return;
+    case ImageAlpha::Only:
+      out[0] = out[1] = out[2] = 0;
+      out[3] = in[3];
+      return;
+  }
+}
+
+void putShort(std::uint16_t value, std::uint8_t* out) { std::memcpy(out, &value, sizeof value); }
+
+std::uint16_t packPixel(const std::uint8_t* p, int pixelFormat) {
+  switch (pixelFormat) {
+    case PIXEL_FORMAT_RGB565: return packRGB565(p[0], p[1], p[2]);
+    case PIXEL_FORMAT_RGBA4444: return packRGBA4444(p[0], p[1], p[2], p[3]);
+    default: return packRGB5A1(p[0], p[1], p[2], p[3]);
+  }
+}
+
+}  // namespace
+
+std::uint16_t packRGB565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+std::uint16_t packRGBA4444(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  return static_cast<std::uint16_t>((r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | (a >> 4));
+}
+
+std::uint16_t packRGB5A1(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | (a >> 7));
+}
+
+std::vector<std::uint8_t> premultipliedPixels(const PlatformImage& image) {
+  const std::vector<std::uint8_t>& in = image.bitmap().pixels;
+  std::vector<std::uint8_t> out(in.size());
+  for (std::size_t i = 0; i + 3 < in.size(); i += 4) {
+    premultiplyPixel(&in[i], image.alpha(), &out[i]);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int width,
+                                      int height) {
+  const int halfWidth = width / 2;
+  const int halfHeight = height / 2;
+  const auto at = [&](int x, int y) {
+    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)) * 4];
+  };
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(halfWidth) *
+                                static_cast<std::size_t>(halfHeight) * 4);
+  std::uint8_t* o = out.data();
+  for (int y = 0; y < halfHeight; ++y) {
+    for (int x = 0; x < halfWidth; ++x) {
+      const std::uint8_t* a = at(2 * x, 2 * y);
+      const std::uint8_t* b = at(2 * x, 2 * y + 1);
+      for (int c = 0; c < 4; ++c) {
+        *o++ = static_cast<std::uint8_t>((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> convertPixels(const std::vector<std::uint8_t>& rgba, int pixelFormat) {
+  const int bytes = Texture2D::bytesPerPixel(pixelFormat);
+  if (bytes == 0) {
+    return {};
+  }
+  if (pixelFormat == PIXEL_FORMAT_RGBA8888) {
+    return rgba;
+  }
+  const std::size_t count = rgba.size() / 4;
+  std::vector<std::uint8_t> out(count * static_cast<std::size_t>(bytes));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = &rgba[i * 4];
+    if (pixelFormat == PIXEL_FORMAT_A8) {
+      out[i] = p[3];
+    } else {
+      putShort(packPixel(p, pixelFormat), &out[i * 2]);
+    }
+  }
+  return out;
+}
+
+int pvrtcDataSize(int length, int bpp) {
+  const long long bits = static_cast<long long>(length) * length * bpp;
+  return bits < 256 ? 32 : static_cast<int>(bits / 8);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tillerkit/support/PlatformImage.h"
+
+// Pixel conversions for textures made from pictures. Buffers of "RGBA" pixels
+// hold four bytes per pixel (R, G, B, A), top row first, colours premultiplied
+// by alpha.
+
+// 16-bit packings of 8-bit components (high bits kept, low bits dropped).
+std::uint16_t packRGB565(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+std::uint16_t packRGBA4444(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+std::uint16_t packRGB5A1(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
+// The picture's pixels as RGBA with premultiplied colours, as drawing it into
+// a cleared premultiplied buffer gives them: opaque pictures get alpha 255,
+// alpha masks black colours.
+std::vector<std::uint8_t> premultipliedPixels(const PlatformImage& image);
+
+// Half the size in each direction (integer division), each pixel the rounded
+// mean of the 2 x 2 block it covers; a last odd row or column is dropped.
+std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int width, int height);
+
+// RGBA pixels in a texture pixel format 0 to 4: RGBA8888 as they are, the
+// 16-bit formats as native-order 16-bit values, A8 as the alpha bytes.
+// Empty for any other format.
+std::vector<std::uint8_t> convertPixels(const std::vector<std::uint8_t>& rgba, int pixelFormat);
+
+// The byte count of one PVRTC image of `length` x `length` pixels at `bpp`
+// bits per pixel: length x length x bpp / 8, and never below 32 (the
+// smallest block set the hardware reads).
+int pvrtcDataSize(int length, int bpp);
