@@ -1,0 +1,221 @@
+#include "tillerkit/core/ResourceMgr.h"
+
+#include "platform/MainThreadQueue.h"
+#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/core/Strings.h"
+
+ResourceMgr::ResourceMgr() : resources_(create<DynamicArray>()) { setTimerInterval(0.05f); }
+
+ResourceMgr::~ResourceMgr() { waitForBackgroundLoading(); }
+
+void ResourceMgr::setResList(const ResEntry* list, int count) {
+  resList_ = list;
+  resListCount_ = list ? count : 0;
+}
+
+// --- Batches ---------------------------------------------------------------
+
+void ResourceMgr::initLoading() {
+  waitForBackgroundLoading();
+  loadQueue_.clear();
+  loaded_ = 0;
+  failed_ = 0;
+  loadCount_ = 0;
+  stopTimer();
+}
+
+void ResourceMgr::addResourceToLoadQueue(int id) {
+  if (hasResource(id)) {
+    reportAssertion("Resource already loaded");
+  }
+  loadQueue_.push_back(id);
+  loadCount_ = static_cast<int>(loadQueue_.size());
+}
+
+std::vector<int> ResourceMgr::packIds(const int* pack) const {
+  std::vector<int> ids;
+  if (pack == nullptr) {
+    reportAssertion();
+    return ids;
+  }
+  for (const int* p = pack; *p != RESOURCE_PACK_END; ++p) {
+    ids.push_back(*p);
+  }
+  return ids;
+}
+
+void ResourceMgr::loadPack(const int* pack) {
+  for (int id : packIds(pack)) {
+    if (hasResource(id)) {
+      reportAssertion("Resource ID " + std::to_string(id) + " is trying to load twice");
+    } else {
+      addResourceToLoadQueue(id);
+    }
+  }
+}
+
+void ResourceMgr::startLoading() {
+  waitForBackgroundLoading();
+  loadingThread_ = std::thread(&ResourceMgr::runBatch, this, loadQueue_);
+}
+
+void ResourceMgr::waitForBackgroundLoading() {
+  if (loadingThread_.joinable()) {
+    loadingThread_.join();
+  }
+}
+
+// The background batch. It works on its own copy of the queue, so the main
+// thread may start queuing the next batch while this one runs.
+void ResourceMgr::runBatch(std::vector<int> ids) {
+  for (int id : ids) {
+    if (loadQueuedResource(id)) {
+      postResourceLoaded(id);
+    }
+  }
+  postAllResourcesLoaded();
+}
+
+bool ResourceMgr::loadQueuedResource(int id) {
+  if (!loadResource(id)) {
+    reportAssertion("Resource ID " + std::to_string(id) + " failed to load");
+    ++failed_;
+    return false;
+  }
+  ++loaded_;
+  return true;
+}
+
+void ResourceMgr::postResourceLoaded(int id) {
+  std::weak_ptr<int> alive = alive_;
+  MainThreadQueue::shared().post([this, alive, id] {
+    if (!alive.expired() && resourcesDelegate_ != nullptr) {
+      resourcesDelegate_->resourceLoaded(id);
+    }
+  });
+}
+
+void ResourceMgr::postAllResourcesLoaded() {
+  std::weak_ptr<int> alive = alive_;
+  MainThreadQueue::shared().post([this, alive] {
+    if (!alive.expired() && resourcesDelegate_ != nullptr) {
+      resourcesDelegate_->allResourcesLoaded();
+    }
+  });
+}
+
+void ResourceMgr::loadImmediately() {
+  waitForBackgroundLoading();
+  for (int id : loadQueue_) {
+    loadQueuedResource(id);
+  }
+}
+
+// One id per tick. An id that fails is counted and passed over, so a failing
+// file cannot hold the timer for ever.
+void ResourceMgr::update() {
+  const int next = loaded_ + failed_;
+  if (next < static_cast<int>(loadQueue_.size())) {
+    const int id = loadQueue_[static_cast<size_t>(next)];
+    if (loadQueuedResource(id) && resourcesDelegate_ != nullptr) {
+      resourcesDelegate_->resourceLoaded(id);
+    }
+  }
+  if (loaded_ + failed_ >= static_cast<int>(loadQueue_.size())) {
+    stopTimer();
+    if (resourcesDelegate_ != nullptr) {
+      resourcesDelegate_->allResourcesLoaded();
+    }
+  }
+}
+
+int ResourceMgr::getPercentLoaded() const {
+  const int count = loadCount_;
+  if (count == 0) {
+    return 100;
+  }
+  return (loaded_ + failed_) * 100 / count;
+}
+
+// --- Look-ups ----------------------------------------------------------------
+
+bool ResourceMgr::hasResource(int id) {
+  if (id < 0) {
+    reportAssertion();
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(resourcesMutex_);
+    if (id >= resources_->count()) {
+      return false;
+    }
+  }
+  return static_cast<bool>(getResource(id));
+}
+
+Ref<Object> ResourceMgr::getResource(int id) {
+  std::lock_guard<std::mutex> lock(resourcesMutex_);
+  if (id < 0 || id >= resources_->count()) {
+    reportAssertion();
+    return nullptr;
+  }
+  return resources_->objectAtIndex(id);
+}
+
+void ResourceMgr::storeResource(Object* object, int id) {
+  std::lock_guard<std::mutex> lock(resourcesMutex_);
+  resources_->setObjectAt(object, id);
+}
+
+std::optional<std::string> ResourceMgr::getString(StringID stringId) {
+  Ref<Strings> table = refCast<Strings>(getResource(stringId >> 16));
+  if (!table) {
+    reportAssertion();
+    return std::nullopt;
+  }
+  return table->getString(stringId & 0xFFFF);
+}
+
+int ResourceMgr::getResourceIDFromPath(const std::string& path) const {
+  if (resList_ == nullptr) {
+    reportAssertion();
+    return -1;
+  }
+  for (int id = 0; id < resListCount_; ++id) {
+    if (resList_[id].path != nullptr && path == resList_[id].path) {
+      return id;
+    }
+  }
+  return -1;
+}
+
+// --- Freeing -----------------------------------------------------------------
+
+void ResourceMgr::freeResource(int id) {
+  if (!hasResource(id)) {
+    return;
+  }
+  Ref<Object> dropped;  // released after the lock, in case its destructor is slow
+  {
+    std::lock_guard<std::mutex> lock(resourcesMutex_);
+    dropped = resources_->objectAtIndex(id);
+    resources_->unsetObjectAtIndex(id);
+  }
+  // The array's reference is gone and `dropped` holds one: any count above 1
+  // is somebody else's.
+  const int holders = dropped ? dropped->retainCount() : 0;
+  if (holders >= 2) {
+    const char* path = id < resListCount_ && resList_[id].path ? resList_[id].path : "";
+    reportAssertion("Resource ID: " + std::to_string(id) + " (" + path +
+                    ") not freed because retainCount = " + std::to_string(holders));
+  }
+}
+
+void ResourceMgr::freePack(const int* pack) {
+  const std::vector<int> ids = packIds(pack);
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    if (hasResource(*it)) {
+      freeResource(*it);
+    }
+  }
+}

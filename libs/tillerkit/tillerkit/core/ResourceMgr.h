@@ -1,0 +1,158 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tillerkit/core/DynamicArray.h"
+#include "tillerkit/core/ResEntry.h"
+#include "tillerkit/core/ResourceMgrDelegate.h"
+#include "tillerkit/core/Timer.h"
+
+class Strings;
+class Texture2D;
+class XMLNode;
+
+// Keeps the loaded resources of the game by resource id (the row number in
+// the game's resource table) and loads them in batches:
+//
+//   mgr.setResourcesDelegate(screen);   // when progress is wanted
+//   mgr.initLoading();
+//   mgr.loadPack(pack);                 // ids ended by RESOURCE_PACK_END
+//   mgr.startLoading();                 // background thread, or:
+//   mgr.loadImmediately();              // on this thread, no delegate calls
+//   ...
+//   mgr.freePack(pack);                 // when the screen goes
+//
+// A background batch loads its ids one after another, in queue order, on a
+// thread of its own; the delegate's calls are posted to the main thread's
+// queue (MainThreadQueue) and arrive when the main loop drains it. An id that
+// fails to load is reported and counted in failedCount(), and the batch goes
+// on: allResourcesLoaded always arrives, so a loading screen never waits for
+// ever. While a batch runs the main thread may keep reading progress and
+// other resources; the resource array is locked and the counters are atomic.
+//
+// Files are looked up in the resource folder; names that would leave it
+// (absolute paths, ".." components) are refused.
+class ResourceMgr : public Timer {
+public:
+  // Loads a resource of a kind whose class lives in a higher layer (fonts,
+  // sounds, element trees): the row's path and its parsed description (or
+  // null); answers the new object or null.
+  using ResourceLoader =
+      std::function<Ref<Object>(ResourceMgr& mgr, const std::string& path, XMLNode* info)>;
+
+  // No table, nothing loaded or queued, a timer interval of 0.05 s.
+  ResourceMgr();
+  // Waits for a running background batch first.
+  ~ResourceMgr() override;
+
+  // The game's table: `count` rows from `list`, not owned.
+  void setResList(const ResEntry* list, int count);
+  const ResEntry* resList() const { return resList_; }
+  int resListCount() const { return resListCount_; }
+
+  // --- Batches -------------------------------------------------------------
+  // Starts a batch: empties the queue, zeroes the counters, stops the timer.
+  void initLoading();
+  // Queues the id (reporting, and queuing all the same, when it is loaded).
+  void addResourceToLoadQueue(int id);
+  // Queues the ids of the pack that are not loaded; loaded ones are reported.
+  virtual void loadPack(const int* pack);
+  // Loads the queued ids on a new background thread and returns at once.
+  void startLoading();
+  // Returns once the background batch (if any) has finished loading; its
+  // delegate calls are then waiting in the main thread's queue.
+  void waitForBackgroundLoading();
+  // Loads the queued ids on this thread; no delegate calls.
+  void loadImmediately();
+  // Loads one row and stores the result (or clears the slot) at the id.
+  Ref<Object> loadResource(int id);
+  // One tick of the manager's own timer: loads the next queued id.
+  void update() override;
+
+  // Percentage of the batch's ids tried so far (100 with nothing queued).
+  int getPercentLoaded() const;
+  // Whether the manager's own timer runs.
+  bool isBusy() const { return isTimerRunning(); }
+  int loadCount() const { return loadCount_.load(); }
+  int loadedCount() const { return loaded_.load(); }
+  int failedCount() const { return failed_.load(); }
+
+  // --- Look-ups ------------------------------------------------------------
+  bool hasResource(int id);
+  virtual Ref<Object> getResource(int id);
+  // The string of a StringID in the current locale; none when missing.
+  std::optional<std::string> getString(StringID stringId);
+  // The first row with that path, -1 when none.
+  int getResourceIDFromPath(const std::string& path) const;
+
+  // The bytes of a file of the resource folder, or none.
+  static std::optional<std::vector<uint8_t>> getBundleFile(const std::string& name);
+  // The file's full path when it is in the resource folder, else none. Names
+  // that are empty, absolute or hold ".." are reported and give none.
+  static std::optional<std::string> fullPathFromRelativePath(const std::string& path);
+  // The resource folder: <executable folder>/resources unless set (the
+  // launch option --resources); setting "" puts the default back.
+  static void setResourceFolder(const std::string& folder);
+  static std::string resourceFolder();
+
+  // --- Freeing -------------------------------------------------------------
+  // Drops the manager's reference (reporting when others still hold it).
+  void freeResource(int id);
+  // Frees the loaded ids of the pack, last to first.
+  virtual void freePack(const int* pack);
+  // Logs the memory size of every loaded texture.
+  void dumpResources();
+
+  ResourceMgrDelegate* resourcesDelegate() const { return resourcesDelegate_; }
+  // Not retained: its owner clears it before it goes away.
+  void setResourcesDelegate(ResourceMgrDelegate* delegate) { resourcesDelegate_ = delegate; }
+
+  // --- Loaders (one per ResourceType; they run on the loading thread) ------
+  Ref<Texture2D> loadTextureImage(const std::string& path, XMLNode* info);
+  Ref<Texture2D> loadPVRTCTextureImage(const std::string& path, XMLNode* info);
+  // The ".jpeg" picture combined with its "_alpha.png" picture.
+  virtual Ref<Texture2D> loadJPEGWithAlpha(const std::string& path);
+  // The atlas quads, offsets and pre-cut size of the description.
+  void setQuadsInfo(Texture2D* texture, XMLNode* info);
+  Ref<Object> loadBinary(const std::string& path, XMLNode* info);
+  Ref<Strings> loadStrings(const std::string& path, XMLNode* info);
+
+  // Makes rows of a font, sound or element type loadable; the higher layer
+  // that defines those classes registers at start-up. Other types are
+  // reported and ignored.
+  static void registerLoader(int type, ResourceLoader loader);
+
+private:
+  void runBatch(std::vector<int> ids);
+  // Loads one queued id, counting it as loaded or failed; true when loaded.
+  bool loadQueuedResource(int id);
+  void postResourceLoaded(int id);
+  void postAllResourcesLoaded();
+  Ref<Object> loadByType(const ResEntry& row, XMLNode* info);
+  Ref<Object> loadRegistered(int type, const std::string& path, XMLNode* info);
+  void storeResource(Object* object, int id);
+  std::vector<int> packIds(const int* pack) const;
+
+  ResourceMgrDelegate* resourcesDelegate_ = nullptr;
+  mutable std::mutex resourcesMutex_;
+  Ref<DynamicArray> resources_;  // guarded by resourcesMutex_
+  std::vector<int> loadQueue_;
+  std::atomic<int> loadCount_{0};
+  std::atomic<int> loaded_{0};
+  std::atomic<int> failed_{0};
+  const ResEntry* resList_ = nullptr;
+  int resListCount_ = 0;
+
+  std::thread loadingThread_;
+  // Posted delegate calls hold a weak copy, so calls that arrive after the
+  // manager is gone are dropped.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};

@@ -1,0 +1,140 @@
+#include "tillerkit/support/ImageDecoder.h"
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstdio>
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "tillerkit/core/Diagnostics.h"
+
+namespace {
+
+bool startsWith(const std::vector<std::uint8_t>& bytes, std::initializer_list<std::uint8_t> prefix) {
+  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+bool sizeAllowed(std::uint64_t width, std::uint64_t height) {
+  return width > 0 && height > 0 && width <= kMaxDecodedImageSide && height <= kMaxDecodedImageSide;
+}
+
+// libpng's simplified interface reports errors through return values, so no
+// longjmp crosses C++ frames.
+Ref<PlatformImage> decodePng(const std::vector<std::uint8_t>& bytes) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
+    reportAssertion(std::string("Could not decode PNG: ") + png.message);
+    return nullptr;
+  }
+  if (!sizeAllowed(png.width, png.height)) {
+    png_image_free(&png);
+    reportAssertion("PNG picture too large");
+    return nullptr;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  RgbaImage image(static_cast<int>(png.width), static_cast<int>(png.height));
+  if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) == 0) {
+    reportAssertion(std::string("Could not decode PNG: ") + png.message);
+    png_image_free(&png);
+    return nullptr;
+  }
+  return create<PlatformImage>(std::move(image), ImageAlpha::Last);
+}
+
+// libjpeg ends a failed decode through error_exit; this one jumps back to
+// decodeJpegRows, whose frame holds nothing that needs destroying.
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+void jpegSilence(j_common_ptr, int) {}
+void jpegNoOutput(j_common_ptr) {}
+
+// Decodes into `out` (resized inside, before any row is read). False on any
+// decoding error, a picture above the size limit included.
+bool decodeJpegRows(const std::vector<std::uint8_t>& bytes, RgbaImage& out) {
+  jpeg_decompress_struct info;
+  JpegError error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = jpegErrorExit;
+  error.manager.emit_message = jpegSilence;
+  error.manager.output_message = jpegNoOutput;
+  if (setjmp(error.jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  if (!sizeAllowed(info.output_width, info.output_height) || info.output_components != 4) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  out.width = static_cast<int>(info.output_width);
+  out.height = static_cast<int>(info.output_height);
+  out.pixels.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = out.pixels.data() + static_cast<size_t>(info.output_scanline) * out.width * 4;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+Ref<PlatformImage> decodeJpeg(const std::vector<std::uint8_t>& bytes) {
+  RgbaImage image;
+  if (!decodeJpegRows(bytes, image)) {
+    reportAssertion("Could not decode JPEG");
+    return nullptr;
+  }
+  return create<PlatformImage>(std::move(image), ImageAlpha::None);
+}
+
+}  // namespace
+
+Ref<PlatformImage> decodeImageData(const std::vector<std::uint8_t>& bytes) {
+  if (startsWith(bytes, {0x89, 'P', 'N', 'G'})) {
+    return decodePng(bytes);
+  }
+  if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
+    return decodeJpeg(bytes);
+  }
+  reportAssertion("Not a PNG or JPEG picture");
+  return nullptr;
+}
+
+Ref<PlatformImage> decodeImageFile(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) {
+    reportAssertion("Could not read " + path);
+    return nullptr;
+  }
+  return decodeImageData(bytes);
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) {
+    return false;
+  }
+  const std::streamoff size = file.tellg();
+  if (size < 0) {
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(size));
+  file.seekg(0);
+  return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size)) || size == 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tillerkit/core/Object.h"
+#include "tillerkit/support/PlatformImage.h"
+
+// Decodes PNG and JPEG pictures (told apart by their first bytes, whatever
+// the file name says) into 8-bit RGBA pictures: PNGs with straight alpha,
+// JPEGs opaque. Pictures larger than kMaxDecodedImageSide on a side are refused
+// before any pixel memory is taken.
+constexpr int kMaxDecodedImageSide = 16384;
+
+// Null, after a report, when the bytes are not a picture that can be decoded.
+Ref<PlatformImage> decodeImageData(const std::vector<std::uint8_t>& bytes);
+// Null, after a report, when the file cannot be read or decoded.
+Ref<PlatformImage> decodeImageFile(const std::string& path);
+
+// The whole file, or false when it cannot be read.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// A raw texture file, little-endian: 2 bytes not read, the width (2 bytes,
+// unsigned) at byte 2, the height (2 bytes) at byte 4, the pixel format (a
+// TexturePixelFormat, 1 byte) at byte 6, and from byte 7 the pixels, row
+// after row, width x height x bytes per pixel of the format.
+struct RawTextureFile {
+  static constexpr size_t kHeaderSize = 7;
+
+  int width = 0;
+  int height = 0;
+  int pixelFormat = 0;
+  // The pixel block inside the file's bytes; null for a format above A8,
+  // whose size is unknown.
+  const std::uint8_t* pixels = nullptr;
+  size_t pixelBytes = 0;
+};
+
+// The header and pixel block of a raw texture file held in `bytes` (which
+// must outlive the result). None, after a report, when the bytes are shorter
+// than the header, the size is 0 or the pixel block is shorter than the
+// header says; a
+// format above A8 is reported and gives no pixels.
+std::optional<RawTextureFile> parseRawTextureFile(const std::vector<std::uint8_t>& bytes);
+
+// The bytes of a raw texture file holding `pixels` (width x height x bytes
+// per pixel of the format); the first two bytes are zero.
+std::vector<std::uint8_t> makeRawTextureFile(int width, int height, int pixelFormat,
+                                             const std::vector<std::uint8_t>& pixels);

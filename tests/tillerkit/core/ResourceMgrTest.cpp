@@ -1,0 +1,227 @@
+#include "tillerkit/core/ResourceMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/TimerQueue.h"
+#include "support/TempDir.h"
+#include "tillerkit/core/BinaryData.h"
+#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/core/Diagnostics.h"
+
+namespace {
+
+// Records the delegate calls, and whether each came on the test's thread.
+class RecordingDelegate : public ResourceMgrDelegate {
+public:
+  explicit RecordingDelegate(ResourceMgr& mgr) : mgr_(mgr) {}
+  void resourceLoaded(int id) override { record(std::to_string(id)); }
+  void allResourcesLoaded() override { record("all"); }
+
+  std::vector<std::string> events;
+  std::vector<int> percents;
+  bool allOnMainThread = true;
+
+private:
+  void record(const std::string& event) {
+    events.push_back(event);
+    percents.push_back(mgr_.getPercentLoaded());
+    allOnMainThread = allOnMainThread && std::this_thread::get_id() == mainThread_;
+  }
+  ResourceMgr& mgr_;
+  std::thread::id mainThread_ = std::this_thread::get_id();
+};
+
+enum Row {
+  A_BIN,
+  B_BIN,
+  MISSING,
+  STRINGS,
+  NESTED,
+  UNKNOWN_TYPE,
+  FONT,
+  ROW_COUNT,
+};
+
+const ResEntry kTable[ROW_COUNT] = {
+    {"a.bin", RESOURCE_TYPE_BINARY, nullptr},
+    {"b.bin", RESOURCE_TYPE_BINARY, nullptr},
+    {"missing.bin", RESOURCE_TYPE_BINARY, nullptr},
+    {"strings.xml", RESOURCE_TYPE_STRINGS, nullptr},
+    {"sub/e.bin", RESOURCE_TYPE_BINARY, nullptr},
+    {"a.bin", 9, nullptr},
+    {"a.bin", RESOURCE_TYPE_FONT, nullptr},
+};
+
+class ResourceMgrTest : public ::testing::Test {
+protected:
+  ResourceMgrTest() {
+    ResourceMgr::setResourceFolder(folder);
+    write("a.bin", "A");
+    write("b.bin", "B");
+    write("sub/e.bin", "E");
+    write("strings.xml",
+          "<strings locales='en,ru'><s><en>Play</en><ru>Играть</ru></s>"
+          "<s><en>Quit</en><ru>Выход</ru></s></strings>");
+    std::ofstream(dir.file("outside.bin")) << "secret";
+    mgr->setResList(kTable, ROW_COUNT);
+    mgr->setResourcesDelegate(&delegate);
+    MainThreadQueue::shared().drain();
+  }
+  ~ResourceMgrTest() override {
+    mgr->waitForBackgroundLoading();
+    MainThreadQueue::shared().drain();
+    mgr->setResourcesDelegate(nullptr);
+    ResourceMgr::setResourceFolder("");
+  }
+
+  void write(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
+    std::ofstream(folder + "/" + name) << text;
+  }
+
+  void queue(std::vector<int> pack) {
+    pack.push_back(RESOURCE_PACK_END);
+    mgr->initLoading();
+    mgr->loadPack(pack.data());
+  }
+
+  // Loads the ids at once, outside any batch the test looks at.
+  void loadNow(std::vector<int> pack) {
+    queue(std::move(pack));
+    mgr->loadImmediately();
+  }
+
+  TempDir dir;
+  std::string folder = dir.file("resources");
+  Ref<ResourceMgr> mgr = create<ResourceMgr>();
+  RecordingDelegate delegate{*mgr};
+};
+
+TEST_F(ResourceMgrTest, AnEmptyPackQueuesNothingAndItsBatchStillEnds) {
+  queue({});
+  EXPECT_EQ(mgr->loadCount(), 0);
+  EXPECT_EQ(mgr->getPercentLoaded(), 100);
+  mgr->startLoading();
+  mgr->waitForBackgroundLoading();
+  MainThreadQueue::shared().drain();
+  EXPECT_EQ(delegate.events, (std::vector<std::string>{"all"}));
+}
+
+TEST_F(ResourceMgrTest, BackgroundBatchReportsOnTheMainThreadAndEndsDespiteAFailure) {
+  AssertionCapture reports;
+  queue({A_BIN, MISSING, STRINGS, B_BIN});
+  mgr->startLoading();
+  mgr->waitForBackgroundLoading();
+  EXPECT_TRUE(delegate.events.empty()) << "calls wait for the main thread's queue";
+
+  MainThreadQueue::shared().drain();
+  EXPECT_EQ(delegate.events, (std::vector<std::string>{"0", "3", "1", "all"}));
+  EXPECT_TRUE(delegate.allOnMainThread);
+  EXPECT_EQ(mgr->loadedCount(), 3);
+  EXPECT_EQ(mgr->failedCount(), 1);
+  EXPECT_EQ(mgr->getPercentLoaded(), 100);
+  EXPECT_FALSE(mgr->hasResource(MISSING));
+  EXPECT_EQ(refCast<BinaryData>(mgr->getResource(B_BIN))->bytes, (std::vector<uint8_t>{'B'}));
+  const std::vector<std::string> messages = reports.messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Resource ID 2 failed to load"),
+            messages.end());
+}
+
+TEST_F(ResourceMgrTest, TimerPathLoadsOneIdPerTickAndPassesOverAFailure) {
+  AssertionCapture reports;
+  ManualClock clock;
+  TimerQueue timers(&clock);
+  mgr->setTimerQueue(&timers);
+  queue({A_BIN, MISSING, B_BIN});
+  mgr->startTimer();
+  EXPECT_TRUE(mgr->isBusy());
+  std::vector<int> percents;
+  for (int tick = 0; tick < 4; ++tick) {
+    clock.advance(0.06);
+    timers.runDue();
+    percents.push_back(mgr->getPercentLoaded());
+  }
+  EXPECT_EQ(percents, (std::vector<int>{33, 66, 100, 100}));
+  EXPECT_EQ(delegate.events, (std::vector<std::string>{"0", "1", "all"}));
+  EXPECT_FALSE(mgr->isBusy());
+  EXPECT_EQ(mgr->failedCount(), 1);
+}
+
+TEST_F(ResourceMgrTest, APackHoldingALoadedIdQueuesOnlyTheOthers) {
+  loadNow({A_BIN});
+  AssertionCapture reports;
+  queue({A_BIN, B_BIN});
+  EXPECT_EQ(reports.messages(), (std::vector<std::string>{"Resource ID 0 is trying to load twice"}));
+  EXPECT_EQ(mgr->loadCount(), 1);
+}
+
+TEST_F(ResourceMgrTest, FreePackFreesLastToFirstAndSkipsWhatIsNotLoaded) {
+  loadNow({A_BIN, B_BIN, NESTED});
+  // Held elsewhere, so that each free is reported, in the order of freeing.
+  Ref<Object> heldA = mgr->getResource(A_BIN);
+  Ref<Object> heldNested = mgr->getResource(NESTED);
+  AssertionCapture reports;
+  const int pack[] = {A_BIN, MISSING, B_BIN, NESTED, RESOURCE_PACK_END};
+  mgr->freePack(pack);
+  EXPECT_EQ(reports.messages(),
+            (std::vector<std::string>{
+                "Resource ID: 4 (sub/e.bin) not freed because retainCount = 2",
+                "Resource ID: 0 (a.bin) not freed because retainCount = 2"}));
+  for (int id : {A_BIN, B_BIN, NESTED}) {
+    EXPECT_FALSE(mgr->hasResource(id)) << id;
+  }
+}
+
+TEST_F(ResourceMgrTest, NamesLeavingTheResourceFolderAreRefused) {
+  const std::string absolute = dir.file("outside.bin");
+  for (const std::string& path : {std::string("../outside.bin"), std::string("sub/../../outside.bin"),
+                                  absolute}) {
+    AssertionCapture reports;
+    const ResEntry row[] = {{path.c_str(), RESOURCE_TYPE_BINARY, nullptr}};
+    mgr->setResList(row, 1);
+    EXPECT_FALSE(mgr->loadResource(0)) << path;
+    EXPECT_FALSE(ResourceMgr::getBundleFile(path)) << path;
+    EXPECT_GE(reports.count(), 2) << path;
+  }
+}
+
+TEST_F(ResourceMgrTest, UnknownAndUnregisteredTypesFailUntilALoaderIsRegistered) {
+  {
+    AssertionCapture reports;
+    EXPECT_FALSE(mgr->loadResource(UNKNOWN_TYPE));
+    EXPECT_FALSE(mgr->loadResource(FONT));
+    EXPECT_EQ(reports.count(), 2);
+  }
+  ResourceMgr::registerLoader(RESOURCE_TYPE_FONT, [](ResourceMgr&, const std::string& path, XMLNode*) {
+    return Ref<Object>(create<BinaryData>(std::vector<uint8_t>(path.begin(), path.end())));
+  });
+  Ref<BinaryData> font = refCast<BinaryData>(mgr->loadResource(FONT));
+  ResourceMgr::registerLoader(RESOURCE_TYPE_FONT, nullptr);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(std::string(font->bytes.begin(), font->bytes.end()), "a.bin");
+}
+
+TEST_F(ResourceMgrTest, GetStringSplitsTheStringIdAndAnswersInTheCurrentLocale) {
+  loadNow({STRINGS});
+  setCurrentLocale("ru");
+  EXPECT_EQ(mgr->getString(STRINGS << 16 | 1), "Выход");
+  setCurrentLocale("en");
+  EXPECT_EQ(mgr->getString(STRINGS << 16), "Play");
+  AssertionCapture reports;
+  EXPECT_EQ(mgr->getString(A_BIN << 16), std::nullopt) << "not a loaded string table";
+  EXPECT_EQ(reports.count(), 1);
+}
+
+TEST_F(ResourceMgrTest, FindsARowByItsPath) {
+  EXPECT_EQ(mgr->getResourceIDFromPath("strings.xml"), STRINGS);
+  EXPECT_EQ(mgr->getResourceIDFromPath("nothing.bin"), -1);
+}
+
+}  // namespace
