@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "kiln/ConstraintSystem.h"
+#include "tillerkit/core/FrameworkTypes.h"
+
+// The rope: a chain of points from a pinned head, the anchor (parts[0]), to a
+// tail (the last part), normally the candy's point. Every inner part holds
+// one exact constraint to the part before it with the segment length as rest
+// length; the tail holds one to the part before it whose rest length is the
+// remainder (1 to the segment length). The rope owns its inner points and,
+// when it made them, its head and tail; a given tail (the candy) is shared.
+//
+// It lengthens and shortens at the tail end (the wheel), is cut at one part
+// (a white flash, then the two pieces fade out over 1.95 s; the owner destroys
+// the rope once cutTime is 0), follows a moved anchor, and draws itself as a
+// smooth striped cord. Each step ends by sampling that cord, so the stretch
+// level and the samples the anchor's spider walks on are current whether or
+// not the frame is drawn.
+//
+// Lengths are scene units. The segment length and the strip widths follow
+// the retina flag alone (isRetinaScreen(), read when the rope is made), not
+// the device scale. Main thread only.
+class Bungee : public ConstraintSystem {
+public:
+  // Samples kept for the spider: 100 points as x, y pairs.
+  static constexpr int DRAW_PTS_CAPACITY = 200;
+  // Seconds a cut rope takes to fade out after its white flash.
+  static constexpr float CUT_FADE_TIME = 1.95f;
+
+  // A rope from the head at (x, y) to the tail at (tx, ty), rolled out by
+  // `length` beyond its first segment, the new parts spread evenly on the
+  // straight line from the head towards the tail. A null head or tail is made
+  // here (a made tail weighs 1); the head weighs 0.02 either way. The owner
+  // pins the head.
+  Bungee(ConstraintedPoint* head, float x, float y, ConstraintedPoint* tail, float tx, float ty,
+         float length);
+  // Frees the tail from the rope first: a shared tail (the candy) outlives it.
+  ~Bungee() override;
+
+  // Lengthens the rope at the tail end by `amount` (nothing for amount <= 0),
+  // each new part placed at the part before it plus `offset`.
+  void roll(float amount);
+  void rollPlacingWithOffset(float amount, Vector offset);
+  // Shortens the rope at the tail end by `amount` and returns what is left of
+  // it: 0 after a partial shortening, 0 or less after whole segments went,
+  // the amount itself when it is not positive, and the unused part of it when
+  // the rope is at its shortest. A rope never becomes shorter than four parts
+  // this way; called on a shorter one it reports and does nothing.
+  float rollBack(float amount);
+  // The length along the parts, the running sum truncated after each part.
+  int getLength() const;
+
+  // The fade after a cut (dividing the rope once the flash is over), then
+  // every part but the tail integrated (its owner integrates it), then the
+  // relaxation passes, then the drawn curve and `relaxed` recomputed.
+  void update(float dt) override;
+  // Marks the rope as cut after part i: white, whole, 2 s of cutTime.
+  void setCut(int i);
+  // Divides the rope between part i and part i + 1; the anchor's side gets a
+  // loose end and every part but the tail becomes weightless.
+  void removePart(int i);
+  // Moves the whole rope rigidly so that the anchor lands on p, velocities
+  // kept. Pins are the owner's to move.
+  void moveAnchor(Vector p);
+  // Heavier parts, each but the anchor held within its share of the maximum
+  // distance from the pinned anchor.
+  void strengthen();
+  // Draws the curve sampled by the last step (the rope is sampled when made,
+  // too). The caller has switched texturing off; the blend function in force
+  // applies.
+  void draw() override;
+
+  // The rest length of a whole segment.
+  float segmentLength() const { return segmentLength_; }
+
+  Ref<ConstraintedPoint> bungeeAnchor;
+  Ref<ConstraintedPoint> tail;
+  int cut = -1;             // the part after which the rope was cut, -1 while whole
+  float cutTime = 0;        // seconds of fade left after a cut
+  bool forceWhite = false;  // drawn plain white: the flash of a fresh cut
+  int relaxed = 0;          // stretch level of the first segment: 0 slack .. 3 taut
+  float initialCandleAngle = -1;
+  bool chosenOne = false;
+  std::array<float, DRAW_PTS_CAPACITY> drawPts{};  // the sampled curve, x, y pairs
+  int drawPtsCount = 0;                            // floats of drawPts the spider may use
+  float lineWidth = 0;
+  int width = 0;  // half-width of the strip
+  bool hideTailParts = false;       // after a cut, the candy's piece is not drawn
+  bool dontDrawRedStretch = false;  // no red tint when stretched
+  bool alternateColors = false;     // the light stripes are drawn black
+
+private:
+  // The samples of one piece of the rope: samples_[first .. first + count).
+  struct SampledPiece {
+    int first = 0;
+    int count = 0;
+    float firstSegment = 0;  // length of the piece's first segment
+    bool tailSide = false;   // the piece that hangs from the tail after a division
+  };
+
+  Ref<ConstraintedPoint> makeInnerPoint(Vector pos, float weight) const;
+  // Puts a new part before the tail, the tail tied to it with `tailRest`;
+  // false, and nothing done, when the rope has its largest number of parts.
+  bool insertBeforeTail(Vector offset, float tailRest);
+  bool removeBeforeTail(float tailRest);
+  float tailRest() const;
+  void setTailRest(float rest);
+  int firstLooseIndex() const;
+  // Removes the point's constraints to this rope's parts.
+  void letGoOfParts(ConstraintedPoint& point) const;
+  void sampleCurve();
+  void samplePiece(int first, int count, bool tailSide);
+  void drawPiece(const SampledPiece& piece);
+
+  float segmentLength_;
+  float maxDistanceStep_;
+
+  std::vector<Vector> points_;          // part positions, scratch of sampleCurve
+  std::vector<Vector> samples_;         // every sample of the pieces to draw
+  std::array<SampledPiece, 2> pieces_;  // the pieces to draw, in order
+  int pieceCount_ = 0;
+  std::vector<float> vertices_;  // scratch of draw
+  std::vector<float> colors_;
+};
