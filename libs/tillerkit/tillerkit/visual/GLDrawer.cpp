@@ -283,7 +283,17 @@ Vector calcBezierPoint(const Vector* points, int n, float t) {
   }
   // Each pass replaces point i by the mix of points i and i + 1, in place:
   // point i + 1 is still unchanged when point i is computed.
-  std::vector<Vector> q(points, points + n);
+  // Ropes sample their curve about a hundred times a step: keep the usual
+  // small point counts off the heap.
+  constexpr int kStackPoints = 64;
+  Vector onStack[kStackPoints];
+  std::vector<Vector> onHeap;
+  Vector* q = onStack;
+  if (n > kStackPoints) {
+    onHeap.resize(static_cast<size_t>(n));
+    q = onHeap.data();
+  }
+  std::copy(points, points + n, q);
   for (int count = n; count > 1; --count) {
     for (int i = 0; i < count - 1; ++i) {
       q[i] = Vector{(1 - t) * q[i].x + t * q[i + 1].x, (1 - t) * q[i].y + t * q[i + 1].y};
