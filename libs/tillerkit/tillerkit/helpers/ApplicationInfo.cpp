@@ -1,0 +1,6 @@
+#include "tillerkit/helpers/ApplicationInfo.h"
+
+ApplicationInfo& applicationInfo() {
+  static ApplicationInfo info;
+  return info;
+}

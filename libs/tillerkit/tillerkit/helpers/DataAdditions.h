@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Helpers on raw bytes and the files that hold them.
+
+// Decodes Base64 text leniently: bytes outside the alphabet (line breaks,
+// blanks) are skipped, the first "=" ends the data (bytes after it are
+// ignored) and an incomplete group at the end without "=" is dropped. A lone
+// value before "=" adds nothing.
+std::vector<uint8_t> base64DataFromString(std::string_view text);
+
+// Marks a file as not to be backed up. Nothing backs up the data folder on
+// this platform, so there is nothing to mark: answers whether the file exists.
+bool addSkipBackupAttribute(const std::string& path);

@@ -1,0 +1,187 @@
+#include "tillerkit/net/Loader.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Paths.h"
+#include "tillerkit/core/Alerts.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/Selector.h"
+#include "tillerkit/helpers/DataAdditions.h"
+#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/net/HTTPTransferWorker.h"
+#include "tillerkit/net/URLUtils.h"
+
+// The load in flight. Posted results hold it and find their loader through
+// it; cancelling clears `owner`, so a late result is dropped even when the
+// loader is gone. Touched on the main thread only.
+struct Loader::Ticket {
+  Loader* owner = nullptr;
+  uint64_t transferId = 0;  // 0 for a bundle load
+};
+
+namespace {
+
+// FNV-1a: the cache file of a URL must have the same name in every run.
+uint64_t stableHash(const std::string& text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    hash = (hash ^ c) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// Why a URL is not loaded, or "" when it may be.
+std::string refusalReason(const std::string& url, bool sendsCredentials) {
+  auto parts = parseURL(url);
+  if (!parts) return "not a URL";
+  if (parts->scheme != "http" && parts->scheme != "https") return "only http and https are loaded";
+  if (parts->host.empty()) return "no host";
+  if (sendsCredentials && parts->scheme == "http" && !isLoopbackHost(parts->host)) {
+    return "credentials are not sent over plain http";
+  }
+  return "";
+}
+
+}  // namespace
+
+Loader::Loader() = default;
+
+Loader::~Loader() { cancelCurrentLoad(); }
+
+std::string Loader::cacheFilePath(const std::string& url) {
+  return Paths::dataFile("caches") + "/" + std::to_string(stableHash(url)) + ".tmp";
+}
+
+void Loader::load(const std::string& url) { startHTTPLoad(url, false, "", ""); }
+
+void Loader::loadWithPostPost(const std::string& url, const std::string& body) {
+  startHTTPLoad(url, true, body, "");
+}
+
+void Loader::loadAuthUserPass(const std::string& url, const std::string& user,
+                              const std::string& password) {
+  startHTTPLoad(url, false, "", "Basic " + base64EncodeData(user + ":" + password));
+}
+
+void Loader::loadFromBundle(const std::string& fileName) {
+  cancelCurrentLoad();
+  loaderUrl = fileName;
+  isResponseCorrect = true;
+  auto bytes = ResourceMgr::getBundleFile(fileName);
+  if (!bytes) {
+    receivedData.reset();
+    tellDelegate(nullptr, false);
+    return;
+  }
+  receivedData = std::make_shared<std::string>(bytes->begin(), bytes->end());
+  tellDelegate(receivedData, true);
+}
+
+void Loader::loadFromBundleAsync(const std::string& fileName) {
+  cancelCurrentLoad();
+  loaderUrl = fileName;
+  ticket_ = std::make_shared<Ticket>();
+  ticket_->owner = this;
+  MainThreadQueue::shared().post([ticket = ticket_, fileName] {
+    if (ticket->owner != nullptr) ticket->owner->loadFromBundle(fileName);
+  });
+}
+
+void Loader::startHTTPLoad(const std::string& url, bool post, const std::string& body,
+                           const std::string& authorization) {
+  cancelCurrentLoad();
+  loaderUrl = url;
+  const std::string refusal = refusalReason(url, !authorization.empty());
+  if (!refusal.empty()) {
+    Log::warning("not loading " + urlForLog(url) + ": " + refusal);
+    receivedData.reset();
+    tellDelegate(nullptr, false);
+    return;
+  }
+  receivedData = std::make_shared<std::string>();
+
+  HTTPRequest request;
+  request.url = url;
+  request.post = post;
+  request.body = body;
+  request.timeoutSeconds = timeout_;
+  request.maxReplyBytes = maxReplyBytes_;
+  if (post) request.headers.push_back("Content-Type: application/xml; charset=utf-8");
+  if (!authorization.empty()) request.headers.push_back("Authorization: " + authorization);
+
+  ticket_ = std::make_shared<Ticket>();
+  ticket_->owner = this;
+  // The queue is made before the worker so that it outlives the worker's
+  // thread at exit.
+  MainThreadQueue& mainQueue = MainThreadQueue::shared();
+  ticket_->transferId = HTTPTransferWorker::shared().start(
+      std::move(request), [ticket = ticket_, &mainQueue](HTTPResponse&& response) {
+        mainQueue.post([ticket, response = std::move(response)]() mutable {
+          if (ticket->owner != nullptr) ticket->owner->transferFinished(std::move(response));
+        });
+      });
+}
+
+void Loader::cancelCurrentLoad() {
+  if (!ticket_) return;
+  ticket_->owner = nullptr;
+  if (ticket_->transferId != 0) HTTPTransferWorker::shared().cancel(ticket_->transferId);
+  ticket_.reset();
+}
+
+void Loader::transferFinished(HTTPResponse&& response) {
+  ticket_.reset();
+  if (!response.completed) {
+    connectionDidFailWithError(response.error);
+    return;
+  }
+  isResponseCorrect = response.status == 200;
+  receivedData = std::make_shared<std::string>(std::move(response.body));
+  connectionDidFinishLoading();
+}
+
+void Loader::connectionDidFinishLoading() {
+  // Only a good answer may replace the cached one: an error page must not
+  // stand in for the document later.
+  if (useCache && isResponseCorrect) writeCache();
+  if (isResponseCorrect) {
+    tellDelegate(receivedData, true);
+  } else {
+    tellDelegate(nullptr, false);
+  }
+}
+
+void Loader::connectionDidFailWithError(const std::string& description) {
+  if (useCache) {
+    if (auto cached = AtomicFile::read(cacheFilePath(loaderUrl))) {
+      receivedData = std::make_shared<std::string>(std::move(*cached));
+      tellDelegate(receivedData, true);
+      return;
+    }
+  }
+  Log::debug("load failed: " + urlForLog(loaderUrl) + ": " + description);
+  showBlockingAlert("Error", "Connection failed! " + description + ", " + urlForLog(loaderUrl), 0);
+  tellDelegate(nullptr, false);
+}
+
+void Loader::writeCache() {
+  const std::string path = cacheFilePath(loaderUrl);
+  std::string error;
+  if (!Paths::makeDirs(Paths::dataFile("caches")) ||
+      !AtomicFile::write(path, *receivedData, 0600, &error)) {
+    Log::warning("cannot keep the answer of " + urlForLog(loaderUrl) + ": " + error);
+    return;
+  }
+  addSkipBackupAttribute(path);
+}
+
+void Loader::tellDelegate(const std::shared_ptr<std::string>& data, bool success) {
+  if (loaderDelegate_ == nullptr) return;
+  // The delegate may start another load or drop the loader during the call:
+  // the loader, the bytes and the URL it was given stay alive until it returns.
+  Ref<Object> keepSelf = holdDuringCall(this);
+  std::shared_ptr<std::string> keepData = data;
+  const std::string url = loaderUrl;
+  loaderDelegate_->loaderFinishedWithFromWithSuccess(keepData.get(), url, success);
+}
