@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/PlistValue.h"
+
+// The "additional_parameters" of the last banner feed. The banner-feed
+// manager installs itself here; until a feed has arrived every parameter is
+// absent.
+class BannerFeedParameters {
+ public:
+  virtual ~BannerFeedParameters() = default;
+
+  // The parameter's value, or a None value when absent.
+  virtual PlistValue additionalParameter(const std::string& name);
+
+  static BannerFeedParameters& current();
+  // Not owned; null goes back to "no feed".
+  static void install(BannerFeedParameters* parameters);
+};

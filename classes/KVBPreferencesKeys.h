@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// Keys of the saved progress that the preferences and the cloud save share.
+
+// Per-level keys: the prefix, then the box and the level joined by "_"
+// (the score of box 3, level 12 is "SCORE_3_12").
+namespace LevelProgressKeys {
+
+inline constexpr const char* SCORE = "SCORE_";
+inline constexpr const char* STARS = "STARS_";
+inline constexpr const char* UNLOCKED = "UNLOCKED_";
+inline constexpr const char* ATTEMPTS = "ATTEMPTS_";
+inline constexpr const char* WINS = "WINS_";
+inline constexpr const char* BLUE_STAR = "BLUE_STAR_";
+inline constexpr const char* HINT_USED = "PREFS_HINT_USED_";
+
+inline std::string key(const char* prefix, int pack, int level) {
+  return prefix + std::to_string(pack) + "_" + std::to_string(level);
+}
+
+}  // namespace LevelProgressKeys
+
+// Other keys that the preferences and the cloud save share.
+namespace SavedKeys {
+
+inline constexpr const char* DRAWINGS = "DRAWINGS_";
+inline constexpr const char* APP_VERSION = "PREFS_APP_VERSION";
+inline constexpr const char* SUPERPOWERS_TUTORIAL_SHOWN = "PREFS_SUPERPOWERS_TUTORIAL_SHOWN";
+inline constexpr const char* MAGNET_TUTORIAL_SHOWED = "PREFS_MAGNET_TUTORIAL_SHOWED";
+inline constexpr const char* SUPERPOWERS_COUNT = "PREFS_SUPERPOWERS_COUNT";
+inline constexpr const char* SUPERPOWERS_COUNT_HASH = "PREFS_SUPERPOWERS_COUNT_HASH";
+inline constexpr const char* SUPERPOWERS_USED = "PREFS_SUPERPOWERS_USED";
+inline constexpr const char* HINTS_COUNT = "PREFS_HINTS_COUNT";
+inline constexpr const char* CANDYMAGNET_COUNT = "PREFS_CANDYMAGNET_COUNT";
+
+// A prefix followed by one number ("DRAWINGS_3", "UNLOCKED_SEASON_1").
+inline std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+}  // namespace SavedKeys
