@@ -74,15 +74,10 @@ void ConstraintedPoint::changeConstraintFromToWithRestLength(const ConstraintedP
                                                              ConstraintedPoint* to,
                                                              float restLength) {
   Constraint* c = firstConstraintTo(from);
-  if (c == nullptr) {
-    return;
+  changeConstraintFromTo(from, to);
+  if (c != nullptr && c->cp == to) {
+    c->restLength = restLength;
   }
-  if (to == nullptr) {
-    reportAssertion("a constraint needs another point");
-    return;
-  }
-  c->cp = to;
-  c->restLength = restLength;
 }
 
 void ConstraintedPoint::setPin(Vector p) {
