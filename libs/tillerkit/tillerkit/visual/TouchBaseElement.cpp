@@ -1,0 +1,28 @@
+#include "tillerkit/visual/TouchBaseElement.h"
+
+#include "tillerkit/core/ScreenGeometry.h"
+#include "tillerkit/core/Selector.h"
+#include "tillerkit/helpers/MathHelpers.h"
+
+bool TouchBaseElement::onTouchDownXY(float touchX, float touchY) {
+  if (BaseElement::onTouchDownXY(touchX, touchY)) {
+    return true;
+  }
+  const Rectangle area{drawX + bbc.x, drawY + bbc.y, width + bbc.w, height + bbc.h};
+  const bool inside =
+      area.x <= touchX && touchX < area.x + area.w && area.y <= touchY && touchY < area.y + area.h;
+  if (!inside) {
+    return false;
+  }
+  const ScreenGeometry& screen = screenGeometry();
+  const Rectangle onScreen =
+      rectInRectIntersection(0, 0, screen.width, screen.height, area.x, area.y, area.w, area.h);
+  if (static_cast<double>(onScreen.w) <= static_cast<double>(area.w) * 0.5) {
+    return false;
+  }
+  if (delegate != nullptr) {
+    Ref<Object> hold = holdDuringCall(dynamic_cast<Object*>(delegate));
+    delegate->onButtonPressed(bid);
+  }
+  return true;
+}
