@@ -1,8 +1,8 @@
 #include "tillerkit/visual/BlackoutElement.h"
 
-#include "platform/gl/GLBackend.h"
 #include "tillerkit/core/ScreenGeometry.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/BOTexture.h"
+#include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/KeyFrame.h"
 #include "tillerkit/visual/Timeline.h"
 
@@ -32,14 +32,27 @@ Ref<Timeline> createFadeTimeline() {
 
 }  // namespace
 
-// The hole's position is only needed by the hole texture, which the veil
-// does not have yet.
-BlackoutElement::BlackoutElement([[maybe_unused]] Vector holePosition) {
+BlackoutElement::BlackoutElement(Vector holePosition) {
   const ScreenGeometry& screen = screenGeometry();
   x = screen.width * 0.5f;
   y = screen.height * 0.5f;
   setSize(Vector{screen.width, screen.height});
   setAnchors(CENTER);
+  Ref<Image> hole = Image::create(generateTexture(holePosition).get());
+  hole->setAnchors(CENTER);
+  addChild(hole);
+}
+
+Ref<BOTexture> BlackoutElement::generateTexture(Vector p) {
+  const ScreenGeometry& screen = screenGeometry();
+  const int w = static_cast<int>(screen.width);
+  const int h = static_cast<int>(screen.height);
+  Ref<BOTexture> texture = create<BOTexture>();
+  texture->setP(p);
+  texture->setScale(1);
+  texture->initWithWidthHeightLogicalSizeFormat(w, h, static_cast<float>(w), static_cast<float>(h),
+                                                PIXEL_FORMAT_RGBA8888);
+  return texture;
 }
 
 Ref<BlackoutElement> BlackoutElement::createWithPosition(Vector holePosition) {
@@ -47,13 +60,4 @@ Ref<BlackoutElement> BlackoutElement::createWithPosition(Vector holePosition) {
   const int fade = blackout->addTimeline(createFadeTimeline());
   blackout->playTimeline(fade);
   return blackout;
-}
-
-void BlackoutElement::draw() {
-  preDraw();
-  gl().disable(GL_TEXTURE_2D);
-  drawSolidRectangle(drawX, drawY, width, height, color);
-  gl().enable(GL_TEXTURE_2D);
-  gl().color4f(1, 1, 1, 1);
-  postDraw();
 }

@@ -8,9 +8,11 @@
 // tutorial: its colour goes from transparent to black at 200/255 opacity in
 // 0.5 s, holds for another 0.5 s and then stays.
 //
-// The veil is meant to have a soft transparent hole at the spotlighted point,
-// drawn from a generated texture; until that texture exists the veil is
-// drawn plain, without the hole.
+// Its one child is an image of a generated screen-sized texture: black, with
+// an alpha that is 0 at the spotlighted point and rises smoothly to 200 away
+// from it. The element's faded colour tints that image.
+class BOTexture;
+
 class BlackoutElement : public BaseElement {
 public:
   // A screen-sized element centred on the screen (anchored CENTER both ways).
@@ -20,6 +22,6 @@ public:
   // A new veil with its fade timeline (id 0) added and already playing.
   static Ref<BlackoutElement> createWithPosition(Vector holePosition);
 
-  // The veil in the element's colour over its whole box, then the children.
-  void draw() override;
+  // The hole texture for a spotlight at p, the size of the screen.
+  static Ref<BOTexture> generateTexture(Vector p);
 };
