@@ -1,0 +1,22 @@
+#pragma once
+
+// The device flags and screen dimensions every piece of drawing code reads.
+// The application sets them once at launch, before the first frame, from the
+// device it runs on and its settings; nothing else writes them. They are zero
+// until then. Main thread only.
+
+// The device is a tablet.
+extern bool IS_IPAD;
+// The screen has a scale of 2 and retina drawing may be used (on tablets only
+// when the settings allow retina there).
+extern bool IS_RETINA;
+// SCREEN_HEIGHT is 1136 after retina doubling: the tall phone.
+extern bool IS_TALL_SCREEN;
+// The device's portrait screen size, doubled when retina drawing is on.
+extern float REAL_SCREEN_WIDTH;
+extern float REAL_SCREEN_HEIGHT;
+// The game screen in the configured orientation (the real size, swapped for
+// the landscape orientations), doubled when retina drawing is on: the size
+// every view, layout and projection uses.
+extern float SCREEN_WIDTH;
+extern float SCREEN_HEIGHT;

@@ -1,0 +1,134 @@
+#include "tillerkit/visual/font/SystemFont.h"
+
+#include <algorithm>
+
+#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/support/PlatformImage.h"
+#include "tillerkit/support/Texture2D.h"
+#include "tillerkit/visual/Image.h"
+#include "tillerkit/visual/font/Text.h"
+
+SystemFont::SystemFont(int fontID)
+    : fg(FontGenerator::createWithFontID(fontID)), charmaps(create<DynamicArray>()) {
+  fg->setDelegate(this);
+  setCharOffsetLineOffsetSpaceWidth(fg->getCharOffset(), fg->getLineOffset(), fg->getSpaceWidth());
+}
+
+SystemFont::SystemFont(int fontID, FontGeneric* firstPlace) : SystemFont(fontID) {
+  firstPlaceFont = firstPlace;
+  if (!firstPlaceFont) return;
+  const int count = firstPlaceFont->totalCharmaps();
+  for (int k = 0; k < count; ++k) charmaps->addObject(firstPlaceFont->getCharmap(k));
+  firstPlaceCharmapsOffset = count;
+}
+
+SystemFont::~SystemFont() {
+  fg->setDelegate(nullptr);
+}
+
+bool SystemFont::fromFirstPlace(char32_t c) const {
+  return firstPlaceFont && firstPlaceFont->canDraw(c);
+}
+
+float SystemFont::fontHeight() {
+  if (firstPlaceFont) return firstPlaceFont->fontHeight();
+  const Image* first = getCharmap(0);
+  if (first == nullptr || !first->texture || first->texture->quadRects.empty()) return 0;
+  return first->texture->quadRects[0].h;
+}
+
+float SystemFont::getLineOffset() {
+  return firstPlaceFont ? firstPlaceFont->getLineOffset() : lineOffset;
+}
+
+float SystemFont::getCharWidth(char32_t c) {
+  if (c == U'*') return 0;
+  if (fromFirstPlace(c)) return firstPlaceFont->getCharWidth(c);
+  if (c == U'\n') return 0;
+  if (c == U' ') return spaceWidth;
+  if (!fg->isCharStored(c)) return 0;
+  const Image* charmap = getCharmap(getCharmapIndex(c));
+  const int q = getCharQuad(c);
+  if (charmap == nullptr || !charmap->texture) {
+    reportAssertion("Char map missing for a run-time letter");
+    return 0;
+  }
+  const std::vector<Rectangle>& rects = charmap->texture->quadRects;
+  return (q >= 0 && q < static_cast<int>(rects.size())) ? rects[q].w : 0;
+}
+
+int SystemFont::getCharmapIndex(char32_t c) {
+  if (fromFirstPlace(c)) return firstPlaceFont->getCharmapIndex(c);
+  return firstPlaceCharmapsOffset + fg->getBitmapForCharacter(c);
+}
+
+int SystemFont::getCharQuad(char32_t c) {
+  if (fromFirstPlace(c)) return firstPlaceFont->getCharQuad(c);
+  return fg->isCharStored(c) ? fg->getQuadForCharacter(c) : -1;
+}
+
+float SystemFont::getCharOffsetCLen(const char32_t* c, int i, int64_t n) {
+  if (i == n - 1 || c[i] == U'*') return 0;
+  if (!firstPlaceFont || i + 1 >= n || !firstPlaceFont->canDraw(c[i]) ||
+      !firstPlaceFont->canDraw(c[i + 1])) {
+    return charOffset;
+  }
+  return firstPlaceFont->getCharOffsetCLen(c, i, n);
+}
+
+Image* SystemFont::getCharmap(int index) {
+  return charmaps->objectAs<Image>(index);
+}
+
+void SystemFont::notifyTextChanged(Text* text) {
+  auto linked = linkedTexts.find(text);
+  if (linked != linkedTexts.end()) {
+    fg->unregisterLetters(linked->second);
+    linkedTexts.erase(linked);
+  }
+  if (!text->getString()) return;
+  std::u32string letters = text->codePoints();
+  if (firstPlaceFont) {
+    std::erase_if(letters, [this](char32_t c) { return firstPlaceFont->canDraw(c); });
+    if (letters.empty()) return;
+  }
+  linkedTexts[text] = letters;
+  std::vector<int> drawn = fg->registerLetters(letters);
+  if (drawn.empty()) return;
+  // Every bitmap that received letters gets one new texture of its final state.
+  std::sort(drawn.begin(), drawn.end());
+  drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+  for (int b : drawn) rebuildCharmap(b);
+  std::vector<Text*> others;
+  for (const auto& entry : linkedTexts) {
+    if (entry.first != text) others.push_back(entry.first);
+  }
+  for (Text* other : others) other->updateDrawerValues();
+}
+
+void SystemFont::notifyTextDeleted(Text* text) {
+  auto linked = linkedTexts.find(text);
+  if (linked == linkedTexts.end()) return;
+  fg->unregisterLetters(linked->second);
+  linkedTexts.erase(linked);
+}
+
+void SystemFont::rebuildCharmap(int b) {
+  const RgbaImage* bitmap = fg->getBitmap(b);
+  if (bitmap == nullptr) return;
+  Ref<PlatformImage> snapshot = create<PlatformImage>(*bitmap, ImageAlpha::PremultipliedLast);
+  Texture2D::setAntiAliasTexParameters();
+  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA4444);
+  Ref<Texture2D> texture = Texture2D::createWithImage(snapshot.get());
+  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA8888);
+  if (!texture) return;
+  const std::vector<Rectangle> quads = fg->getQuadsOfBitmap(b);
+  texture->setQuadsCapacity(static_cast<int>(quads.size()));
+  for (size_t j = 0; j < quads.size(); ++j) texture->setQuadAt(&quads[j], static_cast<int>(j));
+  charmaps->setObjectAt(Image::create(texture.get()).get(), firstPlaceCharmapsOffset + b);
+}
+
+void SystemFont::removeBitmapForIndex(int b) {
+  const int k = firstPlaceCharmapsOffset + b;
+  if (k < charmaps->count()) charmaps->unsetObjectAtIndex(k);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "tillerkit/core/DynamicArray.h"
+#include "tillerkit/visual/font/FontGeneratorDelegate.h"
+#include "tillerkit/visual/font/FontGeneric.h"
+#include "tillerkit/visual/font/FontGenerator.h"
+
+// The font texts use for a run-time font id: a character its first-place
+// bitmap font has is drawn from that font, any other character from glyph
+// bitmaps rendered at run time. It follows the texts that use it: when a
+// text's string changes it registers the letters the bitmap font lacks,
+// rebuilds the textures of the glyph bitmaps that received letters (RGBA4444,
+// uploaded on the main thread at first draw), and has every other linked text
+// place its glyphs again, since a repack may have moved them.
+//
+// A text is linked (by address, not retained) from its first change that
+// leaves it with run-time letters until its next change or its deletion.
+class SystemFont : public FontGeneric, public FontGeneratorDelegate {
+public:
+  explicit SystemFont(int fontID);
+  SystemFont(int fontID, FontGeneric* firstPlaceFont);
+  ~SystemFont() override;
+
+  // The first-place font's height; without one, that of quad 0 of char map 0.
+  float fontHeight() override;
+  float getLineOffset() override;
+  bool canDraw(char32_t /*c*/) override { return true; }
+  float getCharWidth(char32_t c) override;
+  int getCharmapIndex(char32_t c) override;
+  // -1 for a run-time letter that is not stored (never registered, or
+  // refused as too wide for a glyph row).
+  int getCharQuad(char32_t c) override;
+  float getCharOffsetCLen(const char32_t* c, int i, int64_t n) override;
+  void notifyTextChanged(Text* text) override;
+  void notifyTextDeleted(Text* text) override;
+  int totalCharmaps() override { return charmaps->count(); }
+  Image* getCharmap(int index) override;
+  void removeBitmapForIndex(int b) override;
+
+  Ref<FontGenerator> fg;
+  Ref<DynamicArray> charmaps;
+  // Each linked text and the letters it has registered.
+  std::map<Text*, std::u32string> linkedTexts;
+  Ref<FontGeneric> firstPlaceFont;
+  int32_t firstPlaceCharmapsOffset = 0;
+
+private:
+  bool fromFirstPlace(char32_t c) const;
+  // A new texture of glyph bitmap b, with one quad per letter, as char map
+  // firstPlaceCharmapsOffset + b.
+  void rebuildCharmap(int b);
+};

@@ -1,0 +1,203 @@
+// Line breaking and glyph placing of Text.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/visual/ImageMultiDrawer.h"
+#include "tillerkit/visual/font/FormattedString.h"
+#include "tillerkit/visual/font/Text.h"
+
+namespace {
+
+// Widths in line breaking are whole numbers: every sum is cut toward zero.
+float cut(float v) {
+  return std::trunc(v);
+}
+
+struct LineBounds {
+  size_t start;
+  size_t end;  // one past the last character
+};
+
+// Greedy breaking at spaces, newlines and '*'; a word that does not fit goes
+// to the next line, unless the line has no break opportunity yet.
+class LineBreaker {
+public:
+  LineBreaker(FontGeneric& font, const std::u32string& s, float wrapWidth, bool wrapLongWords)
+      : font_(font), s_(s), n_(s.size()), wrap_(wrapWidth), wrapLongWords_(wrapLongWords) {}
+
+  std::vector<LineBounds> run() {
+    for (size_t i = 0; i < n_;) i = step(i);
+    // The rest forms the last line, even when its last word measures nothing
+    // (a trailing '*', letters the font lacks).
+    if (lineStart_ < n_) lines_.push_back({lineStart_, n_});
+    return lines_;
+  }
+
+private:
+  float advance(size_t i) {
+    return font_.getCharWidth(s_[i]) +
+           font_.getCharOffsetCLen(s_.data(), static_cast<int>(i), static_cast<int64_t>(n_));
+  }
+
+  // Scans character i; answers the next character to scan.
+  size_t step(size_t i) {
+    const char32_t c = s_[i];
+    if (c == U' ') {
+      lineWidth_ = cut(lineWidth_ + wordWidth_);
+      wordWidth_ = cut(advance(i));
+      wrapIdx_ = i;
+      next_ = i;
+    } else if (c == U'\n' || c == U'*') {
+      lineWidth_ = cut(lineWidth_ + wordWidth_);
+      wordWidth_ = 0;
+      wrapIdx_ = i;
+      next_ = i + 1;
+    } else {
+      wordWidth_ = cut(wordWidth_ + advance(i));
+    }
+    const bool overflow = wordWidth_ + lineWidth_ > wrap_;
+    if (wrapLongWords_ && overflow && wrapIdx_ == lineStart_) {
+      lineWidth_ = cut(lineWidth_ + wordWidth_);
+      wordWidth_ = 0;
+      wrapIdx_ = i + 1;
+      next_ = i + 1;
+    }
+    if (c == U'\n' || (wordWidth_ + lineWidth_ > wrap_ && wrapIdx_ != lineStart_))
+      return endLine(i);
+    return i + 1;
+  }
+
+  // Ends the line at wrapIdx and starts the next one after the spaces there.
+  // When those spaces lie beyond i, the scan goes on after them with nothing
+  // carried over: scanning them again would move the break points back into
+  // the line just ended.
+  size_t endLine(size_t i) {
+    lines_.push_back({lineStart_, wrapIdx_});
+    while (next_ < n_ && s_[next_] == U' ') {
+      ++next_;
+      wordWidth_ = cut(wordWidth_ - cut(font_.getCharWidth(U' ')));
+    }
+    lineStart_ = next_;
+    lineWidth_ = 0;
+    wrapIdx_ = next_;
+    if (lineStart_ > i) {
+      wordWidth_ = 0;
+      return lineStart_;
+    }
+    return i + 1;
+  }
+
+  FontGeneric& font_;
+  const std::u32string& s_;
+  size_t n_;
+  float wrap_;
+  bool wrapLongWords_;
+  std::vector<LineBounds> lines_;
+  size_t lineStart_ = 0;
+  size_t wrapIdx_ = 0;
+  size_t next_ = 0;
+  float lineWidth_ = 0;
+  float wordWidth_ = 0;
+};
+
+bool isUndrawn(char32_t c) {
+  return c == U' ' || c == U'\n' || c == U'*';
+}
+
+// Where quads go: one batch per char map, each with its next free slot.
+struct Batches {
+  DynamicArray& drawers;
+  std::map<int, int> nextSlot;
+  int placed = 0;
+
+  void place(int charmap, int quad, float x, float y) {
+    auto* batch = drawers.objectAs<ImageMultiDrawer>(charmap);
+    if (quad < 0 || batch == nullptr) return;
+    batch->mapTextureQuadAtXYAtIndex(quad, std::round(x), std::round(y), nextSlot[charmap]++);
+    ++placed;
+  }
+};
+
+}  // namespace
+
+void Text::formatText() {
+  const std::vector<LineBounds> bounds =
+      LineBreaker(*font, characters_, wrapWidth, wrapLongWords).run();
+  formattedStrings->removeAllObjects();
+  for (const LineBounds& b : bounds) {
+    std::u32string line = characters_.substr(b.start, b.end - b.start);
+    const float width = std::trunc(font->stringWidth(std::u32string_view(line)));
+    formattedStrings->addObject(create<FormattedString>(std::move(line), width).get());
+  }
+}
+
+void Text::updateDrawerValues() {
+  multiDrawers->removeAllObjects();
+  std::map<int, int> counts;
+  for (char32_t c : characters_) {
+    if (!isUndrawn(c)) ++counts[font->getCharmapIndex(c)];
+  }
+  const int total = font->totalCharmaps();
+  for (const auto& [charmap, count] : counts) {
+    Image* image = (charmap >= 0 && charmap < total) ? font->getCharmap(charmap) : nullptr;
+    if (image != nullptr)
+      multiDrawers->setObjectAt(create<ImageMultiDrawer>(image, count).get(), charmap);
+  }
+
+  const float fh = std::trunc(font->fontHeight());
+  const float lineStep = fh + font->lineOffset;
+  const int k = formattedStrings->count();
+  int m = k;
+  if (maxHeight != -1) {
+    m = static_cast<int>(std::max(0.0f, std::min(static_cast<float>(k), maxHeight / lineStep)));
+  }
+  const bool cutText = m < k;
+  // The three dots: nothing when the font has no '.'.
+  const int dotQuad = (cutText && font->canDraw(U'.')) ? font->getCharQuad(U'.') : -1;
+  const int dotCharmap = dotQuad >= 0 ? font->getCharmapIndex(U'.') : -1;
+  float dotStep = 0;
+  if (dotQuad >= 0) {
+    static constexpr char32_t kDots[] = U"..";
+    dotStep =
+        std::trunc(font->getCharWidth(U'.')) + std::trunc(font->getCharOffsetCLen(kDots, 0, 2));
+  }
+
+  Batches batches{*multiDrawers, {}, 0};
+  float y = 0;
+  for (int j = 0; j < m; ++j) {
+    const auto* line = formattedStrings->objectAs<FormattedString>(j);
+    const std::u32string& s = line->string;
+    const int64_t len = static_cast<int64_t>(s.size());
+    float x = 0;
+    if (align == HCENTER) {
+      x = (wrapWidth - line->width) * 0.5f;
+    } else if (align != LEFT) {
+      if (align != RIGHT) reportAssertion("Assert");
+      x = wrapWidth - line->width;
+    }
+    for (int64_t p = 0; p < len; ++p) {
+      const char32_t c = s[p];
+      if (c == U'*') continue;
+      const float extra = font->getCharOffsetCLen(s.data(), static_cast<int>(p), len);
+      if (c != U' ') batches.place(font->getCharmapIndex(c), font->getCharQuad(c), x, y);
+      x += font->getCharWidth(c) + extra;
+      const bool lastShown = cutText && j == m - 1;
+      if (lastShown &&
+          (p == len - 1 || (p == len - 2 && x + 3 * dotStep + font->spaceWidth > wrapWidth))) {
+        for (int d = 0; d < 3 && dotQuad >= 0; ++d)
+          batches.place(dotCharmap, dotQuad, x + d * dotStep, y);
+        break;
+      }
+    }
+    y += lineStep;
+  }
+  stringLength = batches.placed;
+
+  const float fontH = font->fontHeight();
+  height = k > 1 ? (fontH + font->lineOffset) * static_cast<float>(k) - font->lineOffset : fontH;
+  width = wrapWidth;
+  if (maxHeight != -1) height = std::min(height, maxHeight);
+  if (shouldSetLineOffsetHeight) setLineOffsetHeight();
+}

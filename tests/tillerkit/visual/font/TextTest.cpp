@@ -1,0 +1,186 @@
+// Text layout: line breaking, alignment, cutting with dots, sizes and fitting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FontFixtures.h"
+#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/visual/ImageMultiDrawer.h"
+#include "tillerkit/visual/font/Text.h"
+
+namespace {
+
+// Every letter 10 wide and 20 high, a space 5, no letter spacing.
+Ref<Font> letters(bool withDot = true) {
+  Ref<Font> font = makeCellFont(
+      withDot ? U"abcdefghijklmnopqrstuvwxyz." : U"abcdefghijklmnopqrstuvwxyz", 10, 20);
+  font->setCharOffsetLineOffsetSpaceWidth(0, 0, 5);
+  return font;
+}
+
+Ref<Text> laidOut(FontGeneric* font, const std::string& s, float wrapWidth) {
+  Ref<Text> text = create<Text>(font);
+  text->setStringAndWidth(s, wrapWidth);
+  return text;
+}
+
+// The x of the glyph quads placed in char map 0, in placing order.
+std::vector<float> glyphXs(const Text& text) {
+  std::vector<float> xs;
+  const auto* batch = text.multiDrawers->objectAs<ImageMultiDrawer>(0);
+  for (int i = 0; batch != nullptr && i < text.stringLength; ++i)
+    xs.push_back(batch->vertices[i].tlX);
+  return xs;
+}
+
+TEST(Text, BreaksLines) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::string s;
+    float wrapWidth;
+    Lines lines;
+    int glyphs;
+  };
+  const Case cases[] = {
+      {"own width: one line per newline part", "ab cd\nefg", -1, {"ab cd", "efg"}, 7},
+      {"a break at a space drops the space", "aa bb cc", 50, {"aa bb", "cc"}, 6},
+      {"several spaces at a break are all skipped", "aa   bb", 22, {"aa", "bb"}, 4},
+      {"so are spaces after a newline", "aa\n   bb", 22, {"aa", "bb"}, 4},
+      {"a * break in a narrow width", "aaa*bbb", 40, {"aaa", "bbb"}, 6},
+      {"a * joins words that fit", "aaa*bbb", 100, {"aaa*bbb"}, 6},
+      {"a word wider than the width stays whole", "aaaaaa", 30, {"aaaaaa"}, 6},
+      {"a trailing newline adds no line", "ab\n", 100, {"ab"}, 2},
+      {"two newlines give an empty line", "ab\n\ncd", 100, {"ab", "", "cd"}, 4},
+      {"a last line ending in * is kept", "ab*", 100, {"ab*"}, 2},
+      {"a last line ending in a space is kept", "ab ", 100, {"ab "}, 2},
+      {"a whole character outside the basic plane", "a\U0001F600", 100, {"a\U0001F600"}, 1},
+  };
+  Ref<Font> font = letters();
+  for (const Case& c : cases) {
+    AssertionCapture reports;
+    Ref<Text> text = laidOut(font.get(), c.s, c.wrapWidth);
+    EXPECT_EQ(text->getLines(), c.lines) << c.what;
+    EXPECT_EQ(text->stringLength, c.glyphs) << c.what;
+  }
+}
+
+TEST(Text, KeepsALastLineOfLettersTheFontLacks) {
+  AssertionCapture reports;
+  Ref<Text> text = laidOut(letters().get(), "ab\nЖЖ", 100);
+  EXPECT_EQ(text->getLines(), (std::vector<std::string>{"ab", "ЖЖ"}));
+  EXPECT_FLOAT_EQ(text->height, 40);
+}
+
+TEST(Text, AlignsLinesInTheWrapWidth) {
+  struct Case {
+    int align;
+    std::vector<float> xs;
+  };
+  const Case cases[] = {
+      {LEFT, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
+      {HCENTER, {26, 36, 46, 56, 66, 76, 86, 96, 106, 116}},  // starts at 25.5
+      {RIGHT, {51, 61, 71, 81, 91, 101, 111, 121, 131, 141}},
+  };
+  for (const Case& c : cases) {
+    Ref<Text> text = create<Text>(letters().get());
+    text->setAlignment(c.align);
+    text->setStringAndWidth("aaaaaaaaaa", 151);
+    EXPECT_EQ(glyphXs(*text), c.xs) << c.align;
+    EXPECT_FLOAT_EQ(text->width, 151);
+  }
+  AssertionCapture reports;
+  Ref<Text> text = create<Text>(letters().get());
+  text->setAlignment(VCENTER);
+  EXPECT_EQ(reports.count(), 1);
+}
+
+TEST(Text, CutsToTheMaximumHeightWithThreeDots) {
+  struct Case {
+    const char* what;
+    bool fontHasDot;
+    float wrapWidth;
+    std::vector<float> xs;
+  };
+  const Case cases[] = {
+      // The second line "bbb" loses its last letter: the dots would not fit after it.
+      {"dots replace the last letter", true, 30, {0, 10, 20, 0, 10, 20, 30, 40}},
+      {"dots after the last letter", true, 100, {0, 10, 20, 0, 10, 20, 30, 40, 50, 60, 70, 80}},
+      {"no dot in the font: no dots", false, 30, {0, 10, 20, 0, 10, 20}},
+  };
+  for (const Case& c : cases) {
+    AssertionCapture reports;
+    Ref<Text> text = create<Text>(letters(c.fontHasDot).get());
+    text->maxHeight = 40;
+    text->setStringAndWidth(c.wrapWidth == 30 ? "aaa bbb ccc" : "aaa\nbbbbbb\nc", c.wrapWidth);
+    EXPECT_EQ(glyphXs(*text), c.xs) << c.what;
+    EXPECT_FLOAT_EQ(text->height, 40) << c.what;
+    EXPECT_EQ(reports.count(), 0) << c.what;
+  }
+}
+
+TEST(Text, HeightCountsEveryLineWithTheLineOffset) {
+  Ref<Font> font = makeCellFont(U"ab", 10, 30);
+  font->setCharOffsetLineOffsetSpaceWidth(0, -5, 5);
+  EXPECT_FLOAT_EQ(laidOut(font.get(), "a\nb\na", -1)->height, 80);
+  EXPECT_FLOAT_EQ(laidOut(font.get(), "ab", -1)->height, 30);
+}
+
+TEST(Text, HasNoLimitOfLinesOrCharacterPositions) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "a\n";
+  EXPECT_EQ(laidOut(letters().get(), many, 100)->getLines().size(), 300u);
+  // 44000 characters, far past any 16-bit character position.
+  std::string spaced;
+  for (int i = 0; i < 2000; ++i) spaced += "ab" + std::string(20, ' ');
+  Ref<Text> text = laidOut(letters().get(), spaced, 1000);
+  int letterCount = 0;
+  for (const std::string& line : text->getLines())
+    letterCount += static_cast<int>(std::count(line.begin(), line.end(), 'a'));
+  EXPECT_EQ(letterCount, 2000);
+  EXPECT_EQ(text->stringLength, 4000);
+}
+
+TEST(Text, ScalesToFit) {
+  Ref<Text> line = create<Text>(letters().get());
+  line->setString("aaaa");
+  line->scaleToFitWidth(20);
+  EXPECT_FLOAT_EQ(line->scaleX, 0.5f);
+  line->scaleToFitWidth(80);
+  EXPECT_FLOAT_EQ(line->scaleY, 1);
+  // Wrapped at 20, "aa aa aa aa" is four lines, 80 high.
+  Ref<Text> block = create<Text>(letters().get());
+  block->setString("aa aa aa aa");
+  block->scaleToFitRect2(Vector{20, 40});
+  EXPECT_FLOAT_EQ(block->scaleX, 0.5f);
+  block->scaleToFitRect(Vector{20, 40});
+  EXPECT_FLOAT_EQ(block->scaleY, 0.5f);
+  EXPECT_FLOAT_EQ(block->wrapWidth, 40);
+  block->scaleToFitRect(Vector{20, 100});
+  EXPECT_FLOAT_EQ(block->scaleY, 1);
+  AssertionCapture reports;
+  Ref<Text> empty = create<Text>(letters().get());
+  empty->scaleToFitWidth(10);
+  EXPECT_GE(reports.count(), 1);
+}
+
+TEST(Text, LayoutConstructorReadsFontAlignAndHeight) {
+  FontResources resources;
+  resources.fonts[4] = Ref<FontGeneric>(letters().get());
+  Ref<XMLDocument> doc = create<XMLDocument>();
+  doc->parseData(R"(<Text font="4" align="RIGHT" height="20"/>)");
+  Ref<Text> text = refCast<Text>(Text::createFromXML(doc->root()));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->font.get(), resources.fonts[4].get());
+  EXPECT_EQ(text->align, RIGHT);
+  EXPECT_FLOAT_EQ(text->maxHeight, 20);
+  AssertionCapture reports;
+  Ref<XMLDocument> bare = create<XMLDocument>();
+  bare->parseData(R"(<Text/>)");
+  Text::createFromXML(bare->root());
+  ASSERT_GE(reports.count(), 1);
+  EXPECT_EQ(reports.messages().front(), "XML error: no attribute font, xml stack: Text");
+}
+
+}  // namespace
