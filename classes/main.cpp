@@ -1,88 +1,87 @@
-// The game's entry point: reads the options, opens the window for the chosen
-// device and runs the frame loop.
+// The game's entry point: reads the options and runs the application on the
+// chosen device until the window is closed or the frame count is reached.
 //
-// Until the application code lands, each frame clears the canvas's
-// framebuffer to one fixed colour and presents it, through the same path the
-// canvas will use: a framebuffer with a colour renderbuffer whose storage
-// comes from the window's layer.
+// Until the game's own screens exist, the root controller shows a plain start
+// screen: a dark teal view with a warm yellow square in its middle.
 
 #include <cstdio>
-#include <memory>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "platform/FrameClock.h"
+#include "classes/RetinaScreen.h"
 #include "platform/LaunchOptions.h"
-#include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/PngWriter.h"
-#include "platform/Window.h"
-#include "platform/gl/GLBackend.h"
+#include "tillerkit/core/Application.h"
+#include "tillerkit/core/ApplicationHost.h"
+#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/RootController.h"
+#include "tillerkit/core/ViewController.h"
+#include "tillerkit/visual/RectangleElement.h"
+#include "tillerkit/visual/View.h"
 
 namespace {
 
-// Dark teal; each channel is exact in RGB565, so a screenshot holds exactly
-// these bytes: 0x10, 0x59, 0x5a.
-constexpr GLfloat kRed = 16.0f / 255.0f;
-constexpr GLfloat kGreen = 89.0f / 255.0f;
-constexpr GLfloat kBlue = 90.0f / 255.0f;
+// Both colours are exact in the canvas's RGB565, so a screenshot holds these
+// bytes: 0x10, 0x59, 0x5a and 0xe7, 0xa2, 0x42.
+constexpr RGBAColor kBackground{16.0f / 255.0f, 89.0f / 255.0f, 90.0f / 255.0f, 1.0f};
+constexpr RGBAColor kMark{231.0f / 255.0f, 162.0f / 255.0f, 66.0f / 255.0f, 1.0f};
 
-struct QuitWatcher final : WindowEvents {
-  void quitRequested() override { quit = true; }
-  bool quit = false;
-};
+constexpr int kStartViewID = 0;
+constexpr int kStartControllerID = 0;
 
-// The canvas's drawing target: a framebuffer with one colour renderbuffer.
-struct Layer {
-  GLuint framebuffer = 0;
-  GLuint renderbuffer = 0;
-};
-
-bool createLayer(Window& window, Layer& layer) {
-  gl().genFramebuffersOES(1, &layer.framebuffer);
-  gl().genRenderbuffersOES(1, &layer.renderbuffer);
-  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, layer.framebuffer);
-  gl().bindRenderbufferOES(GL_RENDERBUFFER_OES, layer.renderbuffer);
-  window.allocateLayerStorage();
-  gl().framebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
-                                  layer.renderbuffer);
-  return gl().checkFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
+Ref<RectangleElement> rectangle(float w, float h, RGBAColor color) {
+  Ref<RectangleElement> r = create<RectangleElement>();
+  r->width = w;
+  r->height = h;
+  r->color = color;
+  return r;
 }
 
-void drawFrame(Window& window, const Layer& layer) {
-  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, layer.framebuffer);
-  gl().clearColor(kRed, kGreen, kBlue, 1.0f);
-  gl().clear(GL_COLOR_BUFFER_BIT);
-  window.present(layer.framebuffer);
-}
+// The start screen: the background over the whole screen, the mark a quarter
+// of the screen's width wide in its centre.
+class StartController : public ViewController {
+public:
+  explicit StartController(ViewController* parent) : ViewController(parent) {
+    Ref<View> view = create<View>();
+    view->addChild(rectangle(SCREEN_WIDTH, SCREEN_HEIGHT, kBackground));
+    Ref<RectangleElement> mark = rectangle(SCREEN_WIDTH / 4, SCREEN_WIDTH / 4, kMark);
+    mark->setAnchorParentAnchor(CENTER, CENTER);
+    view->addChild(mark);
+    addViewWithID(view, kStartViewID);
+  }
+
+  void activate() override {
+    ViewController::activate();
+    showView(kStartViewID);
+  }
+};
+
+class GulpoApp : public Application {
+public:
+  void applicationDidFinishLaunching(ApplicationHost& application) override {
+    Application::applicationDidFinishLaunching(application);
+    RootController* root = sharedRootController();
+    if (root == nullptr) {
+      return;  // the launch stopped: no window
+    }
+    setRetinaScreen(IS_RETINA);
+    root->addChildWithID(create<StartController>(root), kStartControllerID);
+    root->activateChild(kStartControllerID);
+  }
+};
 
 int run(const LaunchOptions& options) {
   if (!options.dataDir.empty()) {
     Paths::setDataDir(options.dataDir);
   }
-  std::string error;
-  std::unique_ptr<Window> window = Window::open(*options.device, error);
-  if (!window) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+  if (!options.resources.empty()) {
+    ResourceMgr::setResourceFolder(options.resources);
   }
-  Layer layer;
-  if (!createLayer(*window, layer)) {
-    Log::error("the canvas framebuffer is not complete");
-    return 1;
-  }
-  FrameClock clock(options.fixedStep);
-  QuitWatcher events;
-  for (int frame = 0; !events.quit && (options.frames == 0 || frame < options.frames); ++frame) {
-    window->pollEvents(events);
-    clock.nextFrame();
-    drawFrame(*window, layer);
-  }
-  if (!options.screenshot.empty() &&
-      !writePng(options.screenshot, window->readPixels(layer.framebuffer))) {
-    return 1;
-  }
-  return 0;
+  ApplicationHost host(options);
+  Ref<GulpoApp> app = create<GulpoApp>();
+  return host.run(*app);
 }
 
 }  // namespace
@@ -98,5 +97,11 @@ int main(int argc, char** argv) {
     std::fputs(launchUsage().c_str(), stdout);
     return 0;
   }
-  return run(parsed.options);
+  // An error nothing else caught ends the run as a failure.
+  try {
+    return run(parsed.options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gulpo: stopped by an unexpected error: %s\n", e.what());
+    return 1;
+  }
 }

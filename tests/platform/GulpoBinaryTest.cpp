@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,16 +31,19 @@ std::string tempPath(const std::string& name) {
   return ::testing::TempDir() + "gulpo-" + std::to_string(getpid()) + "-" + name;
 }
 
-// Runs gulpo with `env` applied by env(1) to this environment.
+// Runs gulpo with `env` applied by env(1) to this environment, keeping its
+// data folder out of the user's.
 Result runGulpo(const std::string& env, const std::string& args) {
   const std::string errorsPath = tempPath("stderr.txt");
-  const std::string command =
-      "env " + env + " '" + kBinary + "' " + args + " >/dev/null 2>'" + errorsPath + "'";
+  const std::string dataDir = tempPath("data");
+  const std::string command = "env " + env + " GULPO_DATA_DIR='" + dataDir + "' '" + kBinary +
+                              "' " + args + " >/dev/null 2>'" + errorsPath + "'";
   const int status = std::system(command.c_str());
   std::ifstream file(errorsPath);
   std::stringstream errors;
   errors << file.rdbuf();
   std::remove(errorsPath.c_str());
+  std::filesystem::remove_all(dataDir);
   return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors.str()};
 }
 
@@ -52,12 +56,14 @@ class GulpoBinary : public ::testing::Test {
   }
 };
 
-TEST_F(GulpoBinary, ScreenshotIsTheLastFrameAtTheDeviceSize) {
+// The start screen: dark teal with a warm yellow square a quarter of the
+// screen's width wide in its centre (both colours exact in RGB565).
+TEST_F(GulpoBinary, ScreenshotShowsTheStartViewAtTheDeviceSize) {
   const struct {
     const char* device;
     int width;
     int height;
-  } cases[] = {{"phone", 320, 480}, {"tall", 640, 1136}};
+  } cases[] = {{"phone", 320, 480}, {"tall", 640, 1136}, {"retina-tablet", 1536, 2048}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
     const std::string shot = tempPath(std::string(c.device) + ".png");
@@ -68,12 +74,28 @@ TEST_F(GulpoBinary, ScreenshotIsTheLastFrameAtTheDeviceSize) {
     const std::optional<RgbaImage> image = readPng(shot);
     std::remove(shot.c_str());
     ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->width, c.width);
-    EXPECT_EQ(image->height, c.height);
-    const std::uint8_t* centre = image->at(c.width / 2, c.height / 2);
-    EXPECT_EQ(centre[0], 0x10);  // the placeholder's dark teal, exact in RGB565
-    EXPECT_EQ(centre[1], 0x59);
-    EXPECT_EQ(centre[2], 0x5a);
+    ASSERT_EQ(image->width, c.width);
+    ASSERT_EQ(image->height, c.height);
+    const int side = c.width / 4;
+    const int left = (c.width - side) / 2;
+    const int top = (c.height - side) / 2;
+    const struct {
+      int x;
+      int y;
+      std::uint8_t rgb[3];
+    } probes[] = {
+        {2, 2, {0x10, 0x59, 0x5a}},
+        {c.width - 3, c.height - 3, {0x10, 0x59, 0x5a}},
+        {left - 2, c.height / 2, {0x10, 0x59, 0x5a}},
+        {left + 2, top + 2, {0xe7, 0xa2, 0x42}},
+        {left + side - 3, top + side - 3, {0xe7, 0xa2, 0x42}},
+    };
+    for (const auto& p : probes) {
+      const std::uint8_t* pixel = image->at(p.x, p.y);
+      EXPECT_EQ(pixel[0], p.rgb[0]) << p.x << "," << p.y;
+      EXPECT_EQ(pixel[1], p.rgb[1]) << p.x << "," << p.y;
+      EXPECT_EQ(pixel[2], p.rgb[2]) << p.x << "," << p.y;
+    }
   }
 }
 

@@ -1,0 +1,3 @@
+#include "tillerkit/visual/MenuView.h"
+
+void MenuView::draw() { drawTreeBlending(GL_ONE); }

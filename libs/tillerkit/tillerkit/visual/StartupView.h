@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tillerkit/visual/View.h"
+
+class Texture2D;
+
+// The start-up screen's view: the picture of resource 0 over the whole
+// screen and, below it, the loading bar of resource 1 grown to the resource
+// manager's loading percentage. Pictures have premultiplied alpha.
+class StartupView : public View {
+public:
+  // Resource ids of the two pictures.
+  static constexpr int kBackgroundResource = 0;
+  static constexpr int kBarResource = 1;
+
+  void draw() override;
+
+private:
+  void drawBar(Texture2D* bar);
+};

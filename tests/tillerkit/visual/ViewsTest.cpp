@@ -1,0 +1,102 @@
+// The framework's views drawn on the canvas of a launched application (the
+// 320 x 480 phone).
+
+#include <gtest/gtest.h>
+
+#include "platform/PngWriter.h"
+#include "support/GLTestContext.h"
+#include "support/TempDir.h"
+#include "tillerkit/core/LaunchedApp.h"
+#include "tillerkit/core/ResEntry.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/visual/GameView.h"
+#include "tillerkit/visual/StartupView.h"
+
+namespace {
+
+Ref<RectangleElement> box(float x, float y, float w, float h, RGBAColor color) {
+  Ref<RectangleElement> r = create<RectangleElement>();
+  r->x = x;
+  r->y = y;
+  r->width = w;
+  r->height = h;
+  r->color = color;
+  return r;
+}
+
+// A red level scene that may be flashing.
+class FlashingScene : public RectangleElement, public SceneDimming {
+public:
+  FlashingScene() {
+    width = 320;
+    height = 480;
+    color = RGBAColor{1, 0, 0, 1};
+  }
+  float currentDimTime() const override { return dimTime; }
+  int currentRestartState() const override { return restartState; }
+
+  float dimTime = 0;
+  int restartState = 0;
+};
+
+TEST(GameView, ShadesBeforeChildThreeAndFlashesWhite) {
+  LaunchedApp launched("phone");
+  ASSERT_TRUE(launched.ready()) << launched.error();
+  Ref<GameView> view = create<GameView>();
+  Ref<FlashingScene> scene = create<FlashingScene>();
+  view->addChildWithID(scene, 0);
+  view->addChildWithID(box(0, 0, 40, 40, RGBAColor{0, 0, 1, 1}), 3);
+
+  view->draw();
+  RgbaImage image = launched.pixels();
+  EXPECT_TRUE(near(pixelAt(image, 100, 100), Rgba{140, 13, 13, 255}, 8));  // red under the shade
+  EXPECT_TRUE(near(pixelAt(image, 20, 20), Rgba{0, 0, 255, 255}, 8));      // over it
+
+  scene->dimTime = 0.075f;  // halfway through a flash: half white
+  view->draw();
+  image = launched.pixels();
+  EXPECT_TRUE(near(pixelAt(image, 100, 100), Rgba{198, 134, 134, 255}, 8));
+  EXPECT_TRUE(near(pixelAt(image, 20, 20), Rgba{128, 128, 255, 255}, 8));
+}
+
+RgbaImage solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  RgbaImage image(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = image.at(x, y);
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+      p[3] = 255;
+    }
+  }
+  return image;
+}
+
+const ResEntry kStartupResources[] = {
+    {"background.png", RESOURCE_TYPE_IMAGE, nullptr},
+    {"bar.png", RESOURCE_TYPE_IMAGE, nullptr},
+};
+
+// With nothing left to load the bar has its full 224 pixels, at (45, 448).
+TEST(StartupView, DrawsTheBackgroundAndTheLoadingBar) {
+  LaunchedApp launched("phone");
+  ASSERT_TRUE(launched.ready()) << launched.error();
+  TempDir folder;
+  ASSERT_TRUE(writePng(folder.file("background.png"), solid(320, 480, 0, 0, 255)));
+  ASSERT_TRUE(writePng(folder.file("bar.png"), solid(300, 15, 255, 0, 0)));
+  ResourceMgr::setResourceFolder(folder.path());
+  ResourceMgr& resources = *Application::sharedResourceMgr();
+  resources.setResList(kStartupResources, 2);
+  ASSERT_TRUE(resources.loadResource(0));
+  ASSERT_TRUE(resources.loadResource(1));
+
+  create<StartupView>()->draw();
+  const RgbaImage image = launched.pixels();
+  const auto red = [](Rgba p) { return p.r > 200 && p.b < 50; };
+  EXPECT_EQ(boundingBox(image, red), (PixelBox{45, 448, 45 + 223, 448 + 14}));
+  EXPECT_TRUE(near(pixelAt(image, 10, 10), Rgba{0, 0, 255, 255}));
+  ResourceMgr::setResourceFolder("");
+}
+
+}  // namespace
