@@ -7,7 +7,9 @@
 #include <map>
 #include <sstream>
 
+#include "resgen/FontManifest.h"
 #include "resgen/ManifestValues.h"
+#include "resgen/MediaManifest.h"
 
 namespace resgen {
 
@@ -69,6 +71,8 @@ public:
 
 private:
   void startTexture(Attributes& attributes);
+  void startFont(Attributes& attributes);
+  void startMedia(const std::string& name, Attributes& attributes);
   void startQuad(Attributes& attributes);
   void startStrings(Attributes& attributes);
   void startString(Attributes& attributes);
@@ -115,6 +119,10 @@ void ManifestParse::start(const std::string& name, const XML_Char** pairs) {
     checkAllUsed(name, attributes);
   } else if (inside == "manifest" && name == "texture") {
     startTexture(attributes);
+  } else if (inside == "manifest" && name == "font") {
+    startFont(attributes);
+  } else if (inside == "manifest" && isMediaElement(name)) {
+    startMedia(name, attributes);
   } else if (inside == "texture" && name == "quad") {
     startQuad(attributes);
   } else if (inside == "manifest" && name == "strings") {
@@ -195,6 +203,22 @@ void ManifestParse::startTexture(Attributes& attributes) {
   readDrawing(attributes, texture.drawing);
   checkAllUsed("texture", attributes);
   into_.textures.push_back(texture);
+}
+
+void ManifestParse::startMedia(const std::string& name, Attributes& attributes) {
+  readMediaElement(name, [&](const std::string& attribute) { return attributes.find(attribute); },
+                   path_, line(), into_.media, [&](const std::string& message) { fail(message); });
+  checkAllUsed(name, attributes);
+}
+
+void ManifestParse::startFont(Attributes& attributes) {
+  FontEntry font;
+  font.source = path_;
+  font.line = line();
+  readFontEntry([&](const std::string& name) { return attributes.find(name); }, font,
+                [&](const std::string& message) { fail(message); });
+  checkAllUsed("font", attributes);
+  into_.fonts.push_back(font);
 }
 
 void ManifestParse::startQuad(Attributes& attributes) {

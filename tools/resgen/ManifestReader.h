@@ -10,6 +10,9 @@ namespace resgen {
 // Reads resource manifest files (XML) into a ResourceManifest. A manifest is
 //   <manifest>
 //     <texture file="NAME.raw|.png|.jpeg" ...> <quad .../> ... </texture>
+//     <font file="NAME.raw" chars="..." size=".." height=".." .../>
+//     <sound file="NAME.caf|.wav" encoding=".." notes=".." .../>
+//     <movie file="NAME.mov" frames=".." .../>
 //     <strings file="NAME.xml" locales="en,ru">
 //       <string name="KEY"><en>text</en><ru>text</ru></string> ...
 //     </strings>

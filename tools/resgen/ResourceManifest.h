@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "resgen/MediaManifest.h"
+
 // What a resource manifest describes, as plain data: the pictures to draw
-// (with their atlas quads) and the string tables to write. ManifestReader
-// fills it; the writers read it.
+// (with their atlas quads), the string tables to write and the bitmap fonts
+// to render. ManifestReader fills it; the writers read it.
 
 namespace resgen {
 
@@ -84,9 +86,39 @@ struct StringTableEntry {
   int line = 0;
 };
 
+// A bitmap font to render, as a manifest's <font> element describes it.
+// Sizes are pixels of the base device (scale 1); each scale of `scales`
+// gets its own atlas with every size multiplied.
+struct FontEntry {
+  std::string file;                  // the atlas at scale 1, a raw texture file
+  std::vector<int> scales{1};        // 1, 2 and 4 are known
+  std::string chars;                 // UTF-8, one glyph each, in quad order
+  std::string faces;                 // the face chain; empty: the default chain
+  int size = 16;                     // pixel size of the faces
+  int top = 0;                       // from the top of a cell to the top of the line box
+  int height = 0;                    // cell height (the font height)
+  int margin = 0;                    // on each side of a glyph inside its cell
+  int charOffset = 0;                // "charoff"
+  int lineOffset = 0;                // "lineoff"
+  int spaceWidth = 0;                // "space"
+  Colour color{255, 255, 255, 255};  // fill
+  std::optional<Colour> outline;     // an outline pass under the fill
+  int stroke = 0;                    // outline width
+  int outlineY = 0;                  // outline pass moved down by this much
+  std::vector<std::pair<std::string, int>> kerning;  // two characters, advance
+  PixelFormat format = PixelFormat::RGBA4444;
+  int filter = 1;
+  int padding = 1;  // between cells in the atlas
+  int maxRowWidth = 512;
+  std::string source;
+  int line = 0;
+};
+
 struct ResourceManifest {
   std::vector<TextureEntry> textures;
   std::vector<StringTableEntry> stringTables;
+  std::vector<FontEntry> fonts;
+  MediaManifest media;  // sounds and movies
 };
 
 }  // namespace resgen

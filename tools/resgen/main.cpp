@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "resgen/BitmapFontFiles.h"
 #include "resgen/ManifestReader.h"
+#include "resgen/MediaGenerator.h"
 #include "resgen/OutputFolder.h"
 #include "resgen/ResourceGenerator.h"
 
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
   resgen::GeneratedFiles files;
   std::vector<std::string> errors;
   if (!resgen::generateResources(manifest, files, errors) ||
+      !resgen::generateFonts(manifest, files, errors) ||
+      !resgen::generateMedia(manifest.media, files, errors) ||
       !resgen::writeFiles(arguments.out, files, errors)) {
     return reportErrors(errors);
   }

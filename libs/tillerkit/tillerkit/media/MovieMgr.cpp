@@ -1,0 +1,204 @@
+#include "tillerkit/media/MovieMgr.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "platform/TimerQueue.h"
+#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/core/ResourceMgr.h"
+
+namespace {
+
+constexpr const char* kFadeTag = "animateOpacity";
+// How long starting and drawing wait for the movie when told to wait.
+constexpr double kLoadWait = 10;
+constexpr double kFrameWait = 2;
+
+// A bundle path relative to the resource folder becomes a full path; URLs
+// and absolute paths stay.
+std::string moviePath(const std::string& url) {
+  if (MovieDecoder::isNetworkURL(url) || url.empty() || url.front() == '/') return url;
+  return ResourceMgr::fullPathFromRelativePath(url).value_or(url);
+}
+
+}  // namespace
+
+MovieMgr::MovieMgr(int orientation)
+    : frame_{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT},
+      layout_{Vector{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2}, SCREEN_WIDTH, SCREEN_HEIGHT, 0},
+      orientation_(orientation) {}
+
+MovieMgr::~MovieMgr() {
+  TimerQueue::shared().cancelAll(this);
+  if (moviePlayer_) moviePlayer_->setDelegate(nullptr);
+}
+
+// --- Starting ---------------------------------------------------------------------
+
+void MovieMgr::playURL(const std::string& url) {
+  mpParameters_.reset();
+  start(url);
+}
+
+void MovieMgr::playURLWithParameters(const std::string& url, const PlistValue& parameters) {
+  mpParameters_ = parameters;
+  start(url);
+  if (moviePlayer_)
+    moviePlayer_->scalingMode = static_cast<int>(parameters["scalingMode"].asInteger());
+}
+
+void MovieMgr::start(const std::string& url) {
+  // A movie started over another replaces it without telling its end.
+  if (moviePlayer_) clearMoviePlayer();
+  isDismissed = false;
+  urlString_ = url;
+  if (url.empty()) {
+    reportAssertion("Assert");  // no player can be made for nothing
+    return;
+  }
+  moviePlayer_ = create<MoviePlayer>(moviePath(url));
+  moviePlayer_->setDelegate(this);
+  moviePlayer_->prepareToPlay();
+  moviePlayer_->controlsShown = !controlsHidden;
+  moviePlayer_->fullscreen = true;
+  layout_ = MovieViewLayout{Vector{frame_.w / 2, frame_.h / 2}, frame_.w, frame_.h, 0};
+  viewOnCanvas_ = true;
+  if (waitsForFrames_) moviePlayer_->waitUntilLoaded(kLoadWait);
+}
+
+void MovieMgr::moviePlayerLoadStateChanged(MoviePlayer* player) {
+  if (player != moviePlayer_.get() || player->loadState() == MoviePlayer::LOAD_STATE_UNKNOWN)
+    return;
+  layOutPlayerView();
+  moviePlayer_->play();
+  addTouchOverlay();
+}
+
+// The player's view lies in landscape across the portrait screen: a box of
+// the screen's height by its width, turned a quarter.
+void MovieMgr::layOutPlayerView() {
+  const float w = REAL_SCREEN_WIDTH;
+  const float h = REAL_SCREEN_HEIGHT;
+  const bool otherWay = orientation_ == 1 || orientation_ == 2;
+  layout_.centre = Vector{w / 2, h / 2};
+  layout_.width = h;
+  layout_.height = w;
+  layout_.rotation = otherWay ? 3 * std::numbers::pi_v<float> / 2 : std::numbers::pi_v<float> / 2;
+}
+
+void MovieMgr::addTouchOverlay() { overlay_ = controlsHidden; }
+
+// --- Dismissing and finishing ----------------------------------------------------------
+
+void MovieMgr::dismiss() {
+  if (isDismissed) return;
+  if (!fadeOnDismiss) {
+    stop();
+  } else {
+    fadeStart_ = TimerQueue::shared().now();
+    TimerQueue::shared().schedule(this, kFadeTag, kFadeDuration,
+                                  [this] { animationDidStopFinished(); });
+  }
+  isDismissed = true;
+}
+
+void MovieMgr::animationDidStopFinished() { stop(); }
+
+void MovieMgr::stop() {
+  if (moviePlayer_) moviePlayer_->stop();
+  moviePlayBackDidFinish(nullptr);
+}
+
+void MovieMgr::moviePlayBackDidFinish(MoviePlayer* player) {
+  if (!moviePlayer_ || (player != nullptr && player != moviePlayer_.get())) return;
+  clearMoviePlayer();
+  // The URL and parameters go before the delegate hears, so a movie it
+  // starts from its callback keeps its own; a deferred end keeps the URL
+  // until it has been told.
+  std::string url = std::move(urlString_);
+  urlString_.clear();
+  mpParameters_.reset();
+  if (!applicationIsMinimized) {
+    tellDelegate(url);
+  } else {
+    shouldSignalDelegate = true;
+    urlString_ = std::move(url);
+  }
+}
+
+void MovieMgr::clearMoviePlayer() {
+  TimerQueue::shared().cancel(this, kFadeTag);
+  fadeStart_.reset();
+  viewOnCanvas_ = false;
+  overlay_ = false;
+  moviePlayer_->setDelegate(nullptr);
+  moviePlayer_ = nullptr;
+}
+
+void MovieMgr::tellDelegate(const std::string& url) {
+  if (delegate_ != nullptr) delegate_->moviePlaybackFinished(url);
+}
+
+// --- The application going and coming back ----------------------------------------------
+
+void MovieMgr::applicationWillResignActive() {
+  applicationIsMinimized = true;
+  // The platform's player pauses while its application is in the background.
+  if (moviePlayer_) moviePlayer_->pause();
+}
+
+void MovieMgr::continuePlayback() {
+  applicationIsMinimized = false;
+  if (shouldSignalDelegate) {
+    shouldSignalDelegate = false;
+    const std::string url = std::move(urlString_);
+    urlString_.clear();
+    tellDelegate(url);
+  }
+  if (moviePlayer_ && moviePlayer_->playbackState() == MoviePlayer::PLAYBACK_STATE_PAUSED) {
+    moviePlayer_->play();
+  }
+  if (!urlString_.empty() && moviePlayer_ &&
+      moviePlayer_->playbackState() == MoviePlayer::PLAYBACK_STATE_STOPPED) {
+    const std::string url = urlString_;
+    const std::optional<PlistValue> parameters = mpParameters_;
+    clearMoviePlayer();
+    if (parameters) {
+      playURLWithParameters(url, *parameters);
+    } else {
+      playURL(url);
+    }
+  }
+}
+
+// --- Canvas hooks -----------------------------------------------------------------------
+
+float MovieMgr::opacity() const {
+  if (!fadeStart_) return 1;
+  const double t = (TimerQueue::shared().now() - *fadeStart_) / kFadeDuration;
+  return static_cast<float>(std::clamp(1.0 - t, 0.0, 1.0));
+}
+
+void MovieMgr::drawOverCanvas() {
+  if (!moviePlayer_ || !viewOnCanvas_) return;
+  Ref<MoviePlayer> player = moviePlayer_;
+  if (waitsForFrames_) player->waitForFrameAt(player->currentPlaybackTime(), kFrameWait);
+  player->update();
+  const float alpha = opacity();
+  if (alpha <= 0) return;
+  const MoviePicture picture{player->textureName(), player->pictureWidth(), player->pictureHeight(),
+                             player->maxS(), player->maxT()};
+  drawMovieView(layout_, picture, player->scalingMode, alpha);
+}
+
+bool MovieMgr::interceptTouches(const TouchSet& touches) {
+  if (!viewOnCanvas_) return false;
+  for (const Touch& touch : touches) {
+    if (overlay_ && touch.phase == TOUCH_PHASE_BEGAN) {
+      dismiss();
+      break;
+    }
+  }
+  return true;
+}

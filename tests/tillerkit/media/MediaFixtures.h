@@ -1,0 +1,139 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <AL/al.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tillerkit/core/Object.h"
+#include "tillerkit/core/ResEntry.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/media/LoopbackAudio.h"
+#include "tillerkit/media/OALSound.h"
+#include "tillerkit/media/SoundMgr.h"
+
+// The sample sounds and movie of content/manifest/media.xml, which the build
+// generates into the resources folder beside the game (the build folder's
+// "resources"; this program lives in the build folder's "tests").
+inline std::string generatedResourceFolder() {
+  std::error_code ignored;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  return (program.parent_path().parent_path() / "resources").string();
+}
+
+inline std::string generatedResource(const std::string& name) {
+  const std::string path = generatedResourceFolder() + "/" + name;
+  EXPECT_TRUE(std::filesystem::exists(path)) << path << " is made by the full build";
+  return path;
+}
+
+// Builds CAF files byte by byte, for files the generator would never write.
+class CafBytes {
+ public:
+  CafBytes& header(int version = 1) {
+    text("caff");
+    number(static_cast<std::uint64_t>(version), 2);
+    number(0, 2);
+    return *this;
+  }
+  CafBytes& desc(double rate, const char* format, std::uint32_t flags, std::uint32_t bytesPerPacket,
+                 std::uint32_t framesPerPacket, std::uint32_t channels, std::uint32_t bits) {
+    chunk("desc", 32);
+    std::uint64_t rateBits = 0;
+    static_assert(sizeof rateBits == sizeof rate);
+    std::memcpy(&rateBits, &rate, sizeof rate);
+    number(rateBits, 8);
+    text(format);
+    for (std::uint32_t v : {flags, bytesPerPacket, framesPerPacket, channels, bits}) number(v, 4);
+    return *this;
+  }
+  CafBytes& monoIma4(double rate = 22050) { return desc(rate, "ima4", 0, 34, 64, 1, 0); }
+  CafBytes& monoPcm16(double rate = 22050) { return desc(rate, "lpcm", 2, 2, 1, 1, 16); }
+  // A "data" chunk holding the edit count and `audio`; `declared` overrides
+  // its size field (-1: to the end of the file).
+  CafBytes& data(const std::vector<std::uint8_t>& audio, std::int64_t declared = -2) {
+    chunk("data", declared == -2 ? static_cast<std::int64_t>(audio.size() + 4) : declared);
+    number(0, 4);
+    bytes.insert(bytes.end(), audio.begin(), audio.end());
+    return *this;
+  }
+  CafBytes& chunk(const char* type, std::int64_t size) {
+    text(type);
+    number(static_cast<std::uint64_t>(size), 8);
+    return *this;
+  }
+  std::string writeTo(const std::string& path) const {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  std::vector<std::uint8_t> bytes;
+
+ private:
+  void text(const char* four) { bytes.insert(bytes.end(), four, four + 4); }
+  void number(std::uint64_t v, int count) {
+    for (int i = count - 1; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+};
+
+// The root mean square of a stretch of mixed samples.
+inline double loudness(const std::vector<float>& samples) {
+  double sum = 0;
+  for (float s : samples) sum += static_cast<double>(s) * s;
+  return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+// A sound manager mixing into a loopback device (time passes only when the
+// test renders) with a resource table of generated sounds.
+class LoopbackSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OALSound::registerResourceLoader();
+    ResourceMgr::setResourceFolder(generatedResourceFolder());
+    AudioOutput output = LoopbackAudio::open();
+    ASSERT_NE(output.device, nullptr) << "OpenAL has no loopback device";
+    sounds = create<SoundMgr>(&resources, std::move(output));
+  }
+
+  void TearDown() override {
+    for (int id = 0; id < static_cast<int>(table.size()); ++id) resources.freeResource(id);
+    sounds = nullptr;
+    ResourceMgr::setResourceFolder("");
+  }
+
+  // Rows of the table, all loaded at once.
+  void loadSounds(const std::vector<const char*>& files) {
+    for (const char* file : files) table.push_back({file, RESOURCE_TYPE_SOUND, nullptr});
+    resources.setResList(table.data(), static_cast<int>(table.size()));
+    resources.initLoading();
+    for (int id = 0; id < static_cast<int>(table.size()); ++id)
+      resources.addResourceToLoadQueue(id);
+    resources.loadImmediately();
+  }
+
+  Ref<OALSound> sound(int id) { return refCast<OALSound>(resources.getResource(id)); }
+
+  std::vector<float> render(double seconds) {
+    return LoopbackAudio::render(sounds->device(),
+                                 static_cast<int>(seconds * LoopbackAudio::kRate));
+  }
+
+  ALint sourceInt(int channel, ALenum what) {
+    ALint value = 0;
+    alGetSourcei(sounds->channelAt(channel).source, what, &value);
+    return value;
+  }
+
+  ResourceMgr resources;
+  std::vector<ResEntry> table;
+  Ref<SoundMgr> sounds;
+};

@@ -1,0 +1,95 @@
+#include "resgen/Ima4Encoder.h"
+
+#include <algorithm>
+
+namespace resgen {
+
+namespace {
+
+constexpr int kSamplesPerPacket = 64;
+
+constexpr int kStepTable[89] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
+    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+
+constexpr int kIndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+
+struct ChannelState {
+  int predictor = 0;
+  int index = 0;
+};
+
+// Applies a code the way the decoder does.
+void applyNibble(ChannelState& state, int nibble) {
+  state.index = std::clamp(state.index, 0, 88);
+  const int step = kStepTable[state.index];
+  int difference = step >> 3;
+  if (nibble & 4) difference += step;
+  if (nibble & 2) difference += step >> 1;
+  if (nibble & 1) difference += step >> 2;
+  if (nibble & 8) difference = -difference;
+  state.predictor = std::clamp(state.predictor + difference, -32768, 32767);
+  state.index += kIndexTable[nibble];
+}
+
+int chooseNibble(const ChannelState& state, int sample) {
+  int difference = sample - state.predictor;
+  int nibble = 0;
+  if (difference < 0) {
+    nibble = 8;
+    difference = -difference;
+  }
+  int step = kStepTable[std::clamp(state.index, 0, 88)];
+  for (int bit = 4; bit > 0; bit >>= 1, step >>= 1) {
+    if (difference >= step) {
+      nibble |= bit;
+      difference -= step;
+    }
+  }
+  return nibble;
+}
+
+// One 34-byte block of channel `channel` starting at frame `first`.
+void encodeBlock(const std::vector<std::int16_t>& samples, int channels, int channel,
+                 std::size_t first, ChannelState& state, std::vector<std::uint8_t>& out) {
+  // The header keeps the top 9 bits of the predictor: start from exactly
+  // what the decoder will start from.
+  state.predictor = static_cast<std::int16_t>(state.predictor & 0xFF80);
+  state.index = std::clamp(state.index, 0, 88);
+  const auto header = static_cast<std::uint16_t>((state.predictor & 0xFF80) | state.index);
+  out.push_back(static_cast<std::uint8_t>(header >> 8));
+  out.push_back(static_cast<std::uint8_t>(header & 0xFF));
+  const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+  std::uint8_t pair = 0;
+  for (int i = 0; i < kSamplesPerPacket; ++i) {
+    const std::size_t frame = first + static_cast<std::size_t>(i);
+    const int sample = frame < frames ? samples[frame * channels + channel] : 0;
+    const int nibble = chooseNibble(state, sample);
+    applyNibble(state, nibble);
+    if (i % 2 == 0) {
+      pair = static_cast<std::uint8_t>(nibble);
+    } else {
+      out.push_back(static_cast<std::uint8_t>(pair | nibble << 4));
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeIma4(const std::vector<std::int16_t>& samples, int channels) {
+  const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+  std::vector<ChannelState> states(static_cast<std::size_t>(channels));
+  for (int c = 0; c < channels && frames > 0; ++c) states[c].predictor = samples[c];
+  std::vector<std::uint8_t> out;
+  for (std::size_t first = 0; first < frames; first += kSamplesPerPacket) {
+    for (int c = 0; c < channels; ++c) encodeBlock(samples, channels, c, first, states[c], out);
+  }
+  return out;
+}
+
+}  // namespace resgen

@@ -1,0 +1,277 @@
+#include "resgen/MovieEncoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+
+namespace resgen {
+
+namespace {
+
+constexpr int kAudioRate = 22050;
+constexpr int kAudioFrameSamples = 1024;
+constexpr double kToneLevel = 0.3;
+constexpr int kQuantiser = 2;  // near-lossless, so solid colours stay true
+constexpr int kIoBufferSize = 4096;
+
+// A seekable file in memory: the QuickTime muxer goes back to write sizes.
+struct MemoryOutput {
+  std::vector<std::uint8_t> bytes;
+  std::int64_t position = 0;
+};
+
+int writeOutput(void* opaque, std::uint8_t* data, int size) {
+  auto* out = static_cast<MemoryOutput*>(opaque);
+  const auto end = static_cast<std::size_t>(out->position + size);
+  if (end > out->bytes.size()) out->bytes.resize(end);
+  std::memcpy(out->bytes.data() + out->position, data, static_cast<std::size_t>(size));
+  out->position += size;
+  return size;
+}
+
+std::int64_t seekOutput(void* opaque, std::int64_t offset, int whence) {
+  auto* out = static_cast<MemoryOutput*>(opaque);
+  const auto size = static_cast<std::int64_t>(out->bytes.size());
+  switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+      return size;
+    case SEEK_SET:
+      out->position = offset;
+      break;
+    case SEEK_CUR:
+      out->position += offset;
+      break;
+    case SEEK_END:
+      out->position = size + offset;
+      break;
+    default:
+      return -1;
+  }
+  return out->position;
+}
+
+struct FormatDeleter {
+  void operator()(AVFormatContext* f) const {
+    if (f->pb != nullptr) {
+      av_freep(&f->pb->buffer);
+      avio_context_free(&f->pb);
+    }
+    avformat_free_context(f);
+  }
+};
+struct CodecDeleter {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+
+// One encoder with its stream in the file.
+struct EncodedStream {
+  CodecPtr codec;
+  AVStream* stream = nullptr;
+};
+
+// BT.601 studio range, as the MPEG-4 decoder's output expects.
+void toYuv(const RgbColour& c, std::uint8_t& y, std::uint8_t& u, std::uint8_t& v) {
+  y = static_cast<std::uint8_t>(((66 * c.r + 129 * c.g + 25 * c.b + 128) >> 8) + 16);
+  u = static_cast<std::uint8_t>(((-38 * c.r - 74 * c.g + 112 * c.b + 128) >> 8) + 128);
+  v = static_cast<std::uint8_t>(((112 * c.r - 94 * c.g - 18 * c.b + 128) >> 8) + 128);
+}
+
+void paintFrame(AVFrame* frame, const MovieFrames& run) {
+  std::uint8_t yuv[2][3];
+  toYuv(run.left, yuv[0][0], yuv[0][1], yuv[0][2]);
+  toYuv(run.right, yuv[1][0], yuv[1][1], yuv[1][2]);
+  for (int plane = 0; plane < 3; ++plane) {
+    const int width = plane == 0 ? frame->width : frame->width / 2;
+    const int height = plane == 0 ? frame->height : frame->height / 2;
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row =
+          frame->data[plane] + static_cast<std::ptrdiff_t>(y) * frame->linesize[plane];
+      for (int x = 0; x < width; ++x) row[x] = yuv[x < width / 2 ? 0 : 1][plane];
+    }
+  }
+}
+
+class MovieWriter {
+public:
+  MovieWriter(const MovieEntry& movie, std::string& error) : movie_(movie), error_(error) {}
+
+  std::vector<std::uint8_t> run() {
+    if (!openOutput() || !addVideo() || (movie_.tone > 0 && !addAudio()) || !writeHeader() ||
+        !writeVideo() || (movie_.tone > 0 && !writeAudio()) || !finish()) {
+      return {};
+    }
+    return std::move(output_.bytes);
+  }
+
+private:
+  bool fail(const std::string& what) {
+    error_ = what;
+    return false;
+  }
+
+  bool openOutput() {
+    AVFormatContext* format = nullptr;
+    if (avformat_alloc_output_context2(&format, nullptr, "mov", nullptr) < 0) {
+      return fail("FFmpeg has no QuickTime muxer");
+    }
+    format_.reset(format);
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+    format->pb =
+        avio_alloc_context(buffer, kIoBufferSize, 1, &output_, nullptr, writeOutput, seekOutput);
+    format->flags |= AVFMT_FLAG_BITEXACT;
+    return format->pb != nullptr || fail("out of memory");
+  }
+
+  bool openEncoder(EncodedStream& encoded, AVCodecID id) {
+    if (format_->oformat->flags & AVFMT_GLOBALHEADER) {
+      encoded.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    encoded.codec->flags |= AV_CODEC_FLAG_BITEXACT;
+    encoded.codec->thread_count = 1;
+    const AVCodec* codec = avcodec_find_encoder(id);
+    encoded.stream = avformat_new_stream(format_.get(), nullptr);
+    if (encoded.stream == nullptr || avcodec_open2(encoded.codec.get(), codec, nullptr) < 0 ||
+        avcodec_parameters_from_context(encoded.stream->codecpar, encoded.codec.get()) < 0) {
+      return fail(std::string("cannot open the ") + avcodec_get_name(id) + " encoder");
+    }
+    encoded.stream->time_base = encoded.codec->time_base;
+    return true;
+  }
+
+  bool addVideo() {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    if (codec == nullptr) return fail("FFmpeg has no MPEG-4 encoder");
+    video_.codec.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = video_.codec.get();
+    c->width = movie_.width;
+    c->height = movie_.height;
+    c->time_base = AVRational{1, movie_.fps};
+    c->framerate = AVRational{movie_.fps, 1};
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->gop_size = movie_.fps;
+    c->max_b_frames = 0;
+    c->flags |= AV_CODEC_FLAG_QSCALE;
+    c->global_quality = FF_QP2LAMBDA * kQuantiser;
+    return openEncoder(video_, AV_CODEC_ID_MPEG4);
+  }
+
+  bool addAudio() {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+    if (codec == nullptr) return fail("FFmpeg has no PCM encoder");
+    audio_.codec.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = audio_.codec.get();
+    c->sample_rate = kAudioRate;
+    c->sample_fmt = AV_SAMPLE_FMT_S16;
+    av_channel_layout_default(&c->ch_layout, 1);
+    c->time_base = AVRational{1, kAudioRate};
+    return openEncoder(audio_, AV_CODEC_ID_PCM_S16LE);
+  }
+
+  bool writeHeader() {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "fflags", "+bitexact", 0);
+    const int result = avformat_write_header(format_.get(), &options);
+    av_dict_free(&options);
+    return result >= 0 || fail("cannot write the movie header");
+  }
+
+  bool writeVideo() {
+    FramePtr frame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = movie_.width;
+    frame->height = movie_.height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) return fail("out of memory");
+    std::int64_t pts = 0;
+    for (const MovieFrames& run : movie_.frames) {
+      for (int i = 0; i < run.count; ++i) {
+        if (av_frame_make_writable(frame.get()) < 0) return fail("out of memory");
+        paintFrame(frame.get(), run);
+        frame->pts = pts++;
+        if (!encode(video_, frame.get())) return false;
+      }
+    }
+    videoFrames_ = pts;
+    return encode(video_, nullptr);
+  }
+
+  bool writeAudio() {
+    const std::int64_t total = videoFrames_ * kAudioRate / movie_.fps;
+    FramePtr frame(av_frame_alloc());
+    frame->format = AV_SAMPLE_FMT_S16;
+    frame->sample_rate = kAudioRate;
+    av_channel_layout_default(&frame->ch_layout, 1);
+    for (std::int64_t start = 0; start < total; start += kAudioFrameSamples) {
+      frame->nb_samples =
+          static_cast<int>(std::min<std::int64_t>(kAudioFrameSamples, total - start));
+      if (av_frame_get_buffer(frame.get(), 0) < 0) return fail("out of memory");
+      auto* samples = reinterpret_cast<std::int16_t*>(frame->data[0]);
+      for (int i = 0; i < frame->nb_samples; ++i) {
+        const double t = static_cast<double>(start + i) / kAudioRate;
+        samples[i] = static_cast<std::int16_t>(
+            std::lround(32767 * kToneLevel * std::sin(2 * std::numbers::pi * movie_.tone * t)));
+      }
+      frame->pts = start;
+      if (!encode(audio_, frame.get())) return false;
+      av_frame_unref(frame.get());
+      frame->format = AV_SAMPLE_FMT_S16;
+      frame->sample_rate = kAudioRate;
+      av_channel_layout_default(&frame->ch_layout, 1);
+    }
+    return encode(audio_, nullptr);
+  }
+
+  // Sends a frame (null: the end) and writes every packet that comes out.
+  bool encode(EncodedStream& encoded, AVFrame* frame) {
+    if (avcodec_send_frame(encoded.codec.get(), frame) < 0)
+      return fail("the encoder refused a frame");
+    PacketPtr packet(av_packet_alloc());
+    while (avcodec_receive_packet(encoded.codec.get(), packet.get()) == 0) {
+      av_packet_rescale_ts(packet.get(), encoded.codec->time_base, encoded.stream->time_base);
+      packet->stream_index = encoded.stream->index;
+      if (av_interleaved_write_frame(format_.get(), packet.get()) < 0)
+        return fail("cannot write a packet");
+    }
+    return true;
+  }
+
+  bool finish() {
+    if (av_write_trailer(format_.get()) < 0) return fail("cannot finish the movie");
+    avio_flush(format_->pb);
+    return true;
+  }
+
+  const MovieEntry& movie_;
+  std::string& error_;
+  MemoryOutput output_;
+  FormatPtr format_;
+  EncodedStream video_;
+  EncodedStream audio_;
+  std::int64_t videoFrames_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeMovie(const MovieEntry& movie, std::string& error) {
+  return MovieWriter(movie, error).run();
+}
+
+}  // namespace resgen
