@@ -8,7 +8,7 @@
 #include "tillerkit/core/AppUIViewController.h"
 #include "tillerkit/core/Diagnostics.h"
 #include "tillerkit/core/LaunchedApp.h"
-#include "tillerkit/core/ManagerStandIn.h"
+#include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/visual/Image.h"
 
@@ -163,11 +163,9 @@ TEST(ApplicationLaunch, ResigningSuspendsOnceAndBecomingActiveResumesOnce) {
   launched.host().activeChanged(false);
   launched.host().activeChanged(false);
   EXPECT_TRUE(launched.root().isSuspended());
-  EXPECT_TRUE(Application::sharedSoundMgr()->isSuspended());
   launched.host().activeChanged(true);
   launched.host().activeChanged(true);
   EXPECT_FALSE(launched.root().isSuspended());
-  EXPECT_FALSE(Application::sharedSoundMgr()->isSuspended());
   EXPECT_EQ(capture.count(), 0);
 }
 

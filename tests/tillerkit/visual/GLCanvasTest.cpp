@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/GLTestContext.h"
+#include "tillerkit/core/Application.h"
 #include "tillerkit/core/LaunchedApp.h"
+#include "tillerkit/media/MovieMgr.h"
 #include "tillerkit/visual/GLDrawer.h"
 #include "tillerkit/visual/font/FontFixtures.h"
 
@@ -99,6 +101,33 @@ TEST(GLCanvas, WithoutMultipleTouchASecondFingerIsNotDelivered) {
 }
 
 // Digits in cells of 10 x 20 of opaque white.
+// An overlay (a movie) draws over each finished frame and may take the
+// touches before the delegate sees them.
+class CoveringOverlay : public CanvasOverlay {
+public:
+  void drawOverCanvas() override { ++draws; }
+  bool interceptTouches(const TouchSet&) override { return takesTouches; }
+  int draws = 0;
+  bool takesTouches = true;
+};
+
+TEST(GLCanvas, AnOverlayDrawsLastAndTakesTouchesFirst) {
+  LaunchedApp launched("phone");
+  ASSERT_TRUE(launched.ready()) << launched.error();
+  RecordingDelegate delegate;
+  CoveringOverlay overlay;
+  launched.canvas().setTouchDelegate(&delegate);
+  launched.canvas().setOverlay(&overlay);
+  launched.canvas().swapBuffers();
+  EXPECT_EQ(overlay.draws, 1);
+  launched.host().touchBegan(0, 10, 10);
+  overlay.takesTouches = false;
+  launched.host().touchEnded(0, 10, 10);
+  EXPECT_EQ(delegate.calls, (std::vector<std::string>{"e0:1"}));
+  launched.canvas().setOverlay(Application::sharedMovieMgr());
+  launched.canvas().setTouchDelegate(nullptr);
+}
+
 TEST(GLCanvas, FrameRateMeterShowsTheRateWithOneDecimalAtFiveSixty) {
   LaunchedApp launched("phone");
   ASSERT_TRUE(launched.ready()) << launched.error();

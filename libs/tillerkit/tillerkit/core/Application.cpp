@@ -14,7 +14,9 @@
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/DeviceFlags.h"
 #include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/core/ManagerStandIn.h"
+#include "tillerkit/media/MovieMgr.h"
+#include "tillerkit/media/OALSound.h"
+#include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/RootController.h"
@@ -112,11 +114,11 @@ Accelerometer* Application::sharedAccelerometer() {
   return launched != nullptr ? launched->accelerometer_.get() : nullptr;
 }
 
-ManagerStandIn* Application::sharedSoundMgr() {
+SoundMgr* Application::sharedSoundMgr() {
   return launched != nullptr ? launched->soundMgr_.get() : nullptr;
 }
 
-ManagerStandIn* Application::sharedMovieMgr() {
+MovieMgr* Application::sharedMovieMgr() {
   return launched != nullptr ? launched->movieMgr_.get() : nullptr;
 }
 
@@ -145,18 +147,21 @@ Ref<ResourceMgr> Application::createResourceMgr() {
   return create<ResourceMgr>();
 }
 
-Ref<ManagerStandIn> Application::createSoundMgr() {
+Ref<SoundMgr> Application::createSoundMgr() {
   if (soundMgr_) {
     reportAssertion("Assert");
   }
-  return create<ManagerStandIn>();
+  return create<SoundMgr>(resourceMgr_.get());
 }
 
-Ref<ManagerStandIn> Application::createMovieMgr() {
+Ref<MovieMgr> Application::createMovieMgr() {
   if (movieMgr_) {
     reportAssertion("Assert");
   }
-  return create<ManagerStandIn>();
+  Ref<MovieMgr> movies = create<MovieMgr>(appSettings_->getInt(SETTING_ORIENTATION));
+  // A deterministic run shows, in every frame, the movie frame that is due.
+  movies->setWaitsForFrames(host_ != nullptr && host_->options().fixedStep);
+  return movies;
 }
 
 Ref<AppUIViewController> Application::createUIViewController() {
@@ -287,12 +292,14 @@ void Application::connectFramework() {
   };
   Font::registerResourceLoader();
   Text::registerLayoutTag();
+  OALSound::registerResourceLoader();
 }
 
 void Application::startFrameLoop() {
   if (canvas_) {
     uiViewController_->setView(canvas_);
     canvas_->setTouchDelegate(rootController_.get());
+    canvas_->setOverlay(movieMgr_.get());
     canvas_->multipleTouchEnabled = appSettings_->getBool(SETTING_MULTITOUCH_ENABLED);
     canvas_->show();
   }
@@ -331,6 +338,9 @@ void Application::applicationWillResignActive(ApplicationHost& /*application*/) 
     if (soundMgr_) {
       soundMgr_->suspend();
     }
+    if (movieMgr_) {
+      movieMgr_->applicationWillResignActive();
+    }
   }
 }
 
@@ -339,6 +349,9 @@ void Application::applicationDidBecomeActive(ApplicationHost& /*application*/) {
     rootController_->resume();
     if (soundMgr_) {
       soundMgr_->resume();
+    }
+    if (movieMgr_) {
+      movieMgr_->continuePlayback();
     }
   }
 }

@@ -10,7 +10,8 @@ class AppUIViewController;
 class ApplicationHost;
 class ApplicationSettings;
 class GLCanvas;
-class ManagerStandIn;
+class MovieMgr;
+class SoundMgr;
 class PlistValue;
 class Preferences;
 class ResourceMgr;
@@ -41,16 +42,16 @@ public:
   static ResourceMgr* sharedResourceMgr();
   static RootController* sharedRootController();
   static Accelerometer* sharedAccelerometer();
-  static ManagerStandIn* sharedSoundMgr();
-  static ManagerStandIn* sharedMovieMgr();
+  static SoundMgr* sharedSoundMgr();
+  static MovieMgr* sharedMovieMgr();
 
   // --- Factories (each reports when its shared object already exists) ---
   virtual Ref<RootController> createRootController();
   // Settings made by a factory are initialised (ApplicationSettings::init).
   virtual Ref<ApplicationSettings> createAppSettings();
   virtual Ref<ResourceMgr> createResourceMgr();
-  virtual Ref<ManagerStandIn> createSoundMgr();
-  virtual Ref<ManagerStandIn> createMovieMgr();
+  virtual Ref<SoundMgr> createSoundMgr();
+  virtual Ref<MovieMgr> createMovieMgr();
   virtual Ref<AppUIViewController> createUIViewController();
   virtual Ref<Preferences> createPreferences();
   virtual Ref<Accelerometer> createAccelerometer();
@@ -110,6 +111,6 @@ private:
   Ref<ResourceMgr> resourceMgr_;
   Ref<RootController> rootController_;
   Ref<Accelerometer> accelerometer_;
-  Ref<ManagerStandIn> soundMgr_;
-  Ref<ManagerStandIn> movieMgr_;
+  Ref<SoundMgr> soundMgr_;
+  Ref<MovieMgr> movieMgr_;
 };

@@ -10,6 +10,7 @@
 #include "tillerkit/media/MovieMgrDelegate.h"
 #include "tillerkit/media/MoviePlayer.h"
 #include "tillerkit/media/MovieView.h"
+#include "tillerkit/visual/CanvasOverlay.h"
 
 // Plays a full-screen movie (a file of the resource folder or an https URL)
 // over the GL canvas, lets a touch anywhere skip it (fading it out over
@@ -25,7 +26,7 @@
 // frame, and hands its touches to interceptTouches() first. The application
 // calls applicationWillResignActive() and continuePlayback() from its
 // resign-active and become-active handlers.
-class MovieMgr : public Object, public MoviePlayerDelegate {
+class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay {
  public:
   // Seconds of the fade of a skipped movie.
   static constexpr double kFadeDuration = 0.3;
@@ -65,11 +66,11 @@ class MovieMgr : public Object, public MoviePlayerDelegate {
 
   // --- Canvas hooks ---
   // Draws the movie over what the canvas drew (nothing when no movie is up).
-  void drawOverCanvas();
+  void drawOverCanvas() override;
   // True when a movie covers the canvas: its touches are the movie's, and a
   // touch going down on the overlay skips it. The canvas then passes them
   // to nobody else.
-  bool interceptTouches(const TouchSet& touches);
+  bool interceptTouches(const TouchSet& touches) override;
   // Makes starting and drawing wait for the movie's frames (tests and
   // fixed-step runs, where each frame must show what is due).
   void setWaitsForFrames(bool waits) { waitsForFrames_ = waits; }

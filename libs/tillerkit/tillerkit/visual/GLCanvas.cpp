@@ -107,6 +107,9 @@ void GLCanvas::swapBuffers() {
     return;
   }
   context_->makeCurrent();
+  if (overlay_ != nullptr) {
+    overlay_->drawOverCanvas();
+  }
   gl().bindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer_);
   context_->present(viewFramebuffer_);
 }
@@ -202,24 +205,36 @@ void GLCanvas::touchCancelled(int slot, float x, float y) {
 }
 
 void GLCanvas::touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& event) {
+  if (overlay_ != nullptr && overlay_->interceptTouches(touches)) {
+    return;
+  }
   if (touchDelegate_ != nullptr) {
     touchDelegate_->touchesBeganWithEvent(touches, event);
   }
 }
 
 void GLCanvas::touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& event) {
+  if (overlay_ != nullptr && overlay_->interceptTouches(touches)) {
+    return;
+  }
   if (touchDelegate_ != nullptr) {
     touchDelegate_->touchesMovedWithEvent(touches, event);
   }
 }
 
 void GLCanvas::touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& event) {
+  if (overlay_ != nullptr && overlay_->interceptTouches(touches)) {
+    return;
+  }
   if (touchDelegate_ != nullptr) {
     touchDelegate_->touchesEndedWithEvent(touches, event);
   }
 }
 
 void GLCanvas::touchesCancelledWithEvent(const TouchSet& touches, const TouchEvent& event) {
+  if (overlay_ != nullptr && overlay_->interceptTouches(touches)) {
+    return;
+  }
   if (touchDelegate_ != nullptr) {
     touchDelegate_->touchesCancelledWithEvent(touches, event);
   }

@@ -8,6 +8,7 @@
 #include "tillerkit/core/FrameworkTypes.h"
 #include "tillerkit/core/Object.h"
 #include "tillerkit/core/TouchDelegate.h"
+#include "tillerkit/visual/CanvasOverlay.h"
 
 class FontGeneric;
 class Text;
@@ -69,6 +70,9 @@ public:
   TouchDelegate* touchDelegate() const { return touchDelegate_; }
   // Not retained: its owner clears it before it goes away.
   void setTouchDelegate(TouchDelegate* delegate) { touchDelegate_ = delegate; }
+  // Drawn over every frame and offered the touches first (a movie); not
+  // retained: its owner clears it before it goes away.
+  void setOverlay(CanvasOverlay* overlay) { overlay_ = overlay; }
 
   // A touch of the window (device pixels, a stable slot per finger) becomes
   // a touch call in points. Without multiple touch, a finger that comes down
@@ -102,6 +106,7 @@ private:
   Ref<FontGeneric> fpsFont_;
   Ref<Text> fpsText_;
   TouchDelegate* touchDelegate_ = nullptr;
+  CanvasOverlay* overlay_ = nullptr;
   float contentScaleFactor_ = 1;
   std::map<int, Touch> touches_;  // the touches down, by slot
 };
