@@ -2,6 +2,7 @@
 
 #include "tillerkit/core/DynamicArray.h"
 #include "tillerkit/visual/BaseElement.h"
+#include "tillerkit/visual/ParticleSystemDelegate.h"
 #include "tillerkit/visual/TimelineDelegate.h"
 
 // A container for fire-and-forget effects. Add an effect with addChild(),
@@ -10,7 +11,7 @@
 // update after the effect finished, so the effect is drawn once more in its
 // last state. Removal closes up the child array (later children move down one
 // id), keeping the drawing order of the rest.
-class AnimationsPool : public BaseElement, public TimelineDelegate {
+class AnimationsPool : public BaseElement, public TimelineDelegate, public ParticleSystemDelegate {
 public:
   AnimationsPool();
 
@@ -24,5 +25,5 @@ public:
   void timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame, int index) override;
   // For particle systems reporting the end of their emission: the system is
   // removed at the next update.
-  void particlesFinished(BaseElement* particleSystem);
+  void particlesFinished(BaseElement* particleSystem) override;
 };

@@ -55,6 +55,17 @@ std::map<std::string, TagEntry> builtInTags() {
   for (const char* tag : elementKinds) {
     tags[tag] = TagEntry{nullptr, "BaseElement"};
   }
+  // Scrolling, tile maps and particle systems, with their bases.
+  const char* const derivedKinds[][2] = {{"ScrollableContainer", "BaseElement"},
+                                         {"Scrollbar", "BaseElement"},
+                                         {"BulletScrollbar", "Scrollbar"},
+                                         {"TileMap", "BaseElement"},
+                                         {"Particles", "BaseElement"},
+                                         {"MultiParticles", "Particles"},
+                                         {"RotateableMultiParticles", "MultiParticles"}};
+  for (const auto& kind : derivedKinds) {
+    tags[kind[0]] = TagEntry{nullptr, kind[1]};
+  }
   return tags;
 }
 
