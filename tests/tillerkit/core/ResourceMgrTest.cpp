@@ -193,6 +193,8 @@ TEST_F(ResourceMgrTest, NamesLeavingTheResourceFolderAreRefused) {
 }
 
 TEST_F(ResourceMgrTest, UnknownAndUnregisteredTypesFailUntilALoaderIsRegistered) {
+  // The registry is process-wide: start from no font loader whatever ran before.
+  ResourceMgr::registerLoader(RESOURCE_TYPE_FONT, nullptr);
   {
     AssertionCapture reports;
     EXPECT_FALSE(mgr->loadResource(UNKNOWN_TYPE));
