@@ -24,7 +24,6 @@
 #include "tillerkit/core/RootController.h"
 #include "tillerkit/core/ScreenGeometry.h"
 #include "tillerkit/core/ViewController.h"
-#include "tillerkit/support/BOTexture.h"
 #include "tillerkit/visual/GLCanvas.h"
 #include "tillerkit/visual/RectangleElement.h"
 #include "tillerkit/visual/View.h"
@@ -87,7 +86,6 @@ public:
     Paths::setDataDir("");
     setScreenGeometry(geometry_);
     setCurrentLocale(locale_);
-    BOTexture::setDeviceFlags(false, false);
     IS_IPAD = IS_RETINA = IS_TALL_SCREEN = false;
     REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = SCREEN_WIDTH = SCREEN_HEIGHT = 0;
   }

@@ -22,7 +22,6 @@
 #include "tillerkit/core/RootController.h"
 #include "tillerkit/core/ScreenGeometry.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
-#include "tillerkit/support/BOTexture.h"
 #include "tillerkit/visual/GLCanvas.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/font/Font.h"
@@ -271,7 +270,6 @@ void Application::setDeviceFlags(ApplicationHost& application) {
 void Application::publishDeviceValues() {
   setScreenGeometry(ScreenGeometry{SCREEN_WIDTH, SCREEN_HEIGHT,
                                    appSettings_->getInt(SETTING_ORIENTATION)});
-  BOTexture::setDeviceFlags(IS_RETINA, IS_IPAD);
 }
 
 void Application::createManagers() {

@@ -1,16 +1,12 @@
 #include "tillerkit/support/BOTexture.h"
 
-#include <atomic>
-
+#include "tillerkit/core/DeviceFlags.h"
 #include "tillerkit/core/Diagnostics.h"
 
 namespace {
 
 // Peak alpha of the veil, reached only far from the hole.
 constexpr float kVeilAlpha = 200;
-
-std::atomic<bool> deviceIsRetina{false};
-std::atomic<bool> deviceIsIPad{false};
 
 }  // namespace
 
@@ -21,11 +17,6 @@ int BOTexture::holeRadius(bool isRetina, bool isIPad) {
   return isRetina || isIPad ? 160 : 80;
 }
 
-void BOTexture::setDeviceFlags(bool isRetina, bool isIPad) {
-  deviceIsRetina = isRetina;
-  deviceIsIPad = isIPad;
-}
-
 void BOTexture::generateWithWidthHeightFormatData(int width, int height, int format,
                                                   std::uint8_t* data) {
   if (format != PIXEL_FORMAT_RGBA8888) {
@@ -33,7 +24,7 @@ void BOTexture::generateWithWidthHeightFormatData(int width, int height, int for
     reportAssertion("Assert");
     return;
   }
-  const float radius = static_cast<float>(holeRadius(deviceIsRetina, deviceIsIPad));
+  const float radius = static_cast<float>(holeRadius(IS_RETINA, IS_IPAD));
   const float radiusSquared = radius * radius;
   const int centreX = static_cast<int>(p_.x);
   const int centreY = static_cast<int>(p_.y);

@@ -30,9 +30,6 @@ class BOTexture : public GeneratedTexture2d {
   // The hole radius in pixels: 320 on a retina tablet, 160 on a retina phone
   // or a plain tablet, 80 otherwise.
   static int holeRadius(bool isRetina, bool isIPad);
-  // The device flags the radius is chosen by (the start-up sets them once;
-  // both false until then).
-  static void setDeviceFlags(bool isRetina, bool isIPad);
 
  private:
   Vector p_;
