@@ -216,3 +216,5 @@ void calculateTopLeft(BaseElement* element);
 void restoreTransformations(BaseElement* element);
 // Sets the GL colour back to opaque white when the element is tinted.
 void restoreColor(BaseElement* element);
+// Sets the GL blend function of a blending mode; BLENDING_UNCHANGED leaves it.
+void applyBlendingMode(int mode);

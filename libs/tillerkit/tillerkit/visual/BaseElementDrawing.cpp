@@ -70,6 +70,8 @@ void applyTransform(const BaseElement& e) {
   }
 }
 
+}  // namespace
+
 void applyBlendingMode(int mode) {
   switch (mode) {
     case BLENDING_ALPHA:
@@ -85,8 +87,6 @@ void applyBlendingMode(int mode) {
       break;
   }
 }
-
-}  // namespace
 
 void calculateTopLeft(BaseElement* element) {
   BaseElement& e = *element;

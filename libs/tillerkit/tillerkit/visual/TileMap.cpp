@@ -33,22 +33,6 @@ int randomCell(float position, int seed, int count) {
   return std::abs(static_cast<int>(product) % count);
 }
 
-void applyBlending(int mode) {
-  switch (mode) {
-    case BLENDING_ALPHA:
-      gl().blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case BLENDING_PREMULTIPLIED:
-      gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case BLENDING_ADDITIVE:
-      gl().blendFunc(GL_SRC_ALPHA, GL_ONE);
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace
 
 // The camera's view in map space: its top-left corner (whole numbers) and size.
@@ -329,7 +313,7 @@ void TileMap::preDraw() {
   if (!(color == RGBAColor{})) {
     gl().color4f(color.r, color.g, color.b, color.a);
   }
-  applyBlending(blendingMode);
+  applyBlendingMode(blendingMode);
 }
 
 void TileMap::draw() {
