@@ -10,6 +10,7 @@
 #include "resgen/FontManifest.h"
 #include "resgen/ManifestValues.h"
 #include "resgen/MediaManifest.h"
+#include "resgen/ResourceRows.h"
 
 namespace resgen {
 
@@ -115,6 +116,9 @@ void ManifestParse::start(const std::string& name, const XML_Char** pairs) {
   }
   Attributes attributes(pairs);
   const std::string inside = parent();
+  // Rows of the game's resource table carry their ids.
+  const std::string* ids = inside == "manifest" ? attributes.find("id") : nullptr;
+  const std::string* hdIds = inside == "manifest" ? attributes.find("hdId") : nullptr;
   if (stack_.empty() && name == "manifest") {
     checkAllUsed(name, attributes);
   } else if (inside == "manifest" && name == "texture") {
@@ -136,6 +140,11 @@ void ManifestParse::start(const std::string& name, const XML_Char** pairs) {
     fail("unexpected element <" + name + ">" + (inside.empty() ? "" : " inside <" + inside + ">"));
     skippedDepth_ = 1;
     return;
+  }
+  for (const std::string* list : {ids, hdIds}) {
+    if (list != nullptr) {
+      noteResourceIds(*list, into_, [&](const std::string& message) { fail(message); });
+    }
   }
   stack_.push_back(name);
 }
@@ -201,6 +210,9 @@ void ManifestParse::startTexture(Attributes& attributes) {
   readValue(attributes, "preCutHeight", texture.preCutHeight);
   readValue(attributes, "background", texture.background);
   readDrawing(attributes, texture.drawing);
+  if (const std::string* hd = attributes.find("hd")) {
+    texture.hdFile = *hd;
+  }
   checkAllUsed("texture", attributes);
   into_.textures.push_back(texture);
 }
@@ -271,6 +283,10 @@ void ManifestParse::startString(Attributes& attributes) {
   StringEntry entry;
   if (const std::string* name = attributes.find("name")) {
     entry.name = *name;
+  }
+  if (const std::string* index = attributes.find("index")) {
+    placeNextStringAt(*index, into_.stringTables.back(),
+                      [&](const std::string& message) { fail(message); });
   }
   checkAllUsed("string", attributes);
   into_.stringTables.back().strings.push_back(entry);

@@ -17,6 +17,10 @@ namespace resgen {
 //       <string name="KEY"><en>text</en><ru>text</ru></string> ...
 //     </strings>
 //   </manifest>
+// Elements directly inside <manifest> may carry "id" and "hdId", the ids of
+// the game's resource table they make (ResourceRows.h); a texture's "hd"
+// names its high-resolution variant (HighResolution.h), and a string's
+// "index" its position in the table.
 // Unknown elements and attributes are mistakes, so that a typing error in the
 // manifest stops the build instead of silently drawing a default.
 class ManifestReader {

@@ -1,6 +1,7 @@
 #include "resgen/ResourceGenerator.h"
 
 #include "resgen/AtlasLayout.h"
+#include "resgen/HighResolution.h"
 #include "resgen/ImageEncoding.h"
 #include "resgen/PictureRenderer.h"
 #include "resgen/RawTextureFile.h"
@@ -87,6 +88,11 @@ bool generateResources(ResourceManifest& manifest, GeneratedFiles& files,
     }
     addPictureFiles(texture, out, where);
     out.add(descriptionName(texture.file), describeTexture(texture), where);
+    if (hasHighResolutionCopy(texture)) {
+      const TextureEntry hd = highResolutionCopy(texture);
+      addPictureFiles(hd, out, where);
+      out.add(descriptionName(hd.file), describeTexture(hd), where);
+    }
   }
   for (const StringTableEntry& table : manifest.stringTables) {
     out.add(table.file, writeStringTable(table), table.source + ":" + std::to_string(table.line));

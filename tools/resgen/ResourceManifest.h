@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,9 @@ struct TextureEntry {
   std::optional<Colour> background;
   Drawing drawing;  // drawn over the whole picture before the quads
   std::vector<QuadEntry> quads;
+  // A high-resolution variant (HighResolution.h): the same drawing at twice
+  // the scale in this file; empty for none.
+  std::string hdFile;
   std::string source;
   int line = 0;
 };
@@ -115,6 +119,8 @@ struct FontEntry {
 };
 
 struct ResourceManifest {
+  // The ids of the game's resource table the manifests give (ResourceRows.h).
+  std::set<int> resourceIds;
   std::vector<TextureEntry> textures;
   std::vector<StringTableEntry> stringTables;
   std::vector<FontEntry> fonts;

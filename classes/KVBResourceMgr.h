@@ -1,0 +1,94 @@
+#pragma once
+
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/support/PlatformImage.h"
+#include "tillerkit/visual/font/FontGeneric.h"
+
+// The game's resource manager: the game's table of 518 resources, and the
+// translation of resource ids for the screen (the high-resolution variant of
+// a picture on retina screens), for the language (the localised result
+// lettering) and for the candy the player chose. Packs are loaded and freed
+// through that translation; a level loads only the level-object pictures its
+// box uses; pictures kept as a JPEG plus an alpha picture are combined once
+// and cached as PNGs in the data folder.
+//
+// The table holds file names and kinds; the description of each picture and
+// font (pixel format, file format, atlas quads and offsets, font metrics)
+// is read at construction from the "<file>.info.xml" that the content build
+// writes beside the file, so the content manifest is the only place that
+// says what a picture holds. Set the resource folder before constructing.
+//
+// The application makes it through its factory:
+//   Ref<ResourceMgr> GameApp::createResourceMgr() { return create<KVBResourceMgr>(); }
+// and the class operations act on the application's shared resource manager.
+class KVBResourceMgr : public ResourceMgr {
+public:
+  static constexpr int RESOURCES_COUNT = 518;
+  static constexpr int BOXES_COUNT = 17;
+  // The string table every game text comes from.
+  static constexpr int STRINGS_RESOURCE_ID = 53;
+
+  // Registers the font and sound loaders and sets the game's table.
+  KVBResourceMgr();
+  // Waits for a background batch: it reads this manager's table.
+  ~KVBResourceMgr() override;
+
+  // The game's table: file names and kinds by id, without descriptions.
+  static std::span<const ResEntry> resourceTable();
+
+  // --- Id maps (pure functions of the id, the device flags, the locale and
+  // the candy preference) ---
+  // On a retina screen the high-resolution id of a picture, else the id.
+  static int handleRetinaResource(int id);
+  // On a retina screen the high-resolution pack that replaces a pack (known
+  // by its first id), else the pack itself. The answer lives for the run.
+  static const int* handleRetinaPack(const int* pack);
+  // The result lettering of the locale and the candy the player chose.
+  static int handleLocalizedResource(int id);
+  // Both maps, the retina one first.
+  static int mapResource(int id);
+
+  // --- Look-ups ---
+  // The loaded resource of the mapped id. The big and small fonts (6 and 7)
+  // come wrapped, from their first look-up on, in a run-time font that adds
+  // the letters they lack.
+  Ref<Object> getResource(int id) override;
+  static Ref<Object> sharedGetResource(int id);
+  // The shared manager's string, "placeholder" when it is empty or missing.
+  static std::string sharedGetString(StringID stringId);
+
+  // --- Packs ---
+  // Queues the mapped ids of the pack; an id already loaded is reported and
+  // left out.
+  void loadPack(const int* pack) override;
+  // Frees the loaded mapped ids of the pack, last to first.
+  void freePack(const int* pack) override;
+  // Whether the id is the mapped id of one of the box's level-object pictures.
+  bool loadResForPack(int id, int box);
+  // loadPack for the ids that loadResForPack accepts.
+  void loadResPackForPack(const int* pack, int box);
+
+  // --- Pictures ---
+  // The ".jpeg" combined with its "_alpha.png", through the cache in the
+  // data folder's "caches".
+  Ref<Texture2D> loadJPEGWithAlpha(const std::string& path) override;
+  // The cache file of a ".jpeg" path.
+  static std::string processedCachePath(const std::string& path);
+  // The decoded picture of the file of the mapped id (PNG or JPEG files).
+  Ref<PlatformImage> UIImageFromResource(int id);
+
+private:
+  void loadMappedPack(const int* pack, int box);
+  Ref<Object> runTimeFont(int requestedId, const Ref<Object>& font);
+  void readDescriptions();
+
+  std::vector<ResEntry> rows_;
+  std::vector<std::string> descriptions_;  // by id; rows_ point into it
+  std::mutex fontsMutex_;
+  Ref<FontGeneric> runTimeFonts_[2];  // around fonts 6 and 7
+};

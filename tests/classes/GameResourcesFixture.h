@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/DeviceProfile.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "support/TempDir.h"
+#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/core/ResourceMgr.h"
+
+// The resources the build generates from content/ into the build folder's
+// "resources" (this program lives in the build folder's "tests").
+inline std::string generatedResourceFolder() {
+  std::error_code ignored;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  return (program.parent_path().parent_path() / "resources").string();
+}
+
+// The device flags of a profile, the locale and the preferences store of a
+// fresh data folder, all put back when it goes.
+class DeviceScope {
+public:
+  explicit DeviceScope(const char* profile = "phone", const char* locale = "en") {
+    const DeviceProfile* device = DeviceProfile::find(profile);
+    IS_IPAD = device->isIPad;
+    IS_RETINA = device->isRetina;
+    IS_TALL_SCREEN = device->isTall;
+    setCurrentLocale(locale);
+    Paths::setDataDir(data.path());
+    UserDefaults::resetStandardUserDefaults();
+  }
+  ~DeviceScope() {
+    IS_IPAD = IS_RETINA = IS_TALL_SCREEN = false;
+    setCurrentLocale("en");
+    UserDefaults::resetStandardUserDefaults();
+    Paths::setDataDir("");
+  }
+  DeviceScope(const DeviceScope&) = delete;
+  DeviceScope& operator=(const DeviceScope&) = delete;
+
+  TempDir data;
+};
+
+// The generated resource folder while it lives.
+class GeneratedResources {
+public:
+  GeneratedResources() { ResourceMgr::setResourceFolder(generatedResourceFolder()); }
+  ~GeneratedResources() { ResourceMgr::setResourceFolder(""); }
+  GeneratedResources(const GeneratedResources&) = delete;
+  GeneratedResources& operator=(const GeneratedResources&) = delete;
+};
