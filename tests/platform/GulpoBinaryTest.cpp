@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/PngWriter.h"
 
@@ -56,46 +59,89 @@ class GulpoBinary : public ::testing::Test {
   }
 };
 
-// The start screen: dark teal with a warm yellow square a quarter of the
-// screen's width wide in its centre (both colours exact in RGB565).
-TEST_F(GulpoBinary, ScreenshotShowsTheStartViewAtTheDeviceSize) {
+// What a run of `frames` frames shows last, or none when it failed.
+std::optional<RgbaImage> screenshotAfter(const std::string& device, int frames) {
+  const std::string shot = tempPath(device + "-" + std::to_string(frames) + ".png");
+  const Result result =
+      runGulpo("SDL_VIDEODRIVER=offscreen", "--device " + device + " --frames " +
+                                                std::to_string(frames) +
+                                                " --fixed-step --screenshot " + shot);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  std::optional<RgbaImage> image = readPng(shot);
+  std::remove(shot.c_str());
+  return image;
+}
+
+struct Probe {
+  int x;
+  int y;
+  std::uint8_t rgb[3];
+};
+
+void expectColours(const RgbaImage& image, const std::vector<Probe>& probes) {
+  for (const Probe& p : probes) {
+    const std::uint8_t* pixel = image.at(p.x, p.y);
+    EXPECT_EQ(pixel[0], p.rgb[0]) << p.x << "," << p.y;
+    EXPECT_EQ(pixel[1], p.rgb[1]) << p.x << "," << p.y;
+    EXPECT_EQ(pixel[2], p.rgb[2]) << p.x << "," << p.y;
+  }
+}
+
+// True when each channel is within the rounding of RGB565.
+bool nearColour(const std::uint8_t* pixel, const std::uint8_t (&rgb)[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(pixel[i] - rgb[i]) > 8) return false;
+  }
+  return true;
+}
+
+// The first frame shows the start-up picture: the sky and the creature in
+// the middle of the screen (below its eyes, above its mouth).
+TEST_F(GulpoBinary, TheFirstFrameShowsTheStartUpPicture) {
+  const struct {
+    const char* device;
+    int creatureX;
+    int creatureY;
+  } cases[] = {{"phone", 160, 294}, {"tall", 320, 676}};
+  const std::uint8_t sky[3] = {0x6c, 0xc4, 0xf0};
+  const std::uint8_t creature[3] = {0x5c, 0xbf, 0x3a};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    const std::optional<RgbaImage> image = screenshotAfter(c.device, 1);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(nearColour(image->at(4, 4), sky));
+    EXPECT_TRUE(nearColour(image->at(image->width - 5, 4), sky));
+    EXPECT_TRUE(nearColour(image->at(c.creatureX, c.creatureY), creature));
+  }
+}
+
+// Once the start-up resources are loaded and the fade is over, the menu's
+// place shows: plum with a pale yellow square a quarter of the screen's width
+// wide in its centre (both colours exact in RGB565).
+TEST_F(GulpoBinary, TheStartUpScreenGivesWayToTheMenuAtTheDeviceSize) {
   const struct {
     const char* device;
     int width;
     int height;
   } cases[] = {{"phone", 320, 480}, {"tall", 640, 1136}, {"retina-tablet", 1536, 2048}};
+  const std::uint8_t plum[3] = {0x84, 0x30, 0x63};
+  const std::uint8_t mark[3] = {0xef, 0xdb, 0x7b};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
-    const std::string shot = tempPath(std::string(c.device) + ".png");
-    const Result result =
-        runGulpo("SDL_VIDEODRIVER=offscreen", "--device " + std::string(c.device) +
-                                                  " --frames 3 --fixed-step --screenshot " + shot);
-    EXPECT_EQ(result.exitCode, 0) << result.errors;
-    const std::optional<RgbaImage> image = readPng(shot);
-    std::remove(shot.c_str());
+    const std::optional<RgbaImage> image = screenshotAfter(c.device, 90);
     ASSERT_TRUE(image.has_value());
     ASSERT_EQ(image->width, c.width);
     ASSERT_EQ(image->height, c.height);
     const int side = c.width / 4;
     const int left = (c.width - side) / 2;
     const int top = (c.height - side) / 2;
-    const struct {
-      int x;
-      int y;
-      std::uint8_t rgb[3];
-    } probes[] = {
-        {2, 2, {0x10, 0x59, 0x5a}},
-        {c.width - 3, c.height - 3, {0x10, 0x59, 0x5a}},
-        {left - 2, c.height / 2, {0x10, 0x59, 0x5a}},
-        {left + 2, top + 2, {0xe7, 0xa2, 0x42}},
-        {left + side - 3, top + side - 3, {0xe7, 0xa2, 0x42}},
-    };
-    for (const auto& p : probes) {
-      const std::uint8_t* pixel = image->at(p.x, p.y);
-      EXPECT_EQ(pixel[0], p.rgb[0]) << p.x << "," << p.y;
-      EXPECT_EQ(pixel[1], p.rgb[1]) << p.x << "," << p.y;
-      EXPECT_EQ(pixel[2], p.rgb[2]) << p.x << "," << p.y;
-    }
+    expectColours(*image, {
+                              {2, 2, {plum[0], plum[1], plum[2]}},
+                              {c.width - 3, c.height - 3, {plum[0], plum[1], plum[2]}},
+                              {left - 2, c.height / 2, {plum[0], plum[1], plum[2]}},
+                              {left + 2, top + 2, {mark[0], mark[1], mark[2]}},
+                              {left + side - 3, top + side - 3, {mark[0], mark[1], mark[2]}},
+                          });
   }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tillerkit/visual/View.h"
+
+class Texture2D;
+
+// The loading screen's view: the cover of the current box (the root
+// controller's pack) over the left half of the screen with a copy turned by
+// 180 degrees over the right half, both tinted grey, then the loading
+// pictures of resource 8 showing the resource manager's progress:
+// - to the menu, the two title quads revealed from the top as the progress
+//   grows, with the pointer quad riding on its edge;
+// - to a level or the gallery (`game`), the titles whole and the progress
+//   quad rising from below.
+// Positions are for the base phone and double with retina drawing; the tall
+// screen moves the pictures down.
+class KVBLoadingView : public View {
+public:
+  static constexpr int kLoadingResource = 8;
+  static constexpr int kFirstCoverResource = 318;
+
+  void draw() override;
+
+  bool game = false;
+
+private:
+  void drawCovers();
+  void drawProgress(Texture2D* pictures, int percent);
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "tillerkit/core/ViewController.h"
+
+// The menu's views that the root controller asks for.
+enum MenuViewID : int {
+  MENU_VIEW_MAIN = 0,
+  MENU_VIEW_OPTIONS = 1,
+  MENU_VIEW_LEVEL_SELECT = 7,
+  MENU_VIEW_MOVIE = 8,
+  MENU_VIEW_SEASON_SELECT = 12,
+  MENU_VIEW_PACK_SELECT = 13,  // of season 0; season s is 13 + s
+};
+
+// How the cartoon gallery was asked for (vpTransition).
+enum GalleryRequest : int {
+  GALLERY_NOT_REQUESTED = 0,
+  GALLERY_FROM_SEASON_SELECT = 1,
+  GALLERY_FROM_MAIN_MENU = 2,
+};
+
+// A range of box display positions.
+struct PackRange {
+  int location = 0;
+  int length = 0;
+  bool contains(int position) const {
+    return position >= location && position < location + length;
+  }
+};
+
+// The menu screen, child 1 of the root controller. This is a stand-in
+// offering what the root controller and the cloud synchronisation ask of the
+// menu; it shows one plain view and leaves the screen through chooseLevel and
+// openGallery. The age question, the interstitial and the movies are recorded,
+// not shown.
+class MenuController : public ViewController {
+public:
+  // Opens the seasons whose stars allow it and builds the view.
+  explicit MenuController(ViewController* parent);
+
+  // Shows the view and synchronises with the cloud.
+  void activate() override;
+
+  // Rebuilds the options view so that it follows the age answer.
+  void recreateOptions();
+  // Shows the after-load interstitial when one is due: never, as there are
+  // no banners yet.
+  bool showInterstitial();
+  // YES when the age question was answered or the device's country is none
+  // of "US", "UM", "VI".
+  bool shouldHideAgeRestrictions();
+  void showAgeRestricions();
+  // YES in the first two game sessions while level 0 of box 0 was never tried.
+  bool shouldPlayVideo();
+  // Makes level 0 of box 0 the root's current level.
+  void playIntroVideo();
+  // After a finished box: move on to the next box of the season.
+  void showNextPack();
+  // The display positions of the boxes of `season`.
+  PackRange currentSeasonPackRange() const;
+
+  // --- Leaving the menu (what its buttons do) ---
+  // Makes the level the root's current one (from the menu, not the map
+  // picker) and deactivates.
+  void chooseLevel(int pack, int level);
+  // Asks for the cartoon gallery (a GalleryRequest) and deactivates.
+  void openGallery(int request);
+
+  int viewToShow = MENU_VIEW_MAIN;  // MenuViewID shown on activation
+  int season = 0;
+  int vpTransition = GALLERY_NOT_REQUESTED;
+  bool needRecreateCloudDependencyViews = false;
+  Ref<Object> interstitial;  // the interstitial banner shown, or null
+  Ref<Object> popup;         // the menu popup shown, or null
+
+  // What was asked of the stand-in.
+  int optionsRecreated = 0;
+  int ageQuestionsShown = 0;
+  int introVideosPlayed = 0;
+  int nextPacksShown = 0;
+};

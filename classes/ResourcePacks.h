@@ -1,0 +1,31 @@
+#pragma once
+
+// The game's resource packs: lists of resource ids ended by
+// RESOURCE_PACK_END, one per group of resources that a screen needs and that
+// is loaded and freed together. The ids are rows of the game's resource
+// table (standard resolution; the resource manager maps them for the
+// screen).
+namespace ResourcePacks {
+
+constexpr int BOXES_COUNT = 17;
+
+const int* startup();            // launch picture, loading bar
+const int* startupSounds();      // sound effects and the string table
+const int* startupInterface();   // menu buttons, fonts, loading pictures, popups
+const int* music();              // menu and game music
+const int* menu1();              // menu background, shadow, extra buttons, daily gift
+const int* menu2();              // level and box selection, logo, banners, box pictures
+const int* menu3();              // drawings collection, age popup
+const int* gallery();            // cartoon gallery background
+const int* levelObjects();       // level object atlases
+const int* game();               // stars, bubbles, candy, creature, HUD, result screen
+const int* pollen();
+const int* resultText();         // localised result-screen lettering
+// The box's level background and creature support; the last box has its own
+// pair on the tall screen. Null (reported) for a box outside 0 to 16.
+const int* box(int pack, bool tallScreen);
+// The box's cover picture, drawn by the loading screen; null (reported)
+// outside 0 to 16.
+const int* cover(int pack);
+
+}  // namespace ResourcePacks

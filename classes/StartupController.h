@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tillerkit/core/ResourceMgrDelegate.h"
+#include "tillerkit/core/ViewController.h"
+
+// The first screen, child 0 of the root controller: the start-up picture
+// with its loading bar while the resources of the start-up and the menu load
+// in the background. When they are all loaded it deactivates, and the root
+// moves on to the menu.
+class StartupController : public ViewController, public ResourceMgrDelegate {
+public:
+  explicit StartupController(ViewController* parent);
+  ~StartupController() override;
+
+  // Shows the start-up view and starts loading.
+  void activate() override;
+  void loadResources();
+
+  void resourceLoaded(int resourceId) override;
+  void allResourcesLoaded() override;
+};
