@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "classes/Bungee.h"
-#include "classes/RetinaScreen.h"
+#include "tillerkit/core/DeviceFlags.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr float STEP = 0.016f;
 // drawn curve and its stretch level. The per-point-pass figure compares with
 // the bare physics of BM_KilnRopeStep.
 void BM_BungeeStep(benchmark::State& state) {
-  setRetinaScreen(false);
+  IS_RETINA = false;
   globalGravity = vect(0, 784);
   // A hanging rope of 40 parts: 38 whole segments rolled in past the first.
   const float segments = ROPE_POINTS - 2;

@@ -5,8 +5,8 @@
 #include <limits>
 #include <span>
 
-#include "classes/RetinaScreen.h"
 #include "platform/gl/GLBackend.h"
+#include "tillerkit/core/DeviceFlags.h"
 #include "tillerkit/core/Diagnostics.h"
 #include "tillerkit/helpers/MathHelpers.h"
 #include "tillerkit/visual/GLDrawer.h"
@@ -130,11 +130,11 @@ int truncatedToInt(float value) {
 
 Bungee::Bungee(ConstraintedPoint* head, float x, float y, ConstraintedPoint* tailPoint, float tx,
                float ty, float length)
-    : segmentLength_(isRetinaScreen() ? 60.0f : 30.0f),
-      maxDistanceStep_(isRetinaScreen() ? 63.0f : 33.0f) {
+    : segmentLength_(IS_RETINA ? 60.0f : 30.0f),
+      maxDistanceStep_(IS_RETINA ? 63.0f : 33.0f) {
   relaxationTimes = RELAXATION_PASSES;
-  width = isRetinaScreen() ? 4 : 2;
-  lineWidth = isRetinaScreen() ? 6.0f : 3.0f;
+  width = IS_RETINA ? 4 : 2;
+  lineWidth = IS_RETINA ? 6.0f : 3.0f;
   if (head != nullptr && head == tailPoint) {
     reportAssertion("a rope's head and tail must be different points");
     tailPoint = nullptr;

@@ -21,7 +21,7 @@
 // not the frame is drawn.
 //
 // Lengths are scene units. The segment length and the strip widths follow
-// the retina flag alone (isRetinaScreen(), read when the rope is made), not
+// the retina flag alone (`IS_RETINA`, read when the rope is made), not
 // the device scale. Main thread only.
 class Bungee : public ConstraintSystem {
 public:

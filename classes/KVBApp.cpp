@@ -6,7 +6,6 @@
 #include "classes/KVBRootController.h"
 #include "classes/KVBSoundMgr.h"
 #include "classes/KVBUIViewController.h"
-#include "classes/RetinaScreen.h"
 #include "platform/Config.h"
 #include "platform/CrashReporter.h"
 #include "platform/LocalNotifications.h"
@@ -86,7 +85,6 @@ bool KVBApp::applicationDidFinishLaunchingWithOptions(ApplicationHost& applicati
   fillApplicationInfo();
   Application::applicationDidFinishLaunching(application);
   if (sharedRootController() == nullptr) return true;  // no window: the host stops the run
-  setRetinaScreen(IS_RETINA);
   CrashReporter& crashReporter = CrashReporter::shared();
   crashReporter.configure(Config::string("crash_report_beta_id", "e83f5a1c07b94d62a5e0c3f18b7d92a4"),
                           Config::string("crash_report_live_id", "1f4c7b2e95d03a68c2b7e41f0a9d6c35"));

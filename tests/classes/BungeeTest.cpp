@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "classes/RetinaScreen.h"
+#include "tillerkit/core/DeviceFlags.h"
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
 #include "support/GLTestContext.h"
@@ -18,8 +18,8 @@ constexpr float STEP = 0.016f;
 // Sets the retina flag for one case and puts the old value back.
 class RetinaFlag {
 public:
-  explicit RetinaFlag(bool retina) : saved_(isRetinaScreen()) { setRetinaScreen(retina); }
-  ~RetinaFlag() { setRetinaScreen(saved_); }
+  explicit RetinaFlag(bool retina) : saved_(IS_RETINA) { IS_RETINA = retina; }
+  ~RetinaFlag() { IS_RETINA = saved_; }
   RetinaFlag(const RetinaFlag&) = delete;
   RetinaFlag& operator=(const RetinaFlag&) = delete;
 
