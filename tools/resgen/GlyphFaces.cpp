@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "tillerkit/visual/font/UnicodeText.h"
+
 namespace resgen {
 
 namespace {
@@ -57,26 +59,6 @@ std::string openedFamily(cairo_scaled_font_t* font) {
   return family;
 }
 
-std::string utf8Of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-  return out;
-}
-
 }  // namespace
 
 const char* GlyphFaces::defaultChain() {
@@ -119,7 +101,7 @@ std::vector<std::string> GlyphFaces::families() const {
 }
 
 GlyphFaces::Glyph GlyphFaces::glyphFor(char32_t c) const {
-  const std::string text = utf8Of(c);
+  const std::string text = toUtf8(c);
   for (const Face& face : faces_) {
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
