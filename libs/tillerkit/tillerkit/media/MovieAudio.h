@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tillerkit/media/StreamingSource.h"
+
 // A movie's sound on an OpenAL source of its own: pieces are queued as they
 // are decoded and played in order. Without a current OpenAL context it is
 // silent and takes every piece. Used by one thread at a time (the movie
@@ -13,7 +15,6 @@ class MovieAudio {
  public:
   // channels 1 or 2, rate in Hz.
   MovieAudio(int channels, int rate);
-  ~MovieAudio();
   MovieAudio(const MovieAudio&) = delete;
   MovieAudio& operator=(const MovieAudio&) = delete;
 
@@ -24,16 +25,9 @@ class MovieAudio {
   void pause();
   // Starts the source again after the queue ran dry while playing.
   void keepPlaying();
-  ALuint source() const { return source_; }
+  ALuint source() const { return source_.source(); }
 
  private:
-  void reclaimPlayed();
-
-  ALuint source_ = 0;
-  int format_ = 0;
-  int rate_ = 0;
-
+  StreamingSource source_;
   bool playing_ = false;
-  std::vector<ALuint> buffers_;
-  std::vector<ALuint> free_;
 };

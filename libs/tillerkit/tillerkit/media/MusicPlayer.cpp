@@ -1,14 +1,12 @@
 #include "tillerkit/media/MusicPlayer.h"
 
-#include <AL/alc.h>
-
 #include <chrono>
 
 #include "tillerkit/media/AudioStream.h"
 
 namespace {
 
-constexpr int kBufferCount = 4;
+constexpr std::size_t kBufferCount = 4;
 constexpr std::size_t kChunkFrames = 4096;
 // Four buffers of 4096 frames last about 0.37 s at 44.1 kHz; the worker
 // tops the queue up far more often than that.
@@ -20,21 +18,10 @@ MusicPlayer::MusicPlayer(const std::string& path, int numberOfLoops, Streaming s
     : loopsLeft_(numberOfLoops), numberOfLoops_(numberOfLoops) {
   AudioFileError error = AudioFileError::None;
   stream_ = AudioStream::open(path, error);
-  if (!stream_ || alcGetCurrentContext() == nullptr) return;
-  format_ = stream_->channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-  chunk_.resize(kChunkFrames * static_cast<std::size_t>(stream_->channels()));
-  alGetError();
-  alGenSources(1, &source_);
-  if (alGetError() != AL_NO_ERROR) {
-    source_ = 0;
+  if (!stream_ ||
+      !source_.open(stream_->channels(), stream_->sampleRate(), kBufferCount, kBufferCount))
     return;
-  }
-  buffers_.resize(kBufferCount);
-  alGenBuffers(kBufferCount, buffers_.data());
-  freeBuffers_ = buffers_;
-  // Music is heard where the listener is, whatever the effects' positions.
-  alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-  alGetError();
+  chunk_.resize(kChunkFrames * static_cast<std::size_t>(stream_->channels()));
   if (streaming == Streaming::Worker) worker_ = std::thread([this] { runWorker(); });
 }
 
@@ -44,24 +31,19 @@ MusicPlayer::~MusicPlayer() {
     quit_ = true;
   }
   wake_.notify_all();
+  // The worker is gone before the source it streams into.
   if (worker_.joinable()) worker_.join();
-  if (source_ == 0) return;
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  alDeleteSources(1, &source_);
-  alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
-  alGetError();
 }
 
 void MusicPlayer::prepareToPlay() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (source_ != 0) fillFreeBuffers();
+  if (source_.valid()) fillFreeBuffers();
 }
 
 void MusicPlayer::play() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (source_ == 0) return;
+    if (!source_.valid()) return;
     if (ended_) restartFromBeginning();
     wantsToPlay_ = true;
     serviceLocked();
@@ -72,8 +54,7 @@ void MusicPlayer::play() {
 void MusicPlayer::stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   wantsToPlay_ = false;
-  if (source_ != 0) alSourcePause(source_);
-  alGetError();
+  source_.pause();
 }
 
 bool MusicPlayer::isPlaying() const {
@@ -87,36 +68,24 @@ void MusicPlayer::service() {
 }
 
 void MusicPlayer::serviceLocked() {
-  if (!wantsToPlay_ || source_ == 0) return;
-  ALint processed = 0;
-  alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-  for (; processed > 0; --processed) {
-    ALuint buffer = 0;
-    alSourceUnqueueBuffers(source_, 1, &buffer);
-    freeBuffers_.push_back(buffer);
-  }
+  if (!wantsToPlay_ || !source_.valid()) return;
+  source_.reclaimPlayed();
   fillFreeBuffers();
-  ALint queued = 0;
-  ALint state = AL_STOPPED;
-  alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  const ALint queued = source_.queuedCount();
   if (queued == 0 && ended_) {
     wantsToPlay_ = false;  // the last loop has been heard to its end
-  } else if (state != AL_PLAYING && queued > 0) {
-    alSourcePlay(source_);  // the first start, or after the queue ran dry
+  } else if (queued > 0) {
+    source_.playIfStopped();
   }
   alGetError();
 }
 
 void MusicPlayer::fillFreeBuffers() {
-  while (!freeBuffers_.empty() && !ended_) {
+  const std::size_t channels = static_cast<std::size_t>(stream_->channels());
+  while (source_.hasRoom() && !ended_) {
     const std::size_t frames = readChunk();
     if (frames == 0) break;
-    const ALuint buffer = freeBuffers_.back();
-    freeBuffers_.pop_back();
-    const auto bytes = static_cast<ALsizei>(frames * stream_->channels() * sizeof(std::int16_t));
-    alBufferData(buffer, format_, chunk_.data(), bytes, stream_->sampleRate());
-    alSourceQueueBuffers(source_, 1, &buffer);
+    source_.queue(chunk_.data(), frames * channels);
   }
 }
 
@@ -144,9 +113,7 @@ std::size_t MusicPlayer::readChunk() {
 }
 
 void MusicPlayer::restartFromBeginning() {
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  freeBuffers_ = buffers_;
+  source_.detachAll();
   stream_->rewind();
   loopsLeft_ = numberOfLoops_;
   ended_ = false;

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tillerkit/media/StreamingSource.h"
+
 class AudioStream;
 
 // The music player: plays one audio file through an OpenAL source of its
@@ -32,7 +34,7 @@ class MusicPlayer {
   MusicPlayer(const MusicPlayer&) = delete;
   MusicPlayer& operator=(const MusicPlayer&) = delete;
 
-  bool ready() const { return source_ != 0; }
+  bool ready() const { return source_.valid(); }
   // Fills the buffer queue so that play() starts at once.
   void prepareToPlay();
   void play();
@@ -44,7 +46,7 @@ class MusicPlayer {
   // source after an underrun, and notices the end of the last loop.
   void service();
 
-  ALuint source() const { return source_; }
+  ALuint source() const { return source_.source(); }
 
  private:
   void serviceLocked();
@@ -55,11 +57,8 @@ class MusicPlayer {
   void runWorker();
 
   std::unique_ptr<AudioStream> stream_;
-  ALuint source_ = 0;
-  std::vector<ALuint> buffers_;
-  std::vector<ALuint> freeBuffers_;
+  StreamingSource source_;
   std::vector<std::int16_t> chunk_;
-  int format_ = 0;
   int loopsLeft_ = 0;
   const int numberOfLoops_;
   bool wantsToPlay_ = false;
