@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"

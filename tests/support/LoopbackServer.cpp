@@ -1,0 +1,213 @@
+#include "LoopbackServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/MainThreadQueue.h"
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The request as the client sent it. httplib adds the connection's addresses
+// to the headers; they are left out.
+LoopbackRequest recordOf(const httplib::Request& in) {
+  static const std::set<std::string> added = {"remote_addr", "remote_port", "local_addr",
+                                              "local_port"};
+  LoopbackRequest request;
+  request.method = in.method;
+  request.target = in.target;
+  request.body = in.body;
+  for (const auto& [name, value] : in.headers) {
+    std::string lower = lowerCase(name);
+    if (!added.count(lower)) request.headers[lower] = value;
+  }
+  return request;
+}
+
+// Bodies go through a provider of announced length: httplib sends those as
+// they are (a plain body would be compressed for clients accepting gzip),
+// and a provider that stops early cuts the transfer off.
+void writeReply(LoopbackReply reply, httplib::Response& out) {
+  out.status = reply.status;
+  for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+  if (reply.body.empty() && !reply.dropAfterBody) {
+    out.set_content("", reply.contentType);
+    return;
+  }
+  const size_t announced = reply.body.size() + (reply.dropAfterBody ? 1000 : 0);
+  auto body = std::make_shared<const std::string>(std::move(reply.body));
+  out.set_content_provider(announced, reply.contentType,
+                           [body](size_t offset, size_t, httplib::DataSink& sink) {
+                             return offset < body->size() &&
+                                    sink.write(body->data() + offset, body->size() - offset);
+                           });
+}
+
+}  // namespace
+
+std::string LoopbackRequest::header(const std::string& lowerCaseName) const {
+  auto found = headers.find(lowerCaseName);
+  return found == headers.end() ? std::string() : found->second;
+}
+
+LoopbackReply LoopbackReply::with(int status, std::string body) {
+  LoopbackReply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+LoopbackReply LoopbackReply::redirect(const std::string& location) {
+  LoopbackReply reply = with(302, "");
+  reply.headers.emplace_back("Location", location);
+  return reply;
+}
+
+LoopbackReply LoopbackReply::cutOff(std::string body) {
+  LoopbackReply reply = with(200, std::move(body));
+  reply.dropAfterBody = true;
+  return reply;
+}
+
+LoopbackReply LoopbackReply::stalled() {
+  LoopbackReply reply;
+  reply.stall = true;
+  return reply;
+}
+
+struct LoopbackServer::State {
+  void answer(const httplib::Request& in, httplib::Response& out);
+  Handler handlerFor(const LoopbackRequest& request);
+  void waitForRelease();
+
+  httplib::Server server;
+  std::thread listener;
+  std::atomic<bool> listenerEnded{false};
+  int port = 0;
+  mutable std::mutex mutex;
+  std::condition_variable released;
+  bool stopping = false;
+  bool stallsReleased = false;
+  std::map<std::string, Handler> handlers;
+  std::vector<LoopbackRequest> requests;
+};
+
+void LoopbackServer::State::answer(const httplib::Request& in, httplib::Response& out) {
+  const LoopbackRequest request = recordOf(in);
+  const Handler handler = handlerFor(request);
+  LoopbackReply reply = handler ? handler(request) : LoopbackReply::with(404, "not found");
+  if (reply.stall) {
+    waitForRelease();
+    reply = LoopbackReply::cutOff("");  // the client sees the connection close
+  }
+  writeReply(std::move(reply), out);
+}
+
+// Records the request and finds its path's handler.
+LoopbackServer::Handler LoopbackServer::State::handlerFor(const LoopbackRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex);
+  requests.push_back(request);
+  auto found = handlers.find(request.target.substr(0, request.target.find('?')));
+  return found == handlers.end() ? Handler() : found->second;
+}
+
+void LoopbackServer::State::waitForRelease() {
+  std::unique_lock<std::mutex> lock(mutex);
+  released.wait(lock, [this] { return stallsReleased || stopping; });
+}
+
+LoopbackServer::LoopbackServer() : state_(std::make_unique<State>()) {
+  State& state = *state_;
+  const httplib::Server::Handler answer = [&state](const httplib::Request& in,
+                                                   httplib::Response& out) {
+    state.answer(in, out);
+  };
+  state.server.Get(".*", answer)
+      .Post(".*", answer)
+      .Put(".*", answer)
+      .Patch(".*", answer)
+      .Delete(".*", answer)
+      .Options(".*", answer);
+  // Headers and body leave in separate writes: no waiting for the peer's
+  // delayed acknowledgement in between.
+  state.server.set_tcp_nodelay(true);
+  // An idle kept-alive connection is closed after a moment, so that the
+  // server stops at once even while a client keeps its connection.
+  state.server.set_keep_alive_timeout(0);
+  state.server.set_keep_alive_max_count(1000);
+
+  const int port = state.server.bind_to_any_port("127.0.0.1");
+  if (port <= 0) return;  // port() stays 0; requests then fail to connect
+  state.port = port;
+  state.listener = std::thread([&state] {
+    state.server.listen_after_bind();
+    state.listenerEnded = true;
+  });
+  // stop() only takes effect once the server runs.
+  while (!state.server.is_running() && !state.listenerEnded) std::this_thread::yield();
+}
+
+LoopbackServer::~LoopbackServer() {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->released.notify_all();
+  if (state_->listener.joinable()) {
+    state_->server.stop();
+    state_->listener.join();
+  }
+}
+
+void LoopbackServer::on(const std::string& path, Handler handler) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->handlers[path] = std::move(handler);
+}
+
+void LoopbackServer::serve(const std::string& path, LoopbackReply reply) {
+  on(path, [reply](const LoopbackRequest&) { return reply; });
+}
+
+int LoopbackServer::port() const { return state_->port; }
+
+std::string LoopbackServer::url(const std::string& pathAndQuery) const {
+  return "http://127.0.0.1:" + std::to_string(state_->port) + pathAndQuery;
+}
+
+std::vector<LoopbackRequest> LoopbackServer::requests() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->requests;
+}
+
+void LoopbackServer::releaseStalled() {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stallsReleased = true;
+  }
+  state_->released.notify_all();
+}
+
+bool drainMainThreadUntil(const std::function<bool()>& condition, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
+  for (;;) {
+    MainThreadQueue::shared().drain();
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::yield();
+  }
+}
