@@ -34,7 +34,7 @@ class TouchSlots {
     float y = 0.0f;
   };
 
-  // iOS tracks at most this many touches at once.
+  // Phone touch screens report at most this many touches at once.
   static constexpr int kDefaultCapacity = 11;
 
   explicit TouchSlots(int capacity = kDefaultCapacity);
