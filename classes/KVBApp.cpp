@@ -6,6 +6,7 @@
 #include "classes/KVBRootController.h"
 #include "classes/KVBSoundMgr.h"
 #include "classes/KVBUIViewController.h"
+#include "platform/CloudStore.h"
 #include "platform/Config.h"
 #include "platform/CrashReporter.h"
 #include "platform/LocalNotifications.h"
@@ -152,6 +153,8 @@ void KVBApp::applicationDidBecomeActive(ApplicationHost& /*application*/) {
   }
   LocalNotifications::shared().setApplicationIconBadgeNumber(0);
   deliverDueNotifications();
+  // Another device may have saved progress while the game was away.
+  CloudStore::shared().checkForExternalChange();
 }
 
 void KVBApp::applicationWillTerminate(ApplicationHost& application) {
