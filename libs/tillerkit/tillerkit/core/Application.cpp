@@ -22,6 +22,7 @@
 #include "tillerkit/core/RootController.h"
 #include "tillerkit/core/ScreenGeometry.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
+#include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/GLCanvas.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/font/Font.h"
@@ -291,6 +292,7 @@ void Application::connectFramework() {
   Font::registerResourceLoader();
   Text::registerLayoutTag();
   OALSound::registerResourceLoader();
+  ElementFactory::registerElementResourceLoader();
 }
 
 void Application::startFrameLoop() {
