@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tillerkit/core/ScreenGeometry.h"
+#include "tillerkit/core/DeviceFlags.h"
 
 namespace {
 

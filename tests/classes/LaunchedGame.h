@@ -33,7 +33,6 @@
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/core/ScreenGeometry.h"
 
 // The game's resource manager over the generated resources, recording every
 // pack it is asked to load or free by the pack's first id.
@@ -72,7 +71,7 @@ public:
 class LaunchedGame {
 public:
   LaunchedGame(Ref<KVBApp> app, const char* device = "phone")
-      : app_(std::move(app)), geometry_(screenGeometry()), locale_(currentLocale()) {
+      : app_(std::move(app)), locale_(currentLocale()) {
     LaunchOptions options;
     options.device = DeviceProfile::find(device);
     options.fixedStep = true;
@@ -83,10 +82,10 @@ public:
   ~LaunchedGame() {
     app_.reset();
     host_.reset();
-    setScreenGeometry(geometry_);
     setCurrentLocale(locale_);
     IS_IPAD = IS_RETINA = IS_TALL_SCREEN = false;
     REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = SCREEN_WIDTH = SCREEN_HEIGHT = 0;
+    SCREEN_ORIENTATION = ORIENTATION_PORTRAIT;
   }
 
   LaunchedGame(const LaunchedGame&) = delete;
@@ -123,7 +122,6 @@ public:
 
 private:
   Ref<KVBApp> app_;
-  ScreenGeometry geometry_;
   std::string locale_;
   std::unique_ptr<ApplicationHost> host_;
   bool launched_ = false;

@@ -8,8 +8,8 @@
 #include "tillerkit/core/AppUIViewController.h"
 #include "tillerkit/core/Diagnostics.h"
 #include "tillerkit/core/LaunchedApp.h"
-#include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/core/Preferences.h"
+#include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/visual/Image.h"
 
 namespace {
@@ -116,7 +116,7 @@ TEST(ApplicationLaunch, DeviceProfilesGiveFlagsAndScreenSizes) {
     EXPECT_EQ(SCREEN_HEIGHT, c.h);
     EXPECT_EQ(REAL_SCREEN_WIDTH, c.w);
     EXPECT_EQ(REAL_SCREEN_HEIGHT, c.h);
-    EXPECT_EQ(screenGeometry().width, c.w);
+    EXPECT_EQ(SCREEN_WIDTH, c.w);
     EXPECT_EQ(launched.canvas().backingWidth(), static_cast<int>(c.backingW));
   }
 }
@@ -129,7 +129,7 @@ TEST(ApplicationLaunch, LandscapeSwapsTheGameScreenButNotTheRealOne) {
   EXPECT_EQ(SCREEN_HEIGHT, 320);
   EXPECT_EQ(REAL_SCREEN_WIDTH, 320);
   EXPECT_EQ(REAL_SCREEN_HEIGHT, 480);
-  EXPECT_EQ(screenGeometry().orientation, ORIENTATION_LANDSCAPE_LEFT);
+  EXPECT_EQ(SCREEN_ORIENTATION, ORIENTATION_LANDSCAPE_LEFT);
   EXPECT_EQ(launched.host().statusBarOrientation(), 4);
 }
 

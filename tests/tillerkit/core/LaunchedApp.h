@@ -22,7 +22,6 @@
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/DeviceFlags.h"
 #include "tillerkit/core/RootController.h"
-#include "tillerkit/core/ScreenGeometry.h"
 #include "tillerkit/core/ViewController.h"
 #include "tillerkit/visual/GLCanvas.h"
 #include "tillerkit/visual/RectangleElement.h"
@@ -67,7 +66,6 @@ public:
   explicit LaunchedApp(const char* device = "phone", Ref<Application> app = nullptr,
                        int frames = 0)
       : app_(app ? app : Ref<Application>(create<TestApplication>())),
-        geometry_(screenGeometry()),
         locale_(currentLocale()) {
     Paths::setDataDir(data_.path());
     UserDefaults::resetStandardUserDefaults();
@@ -84,10 +82,10 @@ public:
     host_.reset();
     UserDefaults::resetStandardUserDefaults();
     Paths::setDataDir("");
-    setScreenGeometry(geometry_);
     setCurrentLocale(locale_);
     IS_IPAD = IS_RETINA = IS_TALL_SCREEN = false;
     REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = SCREEN_WIDTH = SCREEN_HEIGHT = 0;
+    SCREEN_ORIENTATION = ORIENTATION_PORTRAIT;
   }
 
   LaunchedApp(const LaunchedApp&) = delete;
@@ -115,7 +113,6 @@ public:
 private:
   TempDir data_;
   Ref<Application> app_;
-  ScreenGeometry geometry_;
   std::string locale_;
   std::unique_ptr<ApplicationHost> host_;
   bool launched_ = false;

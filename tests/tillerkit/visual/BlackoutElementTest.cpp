@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GLTestContext.h"
-#include "tillerkit/core/ScreenGeometry.h"
+#include "support/ScopedScreen.h"
 #include "tillerkit/visual/Timeline.h"
 
 namespace {
@@ -14,8 +14,7 @@ namespace {
 TEST(BlackoutElement, VeilFadesInAroundASoftHole) {
   GLTestContext context(160, 160);
   ASSERT_TRUE(context.ready()) << context.error();
-  const ScreenGeometry previous = screenGeometry();
-  setScreenGeometry({160, 160, ORIENTATION_PORTRAIT});
+  ScopedScreen screen(160, 160);
   // Like the level scene that holds it, the parent has no size of its own.
   Ref<BaseElement> scene = create<BaseElement>();
   Ref<BlackoutElement> blackout = BlackoutElement::createWithPosition({40, 40});
@@ -47,7 +46,6 @@ TEST(BlackoutElement, VeilFadesInAroundASoftHole) {
   RgbaImage held = frame(0.5f);
   EXPECT_EQ(blackout->getCurrentTimeline()->state, TIMELINE_STOPPED);
   EXPECT_EQ(shade(held, 159, 159), farAway) << "the veil stays";
-  setScreenGeometry(previous);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/core/ScreenGeometry.h"
+#include "support/ScopedScreen.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/ToggleButton.h"
@@ -165,11 +165,8 @@ void PrintTo(const AreaCase& c, std::ostream* os) {
 
 class TouchAreaOffScreen : public ::testing::TestWithParam<AreaCase> {
 protected:
-  TouchAreaOffScreen() { setScreenGeometry(ScreenGeometry{320, 480, ORIENTATION_PORTRAIT}); }
-  ~TouchAreaOffScreen() override { setScreenGeometry(saved_); }
-
 private:
-  ScreenGeometry saved_ = screenGeometry();
+  ScopedScreen screen_{320, 480};
 };
 
 TEST_P(TouchAreaOffScreen, ReportsOnlyWhenMoreThanHalfIsOnScreen) {
@@ -192,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchAreaOffScreen,
                                            AreaCase{0, 100, false}, AreaCase{0, 0, true}));
 
 TEST(TouchBaseElementTest, ItsAreaIsMovedAndGrownByBbc) {
+  ScopedScreen screen(320, 480);
   PressLog log;
   Ref<TouchBaseElement> area = create<TouchBaseElement>();
   area->delegate = &log;

@@ -13,24 +13,12 @@
 #include "platform/gl/ScopedGL.h"
 #include "support/GLTestContext.h"
 #include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/core/ScreenGeometry.h"
+#include "support/ScopedScreen.h"
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 const RGBAColor kWhite{1, 1, 1, 1};
-
-// Sets the screen geometry for one test and puts the previous one back.
-class ScopedScreen {
- public:
-  explicit ScopedScreen(ScreenGeometry geometry) : previous_(screenGeometry()) {
-    setScreenGeometry(geometry);
-  }
-  ~ScopedScreen() { setScreenGeometry(previous_); }
-
- private:
-  ScreenGeometry previous_;
-};
 
 float distance(float x1, float y1, float x2, float y2) { return std::hypot(x1 - x2, y1 - y2); }
 
@@ -186,7 +174,7 @@ TEST_F(GLDrawerRecorded, ScissorBoxFollowsTheScreenOrientation) {
       {7, {410, 210, 50, 100}, 1},  // unknown: taken as landscape right
   };
   for (const Case& c : cases) {
-    ScopedScreen screen({320, 480, c.orientation});
+    ScopedScreen screen(320, 480, c.orientation);
     AssertionCapture reports;
     setScissorRectangle(10, 20, 100, 50);
     std::array<GLint, 4> box{};
@@ -302,7 +290,7 @@ TEST_F(GLDrawerPixels, CrossingArcLiesOnCircle2InsideCircle1) {
 }
 
 TEST_F(GLDrawerPixels, ScissorKeepsPixelsOutsideTheRectangleUnchanged) {
-  ScopedScreen screen({64, 64, ORIENTATION_PORTRAIT});
+  ScopedScreen screen(64, 64);
   context.clear(0, 0, 1, 1);
   gl().disable(GL_TEXTURE_2D);
   gl().enable(GL_SCISSOR_TEST);

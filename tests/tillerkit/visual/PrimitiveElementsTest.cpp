@@ -5,6 +5,7 @@
 
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
+#include "support/ScopedScreen.h"
 #include "tillerkit/visual/BlackoutElement.h"
 #include "tillerkit/visual/CircleElement.h"
 #include "tillerkit/visual/LineElement.h"
@@ -16,6 +17,7 @@ namespace {
 // behind: texturing on, colour opaque white, the two arrays enabled and the
 // colour array off, no buffer bound, the matrix stack balanced.
 TEST(PrimitiveElements, LeaveTheDrawingStateAsViewsExpectIt) {
+  ScopedScreen screen(320, 480);  // the blackout covers the screen
   const std::array<std::function<Ref<BaseElement>()>, 6> makers{
       [] { return Ref<BaseElement>(create<RectangleElement>()); },
       [] {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/GLTestContext.h"
-#include "tillerkit/core/ScreenGeometry.h"
+#include "support/ScopedScreen.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/BulletScrollbar.h"
 #include "tillerkit/visual/ElementProbe.h"
@@ -21,16 +21,12 @@ bool isRed(Rgba p) { return p.r > 200 && p.g < 50 && p.b < 50; }
 
 class ScrollableContainerPixelsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(context.ready()) << context.error();
-    setScreenGeometry(ScreenGeometry{64, 64, ORIENTATION_PORTRAIT});
-  }
-  void TearDown() override { setScreenGeometry(saved_); }
+  void SetUp() override { ASSERT_TRUE(context.ready()) << context.error(); }
 
   GLTestContext context{64, 64};
 
 private:
-  ScreenGeometry saved_ = screenGeometry();
+  ScopedScreen screen_{64, 64};
 };
 
 TEST_F(ScrollableContainerPixelsTest, ContentIsClippedToTheViewportAndFollowsTheScroll) {

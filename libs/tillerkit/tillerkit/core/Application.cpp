@@ -20,7 +20,6 @@
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/RootController.h"
-#include "tillerkit/core/ScreenGeometry.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/GLCanvas.h"
@@ -269,8 +268,7 @@ void Application::setDeviceFlags(ApplicationHost& application) {
 }
 
 void Application::publishDeviceValues() {
-  setScreenGeometry(ScreenGeometry{SCREEN_WIDTH, SCREEN_HEIGHT,
-                                   appSettings_->getInt(SETTING_ORIENTATION)});
+  SCREEN_ORIENTATION = appSettings_->getInt(SETTING_ORIENTATION);
 }
 
 void Application::createManagers() {

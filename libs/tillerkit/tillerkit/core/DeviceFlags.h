@@ -20,3 +20,13 @@ extern float REAL_SCREEN_HEIGHT;
 // every view, layout and projection uses.
 extern float SCREEN_WIDTH;
 extern float SCREEN_HEIGHT;
+
+// How the game screen is turned on the device: the orientation setting, as
+// the application applied it at launch.
+enum ScreenOrientation : int {
+  ORIENTATION_PORTRAIT = 0,
+  ORIENTATION_PORTRAIT_UPSIDE_DOWN = 1,
+  ORIENTATION_LANDSCAPE_LEFT = 2,
+  ORIENTATION_LANDSCAPE_RIGHT = 3,
+};
+extern int SCREEN_ORIENTATION;

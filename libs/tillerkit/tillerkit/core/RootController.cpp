@@ -11,7 +11,6 @@
 #include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/DeviceFlags.h"
 #include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/core/ScreenGeometry.h"
 #include "tillerkit/core/Selector.h"
 #include "tillerkit/core/Timer.h"
 #include "tillerkit/support/Grabber.h"

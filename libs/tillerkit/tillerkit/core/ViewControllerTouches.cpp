@@ -4,7 +4,6 @@
 #include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/Application.h"
 #include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/ScreenGeometry.h"
 #include "tillerkit/core/ViewController.h"
 #include "tillerkit/visual/View.h"
 

@@ -1,6 +1,6 @@
 #include "tillerkit/visual/BlackoutElement.h"
 
-#include "tillerkit/core/ScreenGeometry.h"
+#include "tillerkit/core/DeviceFlags.h"
 #include "tillerkit/support/BOTexture.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/KeyFrame.h"
@@ -33,10 +33,9 @@ Ref<Timeline> createFadeTimeline() {
 }  // namespace
 
 BlackoutElement::BlackoutElement(Vector holePosition) {
-  const ScreenGeometry& screen = screenGeometry();
-  x = screen.width * 0.5f;
-  y = screen.height * 0.5f;
-  setSize(Vector{screen.width, screen.height});
+  x = SCREEN_WIDTH * 0.5f;
+  y = SCREEN_HEIGHT * 0.5f;
+  setSize(Vector{SCREEN_WIDTH, SCREEN_HEIGHT});
   setAnchors(CENTER);
   Ref<Image> hole = Image::create(generateTexture(holePosition).get());
   hole->setAnchors(CENTER);
@@ -44,9 +43,8 @@ BlackoutElement::BlackoutElement(Vector holePosition) {
 }
 
 Ref<BOTexture> BlackoutElement::generateTexture(Vector p) {
-  const ScreenGeometry& screen = screenGeometry();
-  const int w = static_cast<int>(screen.width);
-  const int h = static_cast<int>(screen.height);
+  const int w = static_cast<int>(SCREEN_WIDTH);
+  const int h = static_cast<int>(SCREEN_HEIGHT);
   Ref<BOTexture> texture = create<BOTexture>();
   texture->setP(p);
   texture->setScale(1);

@@ -9,7 +9,7 @@
 
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/core/ScreenGeometry.h"
+#include "tillerkit/core/DeviceFlags.h"
 
 namespace {
 
@@ -305,10 +305,9 @@ Vector calcBezierPoint(const Vector* points, int n, float t) {
 // --- Clipping -------------------------------------------------------------------
 
 void setScissorRectangle(float x, float y, float w, float h) {
-  const ScreenGeometry& screen = screenGeometry();
-  const float W = screen.width;
-  const float H = screen.height;
-  switch (screen.orientation) {
+  const float W = SCREEN_WIDTH;
+  const float H = SCREEN_HEIGHT;
+  switch (SCREEN_ORIENTATION) {
     case ORIENTATION_PORTRAIT:
       gl().scissor(truncated(x), truncated(H - (y + h)), truncated(w), truncated(h));
       break;

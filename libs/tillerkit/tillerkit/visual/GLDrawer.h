@@ -91,5 +91,6 @@ Vector calcBezierPoint(const Vector* points, int n, float t);
 
 // Sets the scissor box to the rectangle (x, y, w, h) of the game screen,
 // turned into the device's window coordinates for the screen's orientation
-// (screenGeometry()). The caller enables and disables GL_SCISSOR_TEST.
+// (SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_ORIENTATION). The caller enables and
+// disables GL_SCISSOR_TEST.
 void setScissorRectangle(float x, float y, float w, float h);

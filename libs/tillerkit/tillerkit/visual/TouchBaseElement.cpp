@@ -1,6 +1,6 @@
 #include "tillerkit/visual/TouchBaseElement.h"
 
-#include "tillerkit/core/ScreenGeometry.h"
+#include "tillerkit/core/DeviceFlags.h"
 #include "tillerkit/core/Selector.h"
 #include "tillerkit/helpers/MathHelpers.h"
 
@@ -14,9 +14,8 @@ bool TouchBaseElement::onTouchDownXY(float touchX, float touchY) {
   if (!inside) {
     return false;
   }
-  const ScreenGeometry& screen = screenGeometry();
   const Rectangle onScreen =
-      rectInRectIntersection(0, 0, screen.width, screen.height, area.x, area.y, area.w, area.h);
+      rectInRectIntersection(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, area.x, area.y, area.w, area.h);
   if (static_cast<double>(onScreen.w) <= static_cast<double>(area.w) * 0.5) {
     return false;
   }
