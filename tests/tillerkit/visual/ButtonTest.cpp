@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
-#include "tillerkit/core/Diagnostics.h"
 #include "support/ScopedScreen.h"
+#include "tillerkit/core/Diagnostics.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/ToggleButton.h"
