@@ -218,6 +218,10 @@ TEST_F(ImageRowsTest, EachKindOfImageFileDrawsItsPixels) {
 
 TEST_F(ImageRowsTest, TexturesKeepTheFilterAndQuadsOfTheirDescription) {
   AssertionCapture reports;
+  // Loading leaves the class-wide parameters alone: textures made on the main
+  // thread during a background batch must not pick up a loader's filter.
+  Texture2D::setAntiAliasTexParameters();
+  const TexParams classWide = Texture2D::texParameters();
   Ref<Texture2D> atlas = refCast<Texture2D>(mgr.loadResource(RAW));
   Ref<Texture2D> plain = refCast<Texture2D>(mgr.loadResource(UNDESCRIBED));
   ASSERT_TRUE(atlas && plain);
@@ -226,6 +230,7 @@ TEST_F(ImageRowsTest, TexturesKeepTheFilterAndQuadsOfTheirDescription) {
   EXPECT_EQ(reports.count(), 1) << "the row without a description";
   EXPECT_EQ(plain->texParams().minFilter, GL_NEAREST);
   EXPECT_EQ(plain->quadsCount, 0);
+  EXPECT_EQ(Texture2D::texParameters(), classWide);
 }
 
 }  // namespace

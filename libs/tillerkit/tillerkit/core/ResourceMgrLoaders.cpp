@@ -95,13 +95,22 @@ Ref<Texture2D> textureFromPictureFile(const std::string& path) {
 }
 
 // Sets the class-wide filter for the next texture: "filter" 1 linear, any
-// other value nearest. The texture keeps the filter it was made with.
+// other value nearest. Only compressed textures, uploaded as they are made
+// (on the main thread), take it this way.
 void setTextureFilter(int filter) {
   if (filter == 1) {
     Texture2D::setAntiAliasTexParameters();
   } else {
     Texture2D::setAliasTexParameters();
   }
+}
+
+// The parameters of a description's "filter" (1 linear, else nearest), with
+// the class-wide wrap.
+TexParams texParamsForFilter(int filter) {
+  TexParams params = Texture2D::texParameters();
+  params.minFilter = params.magFilter = filter == 1 ? GL_LINEAR : GL_NEAREST;
+  return params;
 }
 
 }  // namespace
@@ -185,7 +194,6 @@ Ref<Object> ResourceMgr::loadByType(const ResEntry& row, XMLNode* info) {
 }
 
 Ref<Texture2D> ResourceMgr::loadTextureImage(const std::string& path, XMLNode* info) {
-  setTextureFilter(descriptionIntAttr(info, "filter"));
   Texture2D::setDefaultAlphaPixelFormat(descriptionIntAttr(info, "format"));
   Ref<Texture2D> texture;
   switch (descriptionIntAttr(info, "fileFormat")) {
@@ -201,6 +209,7 @@ Ref<Texture2D> ResourceMgr::loadTextureImage(const std::string& path, XMLNode* i
   }
   Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA8888);
   if (texture) {
+    texture->setTexParams(texParamsForFilter(descriptionIntAttr(info, "filter")));
     setQuadsInfo(texture, info);
   }
   return texture;

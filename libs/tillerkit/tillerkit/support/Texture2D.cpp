@@ -153,6 +153,14 @@ void Texture2D::upload() {
   data_ = {};
 }
 
+void Texture2D::setTexParams(const TexParams& params) {
+  if (name_ != kNoName) {
+    reportAssertion("Texture parameters change after the upload");
+    return;
+  }
+  texParams_ = params;
+}
+
 GLuint Texture2D::getName() {
   if (name_ == kNoName) {
     generateGLTexture();

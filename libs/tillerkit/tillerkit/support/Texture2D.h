@@ -102,6 +102,10 @@ class Texture2D : public Object {
   bool hasPremultipliedAlpha() const { return hasPremultipliedAlpha_; }
   // The filter and wrap parameters this texture is uploaded with.
   const TexParams& texParams() const { return texParams_; }
+  // Replaces them before the upload (loaders on the loading thread use this
+  // instead of the class-wide parameters, which textures made on the main
+  // thread at the same time would pick up); reported and ignored afterwards.
+  void setTexParams(const TexParams& params);
   // width x height x bytes per pixel (1 for compressed formats).
   unsigned inMemorySize() const;
   // "<Texture2D = 0x... | Name = n | Dimensions = wxh | Coordinates = (s, t)>".
