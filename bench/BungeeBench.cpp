@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "classes/Bungee.h"
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "tillerkit/core/DynamicArray.h"
+#include "tillerkit/base/DynamicArray.h"
 
 namespace {
 

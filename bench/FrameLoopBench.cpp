@@ -11,11 +11,11 @@
 #include "platform/DeviceProfile.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Paths.h"
-#include "tillerkit/core/Application.h"
-#include "tillerkit/core/ApplicationHost.h"
-#include "tillerkit/core/RootController.h"
-#include "tillerkit/core/ViewController.h"
-#include "tillerkit/visual/GLCanvas.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/app/ApplicationHost.h"
+#include "tillerkit/app/RootController.h"
+#include "tillerkit/app/ViewController.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/View.h"
 
 namespace {

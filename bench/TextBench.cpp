@@ -9,7 +9,7 @@
 #include "tillerkit/visual/font/Font.h"
 #include "tillerkit/visual/font/SystemFont.h"
 #include "tillerkit/visual/font/Text.h"
-#include "tillerkit/visual/font/UnicodeText.h"
+#include "tillerkit/base/UnicodeText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "classes/QuestionPopup.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // What the cloud synchronisation asks of the root controller's active screen.
 // The root controller installs itself here. Until it does, no screen is the

@@ -6,10 +6,10 @@
 #include <span>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/helpers/MathHelpers.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kiln/ConstraintSystem.h"
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 
 // The rope: a chain of points from a pinned head, the anchor (parts[0]), to a
 // tail (the last part), normally the candy's point. Every inner part holds

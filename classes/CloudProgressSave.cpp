@@ -2,7 +2,7 @@
 
 #include "classes/KVBPreferences.h"
 #include "classes/KVBPreferencesKeys.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/PlistValue.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // The player's progress as it travels through the cloud under
 // "GAME_PROGRESS": for every box and level the score, stars, unlock state,

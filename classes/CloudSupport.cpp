@@ -5,7 +5,7 @@
 #include "classes/KVBPreferences.h"
 #include "classes/KVBPreferencesKeys.h"
 #include "platform/TimerQueue.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "classes/CloudProgressSave.h"
 #include "classes/QuestionPopup.h"
 #include "platform/CloudStore.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // Keeps the player's progress in step between devices through the cloud
 // store. Progress travels as one save under "GAME_PROGRESS" and is merged

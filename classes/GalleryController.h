@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/ViewController.h"
+#include "tillerkit/app/ViewController.h"
 
 // The cartoon gallery, child 4 of the root controller. This is a stand-in:
 // it shows one plain view, records that the player saw the gallery, and

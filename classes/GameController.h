@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/ViewController.h"
+#include "tillerkit/app/ViewController.h"
 
 // How the player left a level: what the root controller shows next.
 enum GameExitCode : int {

@@ -14,15 +14,15 @@
 #include "platform/TimerQueue.h"
 #include "platform/Window.h"
 #include "tillerkit/core/Accelerometer.h"
-#include "tillerkit/core/ApplicationHost.h"
+#include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/media/MovieMgr.h"
 #include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
-#include "tillerkit/visual/GLCanvas.h"
+#include "tillerkit/app/GLCanvas.h"
 
 // Construction, the factories, the launch and the life cycle; the
 // notifications are in KVBAppNotifications.cpp.

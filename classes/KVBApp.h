@@ -9,7 +9,7 @@
 #include "classes/PushFormTransport.h"
 #include "classes/RootActiveScreen.h"
 #include "platform/PlistValue.h"
-#include "tillerkit/core/Application.h"
+#include "tillerkit/app/Application.h"
 
 struct LocalNotification;
 

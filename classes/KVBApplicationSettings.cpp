@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "classes/KVBRootController.h"
 #include "classes/ResourcePacks.h"
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Application.h"
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/support/Texture2D.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 

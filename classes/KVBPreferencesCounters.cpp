@@ -5,7 +5,7 @@
 #include "classes/AnalyticsEvents.h"
 #include "classes/KVBPreferences.h"
 #include "classes/KVBPreferencesKeys.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 // Booster counters (superpowers, hints, candy magnets), the upgrade gift, the
 // free gift and the tutorial flags. A counter whose digest fails is set back

@@ -3,7 +3,7 @@
 #include "classes/AppIdentity.h"
 #include "classes/KVBPreferences.h"
 #include "platform/Config.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/MathHelpers.h"
 
 // The integrity digests: MD5 as 32 lower-case hex digits of a text built at
 // run time. The counters' texts start with the device identifier, so saved

@@ -3,7 +3,7 @@
 
 #include "classes/KVBPreferences.h"
 #include "classes/KVBPreferencesKeys.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 // Levels, totals, boxes, seasons and drawings.
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "tillerkit/core/Application.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/media/OALSound.h"
 #include "tillerkit/support/ImageDecoder.h"
 #include "tillerkit/visual/font/Font.h"

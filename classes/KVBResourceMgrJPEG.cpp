@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/ImageDecoder.h"
 #include "tillerkit/support/PQCombineAlpha.h"
 #include "tillerkit/support/Texture2D.h"

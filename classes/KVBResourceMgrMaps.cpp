@@ -6,8 +6,8 @@
 
 #include "classes/KVBResourceMgr.h"
 #include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Preferences.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "platform/TimerQueue.h"
 #include "platform/WallClock.h"
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Application.h"
-#include "tillerkit/core/DynamicArray.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ReviewRequestDelegate.h"
-#include "tillerkit/net/XMLNode.h"
-#include "tillerkit/visual/GLCanvas.h"
+#include "tillerkit/base/XMLNode.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/View.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/PlistValue.h"
-#include "tillerkit/core/RootController.h"
+#include "tillerkit/app/RootController.h"
 
 class CloudSupport;
 class DynamicArray;

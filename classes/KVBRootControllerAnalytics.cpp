@@ -11,7 +11,7 @@
 #include "platform/InstalledApps.h"
 #include "platform/Log.h"
 #include "platform/WallClock.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 // The analytics funnel: every event of the game with the player's progress
 // figures, to the event analytics and, for the allowed events with the

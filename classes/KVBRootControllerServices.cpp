@@ -4,9 +4,9 @@
 #include "classes/LevelDigests.h"
 #include "platform/AchievementsService.h"
 #include "platform/TimerQueue.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/helpers/Device.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/MathHelpers.h"
 
 // Level-file digests, achievements and install tracking.
 

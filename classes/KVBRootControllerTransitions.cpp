@@ -8,12 +8,12 @@
 #include "classes/LoadingController.h"
 #include "classes/MenuController.h"
 #include "classes/ResourcePacks.h"
-#include "tillerkit/core/Application.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ApplicationFunctionality.h"
-#include "tillerkit/visual/GLCanvas.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/font/FontGeneric.h"
 
 // The screen changes: which screen follows the one that deactivated, and the

@@ -1,8 +1,8 @@
 #include "classes/KVBSoundMgr.h"
 
-#include "tillerkit/core/Application.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Preferences.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/AppUIViewController.h"
+#include "tillerkit/app/AppUIViewController.h"
 
 // The game's root platform view controller: the game runs in portrait only.
 class KVBUIViewController : public AppUIViewController {

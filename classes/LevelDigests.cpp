@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace LevelDigests {
 

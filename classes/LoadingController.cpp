@@ -2,8 +2,8 @@
 
 #include "classes/KVBLoadingView.h"
 #include "classes/KVBResourceMgr.h"
-#include "tillerkit/core/Application.h"
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/visual/font/Text.h"
 

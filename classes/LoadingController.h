@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tillerkit/core/ResourceMgrDelegate.h"
-#include "tillerkit/core/ViewController.h"
+#include "tillerkit/app/ViewController.h"
 
 // Where the loading screen leads.
 enum LoadingNextController : int {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tillerkit/core/ViewController.h"
+#include "tillerkit/app/ViewController.h"
 
 // The development level list, child 5 of the root controller. This is a
 // stand-in: it shows one plain view; pickLevel hands a level to the root

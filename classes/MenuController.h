@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/ViewController.h"
+#include "tillerkit/app/ViewController.h"
 
 // The menu's views that the root controller asks for.
 enum MenuViewID : int {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 QuestionPopup::QuestionPopup(std::string name, int textID, std::vector<Button> buttons,
                              QuestionPopupDelegate* delegate)

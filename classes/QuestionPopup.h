@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // Told which button of a question popup was pressed.
 class QuestionPopupDelegate {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResEntry.h"
 
 namespace ResourcePacks {

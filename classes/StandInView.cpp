@@ -1,6 +1,6 @@
 #include "classes/StandInView.h"
 
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/RectangleElement.h"
 #include "tillerkit/visual/View.h"
 

@@ -1,10 +1,10 @@
 #include "classes/StartupController.h"
 
 #include "classes/ResourcePacks.h"
-#include "tillerkit/core/Application.h"
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/visual/StartupView.h"
+#include "tillerkit/app/StartupView.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "classes/KVBApp.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Paths.h"
-#include "tillerkit/core/ApplicationHost.h"
+#include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/core/ResourceMgr.h"
 
 namespace {

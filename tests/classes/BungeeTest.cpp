@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
 #include "support/GLTestContext.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

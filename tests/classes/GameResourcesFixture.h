@@ -8,7 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TempDir.h"
 #include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
 
 // The resources the build generates from content/ into the build folder's

@@ -9,7 +9,7 @@
 #include "LaunchedGame.h"
 #include "platform/Window.h"
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/visual/GLCanvas.h"
+#include "tillerkit/app/GLCanvas.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "SavedProgressFixture.h"
 #include "classes/KVBPreferences.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "classes/KVBPreferences.h"
 #include "classes/KVBResourceMgr.h"
 #include "platform/PngWriter.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/Texture2D.h"
 
 namespace {

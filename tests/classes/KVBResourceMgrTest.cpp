@@ -7,7 +7,7 @@
 
 #include "GameResourcesFixture.h"
 #include "platform/DeviceProfile.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/Strings.h"
 #include "tillerkit/media/OALSound.h"

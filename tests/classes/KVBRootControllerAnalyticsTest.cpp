@@ -7,7 +7,7 @@
 #include "classes/KVBRootController.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/InstalledApps.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "classes/GameController.h"
 #include "classes/KVBPreferences.h"
 #include "classes/LoadingController.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "GameResourcesFixture.h"
 #include "classes/KVBApplicationSettings.h"
 #include "classes/KVBResourceMgr.h"
-#include "tillerkit/core/LaunchedApp.h"
+#include "tillerkit/app/LaunchedApp.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/media/LoopbackAudio.h"
 

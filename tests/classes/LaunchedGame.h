@@ -29,9 +29,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/WallClock.h"
 #include "support/TempDir.h"
-#include "tillerkit/core/ApplicationHost.h"
+#include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
 
 // The game's resource manager over the generated resources, recording every

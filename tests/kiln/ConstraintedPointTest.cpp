@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

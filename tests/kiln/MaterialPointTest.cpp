@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 
 // Sets the game screen's size and orientation for one test and puts the
 // previous values back.

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "tillerkit/visual/font/UnicodeText.h"
+#include "tillerkit/base/UnicodeText.h"
 
 namespace resgen {
 

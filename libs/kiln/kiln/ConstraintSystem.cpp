@@ -1,6 +1,6 @@
 #include "kiln/ConstraintSystem.h"
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 ConstraintSystem::ConstraintSystem() = default;
 

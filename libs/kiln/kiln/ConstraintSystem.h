@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kiln/ConstraintedPoint.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // The points of a system, in relaxation order.
 using PartList = std::vector<Ref<ConstraintedPoint>>;

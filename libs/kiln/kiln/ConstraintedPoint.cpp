@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 ConstraintedPoint::ConstraintedPoint() = default;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 Vector globalGravity;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 
 // The gravity shared by every point of the process. While it is exactly (0, 0)
 // each point falls with its own gravity; otherwise every point's gravity force

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/TimerQueue.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Dispatch.h"
+#include "tillerkit/base/Dispatch.h"
 
 namespace {
 

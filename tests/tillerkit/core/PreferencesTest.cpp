@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "support/TempDir.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/PngWriter.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/support/RawTextureFile.h"
 #include "tillerkit/support/Texture2D.h"
 

@@ -13,7 +13,7 @@
 #include "support/TempDir.h"
 #include "tillerkit/core/BinaryData.h"
 #include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

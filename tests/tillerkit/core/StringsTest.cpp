@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLDocument.h"
 
 namespace {
 

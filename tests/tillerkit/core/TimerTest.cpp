@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/TimerQueue.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GLTestContext.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/helpers/GameObject.h"
-#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/visual/AtlasFixture.h"
 
 namespace {

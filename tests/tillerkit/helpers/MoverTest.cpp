@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/media/LoopbackAudio.h"

@@ -12,7 +12,7 @@
 #include "support/GLTestContext.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 
 namespace {
 

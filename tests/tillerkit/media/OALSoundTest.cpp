@@ -9,7 +9,7 @@
 
 #include "MediaFixtures.h"
 #include "support/TempDir.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaFixtures.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/media/MusicPlayer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "support/TempDir.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
 
 namespace {

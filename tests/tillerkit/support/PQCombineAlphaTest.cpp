@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/PQRawBytes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/GLTestContext.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/BOTexture.h"
 
 // Textures drawn on a real OpenGL ES 1.1 context (ctest runs these with

@@ -9,7 +9,7 @@
 
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/PlatformImage.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/Action.h"
 #include "tillerkit/visual/Animation.h"
 #include "tillerkit/visual/AnimationHelper.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Image.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/ElementProbe.h"
 #include "tillerkit/visual/Timeline.h"
 

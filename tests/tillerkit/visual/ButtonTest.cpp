@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "support/ScopedScreen.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/ToggleButton.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/visual/Action.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/ElementFactory.h"

@@ -4,7 +4,7 @@
 
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/ImageMultiDrawer.h"
 

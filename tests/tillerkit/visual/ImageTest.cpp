@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/Image.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/visual/HBox.h"
 #include "tillerkit/visual/VBox.h"
 

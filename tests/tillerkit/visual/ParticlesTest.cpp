@@ -9,7 +9,7 @@
 #include "platform/Random.h"
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/AnimationsPool.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/GLGlassBreak.h"

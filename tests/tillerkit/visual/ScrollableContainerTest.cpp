@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/ScrollableContainer.h"
 

@@ -10,10 +10,10 @@
 #include "platform/Random.h"
 #include "platform/gl/GLBackend.h"
 #include "support/GLTestContext.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/AtlasFixture.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/visual/ImageMultiDrawer.h"
 #include "tillerkit/visual/TileMap.h"
 

@@ -6,11 +6,11 @@
 #include "platform/PngWriter.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
-#include "tillerkit/core/LaunchedApp.h"
+#include "tillerkit/app/LaunchedApp.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/visual/GameView.h"
-#include "tillerkit/visual/StartupView.h"
+#include "tillerkit/app/StartupView.h"
 
 namespace {
 

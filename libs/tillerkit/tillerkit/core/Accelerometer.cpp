@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/TimerQueue.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

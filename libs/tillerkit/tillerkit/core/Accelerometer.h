@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 struct _SDL_Sensor;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

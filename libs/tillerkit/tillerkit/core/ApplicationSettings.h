@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // The keys of the typed application settings; a key is its slot's index.
 enum AppSettingKey : int {

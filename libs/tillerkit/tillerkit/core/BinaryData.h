@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // The bytes of a file, kept as a resource (binary data rows of the resource
 // table).

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tillerkit/core/Dispatch.h"
+#include "tillerkit/base/Dispatch.h"
 
 DelayedDispatcher::DelayedDispatcher() : dispatchers(create<DynamicArray>()) {}
 

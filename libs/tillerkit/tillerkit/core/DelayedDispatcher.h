@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tillerkit/core/DynamicArray.h"
-#include "tillerkit/core/Object.h"
-#include "tillerkit/core/Selector.h"
+#include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/base/Object.h"
+#include "tillerkit/base/Selector.h"
 
 // Calls operations after a delay counted in frame time. The owner advances it
 // from its own update with the frame's delta, so delayed calls pause with

@@ -1,6 +1,6 @@
 #include "tillerkit/core/LocaleSet.h"
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 std::optional<std::string> LocaleSet::stringAtIndex(int index) const {
   if (index < 0 || index >= static_cast<int>(stringArray.size())) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // The strings of one locale of a string table, by string index. An index the
 // locale has no string for is empty.

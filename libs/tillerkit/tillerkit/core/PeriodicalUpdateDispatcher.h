@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 class Clock;
 

@@ -1,7 +1,7 @@
 #include "tillerkit/core/Preferences.h"
 
 #include "platform/UserDefaults.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/PlistValue.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 class UserDefaults;
 

@@ -1,6 +1,6 @@
 #include "tillerkit/core/ResourceDescription.h"
 
-#include "tillerkit/net/XMLNode.h"
+#include "tillerkit/base/XMLNode.h"
 
 std::vector<std::string> componentsSeparatedBy(const std::string& text, char separator) {
   std::vector<std::string> pieces;

@@ -1,7 +1,7 @@
 #include "tillerkit/core/ResourceMgr.h"
 
 #include "platform/MainThreadQueue.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Strings.h"
 
 ResourceMgr::ResourceMgr() : resources_(create<DynamicArray>()) { setTimerInterval(0.05f); }

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tillerkit/core/DynamicArray.h"
+#include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgrDelegate.h"
 #include "tillerkit/core/Timer.h"

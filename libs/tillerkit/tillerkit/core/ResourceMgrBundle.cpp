@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "platform/Paths.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/support/ImageDecoder.h"
 

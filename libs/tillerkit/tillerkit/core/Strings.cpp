@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceDescription.h"
-#include "tillerkit/net/XMLNode.h"
+#include "tillerkit/base/XMLNode.h"
 
 Strings::Strings(XMLNode* root) { parseXML(root); }
 

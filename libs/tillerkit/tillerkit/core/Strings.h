@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tillerkit/core/LocaleSet.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 class XMLNode;
 

@@ -1,7 +1,7 @@
 #include "tillerkit/core/Timer.h"
 
 #include "platform/TimerQueue.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 Timer::~Timer() { stopTimer(); }
 

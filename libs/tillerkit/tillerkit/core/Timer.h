@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "tillerkit/core/Object.h"
-#include "tillerkit/core/Selector.h"
+#include "tillerkit/base/Object.h"
+#include "tillerkit/base/Selector.h"
 
 class TimerQueue;
 

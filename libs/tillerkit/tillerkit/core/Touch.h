@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 
 // Where a touch is in its life.
 enum TouchPhase : int {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/RgbaImage.h"
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/core/ResEntry.h"
 
 // The message shown when a URL cannot be opened; -1 for none. The game sets

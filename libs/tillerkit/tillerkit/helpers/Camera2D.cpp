@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 
 // A 2D view offset that moves toward a target, either at a constant speed or
 // covering any distance in the same time, and shifts what is drawn after

@@ -14,7 +14,7 @@
 
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/helpers/DeviceUUID.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/net/URLUtils.h"
 
 namespace {

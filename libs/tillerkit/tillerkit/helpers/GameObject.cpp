@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceDescription.h"
-#include "tillerkit/helpers/MathHelpers.h"
-#include "tillerkit/net/XMLNode.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/base/XMLNode.h"
+#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 

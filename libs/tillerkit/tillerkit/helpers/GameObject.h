@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/helpers/Mover.h"
 #include "tillerkit/visual/Animation.h"
 

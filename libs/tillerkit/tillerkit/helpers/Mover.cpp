@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/helpers/MathHelpers.h"
-#include "tillerkit/net/XMLNode.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/base/XMLNode.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 
 // Drives a position along a closed path of points, each point with the speed
 // used while heading for it, forwards or backwards, while turning at a

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // Told that the rate-the-app alert went away.
 class ReviewRequestStatusDelegate {

@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "platform/TimerQueue.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
 
 namespace {

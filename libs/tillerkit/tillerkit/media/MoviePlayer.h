@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/media/MovieDecoder.h"
 
 class MovieAudio;

@@ -5,7 +5,7 @@
 
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/media/MoviePlayer.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 
 Rectangle moviePictureRect(int scalingMode, float boxWidth, float boxHeight, int pictureWidth,
                            int pictureHeight) {

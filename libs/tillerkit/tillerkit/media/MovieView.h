@@ -2,7 +2,7 @@
 
 #include <GLES/gl.h>
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 
 // Where and how the movie player's view sits over the canvas: a box of
 // `width` x `height` drawing units centred at `centre`, turned by `rotation`

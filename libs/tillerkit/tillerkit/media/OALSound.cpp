@@ -1,6 +1,6 @@
 #include "tillerkit/media/OALSound.h"
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/media/AudioStream.h"

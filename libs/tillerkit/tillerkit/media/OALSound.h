@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 class ResourceMgr;
 class XMLNode;

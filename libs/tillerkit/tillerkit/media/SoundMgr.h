@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/media/AudioOutput.h"
 #include "tillerkit/media/SoundChannel.h"
 

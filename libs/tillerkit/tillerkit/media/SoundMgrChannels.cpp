@@ -1,7 +1,7 @@
 // Sound effects: choosing, starting and stopping the sound manager's channels.
 #include <string>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/media/MusicPlayer.h"
 #include "tillerkit/media/OALSound.h"

@@ -2,7 +2,7 @@
 
 #include <AL/alc.h>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 bool StreamingSource::open(int channels, int rate, std::size_t initialBuffers,
                            std::size_t maxBuffers) {

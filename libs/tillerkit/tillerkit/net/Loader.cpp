@@ -6,9 +6,9 @@
 #include "platform/Paths.h"
 #include "tillerkit/core/Alerts.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/core/Selector.h"
-#include "tillerkit/helpers/DataAdditions.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/Selector.h"
+#include "tillerkit/base/DataAdditions.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/net/HTTPTransferWorker.h"
 #include "tillerkit/net/URLUtils.h"
 

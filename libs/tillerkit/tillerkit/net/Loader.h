@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 struct HTTPResponse;
 

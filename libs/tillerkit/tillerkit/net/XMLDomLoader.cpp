@@ -1,6 +1,6 @@
 #include "tillerkit/net/XMLDomLoader.h"
 
-#include "tillerkit/core/Selector.h"
+#include "tillerkit/base/Selector.h"
 
 XMLDomLoader::XMLDomLoader() { setLoaderDelegate(this); }
 

@@ -1,7 +1,7 @@
 #include "tillerkit/support/BOTexture.h"
 
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

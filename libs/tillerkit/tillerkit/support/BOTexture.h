@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/support/GeneratedTexture2d.h"
 
 // The dark veil with a soft transparent round hole that the blackout overlay

@@ -1,6 +1,6 @@
 #include "tillerkit/support/GeneratedTexture2d.h"
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/TextureUpload.h"
 
 void GeneratedTexture2d::initWithWidthHeightLogicalSizeFormat(int width, int height,

@@ -3,7 +3,7 @@
 #include <GLES/glext.h>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/Texture2D.h"
 
 Grabber::Grabber() { gl().genFramebuffersOES(1, &fbo_); }

@@ -2,7 +2,7 @@
 
 #include <GLES/gl.h>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 class Texture2D;
 

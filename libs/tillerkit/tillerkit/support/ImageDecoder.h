@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/support/PlatformImage.h"
 
 // Decodes PNG and JPEG pictures (told apart by their first bytes, whatever

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/PQRawBytes.h"
 
 namespace {

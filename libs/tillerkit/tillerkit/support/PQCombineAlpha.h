@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/support/PlatformImage.h"
 
 // A new picture with the colours of `image` and, as alpha, the grey level (the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/support/PlatformImage.h"
 
 // Pictures as raw 32-bit pixel buffers and back. A raw buffer holds

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/RgbaImage.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // How the alpha byte of a decoded picture is to be read.
 enum class ImageAlpha {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/Texture2D.h"
 
 namespace {

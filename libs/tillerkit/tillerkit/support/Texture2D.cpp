@@ -13,7 +13,7 @@
 
 #include "platform/MainThreadQueue.h"
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/TextureUpload.h"
 
 // Construction, upload and the class-wide settings. The atlas, the drawing

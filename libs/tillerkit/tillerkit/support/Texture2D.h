@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 
 class PlatformImage;
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/support/TextureUpload.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 
 // Texture2D: the drawn size and the atlas quads.
 

@@ -1,4 +1,4 @@
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/PlatformImage.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/support/TexturePixels.h"

@@ -7,7 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/support/TexturePixels.h"
 #include "tillerkit/support/TextureUpload.h"

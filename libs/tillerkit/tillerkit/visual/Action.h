@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/visual/ActionData.h"
 
 class BaseElement;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/Action.h"
 #include "tillerkit/visual/Timeline.h"
 #include "tillerkit/visual/TimelineTrack.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/DynamicArray.h"
+#include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/ParticleSystemDelegate.h"
 #include "tillerkit/visual/TimelineDelegate.h"

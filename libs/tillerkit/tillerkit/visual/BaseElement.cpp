@@ -1,6 +1,6 @@
 #include "tillerkit/visual/BaseElement.h"
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/Timeline.h"
 
 BaseElement::BaseElement() : childs(create<DynamicArray>()), timelines(create<DynamicArray>()) {}

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "tillerkit/core/DynamicArray.h"
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/visual/ActionData.h"
 
 class Timeline;

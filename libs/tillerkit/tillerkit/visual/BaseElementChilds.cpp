@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/Timeline.h"
 

@@ -1,5 +1,5 @@
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/BaseElement.h"
 
 namespace {

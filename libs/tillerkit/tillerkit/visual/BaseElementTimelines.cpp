@@ -1,4 +1,4 @@
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/Timeline.h"
 

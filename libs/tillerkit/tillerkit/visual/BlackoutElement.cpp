@@ -1,6 +1,6 @@
 #include "tillerkit/visual/BlackoutElement.h"
 
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/support/BOTexture.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/KeyFrame.h"

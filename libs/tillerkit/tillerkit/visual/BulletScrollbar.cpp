@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 
 void CircleElement::draw() {
   preDraw();

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceDescription.h"
-#include "tillerkit/net/XMLNode.h"
+#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/visual/Action.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/LayoutErrors.h"

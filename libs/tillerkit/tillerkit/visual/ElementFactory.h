@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/DynamicArray.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/KeyFrame.h"
 

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <optional>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/HBox.h"

@@ -1,6 +1,6 @@
 #include "tillerkit/visual/GLBubbleParticles.h"
 
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 
 GLBubbleParticles::GLBubbleParticles(int totalParticles, Image* imageGrid)
     : MultiParticles(totalParticles, imageGrid) {

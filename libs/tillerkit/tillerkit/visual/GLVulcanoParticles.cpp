@@ -1,6 +1,6 @@
 #include "tillerkit/visual/GLVulcanoParticles.h"
 
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 
 GLVulcanoParticles::GLVulcanoParticles(int totalParticles, Image* imageGrid)
     : MultiParticles(totalParticles, imageGrid) {

@@ -1,8 +1,8 @@
 #include "tillerkit/visual/GameView.h"
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "tillerkit/visual/GenericButton.h"
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/core/Selector.h"
-#include "tillerkit/net/XMLNode.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/Selector.h"
+#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/LayoutErrors.h"
 

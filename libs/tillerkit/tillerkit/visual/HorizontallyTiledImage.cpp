@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <atomic>
 #include <cmath>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/net/XMLNode.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/base/XMLNode.h"
+#include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/visual/LayoutErrors.h"
 
 // --- Textures by resource id ---------------------------------------------------

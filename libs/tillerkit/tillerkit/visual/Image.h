@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/BaseElement.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/Image.h"
 

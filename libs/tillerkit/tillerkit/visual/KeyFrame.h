@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tillerkit/core/DynamicArray.h"
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 
 // The tracks of a timeline, by the property they animate.
 enum TrackType : int {

@@ -1,7 +1,7 @@
 #include "tillerkit/visual/LayoutErrors.h"
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/net/XMLNode.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLNode.h"
 
 void reportLayoutError(const std::string& what, const XMLNode* node) {
   reportAssertion("XML error: " + what + ", xml stack: " + XMLNodePathDescription(node));

@@ -4,7 +4,7 @@
 
 #include "platform/Random.h"
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

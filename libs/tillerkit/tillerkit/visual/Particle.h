@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 
 // One particle slot of a particle system (plain data, copied when a dead
 // particle's slot is refilled with the last live one).

@@ -8,9 +8,9 @@
 
 #include "platform/Random.h"
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/Particle.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/visual/Action.h"
 
 class BaseElement;

@@ -1,7 +1,7 @@
 #include "tillerkit/visual/RectangleElement.h"
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 
 void RectangleElement::draw() {
   preDraw();

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Application.h"
+#include "tillerkit/app/Application.h"
 #include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 

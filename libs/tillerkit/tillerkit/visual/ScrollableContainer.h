@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/ScrollableContainerProtocol.h"
 #include "tillerkit/visual/ScrollbarProvider.h"

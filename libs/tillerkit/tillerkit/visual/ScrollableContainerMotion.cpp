@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/ScrollableContainer.h"
 
 namespace {

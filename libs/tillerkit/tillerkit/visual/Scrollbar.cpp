@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/GLDrawer.h"
 
 Scrollbar::Scrollbar(float w, float h, bool vertical) : vertical(vertical) {
   if (!(w > 0) || !(h > 0)) {

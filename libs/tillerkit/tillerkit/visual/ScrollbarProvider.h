@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 
 // Answers a scrollbar's questions: where the scroll is, how far it can go,
 // and how much larger the content is than its viewport.

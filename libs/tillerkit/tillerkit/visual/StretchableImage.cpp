@@ -1,6 +1,6 @@
 #include "tillerkit/visual/StretchableImage.h"
 
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 
 void StretchableImage::draw() {
   preDraw();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // One tile kind of a tile map: which of the map's quad batches draws it and
 // which atlas quad of that batch's texture it shows (-1: the whole texture).

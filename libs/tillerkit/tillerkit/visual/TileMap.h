@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "tillerkit/core/DynamicArray.h"
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/BaseElement.h"
 

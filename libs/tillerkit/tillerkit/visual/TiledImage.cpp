@@ -1,6 +1,6 @@
 #include "tillerkit/visual/TiledImage.h"
 
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 
 void TiledImage::draw() {
   preDraw();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/Action.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/Timeline.h"

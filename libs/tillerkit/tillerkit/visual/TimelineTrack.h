@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "tillerkit/core/DynamicArray.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/visual/KeyFrame.h"
 
 class Timeline;

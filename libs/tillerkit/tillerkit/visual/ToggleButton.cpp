@@ -1,6 +1,6 @@
 #include "tillerkit/visual/ToggleButton.h"
 
-#include "tillerkit/core/Selector.h"
+#include "tillerkit/base/Selector.h"
 
 ToggleButton::ToggleButton(BaseElement* up1, BaseElement* down1, BaseElement* up2,
                            BaseElement* down2, int buttonID)

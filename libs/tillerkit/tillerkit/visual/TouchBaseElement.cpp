@@ -1,8 +1,8 @@
 #include "tillerkit/visual/TouchBaseElement.h"
 
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Selector.h"
-#include "tillerkit/helpers/MathHelpers.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Selector.h"
+#include "tillerkit/base/MathHelpers.h"
 
 bool TouchBaseElement::onTouchDownXY(float touchX, float touchY) {
   if (BaseElement::onTouchDownXY(touchX, touchY)) {

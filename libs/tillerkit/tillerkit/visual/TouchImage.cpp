@@ -1,6 +1,6 @@
 #include "tillerkit/visual/TouchImage.h"
 
-#include "tillerkit/core/Selector.h"
+#include "tillerkit/base/Selector.h"
 
 bool TouchImage::contains(float touchX, float touchY) const {
   return drawX <= touchX && touchX < drawX + width && drawY <= touchY && touchY < drawY + height;

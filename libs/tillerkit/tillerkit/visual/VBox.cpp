@@ -1,7 +1,7 @@
 #include "tillerkit/visual/VBox.h"
 
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/net/XMLNode.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/visual/LayoutErrors.h"
 
 namespace {

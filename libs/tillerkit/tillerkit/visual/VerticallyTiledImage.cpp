@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tillerkit/visual/GLDrawer.h"
+#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tillerkit/visual/View.h"
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 
 View::View() {
   width = SCREEN_WIDTH;

@@ -2,8 +2,8 @@
 // glyph bitmaps they are drawn into.
 #include <gtest/gtest.h>
 
-#include "tillerkit/core/DeviceFlags.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/font/FontFaceChain.h"
 #include "tillerkit/visual/font/FontGenerator.h"
 

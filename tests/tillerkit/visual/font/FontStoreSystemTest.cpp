@@ -1,7 +1,7 @@
 // The glyph store: placement, reuse, repacking and dropping of glyph bitmaps.
 #include <gtest/gtest.h>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/font/FontRowRegenerator.h"
 #include "tillerkit/visual/font/FontStoreDelegate.h"
 #include "tillerkit/visual/font/FontStoreSystem.h"

@@ -5,7 +5,7 @@
 
 #include "FontFixtures.h"
 #include "support/TempDir.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/RawTextureFile.h"
 
 namespace {

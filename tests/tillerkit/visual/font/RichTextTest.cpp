@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FontFixtures.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/font/RichText.h"
 #include "tillerkit/visual/font/Text.h"
 

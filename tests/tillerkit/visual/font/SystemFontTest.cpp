@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FontFixtures.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/font/FontFaceChain.h"
 #include "tillerkit/visual/font/SystemFont.h"
 #include "tillerkit/visual/font/Text.h"

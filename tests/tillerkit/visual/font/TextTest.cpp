@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "FontFixtures.h"
-#include "tillerkit/core/Diagnostics.h"
-#include "tillerkit/net/XMLDocument.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/visual/ImageMultiDrawer.h"
 #include "tillerkit/visual/font/Text.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // The place of one stored letter inside its glyph row.
 class CharParams : public Object {

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Image.h"
-#include "tillerkit/visual/font/UnicodeText.h"
+#include "tillerkit/base/UnicodeText.h"
 
 Font::Font(const std::string& charList, Texture2D* texture, const KerningDictionary* kerningPairs)
     : chars(toCodePoints(charList)) {

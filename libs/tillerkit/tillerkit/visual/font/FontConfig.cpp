@@ -1,6 +1,6 @@
 #include "tillerkit/visual/font/FontConfig.h"
 
-#include "tillerkit/core/DeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/font/FontFaceChain.h"
 
 namespace {

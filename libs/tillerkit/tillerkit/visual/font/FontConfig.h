@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 
 class FontFaceChain;
 

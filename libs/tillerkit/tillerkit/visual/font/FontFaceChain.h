@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 
 // The faces run-time glyphs are drawn from: a chain of fontconfig patterns
 // ("Comic Neue:bold;DejaVu Sans:bold;WenQuanYi Micro Hei" by default, the

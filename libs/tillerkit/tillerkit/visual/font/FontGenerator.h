@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/RgbaImage.h"
-#include "tillerkit/core/FrameworkTypes.h"
+#include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/visual/font/FontConfig.h"
 #include "tillerkit/visual/font/FontRowRegenerator.h"
 #include "tillerkit/visual/font/FontStoreDelegate.h"

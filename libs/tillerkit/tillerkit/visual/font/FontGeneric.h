@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 class Image;
 class Text;

@@ -1,6 +1,6 @@
 #include "tillerkit/visual/font/FontRow.h"
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 
 CharParams* FontRow::find(char32_t letter) const {
   auto it = charsX.find(letter);

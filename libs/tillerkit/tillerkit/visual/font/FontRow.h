@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/visual/font/CharParams.h"
 
 // One horizontal band of a glyph bitmap. Letters are packed from the left;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/font/FontRowRegenerator.h"
 #include "tillerkit/visual/font/FontStoreDelegate.h"
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tillerkit/core/FrameworkTypes.h"
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 #include "tillerkit/visual/font/FontRow.h"
 
 class FontRowRegenerator;

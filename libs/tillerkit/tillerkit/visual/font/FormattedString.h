@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tillerkit/core/Object.h"
+#include "tillerkit/base/Object.h"
 
 // One laid-out line of a text: its characters and its width (the font's
 // stringWidth of the line, cut to a whole number).

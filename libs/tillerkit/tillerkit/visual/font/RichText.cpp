@@ -4,9 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/font/Text.h"
-#include "tillerkit/visual/font/UnicodeText.h"
+#include "tillerkit/base/UnicodeText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/PlatformImage.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Image.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "tillerkit/core/DynamicArray.h"
+#include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/visual/font/FontGeneratorDelegate.h"
 #include "tillerkit/visual/font/FontGeneric.h"
 #include "tillerkit/visual/font/FontGenerator.h"

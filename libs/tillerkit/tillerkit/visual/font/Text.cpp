@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/net/XMLNode.h"
+#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/ImageMultiDrawer.h"
 #include "tillerkit/visual/LayoutErrors.h"
 #include "tillerkit/visual/font/FormattedString.h"
-#include "tillerkit/visual/font/UnicodeText.h"
+#include "tillerkit/base/UnicodeText.h"
 
 Text::Text(FontGeneric* f)
     : font(f), formattedStrings(create<DynamicArray>()), multiDrawers(create<DynamicArray>()) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tillerkit/core/DynamicArray.h"
+#include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/font/FontGeneric.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "tillerkit/core/Diagnostics.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/ImageMultiDrawer.h"
 #include "tillerkit/visual/font/FormattedString.h"
 #include "tillerkit/visual/font/Text.h"

@@ -1,0 +1,171 @@
+#include "tillerkit/app/ApplicationHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/DeviceProfile.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/PngWriter.h"
+#include "platform/TimerQueue.h"
+#include "platform/Window.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/app/GLCanvas.h"
+
+namespace {
+
+ApplicationHost* alive = nullptr;
+
+}  // namespace
+
+ApplicationHost::ApplicationHost(const LaunchOptions& options)
+    : options_(options), frameClock_(options.fixedStep) {
+  alive = this;
+  TimerQueue::shared().setClock(&clock_);
+}
+
+ApplicationHost::~ApplicationHost() {
+  TimerQueue::shared().setClock(nullptr);
+  if (alive == this) {
+    alive = nullptr;
+  }
+}
+
+ApplicationHost* ApplicationHost::current() { return alive; }
+
+// --- The device ---------------------------------------------------------------------
+
+Rectangle ApplicationHost::mainScreenBounds() const {
+  const float scale = mainScreenScale();
+  return Rectangle{0, 0, static_cast<float>(device().width) / scale,
+                   static_cast<float>(device().height) / scale};
+}
+
+float ApplicationHost::mainScreenScale() const { return device().scale; }
+
+bool ApplicationHost::isTablet() const { return device().isIPad; }
+
+// --- Running --------------------------------------------------------------------------
+
+int ApplicationHost::run(Application& app) {
+  if (!launch(app)) {
+    std::fprintf(stderr, "%s\n", launchError_.c_str());
+    return 1;
+  }
+  while (!shouldStop()) {
+    runFrame();
+  }
+  const bool written = writeScreenshot();
+  terminate();
+  return written ? 0 : 1;
+}
+
+bool ApplicationHost::launch(Application& app) {
+  app_ = &app;
+  launchError_.clear();
+  app.applicationDidFinishLaunching(*this);
+  return launchError_.empty();
+}
+
+void ApplicationHost::terminate() {
+  if (app_ != nullptr) {
+    app_->applicationWillTerminate(*this);
+  }
+}
+
+bool ApplicationHost::shouldStop() const {
+  return quit_ || (options_.frames > 0 && frames_ >= options_.frames);
+}
+
+void ApplicationHost::runFrame() {
+  advanceClock();
+  ++frames_;
+  turnRunLoop();
+}
+
+bool ApplicationHost::runLoopTurn() {
+  if (shouldStop()) {
+    return false;
+  }
+  advanceClock();
+  ++frames_;
+  turnRunLoop();
+  return true;
+}
+
+// The clock moves by whole refreshes so that timers set to a multiple of the
+// refresh fire on time; after a stall it catches up at once.
+void ApplicationHost::advanceClock() {
+  elapsed_ += frameClock_.nextFrame();
+  const long long due = std::max(refreshes_ + 1, std::llround(elapsed_ / kRefreshSeconds));
+  for (; refreshes_ < due; ++refreshes_) {
+    clock_.advance(kRefreshSeconds);
+  }
+}
+
+void ApplicationHost::turnRunLoop() {
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  if (options_.fixedStep && resources != nullptr) {
+    resources->waitForBackgroundLoading();
+  }
+  if (app_ != nullptr && app_->window() != nullptr) {
+    app_->window()->pollEvents(*this);
+  }
+  MainThreadQueue::shared().drain();
+  TimerQueue::shared().runDue();
+}
+
+bool ApplicationHost::writeScreenshot() {
+  if (options_.screenshot.empty()) {
+    return true;
+  }
+  GLCanvas* canvas = Application::sharedCanvas();
+  Window* window = app_ != nullptr ? app_->window() : nullptr;
+  if (canvas == nullptr || window == nullptr) {
+    std::fprintf(stderr, "gulpo: no canvas to take a screenshot of\n");
+    return false;
+  }
+  if (!writePng(options_.screenshot, window->readPixels(canvas->viewFramebuffer()))) {
+    std::fprintf(stderr, "gulpo: cannot write the screenshot %s\n", options_.screenshot.c_str());
+    return false;
+  }
+  return true;
+}
+
+// --- The window's events -------------------------------------------------------------
+
+void ApplicationHost::touchBegan(int slot, float x, float y) {
+  if (GLCanvas* canvas = Application::sharedCanvas()) {
+    canvas->touchBegan(slot, x, y);
+  }
+}
+
+void ApplicationHost::touchMoved(int slot, float x, float y) {
+  if (GLCanvas* canvas = Application::sharedCanvas()) {
+    canvas->touchMoved(slot, x, y);
+  }
+}
+
+void ApplicationHost::touchEnded(int slot, float x, float y) {
+  if (GLCanvas* canvas = Application::sharedCanvas()) {
+    canvas->touchEnded(slot, x, y);
+  }
+}
+
+void ApplicationHost::touchCancelled(int slot, float x, float y) {
+  if (GLCanvas* canvas = Application::sharedCanvas()) {
+    canvas->touchCancelled(slot, x, y);
+  }
+}
+
+void ApplicationHost::activeChanged(bool active) {
+  if (app_ == nullptr) {
+    return;
+  }
+  if (active) {
+    app_->applicationDidBecomeActive(*this);
+  } else {
+    app_->applicationWillResignActive(*this);
+  }
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <string>
+
+#include "tillerkit/core/TouchDelegate.h"
+#include "tillerkit/app/ViewController.h"
+
+class Grabber;
+class Texture2D;
+class Timer;
+class View;
+
+// How the screen changes when a controller hides one view and shows another.
+enum ViewTransition : int {
+  TRANSITION_NONE = -1,
+  TRANSITION_SLIDE_LEFT = 0,  // the old screen leaves to the left, the new one enters from the right
+  TRANSITION_SLIDE_RIGHT = 1,
+  TRANSITION_SLIDE_UP = 2,
+  TRANSITION_SLIDE_DOWN = 3,
+  TRANSITION_FADE_BLACK = 4,  // the old screen fades to black, then the new one from black
+  TRANSITION_FADE_WHITE = 5,
+  TRANSITION_CROSSFADE = 6,
+};
+
+// The controller at the top of the controller tree. Its frame timer runs one
+// frame per tick on the current controller (the innermost active, unpaused
+// one): the frame clock, update, a deactivation requested during the previous
+// frame, then drawing and presenting the shown view, or the running
+// transition between two captured screens. An exception raised by a frame
+// ends that frame; the next one runs normally.
+//
+// It takes the canvas's touches and forwards them to the current controller,
+// stops frames and touches while the application is suspended, and captures
+// the old and new screens into textures when a transition kind is set.
+//
+// The frame loop runs at the bottom of the model-view matrix stack, with the
+// canvas's framebuffer bound. Main thread only.
+class RootController : public ViewController, public TouchDelegate {
+public:
+  // Duration of a transition unless set otherwise, in seconds.
+  static constexpr float kDefaultTransitionDelay = 0.3f;
+
+  // Reads the frame rate and the kind of loop from the application's
+  // settings; the frame timer starts at activate().
+  explicit RootController(ViewController* parent);
+  ~RootController() override;
+
+  // One frame.
+  void operateCurrentMVC();
+  // Turns the model-view matrix for the screen's orientation.
+  void applyLandscape();
+
+  // --- Transitions ---
+  // The kind used by every later view change, until changed. A kind other
+  // than TRANSITION_NONE makes the two screen textures (once); none frees them.
+  void setViewTransition(int kind);
+  int viewTransition() const { return viewTransition_; }
+  void setViewTransitionDelay(float seconds) { transitionDelay_ = seconds; }
+  float transitionDelay() const { return transitionDelay_; }
+  void setTransitionDelay(float seconds) { transitionDelay_ = seconds; }
+  // Draws the running transition at the current controller's time.
+  void drawViewTransition();
+  // Whether a transition is running.
+  bool isTransitionRunning() const { return transitionTime_ != -1; }
+
+  // --- Life cycle ---
+  // Becomes the current controller, then starts the frame timer.
+  void activate() override;
+  // The own frame loop (when the settings turn the frame timer off): frames
+  // follow each other, each after one turn of the host's run loop, until the
+  // host stops.
+  void runLoop();
+  Grabber* getScreenGrabber() { return screenGrabber_.get(); }
+
+  // --- Reports of the controllers ---
+  void onControllerActivated(ViewController* controller);
+  void onControllerDeactivated(ViewController* controller);
+  void onControllerPaused(ViewController* controller);
+  void onControllerUnpaused(ViewController* controller);
+  void onControllerDeactivationRequest(ViewController* controller);
+  // Captures the new screen and starts a transition.
+  void onControllerViewShow(View* view);
+  // Captures the old screen.
+  void onControllerViewHide(View* view);
+
+  // --- Suspension ---
+  bool isSuspended() const { return suspended_; }
+  virtual void suspend();
+  // The current controller's next delta is 0.
+  virtual void resume();
+
+  // --- Touches (from the canvas), forwarded to the current controller ---
+  void touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesCancelledWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+
+  // --- Alerts: none is shown ---
+  virtual void showAlertWithTitleAndMessageOfType(const std::string& title,
+                                                  const std::string& message, int type);
+  virtual void alertViewClickedButtonAtIndex(Object* alertView, int buttonIndex);
+  virtual void showBlockingAlertWithTitleAndMessageOfType(const std::string& title,
+                                                          const std::string& message, int type);
+
+  // Makes the controller current (null: none) and sets its ideal delta.
+  void setCurrentController(ViewController* controller);
+  ViewController* getCurrentController() const { return currentController_; }
+
+private:
+  void runFrame();
+  void drawFrame(ViewController& controller);
+  // Puts back what the frame loop expects after a frame ended by an exception.
+  void restoreDrawingState();
+  void forwardTouches(TouchPhase phase, const TouchSet& touches, const TouchEvent& event);
+  void createScreenImages();
+  void releaseScreenImages();
+  // Draws the view into the texture through the grabber.
+  void captureScreen(View& view, Texture2D* texture);
+  void drawSlide(double progress);
+  void drawFade(double progress);
+  void drawCrossfade(double progress);
+
+  ViewController* currentController_ = nullptr;  // not retained
+  Ref<Timer> timer_;
+  int viewTransition_ = TRANSITION_NONE;
+  double transitionTime_ = -1;
+  // The view hidden last; only tested for null (never dereferenced).
+  View* previousView_ = nullptr;
+  float transitionDelay_ = kDefaultTransitionDelay;
+  Ref<Texture2D> prevScreenImage_;
+  Ref<Texture2D> nextScreenImage_;
+  Ref<Grabber> screenGrabber_;
+  bool suspended_ = false;
+  bool deactivateCurrentController_ = false;
+};
+
+// Draws the whole texture with its top-left corner at (x, y), its first row
+// at the bottom: a capture of the framebuffer comes out upright.
+void drawTextureAtPoint(Texture2D* texture, int x, int y);

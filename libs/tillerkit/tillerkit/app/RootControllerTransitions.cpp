@@ -1,0 +1,196 @@
+// The root controller's view transitions: capturing the old and new screens
+// into textures and drawing the change between them.
+
+#include <algorithm>
+#include <array>
+
+#include "platform/gl/GLBackend.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/app/RootController.h"
+#include "tillerkit/support/Grabber.h"
+#include "tillerkit/support/Texture2D.h"
+#include "tillerkit/support/GLDrawer.h"
+#include "tillerkit/visual/View.h"
+
+namespace {
+
+// The side of the square screen textures: the smallest of 512 or 1024 (twice
+// that on retina screens) that holds the screen's height.
+int screenImageSide() {
+  const int small = IS_RETINA ? 1024 : 512;
+  return REAL_SCREEN_HEIGHT > static_cast<float>(small) ? small * 2 : small;
+}
+
+void drawVeil(RGBAColor color) {
+  gl().disable(GL_TEXTURE_2D);
+  gl().enable(GL_BLEND);
+  gl().blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  drawSolidRectangle(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, color);
+  gl().color4f(1, 1, 1, 1);
+  gl().disable(GL_BLEND);
+  gl().enable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+void drawTextureAtPoint(Texture2D* texture, int x, int y) {
+  if (texture == nullptr) {
+    return;
+  }
+  const GLuint name = texture->getName();
+  if (name == Texture2D::kNoName) {
+    return;
+  }
+  const float left = static_cast<float>(x);
+  const float top = static_cast<float>(y);
+  const auto w = static_cast<float>(texture->contentSize().width);
+  const auto h = static_cast<float>(texture->contentSize().height);
+  const float s = texture->maxS();
+  const float t = texture->maxT();
+  const std::array<GLfloat, 8> vertices{left, top + h, left + w, top + h, left, top, left + w, top};
+  const std::array<GLfloat, 8> texels{0, 0, s, 0, 0, t, s, t};
+  gl().bindTexture(GL_TEXTURE_2D, name);
+  gl().vertexPointer(2, GL_FLOAT, 0, vertices.data());
+  gl().texCoordPointer(2, GL_FLOAT, 0, texels.data());
+  gl().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void RootController::setViewTransition(int kind) {
+  if (kind < TRANSITION_NONE || kind > TRANSITION_CROSSFADE) {
+    reportAssertion("Assert");
+  }
+  viewTransition_ = kind;
+  if (kind == TRANSITION_NONE) {
+    releaseScreenImages();
+  } else if (!prevScreenImage_) {
+    createScreenImages();
+  }
+}
+
+void RootController::createScreenImages() {
+  if (nextScreenImage_) {
+    reportAssertion("Assert");
+  }
+  const int side = screenImageSide();
+  const TextureSize screen{REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT};
+  prevScreenImage_ = create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, side, side, screen);
+  nextScreenImage_ = create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, side, side, screen);
+}
+
+void RootController::releaseScreenImages() {
+  if (prevScreenImage_ && !nextScreenImage_) {
+    reportAssertion("Assert");
+  }
+  prevScreenImage_.reset();
+  nextScreenImage_.reset();
+}
+
+void RootController::captureScreen(View& view, Texture2D* texture) {
+  if (texture == nullptr) {
+    return;
+  }
+  applyLandscape();
+  screenGrabber_->grab(texture);
+  screenGrabber_->beforeRender(texture);
+  view.draw();
+  screenGrabber_->afterRender(texture);
+  gl().loadIdentity();
+}
+
+void RootController::onControllerViewHide(View* view) {
+  previousView_ = view;
+  if (viewTransition_ != TRANSITION_NONE && view != nullptr) {
+    captureScreen(*view, prevScreenImage_);
+  }
+}
+
+// The transition's clock starts now: the current controller's next delta
+// counts from here.
+void RootController::onControllerViewShow(View* /*view*/) {
+  if (viewTransition_ == TRANSITION_NONE || previousView_ == nullptr) {
+    return;
+  }
+  Ref<ViewController> controller = currentController_;
+  if (!controller) {
+    return;
+  }
+  controller->calculateTimeDelta();
+  transitionTime_ = controller->lastTime() + transitionDelay_;
+  if (Ref<View> shown = controller->activeView()) {
+    captureScreen(*shown, nextScreenImage_);
+  }
+}
+
+void RootController::drawViewTransition() {
+  if (currentController_ == nullptr) {
+    return;
+  }
+  const double now = currentController_->lastTime();
+  const double d = transitionDelay_;
+  const double progress = (d - (transitionTime_ - now)) / d;
+  gl().color4f(1, 1, 1, 1);
+  gl().enable(GL_TEXTURE_2D);
+  gl().enable(GL_BLEND);
+  gl().blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl().loadIdentity();  // the captures are in unrotated screen space
+  switch (viewTransition_) {
+    case TRANSITION_SLIDE_LEFT:
+    case TRANSITION_SLIDE_RIGHT:
+    case TRANSITION_SLIDE_UP:
+    case TRANSITION_SLIDE_DOWN: drawSlide(progress); break;
+    case TRANSITION_FADE_BLACK:
+    case TRANSITION_FADE_WHITE: drawFade(progress); break;
+    case TRANSITION_CROSSFADE: drawCrossfade(progress); break;
+    default: break;
+  }
+  gl().color4f(1, 1, 1, 1);
+  applyLandscape();
+  gl().disable(GL_TEXTURE_2D);
+  gl().disable(GL_BLEND);
+}
+
+void RootController::drawSlide(double progress) {
+  const bool across = viewTransition_ == TRANSITION_SLIDE_LEFT ||
+                      viewTransition_ == TRANSITION_SLIDE_RIGHT;
+  const double distance = across ? REAL_SCREEN_WIDTH : REAL_SCREEN_HEIGHT;
+  const int o = static_cast<int>(std::min(distance * progress, distance));
+  const int d = static_cast<int>(distance);
+  switch (viewTransition_) {
+    case TRANSITION_SLIDE_LEFT:
+      drawTextureAtPoint(prevScreenImage_, -o, 0);
+      drawTextureAtPoint(nextScreenImage_, d - o, 0);
+      break;
+    case TRANSITION_SLIDE_RIGHT:
+      drawTextureAtPoint(prevScreenImage_, o, 0);
+      drawTextureAtPoint(nextScreenImage_, o - d, 0);
+      break;
+    case TRANSITION_SLIDE_UP:
+      drawTextureAtPoint(prevScreenImage_, 0, -o);
+      drawTextureAtPoint(nextScreenImage_, 0, d - o);
+      break;
+    default:
+      drawTextureAtPoint(prevScreenImage_, 0, o);
+      drawTextureAtPoint(nextScreenImage_, 0, o - d);
+      break;
+  }
+}
+
+// Through black or white: the old screen darkens (or brightens) to the full
+// veil at the midpoint, then the new one comes out of it.
+void RootController::drawFade(double progress) {
+  const double t = std::min(progress, 1.0);
+  const bool first = t < 0.5;
+  drawTextureAtPoint(first ? prevScreenImage_.get() : nextScreenImage_.get(), 0, 0);
+  const auto alpha = static_cast<float>(first ? 2 * t : 2 - 2 * t);
+  const float c = viewTransition_ == TRANSITION_FADE_WHITE ? 1.0f : 0.0f;
+  drawVeil(RGBAColor{c, c, c, alpha});
+}
+
+void RootController::drawCrossfade(double progress) {
+  const auto t = static_cast<float>(std::min(progress, 1.0));
+  gl().color4f(1, 1, 1, 1 - t);
+  drawTextureAtPoint(prevScreenImage_, 0, 0);
+  gl().color4f(1, 1, 1, t);
+  drawTextureAtPoint(nextScreenImage_, 0, 0);
+}

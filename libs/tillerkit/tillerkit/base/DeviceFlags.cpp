@@ -1,0 +1,10 @@
+#include "tillerkit/base/DeviceFlags.h"
+
+bool IS_IPAD = false;
+bool IS_RETINA = false;
+bool IS_TALL_SCREEN = false;
+float REAL_SCREEN_WIDTH = 0;
+float REAL_SCREEN_HEIGHT = 0;
+float SCREEN_WIDTH = 0;
+float SCREEN_HEIGHT = 0;
+int SCREEN_ORIENTATION = ORIENTATION_PORTRAIT;

@@ -1,0 +1,221 @@
+#include "tillerkit/base/Diagnostics.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <mutex>
+#include <typeinfo>
+
+#include "platform/Log.h"
+
+namespace {
+
+constexpr int kMaxFrames = 128;
+
+std::mutex& captureMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::vector<AssertionCapture*>& activeCaptures() {
+  static std::vector<AssertionCapture*> list;
+  return list;
+}
+
+std::string demangle(const char* symbol) {
+  int status = 0;
+  char* plain = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
+  if (status != 0 || plain == nullptr) {
+    return symbol;
+  }
+  std::string out(plain);
+  std::free(plain);
+  return out;
+}
+
+// "ns::Class::method(int, float) const" -> "ns::Class::method": the report
+// prints its own pair of parentheses after a plain function's name.
+std::string withoutParameters(const std::string& name) {
+  size_t close = name.rfind(')');
+  if (close == std::string::npos) {
+    return name;
+  }
+  int depth = 0;
+  for (size_t i = close + 1; i-- > 0;) {
+    if (name[i] == ')') {
+      ++depth;
+    } else if (name[i] == '(' && --depth == 0) {
+      return name.substr(0, i);
+    }
+  }
+  return name;
+}
+
+std::string fileName(const char* path) {
+  if (path == nullptr) {
+    return "";
+  }
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+std::string describeStack(void* const* frames, int count, int skip) {
+  if (count < skip + 1) {
+    return "";
+  }
+  std::vector<SymbolRecord> records(static_cast<size_t>(count - skip));
+  symbolizeAddresses(frames + skip, records.data(), count - skip);
+  return formatSymbolRecords(records.data(), count - skip);
+}
+
+}  // namespace
+
+void recordAssertion(const std::string& message, const std::string& report) {
+  Log::debug("assertion: " + report.substr(0, report.find('\r')));
+  std::lock_guard<std::mutex> lock(captureMutex());
+  for (AssertionCapture* c : activeCaptures()) {
+    c->entries_.push_back({message, report});
+  }
+}
+
+namespace {
+
+// The backtrace starts at the reporting caller: the three innermost frames are
+// callStackDescription, buildReport and the public reportAssertion.
+std::string buildReport(const std::string& message, const char* file, int line) {
+  char position[64];
+  std::snprintf(position, sizeof position, ", %d\r\n\r\n", line);
+  std::string report = message + " at " + fileName(file) + position + callStackDescription(3);
+  recordAssertion(message, report);
+  return report;
+}
+
+}  // namespace
+
+std::string reportAssertion(const std::string& message, const char* file, int line,
+                            const char* /*function*/) {
+  return buildReport(message, file, line);
+}
+
+std::string reportAssertion(const std::string& message, const std::source_location& where) {
+  return buildReport(message, where.file_name(), static_cast<int>(where.line()));
+}
+
+std::string exceptionDescription(const std::exception& e) {
+  return demangle(typeid(e).name()) + ": " + e.what() + "\r\n\r\n" + callStackDescription(4);
+}
+
+std::string currentExceptionDescription() {
+  std::exception_ptr current = std::current_exception();
+  if (!current) {
+    return "";
+  }
+  try {
+    std::rethrow_exception(current);
+  } catch (const std::exception& e) {
+    return exceptionDescription(e);
+  } catch (...) {
+    return "unknown exception: \r\n\r\n" + callStackDescription(4);
+  }
+}
+
+void installUncaughtExceptionHandler() {
+  static std::terminate_handler previous = nullptr;
+  previous = std::set_terminate([] {
+    // Uncaught exceptions reach here before the stack unwinds, so the
+    // backtrace still shows where the exception was thrown.
+    std::string text = currentExceptionDescription();
+    if (!text.empty()) {
+      Log::error("uncaught exception: " + text);
+    }
+    if (previous) {
+      previous();
+    }
+    std::abort();
+  });
+}
+
+std::string callStackDescription(int skip) {
+  void* frames[kMaxFrames];
+  int count = backtrace(frames, kMaxFrames);
+  return describeStack(frames, count, skip);
+}
+
+int symbolizeAddresses(void* const* addresses, SymbolRecord* records, int count) {
+  for (int i = 0; i < count; ++i) {
+    SymbolRecord& r = records[i];
+    r = SymbolRecord{};
+    r.address = reinterpret_cast<uintptr_t>(addresses[i]);
+    Dl_info info{};
+    if (dladdr(addresses[i], &info) == 0) {
+      continue;
+    }
+    if (info.dli_fname) {
+      r.imagePath = info.dli_fname;
+    }
+    if (info.dli_sname) {
+      r.name = withoutParameters(demangle(info.dli_sname));
+    }
+  }
+  return count;
+}
+
+std::string formatSymbolRecords(const SymbolRecord* records, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    const SymbolRecord& r = records[i];
+    const std::string name = r.name.empty() ? "??" : r.name;
+    if (i > 0) {
+      out += "\n";
+    }
+    if (!r.className.empty()) {
+      out += std::string(r.isClassMethod ? "+" : "-") + "[" + r.className + " " + name + "]";
+    } else {
+      out += name + "()";
+    }
+  }
+  return out;
+}
+
+AssertionCapture::AssertionCapture() {
+  std::lock_guard<std::mutex> lock(captureMutex());
+  activeCaptures().push_back(this);
+}
+
+AssertionCapture::~AssertionCapture() {
+  std::lock_guard<std::mutex> lock(captureMutex());
+  auto& list = activeCaptures();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == this) {
+      list.erase(list.begin() + static_cast<long>(i));
+      break;
+    }
+  }
+}
+
+int AssertionCapture::count() const {
+  std::lock_guard<std::mutex> lock(captureMutex());
+  return static_cast<int>(entries_.size());
+}
+
+std::vector<std::string> AssertionCapture::messages() const {
+  std::lock_guard<std::mutex> lock(captureMutex());
+  std::vector<std::string> out;
+  for (const Entry& e : entries_) out.push_back(e.message);
+  return out;
+}
+
+std::vector<std::string> AssertionCapture::reports() const {
+  std::lock_guard<std::mutex> lock(captureMutex());
+  std::vector<std::string> out;
+  for (const Entry& e : entries_) out.push_back(e.report);
+  return out;
+}
+
+void AssertionCapture::clear() {
+  std::lock_guard<std::mutex> lock(captureMutex());
+  entries_.clear();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tillerkit/base/XMLNode.h"
+#include "tillerkit/base/Object.h"
+
+// Receives the events of an XMLParser, in document order. All optional.
+class XMLParserDelegate {
+public:
+  virtual ~XMLParserDelegate() = default;
+  virtual void didStartElement(const std::string& /*name*/, const XMLNode::Attributes& /*attributes*/) {}
+  virtual void foundCharacters(const std::string& /*text*/) {}
+  virtual void didEndElement(const std::string& /*name*/) {}
+  // The parser stops after an error.
+  virtual void parseErrorOccurred(const std::string& /*message*/) {}
+};
+
+// A thin holder of the event-driven XML parser (expat). External entities are
+// never resolved and documents larger than kMaxDocumentBytes are refused, so
+// a file or a server reply cannot make the parser read other files or grow
+// without bound.
+class XMLParser : public Object {
+public:
+  static constexpr size_t kMaxDocumentBytes = 16 * 1024 * 1024;
+
+  XMLParser() = default;
+
+  // Runs the parser over the bytes to the end (or to the first error),
+  // sending its events to the delegate.
+  void parseData(std::string_view bytes);
+
+  XMLParserDelegate* delegate() const { return delegate_; }
+  void setDelegate(XMLParserDelegate* delegate) { delegate_ = delegate; }
+
+private:
+  XMLParserDelegate* delegate_ = nullptr;  // not owned
+};

@@ -1,9 +1,0 @@
-#include "tillerkit/core/Dispatch.h"
-
-Dispatch::Dispatch(Object* object, Selector selector, Object* param, float delay)
-    : delay(delay), object(object), selector(selector), param(param) {}
-
-void Dispatch::dispatch() {
-  Ref<Object> keepParam = holdDuringCall(param);
-  selector.perform(object, param);
-}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <GLES/gl.h>
+
+#include "tillerkit/base/FrameworkTypes.h"
+
+// Drawing by hand: plain functions that issue OpenGL ES 1.1 fixed-function
+// calls from client-side arrays kept on the stack. Coordinates are drawing
+// units of the element tree (origin top left, y downwards); angles are
+// radians; main thread only.
+//
+// Drawing state they expect: the vertex and texture-coordinate arrays are
+// enabled (the canvas does that once). The textured functions expect
+// texturing on. The untextured ones expect the caller to have switched
+// texturing off and to switch it back on afterwards; they set the current
+// colour and leave it set, so the caller also resets it to opaque white.
+// No function binds a buffer; the antialiased arc enables the colour array
+// and disables it again before returning.
+
+// --- Textures ---------------------------------------------------------------
+// A texture is given by its GL name and texture coordinates (corners in
+// Quad2D order), or by the inverse of its size in pixels where the function
+// works with pixel rectangles of it.
+
+// Binds texture `name` and draws the rectangle (x, y, w, h) showing the
+// texture coordinates `texels`: one triangle strip of four points. The whole
+// picture, an atlas quad or any part of a texture is drawn with this.
+void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, float h);
+
+// The texture coordinates of the pixel rectangle (x, y, w, h) of a texture
+// whose inverse width and height are `invWidth`, `invHeight`.
+Quad2D getTextureCoordinates(float invWidth, float invHeight, float x, float y, float w, float h);
+
+// The pixel rectangle `source` of the texture drawn unscaled at (x, y).
+void drawImagePart(GLuint name, float invWidth, float invHeight, const Rectangle& source, float x,
+                   float y);
+
+// The pixel rectangle `source` (an atlas quad, or the whole picture) repeated
+// over the area (x, y, w, h) in rows and columns from its top-left corner;
+// the last column and row show the source's top-left part, cut to the area.
+// A source without width or height draws nothing.
+void drawImageTiled(GLuint name, float invWidth, float invHeight, const Rectangle& source, float x,
+                    float y, float w, float h);
+
+// --- Untextured shapes --------------------------------------------------------
+// Vertex arrays are x, y pairs: n points take 2n floats.
+
+// A closed line loop through n vertices.
+void drawPolygon(const float* vertices, int n, RGBAColor color);
+// The outline of the rectangle: a loop through its corners clockwise from
+// the top left.
+void drawRectangle(float x, float y, float w, float h, RGBAColor color);
+// The filled rectangle.
+void drawSolidRectangle(float x, float y, float w, float h, RGBAColor color);
+
+// Writes n points of the circle into `out`, the first at angle 0 (right of
+// the centre), running clockwise on screen.
+void calcCircle(float x, float y, float radius, int n, float* out);
+// The circle of n points as a line loop.
+void drawCircle(float x, float y, float radius, int n, RGBAColor color);
+// The filled circle of n rim points (a fan whose hub is the first rim point).
+void drawSolidCircle(float x, float y, float radius, int n, RGBAColor color);
+
+// Writes n points (n at least 2) of the arc from angle `start` to `end`, both
+// included, into `out`.
+void calcArc(float x, float y, float radius, float start, float end, int n, float* out);
+
+// A thick arc with soft edges: the band from `radius` inwards to `radius` -
+// `lineWidth` in `color`, fading to transparent 2 units outside and 1 unit
+// inside it, as one triangle strip of 6 (n - 1) + 2 vertices with per-vertex
+// colours. n must be odd and at least 5. The blend function in force applies.
+void drawAntialiasedCurve2(float x, float y, float radius, float start, float end, int n,
+                           float lineWidth, RGBAColor color);
+
+// The arc of circle 2 that lies inside circle 1, drawn with
+// drawAntialiasedCurve2. Drawn only when the circles really cross (neither
+// lies inside the other, and they are neither apart nor touching).
+void drawCircleIntersection(float x1, float y1, float r1, float x2, float y2, float r2,
+                            float lineWidth, int n, RGBAColor color);
+
+// One segment.
+void drawLine(float x1, float y1, float x2, float y2, RGBAColor color);
+// One point of the given size; the point size is 1 again afterwards.
+void drawPoint(float x, float y, float size, RGBAColor color);
+
+// The point at parameter t of the Bezier curve with n (at least 2) control
+// points, by repeated linear interpolation in single precision.
+Vector calcBezierPoint(const Vector* points, int n, float t);
+
+// --- Clipping -------------------------------------------------------------------
+
+// Sets the scissor box to the rectangle (x, y, w, h) of the game screen,
+// turned into the device's window coordinates for the screen's orientation
+// (SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_ORIENTATION). The caller enables and
+// disables GL_SCISSOR_TEST.
+void setScissorRectangle(float x, float y, float w, float h);

@@ -1,0 +1,93 @@
+#include "tillerkit/base/XMLDocument.h"
+
+#include <gtest/gtest.h>
+
+#include "tillerkit/base/Diagnostics.h"
+
+namespace {
+
+Ref<XMLDocument> parse(const std::string& text) {
+  auto doc = create<XMLDocument>();
+  doc->parseData(text);
+  return doc;
+}
+
+TEST(XMLDocument, TextAfterAChildBelongsToTheParent) {
+  auto doc = parse("<a x=\"1\"><b>t</b>u</a>");
+  XMLNode* a = doc->root();
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(doc->hasErrors());
+  EXPECT_EQ(a->name, "a");
+  EXPECT_EQ(a->data, "u");
+  ASSERT_EQ(a->childCount(), 1);
+  EXPECT_EQ(a->childAt(0)->data, "t");
+  EXPECT_EQ(a->childAt(0)->parent, a);
+  EXPECT_EQ(a->intAttr("x"), 1);
+  EXPECT_FALSE(a->childAt(0)->childs) << "no child array until a first child";
+}
+
+TEST(XMLDocument, TextInSeveralPiecesIsJoined) {
+  auto doc = parse("<a>fish &amp; chips &#x41;<![CDATA[ <raw> ]]></a>");
+  EXPECT_EQ(doc->root()->data, "fish & chips A <raw> ");
+}
+
+TEST(XMLDocument, SearchIsDepthFirstInDocumentOrder) {
+  auto doc = parse("<r><a><x id='deep'/></a><x id='direct'/></r>");
+  XMLNode* r = doc->root();
+  EXPECT_EQ(r->findChildWithTagNameRecursively("x", false)->stringAttr("id"), "direct");
+  EXPECT_EQ(r->findChildWithTagNameRecursively("x", true)->stringAttr("id"), "deep");
+  EXPECT_EQ(r->findChildWithTagNameRecursively("missing", true), nullptr);
+  XMLNode* deep = r->findChildWithTagNameRecursively("x", true);
+  EXPECT_EQ(XMLNodePathDescription(deep), "x<-a<-r");
+  EXPECT_EQ(XMLNodePathDescription(nullptr), "");
+}
+
+TEST(XMLDocument, MissingAttributesReadAsNothing) {
+  AssertionCapture reports;
+  auto doc = parse("<a n=' 42px' f='-0.5' e='' big='99999999999'/>");
+  XMLNode* a = doc->root();
+  EXPECT_FALSE(a->hasAttr("none"));
+  EXPECT_EQ(reports.count(), 0) << "hasAttr never reports";
+  EXPECT_EQ(a->stringAttr("none"), "");
+  EXPECT_EQ(a->intAttr("none"), 0);
+  EXPECT_EQ(reports.count(), 2);
+  EXPECT_EQ(a->intAttr("n"), 42);
+  EXPECT_EQ(a->floatAttr("f"), -0.5f);
+  EXPECT_EQ(a->intAttr("e"), 0);
+  EXPECT_EQ(a->intAttr("big"), 2147483647);
+}
+
+TEST(XMLDocument, BrokenDocumentsReportAndKeepWhatWasBuilt) {
+  AssertionCapture reports;
+  auto doc = parse("<a><b>text</b><c>");
+  EXPECT_TRUE(doc->hasErrors());
+  ASSERT_NE(doc->root(), nullptr);
+  EXPECT_EQ(doc->root()->childCount(), 2);
+  EXPECT_EQ(reports.messages(), std::vector<std::string>{"XML parse error"});
+  EXPECT_TRUE(parse("")->hasErrors());
+  EXPECT_TRUE(parse(std::string(XMLParser::kMaxDocumentBytes + 1, ' '))->hasErrors());
+}
+
+TEST(XMLDocument, ExternalEntitiesAreNeverRead) {
+  AssertionCapture reports;
+  auto doc = parse(
+      "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>");
+  ASSERT_NE(doc->root(), nullptr);
+  EXPECT_EQ(doc->root()->data.value_or("").find("root:"), std::string::npos);
+  EXPECT_TRUE(doc->hasErrors());
+}
+
+TEST(XMLDocument, EntityExpansionBombsAreStopped) {
+  std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e0 \"xxxxxxxxxxxxxxxxxxxx\">";
+  for (int i = 1; i < 10; ++i) {
+    std::string prev = "&e" + std::to_string(i - 1) + ";";
+    bomb += "<!ENTITY e" + std::to_string(i) + " \"" + prev + prev + prev + prev + prev + prev + prev +
+            prev + prev + prev + "\">";
+  }
+  bomb += "]><a>&e9;</a>";
+  AssertionCapture reports;
+  auto doc = parse(bomb);
+  EXPECT_TRUE(doc->hasErrors());
+}
+
+}  // namespace
