@@ -9,6 +9,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/app/LaunchedApp.h"
 #include "tillerkit/core/Preferences.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/visual/Image.h"
 
@@ -145,7 +146,9 @@ TEST(ApplicationLaunch, SharedObjectsExistAndTheRootIsTheCanvasDelegate) {
     EXPECT_NE(Application::sharedMovieMgr(), nullptr);
     EXPECT_EQ(Application::sharedUIViewController()->view(), &launched.canvas());
     EXPECT_EQ(launched.canvas().touchDelegate(), &launched.root());
-    EXPECT_EQ(imageResourceMgr(), Application::sharedResourceMgr());
+    EXPECT_EQ(SharedObjects::resourceMgr(), Application::sharedResourceMgr());
+    EXPECT_EQ(SharedObjects::appSettings(), Application::sharedAppSettings());
+    EXPECT_EQ(SharedObjects::suspendState(), static_cast<SuspendState*>(&launched.root()));
     EXPECT_EQ(launched.root().controllerState(), CONTROLLER_ACTIVE);
     EXPECT_EQ(launched.root().getCurrentController(), &launched.root());
 
@@ -154,6 +157,9 @@ TEST(ApplicationLaunch, SharedObjectsExistAndTheRootIsTheCanvasDelegate) {
     EXPECT_EQ(capture.count(), 1);
   }
   EXPECT_EQ(Application::sharedRootController(), nullptr);
+  EXPECT_EQ(SharedObjects::resourceMgr(), nullptr);
+  EXPECT_EQ(SharedObjects::appSettings(), nullptr);
+  EXPECT_EQ(SharedObjects::suspendState(), nullptr);
 }
 
 TEST(ApplicationLaunch, ResigningSuspendsOnceAndBecomingActiveResumesOnce) {

@@ -10,6 +10,8 @@
 #include "platform/PngWriter.h"
 #include "support/TempDir.h"
 #include "tillerkit/core/Alerts.h"
+#include "tillerkit/core/SharedObjects.h"
+#include "tillerkit/core/SuspendState.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 
 namespace {
@@ -84,11 +86,15 @@ TEST_F(ApplicationFunctionalityTest, SharingWritesThePictureAndTextIntoTheExport
     }
   }
 
-  applicationInfo().isSuspended = [] { return true; };
+  struct Suspended : SuspendState {
+    bool isSuspended() const override { return true; }
+  } suspended;
+  SharedObjects::installSuspendState(&suspended);
   completed = false;
   ApplicationFunctionality::showActivityViewExcludedActivityTypesOffsetSizeHandler(
       {std::string("again")}, {}, Vector{0, 0}, Vector{0, 0},
       [&](const std::string&, bool) { completed = true; });
+  SharedObjects::installSuspendState(nullptr);
   EXPECT_FALSE(completed) << "nothing while the root controller is suspended";
 }
 

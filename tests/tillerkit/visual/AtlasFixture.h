@@ -7,6 +7,7 @@
 
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Image.h"
 
@@ -44,8 +45,8 @@ inline Ref<Texture2D> makeAtlas(
 // it lives.
 class FakeResourceMgr : public ResourceMgr {
 public:
-  FakeResourceMgr() { setImageResourceMgr(this); }
-  ~FakeResourceMgr() override { setImageResourceMgr(nullptr); }
+  FakeResourceMgr() { SharedObjects::installResourceMgr(this); }
+  ~FakeResourceMgr() override { SharedObjects::installResourceMgr(nullptr); }
 
   std::map<int, Ref<Object>> resources;
 

@@ -19,8 +19,8 @@
 #include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/app/RootController.h"
-#include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/Image.h"
@@ -57,9 +57,7 @@ Application::Application() = default;
 // The shared objects go in the reverse order of their making: the window last,
 // as everything drawn needs its context.
 Application::~Application() {
-  if (imageResourceMgr() == resourceMgr_.get()) {
-    setImageResourceMgr(nullptr);
-  }
+  uninstallSharedObjects();
   if (canvas_) {
     canvas_->setTouchDelegate(nullptr);
   }
@@ -200,6 +198,7 @@ void Application::applicationDidFinishLaunching(ApplicationHost& application) {
   launched = this;
   installUncaughtExceptionHandler();
   appSettings_ = createAppSettings();
+  SharedObjects::installAppSettings(appSettings_.get());
   preferences_ = createPreferences();
   chooseLaunchLocale();
   application.setStatusBarHidden(appSettings_->getBool(SETTING_STATUS_BAR_HIDDEN));
@@ -279,18 +278,28 @@ void Application::createManagers() {
   movieMgr_ = createMovieMgr();
 }
 
-// The parts of the framework that reach the shared objects through hooks of
-// their own, and the resource kinds and layout tags of its higher layers.
+// The shared objects that the lower layers reach, and the resource kinds and
+// layout tags of the framework's higher layers.
 void Application::connectFramework() {
-  setImageResourceMgr(resourceMgr_.get());
-  applicationInfo().isSuspended = [] {
-    RootController* root = sharedRootController();
-    return root != nullptr && root->isSuspended();
-  };
+  SharedObjects::installResourceMgr(resourceMgr_.get());
+  SharedObjects::installSuspendState(rootController_.get());
   Font::registerResourceLoader();
   Text::registerLayoutTag();
   OALSound::registerResourceLoader();
   ElementFactory::registerElementResourceLoader();
+}
+
+// Only what this application installed: another may have replaced it.
+void Application::uninstallSharedObjects() {
+  if (SharedObjects::appSettings() == appSettings_.get()) {
+    SharedObjects::installAppSettings(nullptr);
+  }
+  if (SharedObjects::resourceMgr() == resourceMgr_.get()) {
+    SharedObjects::installResourceMgr(nullptr);
+  }
+  if (SharedObjects::suspendState() == static_cast<SuspendState*>(rootController_.get())) {
+    SharedObjects::installSuspendState(nullptr);
+  }
 }
 
 void Application::startFrameLoop() {

@@ -97,6 +97,7 @@ private:
   void setDeviceFlags(ApplicationHost& application);
   void createManagers();
   void connectFramework();
+  void uninstallSharedObjects();
   void startFrameLoop();
   // Hands the device flags and screen to the parts of the framework that
   // keep their own copy.

@@ -6,6 +6,7 @@
 
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/visual/HBox.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/KeyFrame.h"
@@ -64,7 +65,7 @@ Ref<Image> createSpinner() {
 }
 
 std::optional<std::string> captionString() {
-  ResourceMgr* mgr = imageResourceMgr();
+  ResourceMgr* mgr = SharedObjects::resourceMgr();
   if (mgr == nullptr) {
     return std::nullopt;  // Text's font look-up reports the missing manager
   }

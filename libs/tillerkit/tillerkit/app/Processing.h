@@ -17,8 +17,8 @@
 //
 // Children of a loading overlay: a VBox named "vbox" holding an HBox named
 // "hbox" (spinner, caption) and the caller's element, named "element".
-// The pictures, font and caption are read by resource id from the image
-// resource manager (setImageResourceMgr): the game's table provides them.
+// The pictures, font and caption are read by resource id from the installed
+// resource manager (SharedObjects): the game's table provides them.
 class Processing : public RectangleElement, public TimelineDelegate {
 public:
   // Timeline ids.

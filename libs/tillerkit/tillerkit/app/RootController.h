@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tillerkit/core/SuspendState.h"
 #include "tillerkit/core/TouchDelegate.h"
 #include "tillerkit/app/ViewController.h"
 
@@ -35,7 +36,7 @@ enum ViewTransition : int {
 //
 // The frame loop runs at the bottom of the model-view matrix stack, with the
 // canvas's framebuffer bound. Main thread only.
-class RootController : public ViewController, public TouchDelegate {
+class RootController : public ViewController, public TouchDelegate, public SuspendState {
 public:
   // Duration of a transition unless set otherwise, in seconds.
   static constexpr float kDefaultTransitionDelay = 0.3f;
@@ -84,7 +85,7 @@ public:
   void onControllerViewHide(View* view);
 
   // --- Suspension ---
-  bool isSuspended() const { return suspended_; }
+  bool isSuspended() const override { return suspended_; }
   virtual void suspend();
   // The current controller's next delta is 0.
   virtual void resume();

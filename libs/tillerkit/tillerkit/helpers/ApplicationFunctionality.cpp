@@ -12,6 +12,8 @@
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
 #include "tillerkit/core/Alerts.h"
+#include "tillerkit/core/SharedObjects.h"
+#include "tillerkit/core/SuspendState.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/net/URLUtils.h"
 
@@ -87,8 +89,8 @@ std::string storePageURL(const std::string& appId) {
 void ApplicationFunctionality::showActivityViewExcludedActivityTypesOffsetSizeHandler(
     const std::vector<ShareItem>& items, const std::vector<std::string>& /*excludedActivityTypes*/,
     Vector /*offset*/, Vector /*size*/, const ShareCompletion& handler) {
-  const ApplicationInfo& info = applicationInfo();
-  if (info.isSuspended && info.isSuspended()) return;
+  const SuspendState* state = SharedObjects::suspendState();
+  if (state != nullptr && state->isSuspended()) return;
   const std::string folder = exportFolder();
   bool done = Paths::makeDirs(folder);
   for (const ShareItem& item : items) {

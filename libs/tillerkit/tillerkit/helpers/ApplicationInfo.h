@@ -22,9 +22,6 @@ struct ApplicationInfo {
   // The program that opens http and https URLs, given the URL as its only
   // argument.
   std::string urlOpener = "xdg-open";
-  // Whether the root controller is suspended (no share sheet then); unset:
-  // never.
-  std::function<bool()> isSuspended;
   // The text of a localised string id; unset or none: no text.
   std::function<std::optional<std::string>(int stringId)> localizedString;
 };

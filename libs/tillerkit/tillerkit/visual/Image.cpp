@@ -1,10 +1,10 @@
 #include "tillerkit/visual/Image.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/visual/LayoutErrors.h"
@@ -12,8 +12,6 @@
 // --- Textures by resource id ---------------------------------------------------
 
 namespace {
-
-std::atomic<ResourceMgr*> resourceMgrInUse{nullptr};
 
 // Whether q names a quad of the texture (or is -1 where the whole picture is
 // allowed); reported when it does not.
@@ -74,16 +72,8 @@ bool checkElement(const BaseElement* element) {
 
 }  // namespace
 
-void setImageResourceMgr(ResourceMgr* mgr) {
-  resourceMgrInUse.store(mgr);
-}
-
-ResourceMgr* imageResourceMgr() {
-  return resourceMgrInUse.load();
-}
-
 Ref<Texture2D> textureForResource(int resID) {
-  ResourceMgr* mgr = imageResourceMgr();
+  ResourceMgr* mgr = SharedObjects::resourceMgr();
   Ref<Texture2D> texture = mgr != nullptr ? refCast<Texture2D>(mgr->getResource(resID)) : nullptr;
   if (!texture) {
     reportAssertion("Assert");

@@ -5,7 +5,6 @@
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/BaseElement.h"
 
-class ResourceMgr;
 class XMLNode;
 
 // The action that makes an image draw another quad of its atlas (actionParam
@@ -14,11 +13,7 @@ inline constexpr const char* ACTION_SET_DRAWQUAD = "ACTION_SET_DRAWQUAD";
 
 // --- Textures by resource id ---------------------------------------------------
 // The resource-id operations of this file (and of the classes built on Image)
-// read their textures from one resource manager, set at start-up by whoever
-// owns it (the application; tests set their own). Not retained: the owner
-// clears it before the manager goes away. Safe to read on the loading thread.
-void setImageResourceMgr(ResourceMgr* mgr);
-ResourceMgr* imageResourceMgr();
+// read their textures from the installed resource manager (SharedObjects).
 // The loaded texture of that resource id; null after a report when there is
 // no resource manager or the id names no loaded texture.
 Ref<Texture2D> textureForResource(int resID);

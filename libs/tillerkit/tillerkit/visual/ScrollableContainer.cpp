@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/app/Application.h"
 #include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/GLDrawer.h"
@@ -16,7 +16,7 @@ namespace {
 // 1 / SETTING_FPS; 60 frames per second when the application has no
 // settings (tests, tools) or a rate that is not positive (reported).
 float frameStep() {
-  ApplicationSettings* settings = Application::sharedAppSettings();
+  ApplicationSettings* settings = SharedObjects::appSettings();
   int fps = settings != nullptr ? settings->getInt(SETTING_FPS) : 60;
   if (fps <= 0) {
     reportAssertion("Assert");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/font/Font.h"
@@ -43,8 +44,8 @@ inline Ref<Font> makeCellFont(const std::u32string& chars, float width, float he
 // as the image resource manager while it lives.
 class FontResources : public ResourceMgr {
 public:
-  FontResources() { setImageResourceMgr(this); }
-  ~FontResources() override { setImageResourceMgr(nullptr); }
+  FontResources() { SharedObjects::installResourceMgr(this); }
+  ~FontResources() override { SharedObjects::installResourceMgr(nullptr); }
 
   Ref<Object> getResource(int id) override {
     auto it = fonts.find(id);

@@ -5,6 +5,7 @@
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/Image.h"
@@ -30,7 +31,7 @@ Text::~Text() {
 }
 
 Ref<FontGeneric> Text::fontForResource(int fontResID) {
-  ResourceMgr* mgr = imageResourceMgr();
+  ResourceMgr* mgr = SharedObjects::resourceMgr();
   if (mgr == nullptr) {
     reportAssertion("No resource manager for fonts");
     return nullptr;
@@ -47,7 +48,7 @@ Ref<BaseElement> Text::createFromXML(XMLNode* node) {
   if (node->hasAttr("align"))
     text->align = BaseElement::parseAlignmentString(node->stringAttr("align"));
   if (node->hasAttr("string")) {
-    ResourceMgr* mgr = imageResourceMgr();
+    ResourceMgr* mgr = SharedObjects::resourceMgr();
     std::optional<std::string> s;
     if (mgr != nullptr) s = mgr->getString(node->intAttr("string"));
     if (node->hasAttr("width")) {

@@ -26,8 +26,8 @@ public:
   explicit Text(FontGeneric* font);
   ~Text() override;
 
-  // A text of class T in the font resource `fontResID` of the image resource
-  // manager (setImageResourceMgr), showing `s` on one line per newline part.
+  // A text of class T in the font resource `fontResID` of the installed
+  // resource manager (SharedObjects), showing `s` on one line per newline part.
   template <class T = Text>
   static Ref<T> createWithFontAndString(int fontResID, const std::optional<std::string>& s) {
     Ref<T> text = ::create<T>(fontForResource(fontResID).get());
