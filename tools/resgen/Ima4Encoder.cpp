@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tillerkit/media/IMA4Decoder.h"
 #include "tillerkit/media/IMA4Tables.h"
 
 namespace resgen {
@@ -10,26 +11,8 @@ namespace {
 
 constexpr int kSamplesPerPacket = 64;
 
-using ima4::kIndexTable;
+using ima4::ChannelState;
 using ima4::kStepTable;
-
-struct ChannelState {
-  int predictor = 0;
-  int index = 0;
-};
-
-// Applies a code the way the decoder does.
-void applyNibble(ChannelState& state, int nibble) {
-  state.index = std::clamp(state.index, 0, 88);
-  const int step = kStepTable[state.index];
-  int difference = step >> 3;
-  if (nibble & 4) difference += step;
-  if (nibble & 2) difference += step >> 1;
-  if (nibble & 1) difference += step >> 2;
-  if (nibble & 8) difference = -difference;
-  state.predictor = std::clamp(state.predictor + difference, -32768, 32767);
-  state.index += kIndexTable[nibble];
-}
 
 int chooseNibble(const ChannelState& state, int sample) {
   int difference = sample - state.predictor;
@@ -64,7 +47,7 @@ void encodeBlock(const std::vector<std::int16_t>& samples, int channels, int cha
     const std::size_t frame = first + static_cast<std::size_t>(i);
     const int sample = frame < frames ? samples[frame * channels + channel] : 0;
     const int nibble = chooseNibble(state, sample);
-    applyNibble(state, nibble);
+    ima4::decodeNibble(state, nibble);
     if (i % 2 == 0) {
       pair = static_cast<std::uint8_t>(nibble);
     } else {

@@ -4,17 +4,7 @@
 
 #include "tillerkit/media/IMA4Tables.h"
 
-namespace {
-
-using ima4::kIndexTable;
-using ima4::kStepTable;
-
-struct DecoderState {
-  int predictor;
-  int index;
-};
-
-std::int16_t decodeNibble(DecoderState& state, int nibble) {
+std::int16_t ima4::decodeNibble(ChannelState& state, int nibble) {
   // The index is kept in range where it is used, as the format's encoders do.
   state.index = std::clamp(state.index, 0, 88);
   const int step = kStepTable[state.index];
@@ -28,15 +18,13 @@ std::int16_t decodeNibble(DecoderState& state, int nibble) {
   return static_cast<std::int16_t>(state.predictor);
 }
 
-}  // namespace
-
 void decodeIMA4Packet(const std::uint8_t* packet, std::int16_t* out, int stride) {
   const int header = (packet[0] << 8) | packet[1];
-  DecoderState state{static_cast<std::int16_t>(header & 0xFF80), header & 0x7F};
+  ima4::ChannelState state{static_cast<std::int16_t>(header & 0xFF80), header & 0x7F};
   for (int i = 0; i < 32; ++i) {
     const std::uint8_t codes = packet[2 + i];
-    out[(2 * i) * stride] = decodeNibble(state, codes & 0x0F);
-    out[(2 * i + 1) * stride] = decodeNibble(state, codes >> 4);
+    out[(2 * i) * stride] = ima4::decodeNibble(state, codes & 0x0F);
+    out[(2 * i + 1) * stride] = ima4::decodeNibble(state, codes >> 4);
   }
 }
 

@@ -12,6 +12,21 @@
 constexpr int kIMA4PacketBytes = 34;
 constexpr int kIMA4SamplesPerPacket = 64;
 
+namespace ima4 {
+
+// One channel's state between two codes.
+struct ChannelState {
+  int predictor = 0;
+  int index = 0;
+};
+
+// Applies one 4-bit code to the state and gives the sample it decodes to. The
+// resource generator's encoder applies its codes with it too, so decoding
+// gives back exactly the samples the encoder predicted.
+std::int16_t decodeNibble(ChannelState& state, int nibble);
+
+}  // namespace ima4
+
 // Decodes one packet into 64 samples written `stride` samples apart (1 for
 // mono, 2 for one channel of interleaved stereo).
 void decodeIMA4Packet(const std::uint8_t* packet, std::int16_t* out, int stride);
