@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "classes/Bungee.h"
+#include "classes/level/objects/Bungee.h"
 #include "tillerkit/base/DeviceFlags.h"
 
 namespace {

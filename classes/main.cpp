@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/KVBApp.h"
+#include "classes/app/KVBApp.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Paths.h"
 #include "tillerkit/app/ApplicationHost.h"

@@ -1,0 +1,33 @@
+#include "classes/app/PushFormTransport.h"
+
+#include "platform/MainThreadQueue.h"
+#include "tillerkit/net/HTTPTransferWorker.h"
+#include "tillerkit/net/URLUtils.h"
+
+namespace {
+
+constexpr double kTimeoutSeconds = 30;
+constexpr size_t kMaxReplyBytes = 64 * 1024;
+
+}  // namespace
+
+void PushFormTransport::postForm(const std::string& url,
+                                 const std::vector<std::pair<std::string, std::string>>& fields,
+                                 Completion done) {
+  HTTPRequest request;
+  request.url = url;
+  request.post = true;
+  request.body = buildQueryString(fields);
+  request.headers.push_back("Content-Type: application/x-www-form-urlencoded");
+  request.timeoutSeconds = kTimeoutSeconds;
+  request.maxReplyBytes = kMaxReplyBytes;
+  std::weak_ptr<int> alive = alive_;
+  HTTPTransferWorker::shared().start(
+      std::move(request), [alive, done = std::move(done)](HTTPResponse&& response) {
+        MainThreadQueue::shared().post(
+            [alive, done, completed = response.completed, status = response.status,
+             body = std::move(response.body)] {
+              if (!alive.expired() && done) done(completed, status, body);
+            });
+      });
+}

@@ -1,0 +1,89 @@
+#include "classes/menu/MenuController.h"
+
+#include <array>
+#include <string>
+
+#include "classes/progress/CloudSupport.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/root/KVBRootController.h"
+#include "classes/widgets/StandInView.h"
+#include "tillerkit/helpers/Device.h"
+#include "tillerkit/visual/View.h"
+
+namespace {
+
+constexpr int kViewID = 0;
+// Plum (exact in RGB565).
+constexpr RGBAColor kBackground{132.0f / 255.0f, 48.0f / 255.0f, 99.0f / 255.0f, 1.0f};
+
+constexpr std::array<int, KVBPreferences::SEASONS_COUNT> kSeasonSizes = {5, 5, 7};
+// Countries where the age question is asked.
+constexpr std::array<const char*, 3> kAgeQuestionCountries = {"US", "UM", "VI"};
+
+}  // namespace
+
+MenuController::MenuController(ViewController* parent) : ViewController(parent) {
+  KVBPreferences::updateSeasonsUnlockState();
+  addViewWithID(createStandInView(kBackground), kViewID);
+}
+
+void MenuController::activate() {
+  ViewController::activate();
+  showView(kViewID);
+  CloudSupport::update();
+}
+
+void MenuController::recreateOptions() { ++optionsRecreated; }
+
+bool MenuController::showInterstitial() { return false; }
+
+bool MenuController::shouldHideAgeRestrictions() {
+  if (KVBPreferences::isAgeRestrictionsProcessed()) return true;
+  const std::string country = Device::getCountryISOCode();
+  for (const char* asked : kAgeQuestionCountries) {
+    if (country == asked) return false;
+  }
+  return true;
+}
+
+void MenuController::showAgeRestricions() { ++ageQuestionsShown; }
+
+bool MenuController::shouldPlayVideo() {
+  const int sessions = KVBPreferences::getGameSessionsCount();
+  return sessions <= 1 && KVBPreferences::getAttemptsForPackLevel(0, 0) == 0;
+}
+
+void MenuController::playIntroVideo() {
+  ++introVideosPlayed;
+  if (KVBRootController* root = KVBRootController::sharedRootController()) {
+    root->setPack(0);
+    root->setLevel(0);
+  }
+}
+
+void MenuController::showNextPack() { ++nextPacksShown; }
+
+PackRange MenuController::currentSeasonPackRange() const {
+  PackRange range;
+  if (season < 0 || season >= KVBPreferences::SEASONS_COUNT) return range;
+  for (int s = 0; s < season; ++s) range.location += kSeasonSizes[s];
+  range.length = kSeasonSizes[season];
+  return range;
+}
+
+// The loading screen that follows draws the box's cover: it is loaded now.
+void MenuController::chooseLevel(int pack, int level) {
+  KVBRootController::loadCoverImmediately(pack);
+  if (KVBRootController* root = KVBRootController::sharedRootController()) {
+    root->setPack(pack);
+    root->setLevel(level);
+    root->setPicker(false);
+  }
+  vpTransition = GALLERY_NOT_REQUESTED;
+  deactivate();
+}
+
+void MenuController::openGallery(int request) {
+  vpTransition = request;
+  deactivate();
+}

@@ -1,0 +1,164 @@
+#include "classes/resources/KVBResourceMgr.h"
+
+#include <optional>
+
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/media/OALSound.h"
+#include "tillerkit/support/ImageDecoder.h"
+#include "tillerkit/visual/font/Font.h"
+#include "tillerkit/visual/font/SystemFont.h"
+
+namespace {
+
+constexpr int kBigFont = 6;
+constexpr int kSmallFont = 7;
+
+bool hasDescription(const ResEntry& row) {
+  return row.type == RESOURCE_TYPE_IMAGE || row.type == RESOURCE_TYPE_FONT;
+}
+
+// The description the content build wrote beside the file, or none.
+std::optional<std::string> descriptionFile(const std::string& file) {
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      ResourceMgr::getBundleFile(file + ".info.xml");
+  if (!bytes) {
+    return std::nullopt;
+  }
+  return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace
+
+KVBResourceMgr::KVBResourceMgr() {
+  Font::registerResourceLoader();
+  OALSound::registerResourceLoader();
+  readDescriptions();
+  setResList(rows_.data(), static_cast<int>(rows_.size()));
+}
+
+KVBResourceMgr::~KVBResourceMgr() { waitForBackgroundLoading(); }
+
+void KVBResourceMgr::readDescriptions() {
+  const std::span<const ResEntry> table = resourceTable();
+  rows_.assign(table.begin(), table.end());
+  descriptions_.assign(rows_.size(), std::string());
+  for (std::size_t id = 0; id < rows_.size(); ++id) {
+    if (!hasDescription(rows_[id])) {
+      continue;
+    }
+    // A missing description leaves the row without one; loading it reports.
+    if (std::optional<std::string> text = descriptionFile(rows_[id].path)) {
+      descriptions_[id] = std::move(*text);
+      rows_[id].info = descriptions_[id].c_str();
+    }
+  }
+}
+
+Ref<Object> KVBResourceMgr::getResource(int id) {
+  Ref<Object> resource = ResourceMgr::getResource(mapResource(id));
+  if (id == kBigFont || id == kSmallFont) {
+    return runTimeFont(id, resource);
+  }
+  return resource;
+}
+
+// The wrapper is made at the first look-up that finds the font loaded, and
+// kept for the run: texts hold on to it and to its run-time glyphs.
+Ref<Object> KVBResourceMgr::runTimeFont(int requestedId, const Ref<Object>& font) {
+  if (!font) {
+    return nullptr;
+  }
+  const int fontID = requestedId == kBigFont ? 0 : 1;
+  std::lock_guard<std::mutex> lock(fontsMutex_);
+  Ref<FontGeneric>& wrapper = runTimeFonts_[fontID];
+  if (!wrapper) {
+    wrapper = Ref<FontGeneric>(create<SystemFont>(fontID, dynamic_cast<FontGeneric*>(font.get())));
+  }
+  return Ref<Object>(wrapper);
+}
+
+Ref<Object> KVBResourceMgr::sharedGetResource(int id) {
+  ResourceMgr* shared = Application::sharedResourceMgr();
+  if (shared == nullptr) {
+    reportAssertion();
+    return nullptr;
+  }
+  return shared->getResource(id);
+}
+
+std::string KVBResourceMgr::sharedGetString(StringID stringId) {
+  static const std::string kPlaceholder = "placeholder";
+  ResourceMgr* shared = Application::sharedResourceMgr();
+  if (shared == nullptr) {
+    reportAssertion();
+    return kPlaceholder;
+  }
+  const std::optional<std::string> text = shared->getString(stringId);
+  return text && !text->empty() ? *text : kPlaceholder;
+}
+
+void KVBResourceMgr::loadPack(const int* pack) { loadMappedPack(pack, -1); }
+
+void KVBResourceMgr::loadResPackForPack(const int* pack, int box) {
+  if (box < 0 || box >= BOXES_COUNT) {
+    reportAssertion("Unexpected pack: " + std::to_string(box));
+    return;
+  }
+  loadMappedPack(pack, box);
+}
+
+// Queues the mapped ids of the pack; with a box (0 or more) only its
+// level-object pictures.
+void KVBResourceMgr::loadMappedPack(const int* pack, int box) {
+  if (pack == nullptr) {
+    reportAssertion();
+    return;
+  }
+  for (const int* p = handleRetinaPack(pack); *p != RESOURCE_PACK_END; ++p) {
+    const int id = handleLocalizedResource(*p);
+    if (box >= 0 && !loadResForPack(id, box)) {
+      continue;
+    }
+    if (hasResource(id)) {
+      reportAssertion("Resource ID " + std::to_string(id) + " is trying to load twice");
+    } else {
+      addResourceToLoadQueue(id);
+    }
+  }
+}
+
+void KVBResourceMgr::freePack(const int* pack) {
+  if (pack == nullptr) {
+    reportAssertion();
+    return;
+  }
+  std::vector<int> ids;
+  for (const int* p = handleRetinaPack(pack); *p != RESOURCE_PACK_END; ++p) {
+    ids.push_back(handleLocalizedResource(*p));
+  }
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    if (hasResource(*it)) {
+      freeResource(*it);
+    }
+  }
+}
+
+Ref<PlatformImage> KVBResourceMgr::UIImageFromResource(int id) {
+  const int mapped = mapResource(id);
+  if (resList() == nullptr || mapped < 0 || mapped >= resListCount()) {
+    reportAssertion();
+    return nullptr;
+  }
+  const ResEntry& row = resList()[mapped];
+  if (row.info == nullptr || row.path == nullptr) {
+    reportAssertion();
+    return nullptr;
+  }
+  const std::optional<std::string> full = fullPathFromRelativePath(row.path);
+  if (!full) {
+    reportAssertion(std::string("Resource file not found: ") + row.path);
+    return nullptr;
+  }
+  return decodeImageFile(*full);
+}

@@ -1,0 +1,119 @@
+// KVBResourceMgr: pictures stored as a JPEG plus an alpha picture, combined
+// once and kept as PNGs in the data folder's "caches".
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "classes/progress/KVBPreferences.h"
+#include "classes/resources/KVBResourceMgr.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/PngWriter.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/ImageDecoder.h"
+#include "tillerkit/support/PQCombineAlpha.h"
+#include "tillerkit/support/Texture2D.h"
+
+namespace {
+
+// Every ".jpeg" of the path replaced by `suffix`.
+std::string replacingJpeg(const std::string& path, const std::string& suffix) {
+  static const std::string jpeg = ".jpeg";
+  std::string result = path;
+  for (size_t at = result.find(jpeg); at != std::string::npos;
+       at = result.find(jpeg, at + suffix.size())) {
+    result.replace(at, jpeg.size(), suffix);
+  }
+  return result;
+}
+
+// The colour and alpha pictures of the resource folder, combined over black.
+Ref<PlatformImage> combinedPicture(const std::string& path) {
+  const std::optional<std::string> colourFile = ResourceMgr::fullPathFromRelativePath(path);
+  const std::optional<std::string> alphaFile =
+      ResourceMgr::fullPathFromRelativePath(replacingJpeg(path, "_alpha.png"));
+  if (!colourFile || !alphaFile) {
+    reportAssertion("Resource file not found: " + path);
+    return nullptr;
+  }
+  Ref<PlatformImage> colour = decodeImageFile(*colourFile);
+  Ref<PlatformImage> alpha = decodeImageFile(*alphaFile);
+  if (!colour || !alpha) {
+    return nullptr;
+  }
+  const RGBAColor black{0, 0, 0, 1};
+  return pq_combineWithAlphaImageBackgroundColor(*colour, alpha.get(), &black);
+}
+
+// Premultiplied colours back to straight ones, as PNG files keep them.
+RgbaImage straightAlpha(const RgbaImage& premultiplied) {
+  RgbaImage image = premultiplied;
+  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+    const int a = image.pixels[i + 3];
+    for (size_t c = 0; c < 3 && a != 0; ++c) {
+      image.pixels[i + c] = static_cast<std::uint8_t>(std::min(255, image.pixels[i + c] * 255 / a));
+    }
+  }
+  return image;
+}
+
+RgbaImage premultipliedAlpha(const RgbaImage& straight) {
+  RgbaImage image = straight;
+  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+    const int a = image.pixels[i + 3];
+    for (size_t c = 0; c < 3; ++c) {
+      image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * a + 127) / 255);
+    }
+  }
+  return image;
+}
+
+// Written beside the cache file first and renamed over it, so a reader never
+// finds half a file. A failure is logged; the next load builds it again.
+void writeCache(const std::string& cacheFile, const PlatformImage& picture) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
+  const std::string partial = cacheFile + ".tmp";
+  if (!writePng(partial, straightAlpha(picture.bitmap()))) {
+    return;
+  }
+  std::filesystem::rename(partial, cacheFile, error);
+  if (error) {
+    Log::error("cannot keep " + cacheFile + ": " + error.message());
+    std::filesystem::remove(partial, error);
+  }
+}
+
+// The cached picture, or null when there is none or it does not decode.
+Ref<PlatformImage> cachedPicture(const std::string& cacheFile) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(cacheFile, error)) {
+    return nullptr;
+  }
+  std::optional<RgbaImage> image = readPng(cacheFile);
+  if (!image || image->empty()) {
+    return nullptr;
+  }
+  return create<PlatformImage>(premultipliedAlpha(*image), ImageAlpha::PremultipliedLast);
+}
+
+}  // namespace
+
+std::string KVBResourceMgr::processedCachePath(const std::string& path) {
+  return Paths::dataFile("caches") + "/" + replacingJpeg(path, "_processed.png");
+}
+
+Ref<Texture2D> KVBResourceMgr::loadJPEGWithAlpha(const std::string& path) {
+  const std::string cacheFile = processedCachePath(path);
+  if (!KVBPreferences::isFirstLaunchAfterUpdate()) {
+    if (Ref<PlatformImage> cached = cachedPicture(cacheFile)) {
+      return Texture2D::createWithImage(cached.get());
+    }
+  }
+  Ref<PlatformImage> combined = combinedPicture(path);
+  if (!combined) {
+    return nullptr;
+  }
+  writeCache(cacheFile, *combined);
+  return Texture2D::createWithImage(combined.get());
+}

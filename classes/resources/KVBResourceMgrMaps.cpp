@@ -1,0 +1,179 @@
+// KVBResourceMgr: the id maps (screen, language, candy) and the per-box
+// lists of level-object pictures.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "classes/resources/KVBResourceMgr.h"
+#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/Preferences.h"
+
+namespace {
+
+// Standard ids first..last have the high-resolution ids hdFirst.. in order.
+struct RetinaRange {
+  int first;
+  int last;
+  int hdFirst;
+};
+
+// Id 0 (the launch image) depends on the screen and is mapped apart. Ids
+// 18, 130 and 237 map as well, since their high-resolution packs hold 37,
+// 151 and 271.
+constexpr RetinaRange kRetinaRanges[] = {
+    {1, 1, 4},       {5, 12, 24},     {13, 13, 34},    {14, 15, 32},    {16, 17, 35},
+    {18, 18, 37},    {19, 23, 38},    {119, 129, 140}, {130, 130, 151}, {131, 139, 152},
+    {161, 170, 188}, {171, 171, 199}, {172, 172, 198}, {173, 187, 200}, {215, 215, 258},
+    {216, 217, 253}, {218, 218, 252}, {219, 221, 255}, {222, 222, 259}, {223, 223, 251},
+    {224, 225, 249}, {226, 226, 261}, {227, 227, 260}, {228, 236, 262}, {237, 237, 271},
+    {238, 248, 272}, {284, 317, 335}, {318, 334, 371}, {390, 390, 391}, {412, 413, 414},
+    {416, 436, 437}, {458, 487, 488},
+};
+
+constexpr int kLaunchImage = 0;
+constexpr int kLaunchImageRetina = 2;
+constexpr int kLaunchImageTall = 3;
+
+constexpr int kCandy = 226;
+constexpr int kCandyRetina = 261;
+constexpr int kResultLettering = 390;
+constexpr int kResultLetteringRetina = 391;
+
+// The result lettering of each locale that has its own.
+struct LetteringRow {
+  const char* locale;
+  int standard;
+  int retina;
+};
+
+constexpr LetteringRow kLettering[] = {
+    {"ru", 392, 404}, {"de", 393, 403}, {"fr", 394, 402}, {"zh", 395, 405}, {"nl", 396, 406},
+    {"ko", 397, 407}, {"ja", 398, 408}, {"it", 399, 409}, {"es", 400, 410}, {"br", 401, 411},
+};
+
+// The standard ids of the level-object pictures each box's levels use.
+const std::vector<int> kBoxObjects[KVBResourceMgr::BOXES_COUNT] = {
+    {234, 162, 163, 161, 164, 172},
+    {175, 234, 173, 161, 164, 162},
+    {172, 234, 164, 162, 173, 175, 163, 165, 161},
+    {176, 172, 234, 173, 175, 164, 163, 161, 165, 162},
+    {234, 175, 172, 162, 165, 161},
+    {179, 234, 180, 175, 176, 161, 172},
+    {171, 175, 234, 172, 164, 165, 162, 161, 173, 163},
+    {164, 234, 161, 175, 162, 172, 173, 171, 163, 165},
+    {169, 234, 168, 180, 179, 167, 170, 166, 176, 164, 161, 175, 171, 162, 173, 172, 163},
+    {177, 234, 175, 176, 161, 162, 163, 164, 179, 172, 173},
+    {178, 234, 175, 179, 180, 176, 161, 162, 163, 164},
+    {179, 180, 181, 182, 234, 175, 161, 162, 163, 164, 176, 177, 169, 170},
+    {183, 234, 177, 179, 180, 178, 176, 175, 161, 162, 163, 164, 172, 181, 182, 173},
+    {184, 181, 179, 180, 182, 183, 175, 172, 161, 164, 178, 176, 169, 170, 177},
+    {185, 234, 176, 181, 179, 182, 161, 162, 163, 164, 183, 168, 170, 175, 172, 177},
+    {186, 187, 234, 183, 181, 182, 175, 176, 164, 172, 177, 179, 180},
+    {187, 179, 180, 186, 175, 176, 161, 162, 163, 164, 183, 174, 234, 172, 170},
+};
+
+// A pack of the ids first..last, ended by RESOURCE_PACK_END.
+std::vector<int> idRange(int first, int last) {
+  std::vector<int> pack;
+  for (int id = first; id <= last; ++id) {
+    pack.push_back(id);
+  }
+  pack.push_back(RESOURCE_PACK_END);
+  return pack;
+}
+
+// The high-resolution packs by the first id of the pack they replace.
+std::map<int, std::vector<int>> makeRetinaPacks() {
+  std::map<int, std::vector<int>> packs{
+      {0, {2, 3, 4, RESOURCE_PACK_END}},
+      {5, idRange(24, 42)},
+      {119, idRange(140, 144)},
+      {124, idRange(145, 159)},
+      {139, idRange(160, 160)},
+      {161, idRange(188, 214)},
+      {215, idRange(249, 282)},
+      {316, idRange(367, 368)},
+      {390, idRange(391, 391)},
+      {416, idRange(437, 457)},
+      {458, idRange(488, 517)},
+  };
+  for (int box = 0; box < 16; ++box) {
+    packs[284 + 2 * box] = idRange(335 + 2 * box, 336 + 2 * box);
+  }
+  for (int cover = 0; cover < KVBResourceMgr::BOXES_COUNT; ++cover) {
+    packs[318 + cover] = idRange(371 + cover, 371 + cover);
+  }
+  return packs;
+}
+
+const std::map<int, std::vector<int>>& retinaPacks() {
+  static const std::map<int, std::vector<int>> packs = makeRetinaPacks();
+  return packs;
+}
+
+int localizedLettering(int id) {
+  const std::string locale = currentLocale();
+  for (const LetteringRow& row : kLettering) {
+    if (locale == row.locale) {
+      return id == kResultLettering ? row.standard : row.retina;
+    }
+  }
+  return id;
+}
+
+}  // namespace
+
+int KVBResourceMgr::handleRetinaResource(int id) {
+  if (!IS_RETINA) {
+    return id;
+  }
+  if (id == kLaunchImage) {
+    return IS_TALL_SCREEN ? kLaunchImageTall : kLaunchImageRetina;
+  }
+  for (const RetinaRange& range : kRetinaRanges) {
+    if (id >= range.first && id <= range.last) {
+      return range.hdFirst + (id - range.first);
+    }
+  }
+  return id;
+}
+
+const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
+  if (!IS_RETINA || pack == nullptr) {
+    return pack;
+  }
+  const auto& packs = retinaPacks();
+  const auto found = packs.find(pack[0]);
+  return found == packs.end() ? pack : found->second.data();
+}
+
+int KVBResourceMgr::handleLocalizedResource(int id) {
+  if (id == kCandy || id == kCandyRetina) {
+    const int candy = Preferences::sharedGetIntForKey("PREFS_SELECTED_CANDY");
+    if (candy >= 1) {
+      return (id == kCandy ? 411 : 413) + candy;
+    }
+    return id;
+  }
+  if (id == kResultLettering || id == kResultLetteringRetina) {
+    return localizedLettering(id);
+  }
+  return id;
+}
+
+int KVBResourceMgr::mapResource(int id) { return handleLocalizedResource(handleRetinaResource(id)); }
+
+bool KVBResourceMgr::loadResForPack(int id, int box) {
+  if (box < 0 || box >= BOXES_COUNT) {
+    reportAssertion("Unexpected pack: " + std::to_string(box));
+    return false;
+  }
+  for (int object : kBoxObjects[box]) {
+    if (id == handleRetinaResource(object)) {
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,35 @@
+#include "classes/resources/LevelDigests.h"
+
+#include <array>
+
+#include "tillerkit/base/Diagnostics.h"
+
+namespace LevelDigests {
+
+namespace {
+
+// One entry per level file shipped with the game. No level file is shipped
+// yet: every entry is null until the levels are added with their digests.
+constexpr std::array<const char*, kCount> kBuiltIn{};
+
+std::span<const char* const>& table() {
+  static std::span<const char* const> current(kBuiltIn);
+  return current;
+}
+
+}  // namespace
+
+const char* expectedDigest(int index) {
+  if (index < 0 || index >= kCount) {
+    reportAssertion("No level digest at index " + std::to_string(index));
+    return nullptr;
+  }
+  const std::span<const char* const> digests = table();
+  return static_cast<size_t>(index) < digests.size() ? digests[static_cast<size_t>(index)] : nullptr;
+}
+
+void replaceTable(std::span<const char* const> replacement) {
+  table() = replacement.empty() ? std::span<const char* const>(kBuiltIn) : replacement;
+}
+
+}  // namespace LevelDigests

@@ -1,0 +1,118 @@
+#include "classes/resources/ResourcePacks.h"
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/ResEntry.h"
+
+namespace ResourcePacks {
+
+namespace {
+
+// The ids first to last, then the end mark.
+std::vector<int> ranged(int first, int last) {
+  std::vector<int> ids;
+  for (int id = first; id <= last; ++id) ids.push_back(id);
+  ids.push_back(RESOURCE_PACK_END);
+  return ids;
+}
+
+std::vector<int> listed(std::initializer_list<int> ids) {
+  std::vector<int> pack(ids);
+  pack.push_back(RESOURCE_PACK_END);
+  return pack;
+}
+
+bool isBox(int pack) {
+  if (pack >= 0 && pack < BOXES_COUNT) return true;
+  reportAssertion("Unexpected pack: " + std::to_string(pack));
+  return false;
+}
+
+}  // namespace
+
+const int* startup() {
+  static const std::vector<int> pack = listed({0, 1});
+  return pack.data();
+}
+
+const int* startupSounds() {
+  static const std::vector<int> pack = ranged(43, 118);
+  return pack.data();
+}
+
+const int* startupInterface() {
+  static const std::vector<int> pack = ranged(5, 23);
+  return pack.data();
+}
+
+const int* music() {
+  static const std::vector<int> pack = listed({388, 389});
+  return pack.data();
+}
+
+const int* menu1() {
+  static const std::vector<int> pack = ranged(119, 123);
+  return pack.data();
+}
+
+const int* menu2() {
+  static const std::vector<int> pack = ranged(124, 138);
+  return pack.data();
+}
+
+const int* menu3() {
+  static const std::vector<int> pack = ranged(458, 487);
+  return pack.data();
+}
+
+const int* gallery() {
+  static const std::vector<int> pack = listed({139});
+  return pack.data();
+}
+
+const int* levelObjects() {
+  static const std::vector<int> pack = ranged(161, 187);
+  return pack.data();
+}
+
+const int* game() {
+  static const std::vector<int> pack = ranged(215, 248);
+  return pack.data();
+}
+
+const int* pollen() {
+  static const std::vector<int> pack = listed({283});
+  return pack.data();
+}
+
+const int* resultText() {
+  static const std::vector<int> pack = listed({390});
+  return pack.data();
+}
+
+const int* box(int pack, bool tallScreen) {
+  static const std::array<std::vector<int>, BOXES_COUNT> boxes = [] {
+    std::array<std::vector<int>, BOXES_COUNT> all;
+    for (int b = 0; b < BOXES_COUNT; ++b) all[b] = listed({284 + 2 * b, 285 + 2 * b});
+    return all;
+  }();
+  static const std::vector<int> tallLastBox = listed({369, 370});
+  if (!isBox(pack)) return nullptr;
+  if (pack == BOXES_COUNT - 1 && tallScreen) return tallLastBox.data();
+  return boxes[pack].data();
+}
+
+const int* cover(int pack) {
+  static const std::array<std::vector<int>, BOXES_COUNT> covers = [] {
+    std::array<std::vector<int>, BOXES_COUNT> all;
+    for (int b = 0; b < BOXES_COUNT; ++b) all[b] = listed({318 + b});
+    return all;
+  }();
+  return isBox(pack) ? covers[pack].data() : nullptr;
+}
+
+}  // namespace ResourcePacks

@@ -1,0 +1,126 @@
+#include "classes/root/KVBRootController.h"
+
+#include "classes/progress/CloudSupport.h"
+#include "classes/root/InstallTracker.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/root/LoadingController.h"
+#include "classes/menu/MenuController.h"
+#include "classes/resources/ResourcePacks.h"
+#include "classes/root/StartupController.h"
+#include "platform/TimerQueue.h"
+#include "platform/WallClock.h"
+#include "platform/gl/GLBackend.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/helpers/ReviewRequestDelegate.h"
+#include "tillerkit/base/XMLNode.h"
+#include "tillerkit/app/GLCanvas.h"
+#include "tillerkit/visual/View.h"
+
+namespace {
+
+// Rate-the-app chances before the first prompt.
+constexpr int kFirstReviewCountdown = 30;
+
+}  // namespace
+
+KVBRootController::KVBRootController(ViewController* parent)
+    : RootController(parent), installTracker_(std::make_unique<InstallTracker>()) {
+  if (ResourceMgr* resources = Application::sharedResourceMgr()) {
+    resources->initLoading();
+    resources->loadPack(ResourcePacks::startup());
+    resources->loadImmediately();
+  }
+  addChildWithID(create<StartupController>(this), ROOT_CHILD_STARTUP);
+  setViewTransition(TRANSITION_NONE);
+  cloudNotificationListener_ = create<CloudSupport>();
+}
+
+KVBRootController::~KVBRootController() { TimerQueue::shared().cancelAll(this); }
+
+KVBRootController* KVBRootController::sharedRootController() {
+  return dynamic_cast<KVBRootController*>(Application::sharedRootController());
+}
+
+// --- Life cycle ---------------------------------------------------------------------
+
+void KVBRootController::activate() {
+  installPeopleAnalyticsAllowedEvents(createPeopleAnalyticsAllowedEventsSet());
+  startStatistics();
+  const double now = WallClock::now();
+  if (KVBPreferences::isFirstLaunch()) {
+    KVBPreferences::setFirstLaunchDate(now);
+    resetReviewCounters(kFirstReviewCountdown);
+  }
+  KVBPreferences::setLastLaunchDate(now);
+  RootController::activate();
+  activateChild(ROOT_CHILD_STARTUP);
+  // The start-up picture is on screen before the first frame of the timer.
+  if (ViewController* startup = getChild(ROOT_CHILD_STARTUP)) {
+    if (View* view = startup->getView(startup->activeViewID())) {
+      gl().pushMatrix();
+      applyLandscape();
+      view->draw();
+      gl().popMatrix();
+      if (GLCanvas* canvas = Application::sharedCanvas()) canvas->swapBuffers();
+    }
+  }
+  // From now on screens change through black, the start-up picture's going
+  // included: it fades out instead of being cut off.
+  setViewTransition(TRANSITION_FADE_BLACK);
+  KVBPreferences::setGameSessionsCount(KVBPreferences::getGameSessionsCount() + 1);
+  KVBPreferences::setCurtainBannerWasForcedInThisSession(false);
+  activationDate_ = absoluteTime();
+}
+
+void KVBRootController::suspend() {
+  RootController::suspend();
+  suspendedAt_ = absoluteTime();
+}
+
+void KVBRootController::resume() {
+  RootController::resume();
+  if (suspendedAt_ && absoluteTime() - *suspendedAt_ > kSessionBreakSeconds) {
+    KVBPreferences::setGameSessionsCount(KVBPreferences::getGameSessionsCount() + 1);
+    winsInCurrentSession_ = 0;
+  }
+  suspendedAt_.reset();
+}
+
+void KVBRootController::touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& event) {
+  if (ageGateWaiting_) return;
+  RootController::touchesBeganWithEvent(touches, event);
+}
+
+// --- Shared state ---------------------------------------------------------------------
+
+void KVBRootController::setMap(XMLNode* map) { loadedMap_ = map; }
+
+void KVBRootController::setMapsList(DynamicArray* list) { mapsList_ = list; }
+
+MenuController* KVBRootController::menuController() {
+  return dynamic_cast<MenuController*>(getChild(ROOT_CHILD_MENU));
+}
+
+LoadingController* KVBRootController::loadingController() {
+  return dynamic_cast<LoadingController*>(getChild(ROOT_CHILD_LOADING));
+}
+
+bool KVBRootController::isHacked() {
+  KVBRootController* root = sharedRootController();
+  return root != nullptr && root->hacked_;
+}
+
+void KVBRootController::setHacked() {
+  if (KVBRootController* root = sharedRootController()) root->hacked_ = true;
+}
+
+bool KVBRootController::isShowGreeting() {
+  KVBRootController* root = sharedRootController();
+  return root != nullptr && root->showGreeting_;
+}
+
+void KVBRootController::setShowGreeting(bool show) {
+  if (KVBRootController* root = sharedRootController()) root->showGreeting_ = show;
+}

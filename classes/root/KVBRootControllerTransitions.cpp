@@ -1,0 +1,280 @@
+#include <string>
+
+#include "classes/VideoPlayer/GalleryController.h"
+#include "classes/play/GameController.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/resources/KVBResourceMgr.h"
+#include "classes/root/KVBRootController.h"
+#include "classes/root/LoadingController.h"
+#include "classes/menu/MenuController.h"
+#include "classes/resources/ResourcePacks.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/helpers/ApplicationFunctionality.h"
+#include "tillerkit/app/GLCanvas.h"
+#include "tillerkit/visual/font/FontGeneric.h"
+
+// The screen changes: which screen follows the one that deactivated, and the
+// resource packs freed and loaded on the way.
+
+namespace {
+
+constexpr int kSmallFont = 7;
+constexpr StringID kOpenURLFailureText = (53 << 16) | 265;
+
+// The cartoon gallery was last entered from the main menu.
+bool galleryFromMainMenu = false;
+
+ResourceMgr* resources() { return Application::sharedResourceMgr(); }
+
+// Whether the resource (as the screen and language map it) is in memory.
+bool isLoaded(int id) {
+  return resources() != nullptr && resources()->hasResource(KVBResourceMgr::mapResource(id));
+}
+
+void freePack(const int* pack) {
+  if (resources() != nullptr && pack != nullptr) resources()->freePack(pack);
+}
+
+void queuePack(const int* pack) {
+  if (resources() != nullptr && pack != nullptr) resources()->loadPack(pack);
+}
+
+void loadImmediately(const int* pack) {
+  if (resources() == nullptr || pack == nullptr) return;
+  resources()->initLoading();
+  resources()->loadPack(pack);
+  resources()->loadImmediately();
+}
+
+}  // namespace
+
+bool KVBRootController::galleryReturnsToMainMenu() { return galleryFromMainMenu; }
+
+void KVBRootController::onChildDeactivated(int childID) {
+  RootController::onChildDeactivated(childID);
+  switch (childID) {
+    case ROOT_CHILD_STARTUP: startupFinished(); break;
+    case ROOT_CHILD_MENU: menuFinished(); break;
+    case ROOT_CHILD_LOADING: loadingFinished(); break;
+    case ROOT_CHILD_GAME: levelFinished(); break;
+    case ROOT_CHILD_GALLERY: galleryFinished(); break;
+    case ROOT_CHILD_MAP_PICKER: mapPickerFinished(); break;
+    default:
+      // No screen would be left active: the menu takes over.
+      reportAssertion("Unexpected child controller: " + std::to_string(childID));
+      showMenuWithView(MENU_VIEW_MAIN);
+      break;
+  }
+}
+
+void KVBRootController::startupFinished() {
+  freePack(ResourcePacks::startup());
+  setViewTransition(TRANSITION_FADE_BLACK);
+  addChildWithID(create<LoadingController>(this), ROOT_CHILD_LOADING);
+  createMenu();
+  deleteChild(ROOT_CHILD_STARTUP);
+  activateChild(ROOT_CHILD_MENU);
+  GLCanvas* canvas = Application::sharedCanvas();
+  if (canvas != nullptr && isLoaded(kSmallFont)) {
+    canvas->initFPSMeterWithFont(refCast<FontGeneric>(resources()->getResource(kSmallFont)));
+  }
+  OPEN_URL_FAILURE_STRING_ID = kOpenURLFailureText;
+  runAgeGate();
+}
+
+void KVBRootController::menuFinished() {
+  Ref<MenuController> menu = menuController();
+  if (!menu) {
+    reportAssertion("The menu finished but is gone");
+    showMenuWithView(MENU_VIEW_MAIN);
+    return;
+  }
+  if (menu->vpTransition == GALLERY_FROM_SEASON_SELECT ||
+      menu->vpTransition == GALLERY_FROM_MAIN_MENU) {
+    freePack(ResourcePacks::menu2());
+    freePack(ResourcePacks::menu3());
+    loadImmediately(ResourcePacks::gallery());
+    galleryFromMainMenu = menu->vpTransition == GALLERY_FROM_MAIN_MENU;
+    deleteChild(ROOT_CHILD_MENU);
+    setViewTransition(TRANSITION_FADE_BLACK);
+    addChildWithID(create<GalleryController>(this), ROOT_CHILD_GALLERY);
+    activateChild(ROOT_CHILD_GALLERY);
+    return;
+  }
+  deleteMenu();
+  loadLevelPacks(picker_);
+  startLoadingScreen(NEXT_GAME);
+}
+
+void KVBRootController::loadingFinished() {
+  LoadingController* loading = loadingController();
+  const int next = loading != nullptr ? loading->nextController : NEXT_MENU_MAIN;
+  switch (next) {
+    case NEXT_GAME:
+      showGreeting_ = true;
+      addChildWithID(create<GameController>(this), ROOT_CHILD_GAME);
+      activateChild(ROOT_CHILD_GAME);
+      break;
+    case NEXT_MENU_MAIN: showMenuWithView(MENU_VIEW_MAIN); break;
+    case NEXT_MENU_LEVEL_SELECT: showMenuWithView(MENU_VIEW_LEVEL_SELECT); break;
+    case NEXT_MENU_SEASON_SELECT: showMenuWithView(MENU_VIEW_SEASON_SELECT); break;
+    case NEXT_MENU_PACK_FINISHED: showMenuAfterFinishedPack(); break;
+    case NEXT_GALLERY:
+      addChildWithID(create<GalleryController>(this), ROOT_CHILD_GALLERY);
+      activateChild(ROOT_CHILD_GALLERY);
+      break;
+    default:
+      // No screen would be left active: the main menu takes over.
+      reportAssertion("Unexpected next controller: " + std::to_string(next));
+      showMenuWithView(MENU_VIEW_MAIN);
+      break;
+  }
+}
+
+void KVBRootController::levelFinished() {
+  Ref<GameController> level = dynamic_cast<GameController*>(getChild(ROOT_CHILD_GAME));
+  int exitCode = level ? level->exitCode : EXIT_TO_MAIN_MENU;
+  if (exitCode < EXIT_TO_MAIN_MENU || exitCode > EXIT_TO_GALLERY) {
+    // No screen would be left active: the main menu takes over.
+    reportAssertion("Unexpected exit code: " + std::to_string(exitCode));
+    exitCode = EXIT_TO_MAIN_MENU;
+  }
+  freeLevelPacks();
+  if (resources() != nullptr) resources()->initLoading();
+  if (exitCode == EXIT_TO_GALLERY) {
+    queuePack(ResourcePacks::menu1());
+    queuePack(ResourcePacks::gallery());
+  } else {
+    queuePack(ResourcePacks::menu1());
+    queuePack(ResourcePacks::menu2());
+    queuePack(ResourcePacks::menu3());
+  }
+  if (getChild(ROOT_CHILD_GAME) != nullptr) deleteChild(ROOT_CHILD_GAME);
+  startLoadingScreen(exitCode == EXIT_TO_GALLERY ? NEXT_GALLERY : exitCode + 1);
+}
+
+void KVBRootController::galleryFinished() {
+  freePack(ResourcePacks::gallery());
+  loadCoverImmediately(0);
+  if (resources() != nullptr) resources()->initLoading();
+  queuePack(ResourcePacks::menu2());
+  queuePack(ResourcePacks::menu3());
+  if (getChild(ROOT_CHILD_GALLERY) != nullptr) deleteChild(ROOT_CHILD_GALLERY);
+  pack_ = 0;
+  startLoadingScreen(galleryFromMainMenu ? NEXT_MENU_MAIN : NEXT_MENU_SEASON_SELECT);
+}
+
+void KVBRootController::mapPickerFinished() {
+  if (resources() != nullptr) resources()->initLoading();
+  queuePack(ResourcePacks::levelObjects());
+  queuePack(ResourcePacks::game());
+  queuePack(ResourcePacks::pollen());
+  queuePack(ResourcePacks::resultText());
+  queuePack(ResourcePacks::box(0, IS_TALL_SCREEN));
+  if (getChild(ROOT_CHILD_MAP_PICKER) != nullptr) deleteChild(ROOT_CHILD_MAP_PICKER);
+  startLoadingScreen(NEXT_GAME);
+}
+
+// --- Helpers ----------------------------------------------------------------------------
+
+void KVBRootController::deleteMenu() {
+  freePack(ResourcePacks::menu1());
+  freePack(ResourcePacks::menu2());
+  freePack(ResourcePacks::menu3());
+  if (getChild(ROOT_CHILD_MENU) != nullptr) deleteChild(ROOT_CHILD_MENU);
+}
+
+void KVBRootController::recreateLoadingController() {
+  if (getChild(ROOT_CHILD_LOADING) != nullptr) deleteChild(ROOT_CHILD_LOADING);
+  addChildWithID(create<LoadingController>(this), ROOT_CHILD_LOADING);
+}
+
+void KVBRootController::loadCoverImmediately(int pack) {
+  const int* cover = ResourcePacks::cover(pack);
+  if (cover != nullptr && !isLoaded(cover[0])) loadImmediately(cover);
+}
+
+void KVBRootController::createMenu() {
+  if (getChild(ROOT_CHILD_MENU) != nullptr) deleteChild(ROOT_CHILD_MENU);
+  addChildWithID(create<MenuController>(this), ROOT_CHILD_MENU);
+}
+
+// A level chosen in the menu loads only the level objects its box uses.
+void KVBRootController::loadLevelPacks(bool wholeLevelObjectsPack) {
+  if (resources() == nullptr) return;
+  resources()->initLoading();
+  auto* gameResources = dynamic_cast<KVBResourceMgr*>(resources());
+  if (wholeLevelObjectsPack || gameResources == nullptr) {
+    queuePack(ResourcePacks::levelObjects());
+  } else if (pack_ >= 0 && pack_ < ResourcePacks::BOXES_COUNT) {
+    gameResources->loadResPackForPack(ResourcePacks::levelObjects(), pack_);
+  }
+  queuePack(ResourcePacks::game());
+  queuePack(ResourcePacks::pollen());
+  queuePack(ResourcePacks::resultText());
+  queuePack(ResourcePacks::box(pack_, IS_TALL_SCREEN));
+}
+
+// Every box pack is freed; those that are not loaded are skipped.
+void KVBRootController::freeLevelPacks() {
+  freePack(ResourcePacks::pollen());
+  freePack(ResourcePacks::levelObjects());
+  freePack(ResourcePacks::game());
+  freePack(ResourcePacks::resultText());
+  for (int b = 0; b < ResourcePacks::BOXES_COUNT; ++b) {
+    freePack(ResourcePacks::box(b, IS_TALL_SCREEN));
+  }
+}
+
+void KVBRootController::freeCovers() {
+  for (int b = 0; b < ResourcePacks::BOXES_COUNT; ++b) freePack(ResourcePacks::cover(b));
+}
+
+// The packs are queued: the loading screen becomes the delegate of the
+// batch, starts it and goes away when it is done.
+void KVBRootController::startLoadingScreen(int nextController) {
+  if (getChild(ROOT_CHILD_LOADING) == nullptr) recreateLoadingController();
+  LoadingController* loading = loadingController();
+  loading->nextController = nextController;
+  if (resources() != nullptr) {
+    resources()->setResourcesDelegate(loading);
+    resources()->startLoading();
+  }
+  activateChild(ROOT_CHILD_LOADING);
+}
+
+void KVBRootController::showMenuWithView(int viewToShow) {
+  freeCovers();
+  createMenu();
+  menuController()->viewToShow = viewToShow;
+  setViewTransition(TRANSITION_FADE_BLACK);
+  activateChild(ROOT_CHILD_MENU);
+}
+
+// After the last level of a box: the box select of its season, or of the
+// next season when the box was the season's last; the ending movie after
+// the last box.
+void KVBRootController::showMenuAfterFinishedPack() {
+  freeCovers();
+  createMenu();
+  MenuController* menu = menuController();
+  const int season = KVBPreferences::getSeasonForPack(pack_);
+  menu->season = season;
+  if (pack_ == ResourcePacks::BOXES_COUNT - 1) {
+    menu->viewToShow = MENU_VIEW_MOVIE;
+  } else {
+    const int next = KVBPreferences::getPosIdForPack(pack_) + 1;
+    if (menu->currentSeasonPackRange().contains(next)) {
+      menu->viewToShow = MENU_VIEW_PACK_SELECT + season;
+    } else {
+      KVBPreferences::setLastPackForSeason(0, season + 1);
+      menu->viewToShow = MENU_VIEW_PACK_SELECT + season + 1;
+    }
+  }
+  setViewTransition(TRANSITION_FADE_BLACK);
+  activateChild(ROOT_CHILD_MENU);
+  menu->showNextPack();
+}

@@ -1,0 +1,49 @@
+#include "classes/root/StartupController.h"
+
+#include "classes/resources/ResourcePacks.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/app/StartupView.h"
+
+namespace {
+
+constexpr int kViewID = 0;
+
+}  // namespace
+
+StartupController::StartupController(ViewController* parent) : ViewController(parent) {}
+
+StartupController::~StartupController() {
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  if (resources != nullptr && resources->resourcesDelegate() == this) {
+    resources->setResourcesDelegate(nullptr);
+  }
+}
+
+void StartupController::activate() {
+  ViewController::activate();
+  addViewWithID(create<StartupView>(), kViewID);
+  loadResources();
+}
+
+// Retina devices play music from files, so the music pack is loaded only on
+// other screens.
+void StartupController::loadResources() {
+  if (ResourceMgr* resources = Application::sharedResourceMgr()) {
+    resources->setResourcesDelegate(this);
+    resources->initLoading();
+    resources->loadPack(ResourcePacks::startupSounds());
+    resources->loadPack(ResourcePacks::startupInterface());
+    resources->loadPack(ResourcePacks::menu1());
+    resources->loadPack(ResourcePacks::menu2());
+    resources->loadPack(ResourcePacks::menu3());
+    if (!IS_RETINA) resources->loadPack(ResourcePacks::music());
+    resources->startLoading();
+  }
+  showView(kViewID);
+}
+
+void StartupController::resourceLoaded(int /*resourceId*/) {}
+
+void StartupController::allResourcesLoaded() { deactivate(); }

@@ -1,0 +1,19 @@
+#include "classes/services/BannerFeedParameters.h"
+
+namespace {
+
+BannerFeedParameters*& installed() {
+  static BannerFeedParameters* parameters = nullptr;
+  return parameters;
+}
+
+}  // namespace
+
+PlistValue BannerFeedParameters::additionalParameter(const std::string&) { return PlistValue(); }
+
+BannerFeedParameters& BannerFeedParameters::current() {
+  static BannerFeedParameters none;
+  return installed() ? *installed() : none;
+}
+
+void BannerFeedParameters::install(BannerFeedParameters* parameters) { installed() = parameters; }

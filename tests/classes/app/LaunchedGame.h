@@ -1,0 +1,186 @@
+#pragma once
+
+// Helpers for tests of the game's application and root controller: the game
+// launched on a device with a fixed step, in a data folder of the test, over
+// the generated resources, with a resource manager that records the packs it
+// is asked to load and free.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classes/resources/GameResourcesFixture.h"
+#include "classes/app/KVBApp.h"
+#include "classes/resources/KVBResourceMgr.h"
+#include "classes/root/KVBRootController.h"
+#include "classes/resources/LevelDigests.h"
+#include "classes/menu/MenuController.h"
+#include "platform/AchievementsService.h"
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/DeviceProfile.h"
+#include "platform/LaunchOptions.h"
+#include "platform/Paths.h"
+#include "platform/PushClient.h"
+#include "platform/UserDefaults.h"
+#include "platform/WallClock.h"
+#include "support/TempDir.h"
+#include "tillerkit/app/ApplicationHost.h"
+#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/ResourceMgr.h"
+
+// The game's resource manager over the generated resources, recording every
+// pack it is asked to load or free by the pack's first id.
+class RecordingResources : public KVBResourceMgr {
+public:
+  void loadPack(const int* pack) override {
+    loaded.push_back(pack[0]);
+    KVBResourceMgr::loadPack(pack);
+  }
+  void freePack(const int* pack) override {
+    freed.push_back(pack[0]);
+    KVBResourceMgr::freePack(pack);
+  }
+  void forget() {
+    loaded.clear();
+    freed.clear();
+  }
+  // Whether the resource, as the screen maps it, is in memory.
+  bool isLoaded(int id) { return hasResource(mapResource(id)); }
+
+  std::vector<int> loaded;
+  std::vector<int> freed;
+};
+
+// The game with the recording resource manager.
+class TestGame : public KVBApp {
+public:
+  Ref<ResourceMgr> createResourceMgr() override {
+    ResourceMgr::setResourceFolder(generatedResourceFolder());
+    return create<RecordingResources>();
+  }
+};
+
+// The game launched with a fixed step; the host stops never. The process-wide
+// device values are put back when it goes.
+class LaunchedGame {
+public:
+  LaunchedGame(Ref<KVBApp> app, const char* device = "phone")
+      : app_(std::move(app)), locale_(currentLocale()) {
+    LaunchOptions options;
+    options.device = DeviceProfile::find(device);
+    options.fixedStep = true;
+    host_ = std::make_unique<ApplicationHost>(options);
+    launched_ = host_->launch(*app_);
+  }
+
+  ~LaunchedGame() {
+    app_.reset();
+    host_.reset();
+    setCurrentLocale(locale_);
+    IS_IPAD = IS_RETINA = IS_TALL_SCREEN = false;
+    REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = SCREEN_WIDTH = SCREEN_HEIGHT = 0;
+    SCREEN_ORIENTATION = ORIENTATION_PORTRAIT;
+  }
+
+  LaunchedGame(const LaunchedGame&) = delete;
+  LaunchedGame& operator=(const LaunchedGame&) = delete;
+
+  bool ready() const { return launched_ && KVBRootController::sharedRootController() != nullptr; }
+  std::string error() const { return host_->launchError(); }
+  ApplicationHost& host() { return *host_; }
+  KVBApp& app() { return *app_; }
+  KVBRootController& root() { return *KVBRootController::sharedRootController(); }
+  MenuController* menu() { return root().menuController(); }
+  RecordingResources* resources() {
+    return dynamic_cast<RecordingResources*>(Application::sharedResourceMgr());
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) host_->runFrame();
+  }
+  // Runs frames until the root's active child is that screen and active;
+  // false after `limit` frames.
+  bool framesUntilActive(int childID, int limit = 300) {
+    for (int i = 0; i < limit; ++i) {
+      ViewController* child = root().getChild(childID);
+      if (root().activeChildID() == childID && child != nullptr &&
+          child->controllerState() == CONTROLLER_ACTIVE) {
+        return true;
+      }
+      host_->runFrame();
+    }
+    return false;
+  }
+  // Moves the main thread's clock without running a frame.
+  void wait(double seconds) { host_->clock().advance(seconds); }
+
+private:
+  Ref<KVBApp> app_;
+  std::string locale_;
+  std::unique_ptr<ApplicationHost> host_;
+  bool launched_ = false;
+};
+
+// Each test runs in a data folder of its own, with the calendar at a fixed
+// date, no push server, no tracking endpoint and the process-wide state of
+// the game's services forgotten.
+class GameTest : public ::testing::Test {
+protected:
+  // 2024-03-01 12:00 UTC.
+  static constexpr double kNow = 1709294400;
+
+  void SetUp() override {
+    Paths::setDataDir(data.path());
+    UserDefaults::resetStandardUserDefaults();
+    Config::reload();
+    calendar = std::make_unique<ManualClock>(kNow);
+    WallClock::setClock(calendar.get());
+    forgetServices();
+  }
+
+  void TearDown() override {
+    game.reset();
+    forgetServices();
+    ResourceMgr::setResourceFolder("");
+    WallClock::setClock(nullptr);
+    UserDefaults::resetStandardUserDefaults();
+    Paths::setDataDir("");
+    Config::reload();
+  }
+
+  // Launches the game (recording resources) in the test's data folder.
+  LaunchedGame& launch(PlistValue::Dictionary launchOptions = {}, const char* device = "phone") {
+    game.reset();
+    Ref<TestGame> app = create<TestGame>();
+    app->setLaunchOptions(std::move(launchOptions));
+    game = std::make_unique<LaunchedGame>(app, device);
+    return *game;
+  }
+
+  // Ends the run as the platform does (resign active, terminate) and drops it.
+  void quit() {
+    if (!game) return;
+    game->app().applicationWillResignActive(game->host());
+    game->app().applicationWillTerminate(game->host());
+    game.reset();
+    UserDefaults::resetStandardUserDefaults();
+  }
+
+  static void forgetServices() {
+    PushClient::shared().reset();
+    AchievementsService::shared().reset();
+    KVBRootController::forgetBannerFeed();
+    KVBRootController::forgetSisterApps();
+    LevelDigests::replaceTable({});
+  }
+
+  TempDir data;
+  std::unique_ptr<ManualClock> calendar;
+  std::unique_ptr<LaunchedGame> game;
+};

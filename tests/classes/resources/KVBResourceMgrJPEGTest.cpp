@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "classes/resources/GameResourcesFixture.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/resources/KVBResourceMgr.h"
+#include "platform/PngWriter.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/Texture2D.h"
+
+namespace {
+
+// A JPEG with its alpha picture, 128 x 96, from the generated samples.
+constexpr const char* kPicture = "sample_backdrop.jpeg";
+
+class JPEGCacheTest : public ::testing::Test {
+protected:
+  Ref<Texture2D> load() { return mgr.loadJPEGWithAlpha(kPicture); }
+  std::string cacheFile() const { return KVBResourceMgr::processedCachePath(kPicture); }
+  int cachedWidth() const {
+    const std::optional<RgbaImage> image = readPng(cacheFile());
+    return image ? image->width : -1;
+  }
+  void writeSmallCache() const { ASSERT_TRUE(writePng(cacheFile(), RgbaImage(4, 2))); }
+
+  GeneratedResources resources;
+  DeviceScope device;
+  KVBResourceMgr mgr;
+};
+
+TEST_F(JPEGCacheTest, TheCombinedPictureIsCachedInTheDataFolderAndReadBack) {
+  EXPECT_EQ(cacheFile(), device.data.file("caches/sample_backdrop_processed.png"));
+  Ref<Texture2D> first = load();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->contentSize(), (TextureSize{128, 96}));
+  const std::optional<RgbaImage> cache = readPng(cacheFile());
+  ASSERT_TRUE(cache && cache->width == 128);
+  EXPECT_EQ(cache->at(0, 0)[3], 0) << "the corner is outside the drawing";
+  EXPECT_EQ(cache->at(64, 48)[3], 255);
+
+  writeSmallCache();
+  Ref<Texture2D> cached = load();
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->width(), 4) << "a cache that decodes is used as it is";
+}
+
+TEST_F(JPEGCacheTest, TheFirstLaunchAfterAnUpdateBuildsTheCacheAgain) {
+  load();
+  writeSmallCache();
+  Ref<KVBPreferences> prefs = create<KVBPreferences>();
+  prefs->firstLaunchAfterUpdate = true;
+  Ref<Texture2D> texture = load();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 128);
+  EXPECT_EQ(cachedWidth(), 128);
+}
+
+TEST_F(JPEGCacheTest, ACacheThatDoesNotDecodeIsBuiltAgain) {
+  std::filesystem::create_directories(std::filesystem::path(cacheFile()).parent_path());
+  std::ofstream(cacheFile()) << "not a picture";
+  AssertionCapture reports;
+  Ref<Texture2D> texture = load();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->contentSize(), (TextureSize{128, 96}));
+  EXPECT_EQ(cachedWidth(), 128);
+  EXPECT_EQ(reports.count(), 0);
+}
+
+TEST_F(JPEGCacheTest, AMissingPictureGivesNoTextureAndNoCache) {
+  AssertionCapture reports;
+  EXPECT_FALSE(mgr.loadJPEGWithAlpha("no_such_picture.jpeg"));
+  EXPECT_GE(reports.count(), 1);
+  EXPECT_FALSE(std::filesystem::exists(KVBResourceMgr::processedCachePath("no_such_picture.jpeg")));
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include "classes/resources/KVBResourceMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "classes/resources/GameResourcesFixture.h"
+#include "platform/DeviceProfile.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/Preferences.h"
+#include "tillerkit/core/Strings.h"
+#include "tillerkit/media/OALSound.h"
+#include "tillerkit/support/Texture2D.h"
+#include "tillerkit/visual/font/Font.h"
+#include "tillerkit/visual/font/SystemFont.h"
+
+namespace {
+
+using M = KVBResourceMgr;
+
+std::vector<int> idsOf(const int* pack) {
+  std::vector<int> ids;
+  for (const int* p = pack; *p != RESOURCE_PACK_END; ++p) ids.push_back(*p);
+  return ids;
+}
+
+std::vector<int> pack(int first, int last) {
+  std::vector<int> ids;
+  for (int id = first; id <= last; ++id) ids.push_back(id);
+  ids.push_back(RESOURCE_PACK_END);
+  return ids;
+}
+
+TEST(KVBResourceMgrMaps, RetinaIdsFollowTheScreen) {
+  struct Case {
+    const char* profile;
+    int id;
+    int mapped;
+  };
+  const Case cases[] = {
+      {"phone", 0, 0},     {"retina", 0, 2},    {"tall", 0, 3},      {"tablet", 5, 5},
+      {"retina", 1, 4},    {"retina", 13, 34},  {"retina", 14, 32},  {"retina", 18, 37},
+      {"retina", 130, 151}, {"retina", 171, 199}, {"retina", 172, 198}, {"retina", 237, 271},
+      {"retina", 390, 391}, {"retina", 412, 414}, {"retina", 487, 517}, {"retina", 488, 488},
+      {"retina", 283, 283}, {"retina", 53, 53},  {"retina-tablet", 224, 249},
+  };
+  for (const Case& c : cases) {
+    DeviceScope device(c.profile);
+    EXPECT_EQ(M::handleRetinaResource(c.id), c.mapped) << c.profile << " " << c.id;
+  }
+}
+
+// Every id of a standard pack maps into the high-resolution pack that
+// replaces it, and the high-resolution pack holds nothing else.
+TEST(KVBResourceMgrMaps, RetinaPacksHoldTheRetinaIdsOfTheirStandardPacks) {
+  DeviceScope device("retina");
+  const std::pair<int, int> packs[] = {{0, 1},     {5, 23},    {119, 123}, {124, 138}, {139, 139},
+                                       {161, 187}, {215, 248}, {300, 301}, {316, 317}, {333, 333},
+                                       {390, 390}, {416, 436}, {458, 487}};
+  for (const auto& [first, last] : packs) {
+    const std::vector<int> standard = pack(first, last);
+    std::set<int> mapped;
+    for (int id = first; id <= last; ++id) mapped.insert(M::handleRetinaResource(id));
+    const std::vector<int> hd = idsOf(M::handleRetinaPack(standard.data()));
+    std::set<int> expected = mapped;
+    if (first == 0) expected.insert(3);  // the tall launch image comes with the pack
+    EXPECT_EQ(std::set<int>(hd.begin(), hd.end()), expected) << "pack " << first;
+  }
+  const std::vector<int> sounds = pack(43, 118);
+  EXPECT_EQ(M::handleRetinaPack(sounds.data()), sounds.data());
+  const int tallBox[] = {369, 370, RESOURCE_PACK_END};
+  EXPECT_EQ(M::handleRetinaPack(tallBox), tallBox);
+}
+
+TEST(KVBResourceMgrMaps, LetteringFollowsTheLocaleAndCandyTheChoice) {
+  struct Case {
+    const char* profile;
+    const char* locale;
+    int candy;
+    int id;
+    int mapped;
+  };
+  const Case cases[] = {
+      {"retina", "de", 0, 390, 403}, {"phone", "de", 0, 390, 393}, {"phone", "ru", 0, 390, 392},
+      {"retina", "ru", 0, 390, 404}, {"retina", "br", 0, 390, 411}, {"phone", "tr", 0, 390, 390},
+      {"retina", "xx", 0, 390, 391}, {"retina", "en", 2, 226, 415}, {"phone", "en", 1, 226, 412},
+      {"phone", "en", 0, 226, 226},  {"retina", "en", 0, 226, 261},
+  };
+  for (const Case& c : cases) {
+    DeviceScope device(c.profile, c.locale);
+    Preferences::sharedSetIntForKey(c.candy, "PREFS_SELECTED_CANDY");
+    EXPECT_EQ(M::mapResource(c.id), c.mapped) << c.profile << " " << c.locale << " " << c.id;
+  }
+}
+
+TEST(KVBResourceMgrPacks, ABoxLoadsOnlyItsLevelObjects) {
+  GeneratedResources resources;
+  for (const char* profile : {"phone", "retina"}) {
+    DeviceScope device(profile);
+    KVBResourceMgr mgr;
+    const std::vector<int> levelObjects = pack(161, 187);
+    mgr.initLoading();
+    mgr.loadResPackForPack(levelObjects.data(), 0);
+    EXPECT_EQ(mgr.loadCount(), 5) << "234 is in box 0's list but not in the pack";
+    mgr.loadImmediately();
+    for (int id : {161, 162, 163, 164, 172}) {
+      EXPECT_TRUE(mgr.hasResource(M::handleRetinaResource(id))) << profile << " " << id;
+    }
+    EXPECT_FALSE(mgr.hasResource(M::handleRetinaResource(165)));
+    EXPECT_TRUE(mgr.loadResForPack(M::handleRetinaResource(234), 0));
+    EXPECT_FALSE(mgr.loadResForPack(M::handleRetinaResource(177), 0));
+  }
+}
+
+TEST(KVBResourceMgrPacks, ALoadedIdIsReportedAndNotQueuedAgain) {
+  GeneratedResources resources;
+  DeviceScope device("retina");
+  KVBResourceMgr mgr;
+  const int startup[] = {0, 1, RESOURCE_PACK_END};
+  mgr.initLoading();
+  mgr.loadPack(startup);
+  mgr.loadImmediately();
+  AssertionCapture reports;
+  mgr.initLoading();
+  mgr.loadPack(startup);
+  EXPECT_EQ(mgr.loadCount(), 0);
+  EXPECT_EQ(reports.messages(),
+            (std::vector<std::string>{"Resource ID 2 is trying to load twice",
+                                      "Resource ID 3 is trying to load twice",
+                                      "Resource ID 4 is trying to load twice"}));
+}
+
+TEST(KVBResourceMgrPacks, FreeingAPackFreesExactlyItsLoadedIds) {
+  GeneratedResources resources;
+  DeviceScope device("retina");
+  KVBResourceMgr mgr;
+  for (int id : {145, 150, 500}) mgr.loadResource(id);
+  const std::vector<int> menu2 = pack(124, 138);
+  AssertionCapture reports;
+  mgr.freePack(menu2.data());
+  EXPECT_EQ(reports.count(), 0);
+  EXPECT_FALSE(mgr.hasResource(145));
+  EXPECT_FALSE(mgr.hasResource(150));
+  EXPECT_TRUE(mgr.hasResource(500));
+}
+
+// The whole table loads from the generated content, each row as its kind;
+// then every id resolves to a loaded resource on every device.
+TEST(KVBResourceMgrTable, EveryIdLoadsForEveryDeviceProfile) {
+  GeneratedResources resources;
+  DeviceScope data;
+  KVBResourceMgr mgr;
+  ASSERT_EQ(static_cast<int>(M::resourceTable().size()), M::RESOURCES_COUNT);
+  AssertionCapture reports;
+  mgr.initLoading();
+  for (int id = 0; id < M::RESOURCES_COUNT; ++id) mgr.addResourceToLoadQueue(id);
+  mgr.loadImmediately();
+  EXPECT_EQ(mgr.failedCount(), 0);
+  EXPECT_EQ(reports.count(), 0) << (reports.count() ? reports.messages().front() : "");
+  for (int id = 0; id < M::RESOURCES_COUNT; ++id) {
+    Object* loaded = mgr.ResourceMgr::getResource(id).get();
+    switch (M::resourceTable()[static_cast<size_t>(id)].type) {
+      case RESOURCE_TYPE_IMAGE: EXPECT_NE(dynamic_cast<Texture2D*>(loaded), nullptr) << id; break;
+      case RESOURCE_TYPE_FONT: EXPECT_NE(dynamic_cast<Font*>(loaded), nullptr) << id; break;
+      case RESOURCE_TYPE_SOUND: EXPECT_NE(dynamic_cast<OALSound*>(loaded), nullptr) << id; break;
+      default: EXPECT_NE(dynamic_cast<Strings*>(loaded), nullptr) << id; break;
+    }
+  }
+  for (const DeviceProfile& profile : DeviceProfile::all()) {
+    DeviceScope device(std::string(profile.name).c_str());
+    for (int id = 0; id < M::RESOURCES_COUNT; ++id) {
+      EXPECT_TRUE(mgr.getResource(id)) << profile.name << " " << id;
+    }
+  }
+}
+
+TEST(KVBResourceMgrTable, TheBigAndSmallFontsComeWrappedOnce) {
+  GeneratedResources resources;
+  DeviceScope device("retina");
+  KVBResourceMgr mgr;
+  EXPECT_FALSE(mgr.getResource(6)) << "nothing is wrapped before the font is loaded";
+  mgr.loadResource(25);
+  Ref<Object> big = mgr.getResource(6);
+  EXPECT_NE(dynamic_cast<SystemFont*>(big.get()), nullptr);
+  EXPECT_EQ(mgr.getResource(6), big);
+  EXPECT_EQ(dynamic_cast<SystemFont*>(big.get())->firstPlaceFont.get(),
+            dynamic_cast<FontGeneric*>(mgr.ResourceMgr::getResource(25).get()));
+}
+
+TEST(KVBResourceMgrTable, ADrawingIsSharedAsThePictureOfItsMappedFile) {
+  GeneratedResources resources;
+  int widths[2] = {0, 0};
+  for (int retina = 0; retina < 2; ++retina) {
+    DeviceScope device(retina ? "retina" : "phone");
+    KVBResourceMgr mgr;
+    Ref<PlatformImage> drawing = mgr.UIImageFromResource(416);
+    ASSERT_TRUE(drawing);
+    widths[retina] = drawing->width();
+  }
+  EXPECT_EQ(widths[1], 2 * widths[0]);
+  AssertionCapture reports;
+  KVBResourceMgr mgr;
+  EXPECT_FALSE(mgr.UIImageFromResource(M::RESOURCES_COUNT));
+  EXPECT_EQ(reports.count(), 1);
+}
+
+}  // namespace

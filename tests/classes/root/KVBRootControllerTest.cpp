@@ -1,0 +1,353 @@
+#include "classes/root/KVBRootController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "classes/app/LaunchedGame.h"
+#include "classes/services/BannerFeedParameters.h"
+#include "classes/VideoPlayer/GalleryController.h"
+#include "classes/play/GameController.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/root/LoadingController.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
+
+namespace {
+
+using Ids = std::vector<int>;
+
+// First ids of packs.
+constexpr int kStartup = 0;
+constexpr int kSounds = 43;
+constexpr int kInterface = 5;
+constexpr int kMusic = 388;
+constexpr int kMenu1 = 119;
+constexpr int kMenu2 = 124;
+constexpr int kMenu3 = 458;
+constexpr int kGallery = 139;
+constexpr int kLevelObjects = 161;
+constexpr int kGame = 215;
+constexpr int kPollen = 283;
+constexpr int kResultText = 390;
+constexpr int kCover0 = 318;
+
+Ids boxes() {
+  Ids ids;
+  for (int b = 0; b < 17; ++b) ids.push_back(284 + 2 * b);
+  return ids;
+}
+
+Ids covers() {
+  Ids ids;
+  for (int b = 0; b < 17; ++b) ids.push_back(318 + b);
+  return ids;
+}
+
+Ids concat(Ids a, const Ids& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class KVBRootControllerTest : public GameTest {
+protected:
+  // Launches and runs until the menu is shown (the start-up screen is gone).
+  LaunchedGame& launchToMenu() {
+    LaunchedGame& running = launch();
+    EXPECT_TRUE(running.ready()) << running.error();
+    EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_MENU));
+    return running;
+  }
+
+  // Runs until the screen is shown, with the packs asked for on the way.
+  void expectTransition(const std::function<void()>& leave, int screen, const Ids& freed,
+                        const Ids& loaded) {
+    game->resources()->forget();
+    leave();
+    ASSERT_TRUE(game->framesUntilActive(screen));
+    EXPECT_EQ(game->resources()->freed, freed);
+    EXPECT_EQ(game->resources()->loaded, loaded);
+  }
+
+  GameController* level() {
+    return dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME));
+  }
+  GalleryController* gallery() {
+    return dynamic_cast<GalleryController*>(game->root().getChild(ROOT_CHILD_GALLERY));
+  }
+};
+
+TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
+  LaunchedGame& running = launch();
+  ASSERT_TRUE(running.ready()) << running.error();
+  EXPECT_EQ(running.root().activeChildID(), ROOT_CHILD_STARTUP);
+  EXPECT_EQ(running.resources()->loaded,
+            (Ids{kStartup, kSounds, kInterface, kMenu1, kMenu2, kMenu3, kMusic}));
+  running.resources()->forget();
+  ASSERT_TRUE(running.framesUntilActive(ROOT_CHILD_MENU));
+  EXPECT_EQ(running.resources()->freed, Ids{kStartup});
+  EXPECT_EQ(running.root().getChild(ROOT_CHILD_STARTUP), nullptr);
+  EXPECT_NE(running.root().loadingController(), nullptr);
+  EXPECT_EQ(KVBPreferences::getGameSessionsCount(), 1);
+}
+
+// Each screen change frees the packs of the screen that goes and loads those
+// of the one that comes; a level from the menu loads its box's background.
+TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
+  launchToMenu();
+  KVBRootController& root = game->root();
+  expectTransition([&] { game->menu()->chooseLevel(3, 4); }, ROOT_CHILD_GAME,
+                   Ids{kMenu1, kMenu2, kMenu3},
+                   Ids{318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
+  EXPECT_TRUE(KVBRootController::isShowGreeting());
+  EXPECT_EQ(root.getChild(ROOT_CHILD_MENU), nullptr);
+  // Only the level objects of box 3 (spikes 161 to 164, electrodes 165,
+  // hook 172, spider 173, pump 175, hat 176): no bee (177).
+  Ids objects;
+  for (int id = 161; id <= 187; ++id) {
+    if (game->resources()->isLoaded(id)) objects.push_back(id);
+  }
+  EXPECT_EQ(objects, (Ids{161, 162, 163, 164, 165, 172, 173, 175, 176}));
+  EXPECT_FALSE(game->resources()->isLoaded(kMenu1));
+
+  const Ids levelPacks = concat(Ids{kPollen, kLevelObjects, kGame, kResultText}, boxes());
+  expectTransition([&] { level()->exitWithCode(EXIT_TO_MAIN_MENU); }, ROOT_CHILD_MENU,
+                   concat(levelPacks, covers()), Ids{kMenu1, kMenu2, kMenu3});
+  EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+  EXPECT_EQ(root.getChild(ROOT_CHILD_GAME), nullptr);
+
+  // The gallery returns to where it was entered from; entered from a level,
+  // it returns as the last visit from the menu did.
+  const Ids galleryLeft = concat(Ids{kGallery}, covers());
+  expectTransition([&] { game->menu()->openGallery(GALLERY_FROM_SEASON_SELECT); },
+                   ROOT_CHILD_GALLERY, Ids{kMenu2, kMenu3}, Ids{kGallery});
+  EXPECT_TRUE(KVBPreferences::getUserSawVideoplayer());
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
+                   Ids{kCover0, kMenu2, kMenu3});
+  EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
+  EXPECT_EQ(root.getPack(), 0);
+
+  expectTransition([&] { game->menu()->chooseLevel(0, 0); }, ROOT_CHILD_GAME,
+                   Ids{kMenu1, kMenu2, kMenu3},
+                   Ids{kCover0, kGame, kPollen, kResultText, 284});
+  expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
+                   Ids{kMenu1, kGallery});
+  // The loading screen's cover of box 0 is still there.
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
+                   Ids{kMenu2, kMenu3});
+  EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
+
+  expectTransition([&] { game->menu()->openGallery(GALLERY_FROM_MAIN_MENU); }, ROOT_CHILD_GALLERY,
+                   Ids{kMenu2, kMenu3}, Ids{kGallery});
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
+                   Ids{kCover0, kMenu2, kMenu3});
+  EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+
+  expectTransition([&] { game->menu()->chooseLevel(5, 1); }, ROOT_CHILD_GAME,
+                   Ids{kMenu1, kMenu2, kMenu3},
+                   Ids{318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
+  expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
+                   Ids{kMenu1, kGallery});
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
+                   Ids{kCover0, kMenu2, kMenu3});
+  EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+}
+
+TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {
+  launchToMenu();
+  game->root().setPicker(true);
+  game->root().setPack(0);
+  expectTransition([&] { game->menu()->deactivate(); }, ROOT_CHILD_GAME,
+                   Ids{kMenu1, kMenu2, kMenu3},
+                   Ids{kLevelObjects, kGame, kPollen, kResultText, 284});
+  for (int id = 161; id <= 187; ++id) EXPECT_TRUE(game->resources()->isLoaded(id)) << id;
+}
+
+// After the last level of a box: the box select of its season, of the next
+// season after a season's last box, the ending movie after the last box.
+TEST_F(KVBRootControllerTest, AFinishedBoxShowsTheNextBoxOrTheEndingMovie) {
+  const struct {
+    int pack;
+    int viewToShow;
+    int season;
+  } cases[] = {
+      {2, MENU_VIEW_PACK_SELECT, 0},
+      {4, MENU_VIEW_PACK_SELECT + 1, 0},
+      {16, MENU_VIEW_MOVIE, 2},
+  };
+  launchToMenu();
+  KVBPreferences::setLastPackForSeason(3, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pack);
+    game->menu()->chooseLevel(c.pack, 24);
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+    level()->exitWithCode(EXIT_PACK_FINISHED);
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    EXPECT_EQ(game->menu()->viewToShow, c.viewToShow);
+    EXPECT_EQ(game->menu()->season, c.season);
+    EXPECT_EQ(game->menu()->nextPacksShown, 1);
+  }
+  EXPECT_EQ(KVBPreferences::getLastPackForSeason(1), 0);  // set by box 4
+}
+
+// A broken exit code or loading target is reported and the menu takes over.
+TEST_F(KVBRootControllerTest, AnUnknownExitCodeOrNextScreenGoesToTheMenu) {
+  launchToMenu();
+  AssertionCapture reports;
+  game->menu()->chooseLevel(0, 0);
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+  level()->exitWithCode(9);
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+
+  game->menu()->chooseLevel(0, 0);
+  game->frames(1);
+  game->root().loadingController()->nextController = 42;
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+  int unexpected = 0;
+  for (const std::string& message : reports.messages()) {
+    unexpected += message.rfind("Unexpected", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(unexpected, 2);
+}
+
+TEST_F(KVBRootControllerTest, AReturnAfterMoreThan600SecondsStartsANewSession) {
+  launchToMenu();
+  KVBRootController& root = game->root();
+  const struct {
+    double away;
+    int sessions;
+  } cases[] = {{600, 1}, {601, 2}, {0.5, 2}, {3600, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.away);
+    root.setWinsInCurrentSession(4);
+    game->app().applicationWillResignActive(game->host());
+    game->wait(c.away);
+    game->app().applicationDidBecomeActive(game->host());
+    EXPECT_EQ(KVBPreferences::getGameSessionsCount(), c.sessions);
+    EXPECT_EQ(root.winsInCurrentSession(), c.away > 600 ? 0 : 4);
+    EXPECT_FALSE(root.suspendedAt().has_value());
+  }
+}
+
+// The parameter "additional_parameters" of a feed that arrived.
+class FeedParameters : public BannerFeedParameters {
+public:
+  PlistValue additionalParameter(const std::string& name) override {
+    auto found = values.find(name);
+    return found == values.end() ? PlistValue() : found->second;
+  }
+  PlistValue::Dictionary values;
+};
+
+// Without a feed the age gate decides 3 s after activation, by the device's
+// country; frames run on meanwhile.
+TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
+  const struct {
+    const char* locale;
+    bool asked;
+  } cases[] = {{"en_US.UTF-8", true}, {"de_DE.UTF-8", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    TempDir installation;
+    Paths::setDataDir(installation.path());
+    UserDefaults::resetStandardUserDefaults();
+    setenv("LC_ALL", c.locale, 1);
+    launchToMenu();
+    EXPECT_TRUE(game->root().isAgeGateWaiting());
+    game->frames(30);
+    EXPECT_FALSE(KVBPreferences::isAgeRestrictionsProcessed());
+    ASSERT_TRUE(game->root().isAgeGateWaiting());
+    game->frames(180);
+    EXPECT_FALSE(game->root().isAgeGateWaiting());
+    EXPECT_EQ(game->menu()->ageQuestionsShown, c.asked ? 1 : 0);
+    EXPECT_EQ(KVBPreferences::isAgeRestrictionsProcessed(), !c.asked);
+    EXPECT_EQ(KVBPreferences::isAgeRestrictionsOff(), !c.asked);
+    EXPECT_EQ(AchievementsService::shared().isSignedIn(), !c.asked);
+    unsetenv("LC_ALL");
+    quit();
+    AchievementsService::shared().reset();
+  }
+}
+
+// A feed that arrives during the wait decides at once with its parameter.
+TEST_F(KVBRootControllerTest, TheBannerFeedDecidesTheAgeGateWhenItArrives) {
+  FeedParameters feed;
+  BannerFeedParameters::install(&feed);
+  const struct {
+    PlistValue hide;
+    bool asked;
+  } cases[] = {{PlistValue(false), true}, {PlistValue(true), false}};
+  for (const auto& c : cases) {
+    TempDir installation;
+    Paths::setDataDir(installation.path());
+    UserDefaults::resetStandardUserDefaults();
+    KVBRootController::forgetBannerFeed();
+    feed.values = {{"hide-coppa-popup", c.hide}};
+    launchToMenu();
+    ASSERT_TRUE(game->root().isAgeGateWaiting());
+    KVBRootController::bannerFeedArrived();
+    EXPECT_FALSE(game->root().isAgeGateWaiting());
+    EXPECT_EQ(game->menu()->ageQuestionsShown, c.asked ? 1 : 0);
+    EXPECT_EQ(KVBPreferences::isAgeRestrictionsOff(), !c.asked);
+    quit();
+  }
+  BannerFeedParameters::install(nullptr);
+}
+
+// An answered question is not asked again; the intro movie only plays while
+// the first level was never tried.
+TEST_F(KVBRootControllerTest, AnAnsweredAgeQuestionGoesStraightToTheIntroOrTheMainMenu) {
+  launch();
+  KVBPreferences::setAgeRestrictionsProcessed();
+  KVBPreferences::turnAgeRestrictionsOff();
+  quit();
+  launchToMenu();
+  EXPECT_FALSE(game->root().isAgeGateWaiting());
+  EXPECT_EQ(game->menu()->optionsRecreated, 1);
+  EXPECT_EQ(game->menu()->introVideosPlayed, 0);  // the second session
+  EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+  EXPECT_TRUE(AchievementsService::shared().isSignedIn());
+}
+
+TEST_F(KVBRootControllerTest, ALevelFileThatDiffersFromItsShippedDigestMarksTheRunHacked) {
+  launchToMenu();
+  const std::string shipped = "<map><creature x='1' y='2'/></map>";
+  std::vector<const char*> table(LevelDigests::kCount, nullptr);
+  const std::string digest = md5HexString(shipped);
+  table[2 * 25 + 7] = digest.c_str();
+  LevelDigests::replaceTable(table);
+  const struct {
+    int pack;
+    int level;
+    std::string data;
+    bool hacked;
+  } cases[] = {
+      {0, 0, "<map/>", false},  // no shipped digest: nothing to compare
+      {2, 7, shipped, false},
+      {2, 7, shipped + " ", true},
+  };
+  for (const auto& c : cases) {
+    game->root().setPack(c.pack);
+    game->root().setLevel(c.level);
+    KVBRootController::checkMapIsValid(c.data);
+    EXPECT_EQ(KVBRootController::isHacked(), c.hacked) << c.data;
+  }
+}
+
+TEST_F(KVBRootControllerTest, AchievementsAreReportedOnceThePlayerIsSignedIn) {
+  launchToMenu();
+  KVBRootController::postAchievementName("org.example.acPopStar", "\"Pop Star\"");
+  game->root().startAdultTracking();
+  KVBRootController::postAchievementNameAfterDelay("org.example.acWebWrecker", "\"Web Wrecker\"", 2);
+  game->frames(60);
+  EXPECT_EQ(AchievementsService::shared().reports().size(), 0u);
+  game->frames(61);
+  const std::vector<AchievementsService::Report> reports = AchievementsService::shared().reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].identifier, "org.example.acWebWrecker");
+  EXPECT_EQ(reports[0].percentComplete, 100.0f);
+}
+
+}  // namespace
