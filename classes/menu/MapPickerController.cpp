@@ -1,6 +1,6 @@
 #include "classes/menu/MapPickerController.h"
 
-#include "classes/root/KVBRootController.h"
+#include "classes/services/GameRoot.h"
 #include "classes/widgets/StandInView.h"
 #include "tillerkit/visual/View.h"
 
@@ -24,12 +24,11 @@ void MapPickerController::activate() {
 void MapPickerController::loadList(int /*list*/) {}
 
 void MapPickerController::pickLevel(int pack, int level) {
-  if (KVBRootController* root = KVBRootController::sharedRootController()) {
-    root->setPack(pack);
-    root->setLevel(level);
-    root->setPicker(true);
-    root->setMapName(getLevelNameForPackLevel(pack, level));
-  }
+  GameRoot& root = GameRoot::current();
+  root.setPack(pack);
+  root.setLevel(level);
+  root.setPicker(true);
+  root.setMapName(getLevelNameForPackLevel(pack, level));
   deactivate();
 }
 

@@ -5,7 +5,7 @@
 
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
-#include "classes/root/KVBRootController.h"
+#include "classes/services/GameRoot.h"
 #include "classes/widgets/StandInView.h"
 #include "tillerkit/helpers/Device.h"
 #include "tillerkit/visual/View.h"
@@ -55,10 +55,9 @@ bool MenuController::shouldPlayVideo() {
 
 void MenuController::playIntroVideo() {
   ++introVideosPlayed;
-  if (KVBRootController* root = KVBRootController::sharedRootController()) {
-    root->setPack(0);
-    root->setLevel(0);
-  }
+  GameRoot& root = GameRoot::current();
+  root.setPack(0);
+  root.setLevel(0);
 }
 
 void MenuController::showNextPack() { ++nextPacksShown; }
@@ -73,12 +72,11 @@ PackRange MenuController::currentSeasonPackRange() const {
 
 // The loading screen that follows draws the box's cover: it is loaded now.
 void MenuController::chooseLevel(int pack, int level) {
-  KVBRootController::loadCoverImmediately(pack);
-  if (KVBRootController* root = KVBRootController::sharedRootController()) {
-    root->setPack(pack);
-    root->setLevel(level);
-    root->setPicker(false);
-  }
+  GameRoot& root = GameRoot::current();
+  root.loadCover(pack);
+  root.setPack(pack);
+  root.setLevel(level);
+  root.setPicker(false);
   vpTransition = GALLERY_NOT_REQUESTED;
   deactivate();
 }

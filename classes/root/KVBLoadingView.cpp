@@ -3,7 +3,7 @@
 #include <GLES/gl.h>
 
 #include "classes/resources/KVBResourceMgr.h"
-#include "classes/root/KVBRootController.h"
+#include "classes/services/GameRoot.h"
 #include "classes/resources/ResourcePacks.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/app/Application.h"
@@ -30,8 +30,7 @@ Ref<Texture2D> texture(int id) {
 }
 
 int currentPack() {
-  KVBRootController* root = KVBRootController::sharedRootController();
-  const int pack = root != nullptr ? root->getPack() : 0;
+  const int pack = GameRoot::current().getPack();
   return pack >= 0 && pack < ResourcePacks::BOXES_COUNT ? pack : 0;
 }
 

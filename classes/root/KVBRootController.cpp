@@ -35,9 +35,13 @@ KVBRootController::KVBRootController(ViewController* parent)
   addChildWithID(create<StartupController>(this), ROOT_CHILD_STARTUP);
   setViewTransition(TRANSITION_NONE);
   cloudNotificationListener_ = create<CloudSupport>();
+  GameRoot::install(this);
 }
 
-KVBRootController::~KVBRootController() { TimerQueue::shared().cancelAll(this); }
+KVBRootController::~KVBRootController() {
+  TimerQueue::shared().cancelAll(this);
+  if (&GameRoot::current() == this) GameRoot::install(nullptr);
+}
 
 KVBRootController* KVBRootController::sharedRootController() {
   return dynamic_cast<KVBRootController*>(Application::sharedRootController());

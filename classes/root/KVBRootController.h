@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "classes/services/GameRoot.h"
 #include "platform/PlistValue.h"
 #include "tillerkit/app/RootController.h"
 
@@ -47,8 +48,9 @@ enum RootChildID : int {
 // (KVBRootControllerTransitions.cpp), the age gate
 // (KVBRootControllerAgeGate.cpp), the analytics funnel
 // (KVBRootControllerAnalytics.cpp), level digests, achievements and install
-// tracking (KVBRootControllerServices.cpp). Main thread only.
-class KVBRootController : public RootController {
+// tracking (KVBRootControllerServices.cpp). It installs itself as the screens'
+// GameRoot while it exists. Main thread only.
+class KVBRootController : public RootController, public GameRoot {
 public:
   // The age gate waits this long after activation for the banner feed.
   static constexpr double kAgeGateWaitSeconds = 3;
@@ -81,19 +83,20 @@ public:
   // Loads the box's cover picture at once unless it is loaded (the loading
   // screen draws it).
   static void loadCoverImmediately(int pack);
+  void loadCover(int pack) override { loadCoverImmediately(pack); }
 
   // --- Shared state ---
   void setMap(XMLNode* map);
   XMLNode* getMap() const { return loadedMap_.get(); }
-  void setMapName(const std::string& name) { mapName_ = name; }
+  void setMapName(const std::string& name) override { mapName_ = name; }
   const std::string& getMapName() const { return mapName_; }
   void setMapsList(DynamicArray* list);
   DynamicArray* getMapsList() const { return mapsList_.get(); }
-  void setPack(int pack) { pack_ = pack; }
-  int getPack() const { return pack_; }
-  void setLevel(int level) { level_ = level; }
+  void setPack(int pack) override { pack_ = pack; }
+  int getPack() const override { return pack_; }
+  void setLevel(int level) override { level_ = level; }
   int getLevel() const { return level_; }
-  void setPicker(bool picker) { picker_ = picker; }
+  void setPicker(bool picker) override { picker_ = picker; }
   bool isPicker() const { return picker_; }
   void setSurvival(bool survival) { survival_ = survival; }
   bool isSurvival() const { return survival_; }
@@ -110,7 +113,7 @@ public:
   LoadingController* loadingController();
   // Whether the cartoon gallery returns to the main menu (entered from it)
   // rather than to the season select.
-  static bool galleryReturnsToMainMenu();
+  bool galleryReturnsToMainMenu() const { return galleryFromMainMenu_; }
 
   // --- Flags of the run (on the shared root controller) ---
   static bool isHacked();
@@ -215,5 +218,7 @@ private:
   std::optional<double> suspendedAt_;
   double activationDate_ = 0;
   bool ageGateWaiting_ = false;
+  // The cartoon gallery was last entered from the main menu.
+  bool galleryFromMainMenu_ = false;
   std::unique_ptr<InstallTracker> installTracker_;
 };

@@ -24,9 +24,6 @@ namespace {
 constexpr int kSmallFont = 7;
 constexpr StringID kOpenURLFailureText = (53 << 16) | 265;
 
-// The cartoon gallery was last entered from the main menu.
-bool galleryFromMainMenu = false;
-
 ResourceMgr* resources() { return Application::sharedResourceMgr(); }
 
 // Whether the resource (as the screen and language map it) is in memory.
@@ -50,8 +47,6 @@ void loadImmediately(const int* pack) {
 }
 
 }  // namespace
-
-bool KVBRootController::galleryReturnsToMainMenu() { return galleryFromMainMenu; }
 
 void KVBRootController::onChildDeactivated(int childID) {
   RootController::onChildDeactivated(childID);
@@ -97,7 +92,7 @@ void KVBRootController::menuFinished() {
     freePack(ResourcePacks::menu2());
     freePack(ResourcePacks::menu3());
     loadImmediately(ResourcePacks::gallery());
-    galleryFromMainMenu = menu->vpTransition == GALLERY_FROM_MAIN_MENU;
+    galleryFromMainMenu_ = menu->vpTransition == GALLERY_FROM_MAIN_MENU;
     deleteChild(ROOT_CHILD_MENU);
     setViewTransition(TRANSITION_FADE_BLACK);
     addChildWithID(create<GalleryController>(this), ROOT_CHILD_GALLERY);
@@ -164,7 +159,7 @@ void KVBRootController::galleryFinished() {
   queuePack(ResourcePacks::menu3());
   if (getChild(ROOT_CHILD_GALLERY) != nullptr) deleteChild(ROOT_CHILD_GALLERY);
   pack_ = 0;
-  startLoadingScreen(galleryFromMainMenu ? NEXT_MENU_MAIN : NEXT_MENU_SEASON_SELECT);
+  startLoadingScreen(galleryFromMainMenu_ ? NEXT_MENU_MAIN : NEXT_MENU_SEASON_SELECT);
 }
 
 void KVBRootController::mapPickerFinished() {

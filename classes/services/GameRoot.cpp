@@ -1,0 +1,29 @@
+#include "classes/services/GameRoot.h"
+
+namespace {
+
+GameRoot*& installed() {
+  static GameRoot* root = nullptr;
+  return root;
+}
+
+}  // namespace
+
+int GameRoot::getPack() const { return 0; }
+
+void GameRoot::setPack(int /*pack*/) {}
+
+void GameRoot::setLevel(int /*level*/) {}
+
+void GameRoot::setPicker(bool /*picker*/) {}
+
+void GameRoot::setMapName(const std::string& /*name*/) {}
+
+void GameRoot::loadCover(int /*pack*/) {}
+
+GameRoot& GameRoot::current() {
+  static GameRoot bare;
+  return installed() ? *installed() : bare;
+}
+
+void GameRoot::install(GameRoot* root) { installed() = root; }
