@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Checks that includes point only down the layers of the program.
+
+Each source folder is a layer; a file may include files of its own layer and
+of the layers below it, never of a higher layer or of a peer. Prints every
+violation as "file:line: what" and exits 1 when there is one.
+
+The layers, low to high (peers share a line):
+  platform/                      (platform/gl with it)
+  libs/tillerkit/tillerkit/      base < support < core < net, visual
+                                 < visual/font, media < helpers < app
+  libs/kiln/                     on the framework's base only
+  classes/                       widgets < popups < services < progress
+                                 < resources < level/effects < level/objects
+                                 < level/mechanisms < level < hints < play
+                                 < menu, Superpowers, VideoPlayer < root < app
+                                 < main.cpp
+The game sits on the whole framework and the physics; the level scene
+(classes/level and below) never includes popups/ either: it talks up
+through its delegate.
+"""
+
+import os
+import re
+import sys
+
+FRAMEWORK = "libs/tillerkit/tillerkit/"
+FRAMEWORK_LAYERS = [
+    ["base"],
+    ["support"],
+    ["core"],
+    ["net", "visual"],
+    ["visual/font", "media"],
+    ["helpers"],
+    ["app"],
+]
+GAME = "classes/"
+GAME_LAYERS = [
+    ["widgets"],
+    ["popups"],
+    ["services"],
+    ["progress"],
+    ["resources"],
+    ["level/effects"],
+    ["level/objects"],
+    ["level/mechanisms"],
+    ["level"],
+    ["hints"],
+    ["play"],
+    ["menu", "Superpowers", "VideoPlayer"],
+    ["root"],
+    ["app"],
+]
+# Folders the level scene never includes, though some are below it.
+LEVEL_SCENE_NEVER_INCLUDES = ["hints", "play", "menu", "popups", "root"]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
+SOURCE = re.compile(r"\.(h|hpp|cpp|cc)$")
+
+
+class Layer:
+    def __init__(self, module, folder, rank):
+        self.module = module  # "platform", "tillerkit", "kiln" or "game"
+        self.folder = folder  # path from the repository's root, ending in "/"
+        self.rank = rank
+
+    def __str__(self):
+        return self.folder.rstrip("/")
+
+
+def build_layers():
+    layers = [Layer("platform", "platform/", 0), Layer("kiln", "libs/kiln/", 0)]
+    for rank, peers in enumerate(FRAMEWORK_LAYERS):
+        layers += [Layer("tillerkit", FRAMEWORK + f + "/", rank) for f in peers]
+    for rank, peers in enumerate(GAME_LAYERS):
+        layers += [Layer("game", GAME + f + "/", rank) for f in peers]
+    layers.append(Layer("game", GAME + "main.cpp/", len(GAME_LAYERS)))
+    # Longest folders first, so that visual/font wins over visual.
+    layers.sort(key=lambda layer: len(layer.folder), reverse=True)
+    return layers
+
+
+LAYERS = build_layers()
+
+
+def layer_of(path):
+    """The layer of a path from the repository's root, or None."""
+    for layer in LAYERS:
+        if (path + "/").startswith(layer.folder):
+            return layer
+    return None
+
+
+def resolve(include):
+    """The repository path an include names, or None for other libraries."""
+    if include.startswith("tillerkit/"):
+        return "libs/tillerkit/" + include
+    if include.startswith("kiln/"):
+        return "libs/" + include
+    if include.startswith(("classes/", "platform/")):
+        return include
+    return None
+
+
+def violation(source, target):
+    """Why `source` may not include `target` (layers), or None."""
+    if source is target:
+        return None
+    if source.module == "platform":
+        return "the platform includes only itself"
+    if source.module == "kiln":
+        if target.module == "tillerkit" and target.folder == FRAMEWORK + "base/":
+            return None
+        return "the physics includes only the framework's base"
+    if source.module == "tillerkit":
+        if target.module == "platform":
+            return None
+        if target.module != "tillerkit":
+            return "the framework includes only itself and the platform"
+    if source.module == "game":
+        if target.module != "game":
+            return None
+        if source.folder.startswith(GAME + "level/") and any(
+            target.folder == GAME + f + "/" for f in LEVEL_SCENE_NEVER_INCLUDES
+        ):
+            return "the level scene talks up through its delegate"
+    if target.rank < source.rank:
+        return None
+    if target.rank == source.rank:
+        return "a peer layer"
+    return "a higher layer"
+
+
+def source_files(root):
+    for top in ("platform", "libs/tillerkit/tillerkit", "libs/kiln", "classes"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if SOURCE.search(name):
+                    yield os.path.relpath(os.path.join(folder, name), root)
+
+
+def check(root):
+    problems = []
+    for path in sorted(source_files(root)):
+        source = layer_of(path)
+        if source is None:
+            problems.append(f"{path}:1: not in a layer folder")
+            continue
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target_path = resolve(match.group(1))
+                if target_path is None:
+                    continue
+                target = layer_of(target_path)
+                if target is None:
+                    problems.append(f"{path}:{number}: {match.group(1)} is not in a layer folder")
+                    continue
+                why = violation(source, target)
+                if why:
+                    problems.append(
+                        f"{path}:{number}: {source} includes {match.group(1)} ({why}: {target})"
+                    )
+    return problems
+
+
+def main():
+    # The repository to check: this script's own unless one is given.
+    default = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    root = sys.argv[1] if len(sys.argv) > 1 else default
+    problems = check(root)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) against the layer order", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
