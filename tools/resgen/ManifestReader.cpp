@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -213,6 +214,11 @@ void ManifestParse::startTexture(Attributes& attributes) {
   if (const std::string* hd = attributes.find("hd")) {
     texture.hdFile = *hd;
   }
+  if (const std::string* art = attributes.find("art")) {
+    // Art files are named from the manifest's own folder.
+    texture.art = (std::filesystem::path(path_).parent_path() / *art).lexically_normal().string();
+  }
+  readValue(attributes, "placeholder", texture.placeholder);
   checkAllUsed("texture", attributes);
   into_.textures.push_back(texture);
 }
@@ -254,6 +260,13 @@ void ManifestParse::startQuad(Attributes& attributes) {
   quad.hasOffset = attributes.find("ox") != nullptr || attributes.find("oy") != nullptr;
   readValue(attributes, "ox", quad.offsetX);
   readValue(attributes, "oy", quad.offsetY);
+  if (const std::string* art = attributes.find("art")) {
+    quad.art = *art;
+  }
+  quad.artX = quad.offsetX;
+  quad.artY = quad.offsetY;
+  quad.artWidth = quad.width;
+  quad.artHeight = quad.height;
   readDrawing(attributes, quad.drawing);
   checkAllUsed("quad", attributes);
   into_.textures.back().quads.push_back(quad);

@@ -37,6 +37,14 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
+bool parseValue(const std::string& text, bool& value) {
+  if (text != "true" && text != "false") {
+    return false;
+  }
+  value = text == "true";
+  return true;
+}
+
 bool parseValue(const std::string& text, int& value) {
   int parsed = 0;
   const char* last = text.data() + text.size();

@@ -11,6 +11,8 @@
 
 namespace resgen {
 
+// "true" or "false".
+bool parseValue(const std::string& text, bool& value);
 // A decimal integer, nothing else (no spaces, no trailing characters).
 bool parseValue(const std::string& text, int& value);
 bool parseValue(const std::string& text, std::optional<int>& value);

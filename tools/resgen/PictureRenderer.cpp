@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "resgen/SvgArt.h"
+
 namespace resgen {
 
 namespace {
@@ -187,6 +189,19 @@ void useFixedTextSettings(cairo_t* cr) {
   cairo_font_options_destroy(options);
 }
 
+// The labelled shapes of a texture that has no art yet.
+void drawPlaceholders(cairo_t* cr, const TextureEntry& texture) {
+  const Box whole{0, 0, static_cast<double>(texture.width), static_cast<double>(texture.height)};
+  drawInBox(cr, texture.drawing, whole);
+  for (const QuadEntry& quad : texture.quads) {
+    drawInBox(cr, quad.drawing, Box{static_cast<double>(quad.x), static_cast<double>(quad.y),
+                                    static_cast<double>(quad.width),
+                                    static_cast<double>(quad.height)});
+  }
+}
+
+}  // namespace
+
 // cairo keeps a pixel as one native 32-bit word, alpha in the top byte.
 Picture pictureOfSurface(cairo_surface_t* surface, int width, int height) {
   cairo_surface_flush(surface);
@@ -207,9 +222,24 @@ Picture pictureOfSurface(cairo_surface_t* surface, int width, int height) {
   return picture;
 }
 
-}  // namespace
+cairo_surface_t* surfaceOfPicture(const Picture& picture) {
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const std::uint8_t* in = picture.pixels.data();
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x, in += 4) {
+      const std::uint32_t word = static_cast<std::uint32_t>(in[3]) << 24 |
+                                 static_cast<std::uint32_t>(in[0]) << 16 | in[1] << 8 | in[2];
+      std::memcpy(data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, &word, 4);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
 
-Picture renderTexture(const TextureEntry& texture) {
+Picture renderTexture(const TextureEntry& texture, std::vector<std::string>& errors) {
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, texture.width, texture.height);
   cairo_t* cr = cairo_create(surface);
@@ -218,17 +248,44 @@ Picture renderTexture(const TextureEntry& texture) {
     setColour(cr, *texture.background);
     cairo_paint(cr);
   }
-  const Box whole{0, 0, static_cast<double>(texture.width), static_cast<double>(texture.height)};
-  drawInBox(cr, texture.drawing, whole);
-  for (const QuadEntry& quad : texture.quads) {
-    drawInBox(cr, quad.drawing, Box{static_cast<double>(quad.x), static_cast<double>(quad.y),
-                                    static_cast<double>(quad.width),
-                                    static_cast<double>(quad.height)});
+  if (texture.art.empty()) {
+    drawPlaceholders(cr, texture);
+  } else {
+    SvgArt art;
+    if (!art.load(texture.art) || !art.drawQuads(cr, texture)) {
+      errors.push_back(texture.source + ":" + std::to_string(texture.line) + ": " + art.error());
+    }
   }
   cairo_destroy(cr);
   Picture picture = pictureOfSurface(surface, texture.width, texture.height);
   cairo_surface_destroy(surface);
   return picture;
+}
+
+std::string checkPictureSource(const TextureEntry& texture) {
+  if (texture.art.empty()) {
+    return texture.placeholder
+               ? ""
+               : "has no art: name its SVG file with art=\"...\", or mark it placeholder=\"true\" "
+                 "while no player sees it";
+  }
+  if (texture.placeholder) {
+    return "has art and is marked as a placeholder";
+  }
+  SvgArt art;
+  if (!art.load(texture.art)) {
+    return art.error();
+  }
+  for (const QuadEntry& quad : texture.quads) {
+    if (quad.art.empty()) {
+      return "quad " + quad.name + " has no art id";
+    }
+    if (!art.hasPicture(quad.art)) {
+      return "quad " + quad.name + ": " + texture.art + " has no element with the id \"" +
+             quad.art + "\"";
+    }
+  }
+  return "";
 }
 
 }  // namespace resgen

@@ -44,8 +44,9 @@ private:
   std::vector<std::string>& errors_;
 };
 
-void addPictureFiles(const TextureEntry& texture, FileCollector& out, const std::string& where) {
-  const Picture picture = renderTexture(texture);
+void addPictureFiles(const TextureEntry& texture, FileCollector& out, const std::string& where,
+                     std::vector<std::string>& errors) {
+  const Picture picture = renderTexture(texture, errors);
   switch (texture.fileFormat) {
     case FileFormat::Raw:
       out.add(texture.file, encodeRawTexture(picture, texture.format), where);
@@ -86,11 +87,15 @@ bool generateResources(ResourceManifest& manifest, GeneratedFiles& files,
     if (!layOutTexture(texture, errors)) {
       continue;
     }
-    addPictureFiles(texture, out, where);
+    if (const std::string problem = checkPictureSource(texture); !problem.empty()) {
+      out.fail(where, texture.file + ": " + problem);
+      continue;
+    }
+    addPictureFiles(texture, out, where, errors);
     out.add(descriptionName(texture.file), describeTexture(texture), where);
     if (hasHighResolutionCopy(texture)) {
       const TextureEntry hd = highResolutionCopy(texture);
-      addPictureFiles(hd, out, where);
+      addPictureFiles(hd, out, where, errors);
       out.add(descriptionName(hd.file), describeTexture(hd), where);
     }
   }

@@ -52,6 +52,15 @@ struct QuadEntry {
   int offsetY = 0;
   bool hasOffset = false;
   Drawing drawing;
+  // The id of the quad's picture in the texture's art file, and the part of
+  // that picture the quad holds, in units of the base scale: its offset and
+  // size (the whole frame when the quad is not trimmed). The high-resolution
+  // copy keeps these and renders the same part at twice the size.
+  std::string art;
+  int artX = 0;
+  int artY = 0;
+  int artWidth = 0;
+  int artHeight = 0;
   int line = 0;
 };
 
@@ -69,6 +78,11 @@ struct TextureEntry {
   std::optional<int> preCutHeight;
   std::optional<Colour> background;
   Drawing drawing;  // drawn over the whole picture before the quads
+  // The SVG file the quads' pictures come from (SvgArt.h), as a path; empty
+  // for a texture drawn with the labelled shapes above, which the manifest
+  // must then mark as a placeholder.
+  std::string art;
+  bool placeholder = false;
   std::vector<QuadEntry> quads;
   // A high-resolution variant (HighResolution.h): the same drawing at twice
   // the scale in this file; empty for none.

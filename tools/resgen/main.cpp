@@ -1,13 +1,16 @@
 // gulpo-resgen: makes the game's resource files from its manifests.
-//   gulpo-resgen --out FOLDER MANIFEST.xml...
+//   gulpo-resgen --out FOLDER [--sheet SHEET.png] MANIFEST.xml...
+// --sheet also writes a contact sheet of every picture that has SVG art.
 // Prints every mistake found as "file:line: message" and exits with 1, so a
 // broken manifest stops the build.
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "resgen/BitmapFontFiles.h"
+#include "resgen/ContactSheet.h"
 #include "resgen/ManifestReader.h"
 #include "resgen/MediaGenerator.h"
 #include "resgen/OutputFolder.h"
@@ -17,6 +20,7 @@ namespace {
 
 struct Arguments {
   std::string out;
+  std::string sheet;
   std::vector<std::string> manifests;
 };
 
@@ -25,6 +29,8 @@ bool readArguments(int argc, char** argv, Arguments& arguments) {
     const std::string argument = argv[i];
     if (argument == "--out" && i + 1 < argc) {
       arguments.out = argv[++i];
+    } else if (argument == "--sheet" && i + 1 < argc) {
+      arguments.sheet = argv[++i];
     } else if (argument.rfind("--", 0) == 0) {
       return false;
     } else {
@@ -46,7 +52,7 @@ int reportErrors(const std::vector<std::string>& errors) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
-    std::fprintf(stderr, "usage: gulpo-resgen --out FOLDER MANIFEST.xml...\n");
+    std::fprintf(stderr, "usage: gulpo-resgen --out FOLDER [--sheet SHEET.png] MANIFEST.xml...\n");
     return 2;
   }
   resgen::ManifestReader reader;
@@ -64,6 +70,14 @@ int main(int argc, char** argv) {
       !resgen::generateMedia(manifest.media, files, errors) ||
       !resgen::writeFiles(arguments.out, files, errors)) {
     return reportErrors(errors);
+  }
+  if (!arguments.sheet.empty()) {
+    const std::vector<std::uint8_t> sheet = resgen::contactSheet(manifest);
+    std::ofstream file(arguments.sheet, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(sheet.data()), static_cast<std::streamsize>(sheet.size()));
+    if (!file) {
+      return reportErrors({arguments.sheet + ": cannot be written"});
+    }
   }
   return 0;
 }

@@ -45,7 +45,7 @@ std::uint32_t rawPixel(const std::vector<std::uint8_t>& file, int x, int y) {
 
 TEST(GameRows, AHighResolutionVariantIsTheSameDrawingAtTwiceTheScale) {
   const Generated out = generate(
-      R"(<texture id="5" hdId="24" file="b.raw" hd="b_hd.raw" preCutWidth="40" preCutHeight="30">
+      R"(<texture placeholder="true" id="5" hdId="24" file="b.raw" hd="b_hd.raw" preCutWidth="40" preCutHeight="30">
            <quad name="up" w="30" h="20" ox="3" oy="4" shape="rect" color="#ff0000" label=""/>
            <quad name="down" w="10" h="20" ox="1" oy="2" shape="rect" color="#00ff00" label=""/>
          </texture>)");
@@ -63,10 +63,10 @@ TEST(GameRows, AHighResolutionVariantIsTheSameDrawingAtTwiceTheScale) {
 
 TEST(GameRows, AJpegKeepsItsAlphaPictureAtBothScalesAndOnePictureCanServeTwoRows) {
   const Generated out = generate(
-      R"(<texture id="176" hdId="203" file="h.jpeg" hd="h_hd.jpeg" fileFormat="jpegAlpha"
+      R"(<texture placeholder="true" id="176" hdId="203" file="h.jpeg" hd="h_hd.jpeg" fileFormat="jpegAlpha"
                   width="8" height="8"/>
-         <texture id="119" hdId="140" file="m.jpeg" hd="m_hd.raw" width="8" height="8"/>
-         <texture id="237,271" file="p.png" hd="p.png" width="8" height="8"/>)");
+         <texture placeholder="true" id="119" hdId="140" file="m.jpeg" hd="m_hd.raw" width="8" height="8"/>
+         <texture placeholder="true" id="237,271" file="p.png" hd="p.png" width="8" height="8"/>)");
   ASSERT_TRUE(out.errors.empty()) << out.errors.front();
   EXPECT_TRUE(out.files.count("h_hd_alpha.png"));
   EXPECT_NE(text(out.files, "m_hd.raw.info.xml").find("fileFormat=\"4\""), std::string::npos);
@@ -75,9 +75,9 @@ TEST(GameRows, AJpegKeepsItsAlphaPictureAtBothScalesAndOnePictureCanServeTwoRows
 }
 
 TEST(GameRows, EveryResourceIdIsGivenOnce) {
-  const Generated out = generate(R"(<texture id="1" hdId="4" file="a.raw" width="2" height="2"/>
+  const Generated out = generate(R"(<texture placeholder="true" id="1" hdId="4" file="a.raw" width="2" height="2"/>
                                     <sound id="4" file="s.caf"/>
-                                    <texture id="x" file="c.raw" width="2" height="2"/>)");
+                                    <texture placeholder="true" id="x" file="c.raw" width="2" height="2"/>)");
   EXPECT_EQ(out.errors, (std::vector<std::string>{"m.xml:2: resource id 4 is given twice",
                                                   "m.xml:3: bad resource id \"x\""}));
 }

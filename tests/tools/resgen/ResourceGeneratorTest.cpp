@@ -160,7 +160,7 @@ TEST(ResourceGenerator, DescriptionListsTheManifestQuads) {
 TEST(ResourceGenerator, DescriptionOfALaidOutAtlas) {
   Scratch scratch;
   const fs::path manifest = scratch.write("atlas.xml", R"(<manifest>
-    <texture file="atlas.raw" format="RGBA4444" filter="0" maxRowWidth="24" padding="2"
+    <texture placeholder="true" file="atlas.raw" format="RGBA4444" filter="0" maxRowWidth="24" padding="2"
              preCutWidth="16" preCutHeight="12">
       <quad name="a" w="10" h="8" ox="3" oy="2"/>
       <quad name="b" w="6" h="6"/>
@@ -194,7 +194,7 @@ TEST(ResourceGenerator, RawFileHeaderAndPixelsInEveryFormat) {
   Scratch scratch;
   for (const RawCase& c : cases) {
     const fs::path manifest = scratch.write(
-        "raw.xml", std::string("<manifest><texture file=\"t.raw\" width=\"300\" height=\"2\" "
+        "raw.xml", std::string("<manifest><texture placeholder=\"true\" file=\"t.raw\" width=\"300\" height=\"2\" "
                                "background=\"#ff000080\" format=\"") +
                        c.format + "\"/></manifest>");
     ASSERT_EQ(runGenerator(scratch / c.format, {manifest.string()}), 0) << c.format;
@@ -251,7 +251,7 @@ Bytes decodeJpeg(const fs::path& path, int& width, int& height) {
 TEST(ResourceGenerator, JpegWithAlphaPicture) {
   Scratch scratch;
   const fs::path manifest = scratch.write("jpeg.xml", R"(<manifest>
-    <texture file="pic.jpeg" fileFormat="jpegAlpha" width="40" height="24" background="#ff804080"/>
+    <texture placeholder="true" file="pic.jpeg" fileFormat="jpegAlpha" width="40" height="24" background="#ff804080"/>
     </manifest>)");
   ASSERT_EQ(runGenerator(scratch / "out", {manifest.string()}), 0);
   int width = 0;
@@ -295,13 +295,13 @@ struct BadManifest {
 
 TEST(ResourceGenerator, MistakesStopTheBuildAndSayWhere) {
   const BadManifest cases[] = {
-      {"<manifest>\n<texture file=\"a.raw\" widht=\"4\" height=\"4\"/></manifest>",
+      {"<manifest>\n<texture placeholder=\"true\" file=\"a.raw\" widht=\"4\" height=\"4\"/></manifest>",
        ":2: unknown attribute widht on <texture>"},
-      {"<manifest>\n<texture file=\"a.raw\" width=\"8\" height=\"8\">\n"
+      {"<manifest>\n<texture placeholder=\"true\" file=\"a.raw\" width=\"8\" height=\"8\">\n"
        "<quad name=\"q\" x=\"4\" y=\"0\" w=\"8\" h=\"8\"/></texture></manifest>",
        ":3: a.raw: quad q does not fit inside the picture"},
-      {"<manifest><texture file=\"a.png\" width=\"4\" height=\"4\"/>\n"
-       "<texture file=\"a.png\" width=\"4\" height=\"4\"/></manifest>",
+      {"<manifest><texture placeholder=\"true\" file=\"a.png\" width=\"4\" height=\"4\"/>\n"
+       "<texture placeholder=\"true\" file=\"a.png\" width=\"4\" height=\"4\"/></manifest>",
        ":2: another resource already writes a.png"},
       {"<manifest><strings file=\"s.xml\" locales=\"en\">\n<string><de>Hallo</de></string>"
        "</strings></manifest>",
