@@ -4,6 +4,9 @@
 #include <librsvg/rsvg.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 
 #include "resgen/XmlEscape.h"
 
@@ -17,31 +20,48 @@ std::string messageOf(GError* error) {
   return message;
 }
 
-// One nested <svg> per quad: its viewport is the quad's rectangle of the
-// atlas, its viewBox the quad's art box, and it clips to that box.
-std::string quadsDocument(const TextureEntry& texture, const std::string& artName) {
-  std::string text =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-      "width=\"" +
-      std::to_string(texture.width) + "\" height=\"" + std::to_string(texture.height) + "\">";
-  for (const QuadEntry& quad : texture.quads) {
-    text += "<svg x=\"" + std::to_string(quad.x) + "\" y=\"" + std::to_string(quad.y) +
-            "\" width=\"" + std::to_string(quad.width) + "\" height=\"" +
-            std::to_string(quad.height) + "\" viewBox=\"" + std::to_string(quad.artX) + " " +
-            std::to_string(quad.artY) + " " + std::to_string(quad.artWidth) + " " +
-            std::to_string(quad.artHeight) + "\" preserveAspectRatio=\"none\"><use xlink:href=\"" +
-            escapeXml(artName + "#" + quad.art) + "\"/></svg>";
+// The art file made into the texture's picture (a small template step): its
+// root gets the laid-out texture's size, its preview (the element with the id
+// "preview") is hidden, and one nested <svg> per quad is added at the end,
+// whose viewport is the quad's rectangle of the atlas and whose viewBox is the
+// quad's art box; it shows the quad's picture and clips to that box. The
+// pictures stay inside their own document, so its references by fragment
+// ("#id") keep working.
+std::string quadsDocument(const std::string& art, const TextureEntry& texture, std::string& error) {
+  static const std::regex rootTag(R"(<svg\b[^>]*>)");
+  static const std::regex sizing(R"(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
+  std::smatch root;
+  const size_t end = art.rfind("</svg>");
+  if (!std::regex_search(art, root, rootTag) || end == std::string::npos ||
+      end < static_cast<size_t>(root.position(0))) {
+    error = "not an SVG picture";
+    return "";
   }
-  return text + "</svg>";
+  std::string tag = std::regex_replace(root.str(0), sizing, "");
+  tag.insert(tag.size() - (tag.size() >= 2 && tag[tag.size() - 2] == '/' ? 2 : 1),
+             " width=\"" + std::to_string(texture.width) + "\" height=\"" +
+                 std::to_string(texture.height) + "\" viewBox=\"0 0 " +
+                 std::to_string(texture.width) + " " + std::to_string(texture.height) + "\"");
+  std::string quads = "<style>#preview { display: none; }</style>";
+  for (const QuadEntry& quad : texture.quads) {
+    quads += "<svg x=\"" + std::to_string(quad.x) + "\" y=\"" + std::to_string(quad.y) +
+             "\" width=\"" + std::to_string(quad.width) + "\" height=\"" +
+             std::to_string(quad.height) + "\" viewBox=\"" + std::to_string(quad.artX) + " " +
+             std::to_string(quad.artY) + " " + std::to_string(quad.artWidth) + " " +
+             std::to_string(quad.artHeight) + "\" preserveAspectRatio=\"none\"><use href=\"#" +
+             escapeXml(quad.art) + "\"/></svg>";
+  }
+  const size_t tagStart = static_cast<size_t>(root.position(0));
+  return art.substr(0, tagStart) + tag + art.substr(tagStart + root.length(0), end - tagStart - root.length(0)) +
+         quads + art.substr(end);
 }
 
-// A document in memory whose relative references are read from `folder`.
-RsvgHandle* handleOfText(const std::string& text, const std::filesystem::path& folder,
+// A document in memory whose relative references are read as from `file`.
+RsvgHandle* handleOfText(const std::string& text, const std::filesystem::path& file,
                          std::string& error) {
   GInputStream* stream = g_memory_input_stream_new_from_data(text.data(),
                                                              static_cast<gssize>(text.size()), nullptr);
-  // The base names a file that need not exist: only its folder counts.
-  GFile* base = g_file_new_for_path((folder / "quads.svg").c_str());
+  GFile* base = g_file_new_for_path(file.c_str());
   GError* failure = nullptr;
   RsvgHandle* handle =
       rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &failure);
@@ -81,10 +101,11 @@ bool SvgArt::hasPicture(const std::string& id) const {
 }
 
 bool SvgArt::drawQuads(cairo_t* cr, const TextureEntry& texture) {
-  const std::filesystem::path file(path_);
+  std::ifstream in(path_, std::ios::binary);
+  const std::string art((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string failure;
-  RsvgHandle* quads =
-      handleOfText(quadsDocument(texture, file.filename().string()), file.parent_path(), failure);
+  const std::string document = quadsDocument(art, texture, failure);
+  RsvgHandle* quads = document.empty() ? nullptr : handleOfText(document, path_, failure);
   if (quads == nullptr) {
     error_ = path_ + ": " + failure;
     return false;
