@@ -21,11 +21,14 @@ namespace resgen {
 // vectors at twice the size instead of enlarging pixels.
 //
 // The art file is an ordinary SVG that a vector editor opens: its pictures
-// usually live in <defs> and its body may show them side by side. It may
-// refer to other files of its folder (a shared stylesheet through
-// <?xml-stylesheet?>, shared shapes and gradients through "file.svg#id"), so
-// the palette and the common parts are defined once. Nothing depends on the
-// machine: no text, no system fonts.
+// usually live in <defs>, and its body shows them side by side inside the
+// element with the id "preview", which the generator hides. It may refer to
+// other files of its folder: the shared stylesheet through
+// <?xml-stylesheet?> (the palette), shared shapes and gradients through
+// "shared.svg#id" (a shared file names its own parts the same way, as
+// "shared.svg#id", since librsvg reads a bare "#id" inside a file reached by
+// reference in the file that refers to it). Nothing depends on the machine:
+// no text, no system fonts.
 class SvgArt {
 public:
   SvgArt() = default;
