@@ -19,8 +19,11 @@ namespace resgen {
 //   </manifest>
 // Elements directly inside <manifest> may carry "id" and "hdId", the ids of
 // the game's resource table they make (ResourceRows.h); a texture's "hd"
-// names its high-resolution variant (HighResolution.h), and a string's
-// "index" its position in the table.
+// names its high-resolution variant (HighResolution.h), its "art" the SVG
+// file its quads' pictures come from (named from the manifest's folder; each
+// quad's "art" is an element id of it, SvgArt.h), or "placeholder" marks it
+// as labelled shapes no player sees yet; a string's "index" is its position
+// in the table.
 // Unknown elements and attributes are mistakes, so that a typing error in the
 // manifest stops the build instead of silently drawing a default.
 class ManifestReader {
