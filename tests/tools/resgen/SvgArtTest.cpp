@@ -15,7 +15,8 @@ namespace {
 
 using resgen::GeneratedFiles;
 
-// A shared stylesheet gives the dot its colour, as the game's palette does.
+// A shared stylesheet gives the dot its colour, as the game's palette does;
+// the preview, for people opening the file, stays out of the textures.
 constexpr const char* kPalette = ".red { fill: #ff0000; }\n";
 constexpr const char* kArt = R"(<?xml version="1.0"?>
 <?xml-stylesheet type="text/css" href="palette.css"?>
@@ -24,6 +25,7 @@ constexpr const char* kArt = R"(<?xml version="1.0"?>
     <g id="dot"><circle cx="5" cy="5" r="4" class="red"/></g>
     <g id="bar"><rect x="0" y="0" width="8" height="4" fill="#00ff00"/></g>
   </defs>
+  <g id="preview"><rect width="20" height="10" fill="#0000ff"/></g>
 </svg>
 )";
 
