@@ -11,31 +11,19 @@ constexpr int kGroups = 10;
 constexpr int kLeavesPerGroup = 99;
 constexpr int kElements = 1 + kGroups + kGroups * kLeavesPerGroup;  // 1001
 
-KeyFrame keyFrame(int track, float offset, float a, float b, int transition) {
-  KeyFrame k;
-  k.trackType = track;
-  k.timeOffset = offset;
-  k.transitionType = transition;
-  k.value.component[0] = a;
-  k.value.component[1] = b;
-  k.value.component[2] = a;
-  k.value.component[3] = 1;
-  return k;
-}
-
 // A replaying timeline that moves the element back and forth; `transformed`
 // adds rotation and colour tracks, so the element pushes a matrix and tints.
 Ref<Timeline> leafTimeline(bool transformed) {
   Ref<Timeline> t = Timeline::createWithMaxKeyFramesOnTrack(3);
   t->setTimelineLoopType(TIMELINE_REPLAY);
-  t->addKeyFrame(keyFrame(TRACK_POSITION, 0, 0, 0, FRAME_TRANSITION_LINEAR));
-  t->addKeyFrame(keyFrame(TRACK_POSITION, 0.7f, 40, 20, FRAME_TRANSITION_EASE_IN));
-  t->addKeyFrame(keyFrame(TRACK_POSITION, 0.6f, 0, 0, FRAME_TRANSITION_EASE_OUT));
+  t->addKeyFrame(KeyFrame::makePosition(0, 0, 0, FRAME_TRANSITION_LINEAR));
+  t->addKeyFrame(KeyFrame::makePosition(0.7f, 40, 20, FRAME_TRANSITION_EASE_IN));
+  t->addKeyFrame(KeyFrame::makePosition(0.6f, 0, 0, FRAME_TRANSITION_EASE_OUT));
   if (transformed) {
-    t->addKeyFrame(keyFrame(TRACK_ROTATION, 0, 0, 0, FRAME_TRANSITION_LINEAR));
-    t->addKeyFrame(keyFrame(TRACK_ROTATION, 1.3f, 360, 0, FRAME_TRANSITION_LINEAR));
-    t->addKeyFrame(keyFrame(TRACK_COLOR, 0, 1, 1, FRAME_TRANSITION_LINEAR));
-    t->addKeyFrame(keyFrame(TRACK_COLOR, 1.3f, 0.5f, 0.5f, FRAME_TRANSITION_LINEAR));
+    t->addKeyFrame(KeyFrame::makeRotation(0, 0, FRAME_TRANSITION_LINEAR));
+    t->addKeyFrame(KeyFrame::makeRotation(1.3f, 360, FRAME_TRANSITION_LINEAR));
+    t->addKeyFrame(KeyFrame::makeColor(0, RGBAColor{1, 1, 1, 1}, FRAME_TRANSITION_LINEAR));
+    t->addKeyFrame(KeyFrame::makeColor(1.3f, RGBAColor{0.5f, 0.5f, 0.5f, 1}, FRAME_TRANSITION_LINEAR));
   }
   return t;
 }

@@ -39,10 +39,6 @@ constexpr float OPAQUE_OVERLAP = 1.02f;
 constexpr int STRIP_VERTICES = 8;
 constexpr size_t FLOATS_PER_SEGMENT = 6 * 3 * 2;
 
-Vector plus(Vector a, Vector b) { return vect(a.x + b.x, a.y + b.y); }
-Vector minus(Vector a, Vector b) { return vect(a.x - b.x, a.y - b.y); }
-Vector times(Vector a, float f) { return vect(a.x * f, a.y * f); }
-
 // (to - from) * share, the change of a colour over one sample segment.
 RGBAColor colorStep(RGBAColor from, RGBAColor to, float share) {
   return RGBAColor{(to.r - from.r) * share, (to.g - from.g) * share, (to.b - from.b) * share, 0};
@@ -91,23 +87,29 @@ struct StripEdge {
 // each side.
 void appendSegment(Vector p1, Vector p2, float w, float stretch, RGBAColor color, StripEdge& edge,
                    std::vector<float>& vertices, std::vector<float>& colors) {
-  const Vector d = minus(p2, p1);
+  const Vector d = vectSub(p2, p1);
   if (d.x == 0 && d.y == 0) {
     return;
   }
   const Vector u = vectNormalize(vect(-d.y, d.x));
-  const Vector n = times(u, w);
-  const Vector startTop = edge.set ? edge.top : plus(p1, n);
-  const Vector startBottom = edge.set ? edge.bottom : minus(p1, n);
-  edge = StripEdge{true, plus(p2, n), minus(p2, n)};
-  const Vector end = plus(p1, times(d, stretch));
-  const Vector endTop = plus(end, n);
-  const Vector endBottom = minus(end, n);
+  const Vector n = vectMult(u, w);
+  const Vector startTop = edge.set ? edge.top : vectAdd(p1, n);
+  const Vector startBottom = edge.set ? edge.bottom : vectSub(p1, n);
+  edge = StripEdge{true, vectAdd(p2, n), vectSub(p2, n)};
+  const Vector end = vectAdd(p1, vectMult(d, stretch));
+  const Vector endTop = vectAdd(end, n);
+  const Vector endBottom = vectSub(end, n);
 
   // Top fringe, core, bottom fringe, each pair from the start edge to the end.
   const Vector strip[STRIP_VERTICES] = {
-      startTop,           endTop,         minus(startTop, u), minus(endTop, u),
-      plus(startBottom, u), plus(endBottom, u), startBottom,    endBottom};
+      startTop,
+      endTop,
+      vectSub(startTop, u),
+      vectSub(endTop, u),
+      vectAdd(startBottom, u),
+      vectAdd(endBottom, u),
+      startBottom,
+      endBottom};
   RGBAColor fringe = color;
   fringe.a = 0;
   for (int triangle = 0; triangle + 2 < STRIP_VERTICES; ++triangle) {
@@ -230,7 +232,7 @@ bool Bungee::insertBeforeTail(Vector offset, float tailRest) {
     return false;
   }
   ConstraintedPoint* before = parts[parts.size() - 2];
-  auto part = makeInnerPoint(plus(before->pos, offset), INNER_WEIGHT);
+  auto part = makeInnerPoint(vectAdd(before->pos, offset), INNER_WEIGHT);
   addPartAt(part, static_cast<int>(parts.size()) - 1);
   tail->changeConstraintFromToWithRestLength(before, part, tailRest);
   part->addConstraintWithRestLengthOfType(before, segmentLength_, CONSTRAINT_EXACT);
@@ -346,12 +348,12 @@ void Bungee::removePart(int i) {
 }
 
 void Bungee::moveAnchor(Vector p) {
-  const Vector delta = minus(p, bungeeAnchor->pos);
+  const Vector delta = vectSub(p, bungeeAnchor->pos);
   for (const Ref<ConstraintedPoint>& part : parts) {
-    part->pos = plus(part->pos, delta);
+    part->pos = vectAdd(part->pos, delta);
     // A point never stepped keeps its marker: it will start at rest where it is.
     if (part->prevPos.x != ConstraintedPoint::PREV_POS_UNSET) {
-      part->prevPos = plus(part->prevPos, delta);
+      part->prevPos = vectAdd(part->prevPos, delta);
     }
   }
 }

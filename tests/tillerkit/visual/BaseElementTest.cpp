@@ -369,12 +369,8 @@ TEST(BaseElementChilds, AnOccupiedSlotIsReportedAndTakenOver) {
 // A timeline moving x from 0 to 100 in one second.
 Ref<Timeline> slide() {
   Ref<Timeline> t = Timeline::createWithMaxKeyFramesOnTrack(2);
-  KeyFrame k;
-  k.trackType = TRACK_POSITION;
-  t->addKeyFrame(k);
-  k.timeOffset = 1;
-  k.value.pos = {100, 0};
-  t->addKeyFrame(k);
+  t->addKeyFrame(KeyFrame::makePosition(0, 0, 0, FRAME_TRANSITION_LINEAR));
+  t->addKeyFrame(KeyFrame::makePosition(1, 100, 0, FRAME_TRANSITION_LINEAR));
   return t;
 }
 

@@ -18,19 +18,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-KeyFrame frame(int track, float offset, std::initializer_list<float> values,
-               int transition = FRAME_TRANSITION_LINEAR) {
-  KeyFrame k;
-  k.trackType = track;
-  k.timeOffset = offset;
-  k.transitionType = transition;
-  int i = 0;
-  for (float v : values) k.value.component[i++] = v;
-  return k;
-}
-
 KeyFrame posX(float offset, float x, int transition = FRAME_TRANSITION_LINEAR) {
-  return frame(TRACK_POSITION, offset, {x, 0}, transition);
+  return KeyFrame::makePosition(offset, x, 0, transition);
 }
 
 // Writes the delegate calls into a log shared with the element's actions.
@@ -142,14 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TransitionCase{FRAME_TRANSITION_EASE_IN, {6.25f, 25, 56.25f, 100}},
                       TransitionCase{FRAME_TRANSITION_EASE_OUT, {43.75f, 75, 93.75f, 100}}));
 
+// The named key frames put their values where each track reads them.
 TEST_F(TimelineTest, EveryComponentOfEveryTrackEases) {
   Timeline& t = timeline();
-  for (int track : {TRACK_POSITION, TRACK_SIZE, TRACK_SCALE, TRACK_ROTATION}) {
-    t.addKeyFrame(frame(track, 0, {0, 0}));
-    t.addKeyFrame(frame(track, 1, {4, 8}, FRAME_TRANSITION_EASE_IN));
-  }
-  t.addKeyFrame(frame(TRACK_COLOR, 0, {0, 0, 0, 0}));
-  t.addKeyFrame(frame(TRACK_COLOR, 1, {1, 0.5f, 1, 1}, FRAME_TRANSITION_EASE_IN));
+  const int linear = FRAME_TRANSITION_LINEAR;
+  const int easeIn = FRAME_TRANSITION_EASE_IN;
+  t.addKeyFrame(KeyFrame::makePosition(0, 0, 0, linear));
+  t.addKeyFrame(KeyFrame::makePosition(1, 4, 8, easeIn));
+  t.addKeyFrame(KeyFrame::makeSize(0, 0, 0, linear));
+  t.addKeyFrame(KeyFrame::makeSize(1, 4, 8, easeIn));
+  t.addKeyFrame(KeyFrame::makeScale(0, 0, 0, linear));
+  t.addKeyFrame(KeyFrame::makeScale(1, 4, 8, easeIn));
+  t.addKeyFrame(KeyFrame::makeRotation(0, 0, linear));
+  t.addKeyFrame(KeyFrame::makeRotation(1, 4, easeIn));
+  t.addKeyFrame(KeyFrame::makeColor(0, RGBAColor{0, 0, 0, 0}, linear));
+  t.addKeyFrame(KeyFrame::makeColor(1, RGBAColor{1, 0.5f, 1, 1}, easeIn));
   play();
   step(0.25f, 2);
 
@@ -173,7 +169,7 @@ TEST_F(TimelineTest, ALargeStepPassesKeyFramesInOrder) {
 
 TEST_F(TimelineTest, ASingleKeyFrameIsTakenAtOnce) {
   Timeline& t = timeline();
-  t.addKeyFrame(frame(TRACK_SCALE, 0, {2, 3}));
+  t.addKeyFrame(KeyFrame::makeScale(0, 2, 3, FRAME_TRANSITION_LINEAR));
   t.addKeyFrame(posX(0, 0));
   t.addKeyFrame(posX(1, 10));
   play();
@@ -446,8 +442,8 @@ TEST_F(TimelineTest, TracksReportInTypeOrderBeforeTheEnd) {
   Timeline& t = timeline();
   t.addKeyFrame(makeSingleAction(0, element, "X", 0, 0));
   t.addKeyFrame(makeSingleAction(1, element, "Y", 0, 0));
-  t.addKeyFrame(frame(TRACK_COLOR, 0, {1, 1, 1, 1}));
-  t.addKeyFrame(frame(TRACK_COLOR, 1, {0, 0, 0, 0}));
+  t.addKeyFrame(KeyFrame::makeColor(0, RGBAColor{1, 1, 1, 1}, FRAME_TRANSITION_LINEAR));
+  t.addKeyFrame(KeyFrame::makeColor(1, RGBAColor{0, 0, 0, 0}, FRAME_TRANSITION_LINEAR));
   t.addKeyFrame(posX(0, 0));
   t.addKeyFrame(posX(1, 10));
   play();

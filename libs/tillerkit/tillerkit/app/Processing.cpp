@@ -22,12 +22,7 @@ constexpr const char* ELEMENT_NAME = "element";
 constexpr float SPINNER_TURN_SECONDS = 1.0f;
 
 KeyFrame blackKeyFrame(float timeOffset, int transitionType, float alpha) {
-  KeyFrame frame;
-  frame.timeOffset = timeOffset;
-  frame.trackType = TRACK_COLOR;
-  frame.transitionType = transitionType;
-  frame.value.color.rgba = RGBAColor{0, 0, 0, alpha};
-  return frame;
+  return KeyFrame::makeColor(timeOffset, RGBAColor{0, 0, 0, alpha}, transitionType);
 }
 
 // Holds `from` at once, then goes linearly to `to` in the fade time.
@@ -36,15 +31,6 @@ Ref<Timeline> createFade(float from, float to) {
   fade->addKeyFrame(blackKeyFrame(0, FRAME_TRANSITION_IMMEDIATE, from));
   fade->addKeyFrame(blackKeyFrame(Processing::FADE_SECONDS, FRAME_TRANSITION_LINEAR, to));
   return fade;
-}
-
-KeyFrame rotationKeyFrame(float timeOffset, float angle) {
-  KeyFrame frame;
-  frame.timeOffset = timeOffset;
-  frame.trackType = TRACK_ROTATION;
-  frame.transitionType = FRAME_TRANSITION_LINEAR;
-  frame.value.rotation.angle = angle;
-  return frame;
 }
 
 // The spinner turns once a second, for ever. Null (reported by Image) when
@@ -56,8 +42,8 @@ Ref<Image> createSpinner() {
     return nullptr;
   }
   Ref<Timeline> turn = Timeline::createWithMaxKeyFramesOnTrack(2);
-  turn->addKeyFrame(rotationKeyFrame(0, 0));
-  turn->addKeyFrame(rotationKeyFrame(SPINNER_TURN_SECONDS, 360));
+  turn->addKeyFrame(KeyFrame::makeRotation(0, 0, FRAME_TRANSITION_LINEAR));
+  turn->addKeyFrame(KeyFrame::makeRotation(SPINNER_TURN_SECONDS, 360, FRAME_TRANSITION_LINEAR));
   turn->setTimelineLoopType(TIMELINE_REPLAY);
   spinner->addTimelineWithID(turn, 0);
   spinner->playTimeline(0);

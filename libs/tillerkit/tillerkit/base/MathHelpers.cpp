@@ -10,24 +10,20 @@
 
 namespace {
 
-float dot(Vector a, Vector b) { return a.x * b.x + a.y * b.y; }
-
-Vector minus(Vector a, Vector b) { return Vector{a.x - b.x, a.y - b.y}; }
-
 // The axis from corner 0 to `corner`, scaled so that the box spans exactly 1
 // along it.
 Vector unitSpanAxis(const BoxCorners& q, int corner) {
-  Vector axis = minus(q[corner], q[0]);
+  Vector axis = vectSub(q[corner], q[0]);
   float lengthSq = vectLengthSq(axis);
   return Vector{axis.x / lengthSq, axis.y / lengthSq};
 }
 
 // Whether p's projection onto the axis reaches q's span [origin, origin + 1].
 bool projectionsMeet(const BoxCorners& p, Vector axis, float origin) {
-  float tMin = dot(p[0], axis);
+  float tMin = vectDot(p[0], axis);
   float tMax = tMin;
   for (int i = 1; i < 4; ++i) {
-    float t = dot(p[i], axis);
+    float t = vectDot(p[i], axis);
     tMin = std::min(tMin, t);
     tMax = std::max(tMax, t);
   }
@@ -39,7 +35,7 @@ bool projectionsMeet(const BoxCorners& p, Vector axis, float origin) {
 bool overlapsAlongAxesOf(const BoxCorners& q, const BoxCorners& p) {
   for (int corner : {1, 3}) {
     Vector axis = unitSpanAxis(q, corner);
-    if (!projectionsMeet(p, axis, dot(q[0], axis))) {
+    if (!projectionsMeet(p, axis, vectDot(q[0], axis))) {
       return false;
     }
   }
@@ -114,7 +110,7 @@ Vector vectRotate(Vector v, double radians) {
 }
 
 Vector vectRotateAround(Vector v, double radians, Vector center) {
-  Vector turned = vectRotate(minus(v, center), radians);
+  Vector turned = vectRotate(vectSub(v, center), radians);
   return Vector{turned.x + center.x, turned.y + center.y};
 }
 

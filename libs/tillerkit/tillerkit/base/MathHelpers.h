@@ -14,6 +14,11 @@
 // the rope cutting, the spikes and the object overlap tests.
 
 // Vectors, in single precision unless an argument says otherwise.
+// Component by component: a + b, a - b, v x s; and the dot product.
+inline Vector vectAdd(Vector a, Vector b) { return Vector{a.x + b.x, a.y + b.y}; }
+inline Vector vectSub(Vector a, Vector b) { return Vector{a.x - b.x, a.y - b.y}; }
+inline Vector vectMult(Vector v, float s) { return Vector{v.x * s, v.y * s}; }
+inline float vectDot(Vector a, Vector b) { return a.x * b.x + a.y * b.y; }
 float vectLength(Vector v);
 float vectLengthSq(Vector v);
 // v scaled by 1 / |v|; a zero vector gives non-numbers.

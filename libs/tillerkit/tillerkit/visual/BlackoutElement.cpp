@@ -11,22 +11,17 @@ namespace {
 constexpr float kVeilAlpha = 200.0f / 255.0f;
 constexpr float kFadeSeconds = 0.5f;
 
-KeyFrame colorKeyFrame(float timeOffset, int transitionType, float alpha) {
-  KeyFrame frame;
-  frame.timeOffset = timeOffset;
-  frame.trackType = TRACK_COLOR;
-  frame.transitionType = transitionType;
-  frame.value.color.rgba = RGBAColor{0, 0, 0, alpha};
-  return frame;
+KeyFrame veilKeyFrame(float timeOffset, int transitionType, float alpha) {
+  return KeyFrame::makeColor(timeOffset, RGBAColor{0, 0, 0, alpha}, transitionType);
 }
 
 // Transparent at once, then a fade to the veil's opacity, then a hold.
 Ref<Timeline> createFadeTimeline() {
   Ref<Timeline> fade = Timeline::createWithMaxKeyFramesOnTrack(5);  // plays once
-  fade->addKeyFrame(colorKeyFrame(0, FRAME_TRANSITION_IMMEDIATE, 0));
-  fade->addKeyFrame(colorKeyFrame(0, FRAME_TRANSITION_LINEAR, 0));
-  fade->addKeyFrame(colorKeyFrame(kFadeSeconds, FRAME_TRANSITION_LINEAR, kVeilAlpha));
-  fade->addKeyFrame(colorKeyFrame(kFadeSeconds, FRAME_TRANSITION_LINEAR, kVeilAlpha));
+  fade->addKeyFrame(veilKeyFrame(0, FRAME_TRANSITION_IMMEDIATE, 0));
+  fade->addKeyFrame(veilKeyFrame(0, FRAME_TRANSITION_LINEAR, 0));
+  fade->addKeyFrame(veilKeyFrame(kFadeSeconds, FRAME_TRANSITION_LINEAR, kVeilAlpha));
+  fade->addKeyFrame(veilKeyFrame(kFadeSeconds, FRAME_TRANSITION_LINEAR, kVeilAlpha));
   return fade;
 }
 

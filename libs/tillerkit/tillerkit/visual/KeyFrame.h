@@ -72,6 +72,14 @@ struct KeyFrame {
   int trackType = TRACK_POSITION;
   int transitionType = FRAME_TRANSITION_LINEAR;
   KeyFrameValue value;
+
+  // A key frame of each value track: the time offset, the value, then the
+  // transition (a TransitionType). Action key frames: makeSingleAction.
+  static KeyFrame makePosition(float timeOffset, float x, float y, int transitionType);
+  static KeyFrame makeSize(float timeOffset, float width, float height, int transitionType);
+  static KeyFrame makeScale(float timeOffset, float scaleX, float scaleY, int transitionType);
+  static KeyFrame makeRotation(float timeOffset, float angle, int transitionType);
+  static KeyFrame makeColor(float timeOffset, RGBAColor color, int transitionType);
 };
 
 // The number of float components a track of that type moves (0 for actions).
