@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "support/TempDir.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     Config::reload();
   }
   void TearDown() override {
-    unsetenv("GULPO_CFG_BANNER_SERVER");
+    env.restore();
     Paths::setDataDir("");
     Config::reload();
   }
@@ -26,6 +27,7 @@ protected:
     Config::reload();
   }
   TempDir dir;
+  ScopedEnv env;
 };
 
 TEST_F(ConfigTest, EnvironmentThenFileThenDefault) {
@@ -34,7 +36,7 @@ TEST_F(ConfigTest, EnvironmentThenFileThenDefault) {
   writeConfig(R"({"banner-server": "http://127.0.0.1:9", "retries": 3})");
   EXPECT_EQ(Config::string("banner-server", "https://default"), "http://127.0.0.1:9");
   EXPECT_EQ(Config::integer("retries", 1), 3);
-  setenv("GULPO_CFG_BANNER_SERVER", "http://env", 1);
+  env.set("GULPO_CFG_BANNER_SERVER", "http://env");
   EXPECT_EQ(Config::string("banner-server", "https://default"), "http://env");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/PushTransport.h"
 #include "support/TempDir.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
     client.startSession("app-key", {}, false, false);
   }
   void TearDown() override {
-    unsetenv(Config::environmentName("push_server_url").c_str());
+    env.restore();
     client.setTransport(nullptr);
     client.reset();
     Paths::setDataDir("");
@@ -51,6 +52,7 @@ protected:
   }
 
   TempDir data;
+  ScopedEnv env;
   RecordingTransport transport;
   PushClient& client = PushClient::shared();
 };
@@ -67,7 +69,7 @@ TEST_F(PushClientTest, TheTokenIsMadeOnceAndKept) {
 
 // The registration goes to "<server>/register"; the server's tags come back.
 TEST_F(PushClientTest, RegistrationPostsTheTokenAndTagsToTheServer) {
-  setenv(Config::environmentName("push_server_url").c_str(), "https://push.example.test/", 1);
+  env.set(Config::environmentName("push_server_url"), "https://push.example.test/");
   client.setTrackingIdentifier("DEVICE-1");
   transport.body = R"({"tags": {"gift": "abc"}})";
   client.registerDeviceToken("0aff", tags());
@@ -93,7 +95,7 @@ TEST_F(PushClientTest, ARefusedRegistrationOrNoServerKeepsTheRegistrationLocal) 
   transport.body = R"({"tags": {"gift": "abc"}})";
   client.registerDeviceToken("0aff", tags());  // no server configured
   EXPECT_TRUE(transport.urls.empty());
-  setenv(Config::environmentName("push_server_url").c_str(), "https://push.example.test", 1);
+  env.set(Config::environmentName("push_server_url"), "https://push.example.test");
   client.registerDeviceToken("0aff", tags());
   EXPECT_EQ(transport.urls.size(), 1u);
   EXPECT_EQ(client.tagValue("gift"), std::nullopt);

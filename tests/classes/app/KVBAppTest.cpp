@@ -11,6 +11,7 @@
 #include "platform/LocalNotifications.h"
 #include "tillerkit/core/Alerts.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -130,9 +131,9 @@ TEST_F(KVBAppTest, ARegisteredPlayerHasTheTokenAndTagsPostedByThePushClient) {
   launch();
   KVBPreferences::setRegisteredForNotification();
   quit();
-  setenv(Config::environmentName("push_server_url").c_str(), server.url("").c_str(), 1);
+  ScopedEnv env(Config::environmentName("push_server_url"), server.url(""));
   LaunchedGame& running = launch();
-  unsetenv(Config::environmentName("push_server_url").c_str());
+  env.restore();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (PushClient::shared().confirmedRegistrations() == 0 &&
          std::chrono::steady_clock::now() < deadline) {

@@ -14,6 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "support/TempDir.h"
+#include "support/ScopedEnv.h"
 
 // The application's answers about itself, with a device identifier that the
 // test chooses.
@@ -49,7 +50,7 @@ struct Device {
 class SavedProgressTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv(Config::environmentName("cloud_dir").c_str(), cloud.path().c_str(), 1);
+    env.set(Config::environmentName("cloud_dir"), cloud.path());
     AppIdentity::install(&identity);
     ActiveScreen::install(&screen);
   }
@@ -58,7 +59,7 @@ protected:
     leave();
     ActiveScreen::install(nullptr);
     AppIdentity::install(nullptr);
-    unsetenv(Config::environmentName("cloud_dir").c_str());
+    env.restore();
     Paths::setDataDir("");
   }
 
@@ -95,6 +96,7 @@ protected:
   static PlistValue get(const std::string& key) { return Preferences::sharedGetObjectForKey(key); }
 
   TempDir cloud;
+  ScopedEnv env;
   Device deviceA{"DEVICE-A"};
   Device deviceB{"DEVICE-B"};
   TestIdentity identity;

@@ -10,6 +10,7 @@
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "support/ScopedDeviceFlags.h"
 
 // The resources the build generates from content/ into the build folder's
 // "resources" (this program lives in the build folder's "tests").
@@ -25,15 +26,12 @@ class DeviceScope {
 public:
   explicit DeviceScope(const char* profile = "phone", const char* locale = "en") {
     const DeviceProfile* device = DeviceProfile::find(profile);
-    IS_IPAD = device->isIPad;
-    IS_RETINA = device->isRetina;
-    IS_TALL_SCREEN = device->isTall;
+    ScopedDeviceFlags::set(device->isIPad, device->isRetina, device->isTall);
     setCurrentLocale(locale);
     Paths::setDataDir(data.path());
     UserDefaults::resetStandardUserDefaults();
   }
   ~DeviceScope() {
-    IS_IPAD = IS_RETINA = IS_TALL_SCREEN = false;
     setCurrentLocale("en");
     UserDefaults::resetStandardUserDefaults();
     Paths::setDataDir("");
@@ -41,6 +39,7 @@ public:
   DeviceScope(const DeviceScope&) = delete;
   DeviceScope& operator=(const DeviceScope&) = delete;
 
+  ScopedDeviceFlags savedFlags;
   TempDir data;
 };
 

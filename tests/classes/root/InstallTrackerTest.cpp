@@ -14,6 +14,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -23,13 +24,12 @@ protected:
     Paths::setDataDir(data.path());
     UserDefaults::resetStandardUserDefaults();
     applicationInfo().bundleIdentifier = "org.example.gulpo game";
-    setenv(Config::environmentName("install_tracking_url").c_str(), server.url("/track").c_str(), 1);
-    setenv(Config::environmentName("install_tracking_timeout").c_str(), "1", 1);
+    env.set(Config::environmentName("install_tracking_url"), server.url("/track"));
+    env.set(Config::environmentName("install_tracking_timeout"), "1");
   }
 
   void TearDown() override {
-    unsetenv(Config::environmentName("install_tracking_url").c_str());
-    unsetenv(Config::environmentName("install_tracking_timeout").c_str());
+    env.restore();
     applicationInfo().bundleIdentifier.clear();
     UserDefaults::resetStandardUserDefaults();
     Paths::setDataDir("");
@@ -47,6 +47,7 @@ protected:
 
   TempDir data;
   LoopbackServer server;
+  ScopedEnv env;
 };
 
 // Only a whole reply with status 200 ends tracking; otherwise the next start
@@ -92,7 +93,7 @@ TEST_F(InstallTrackerTest, TheQueryCarriesTheInstallsParametersPercentEncoded) {
 
 TEST_F(InstallTrackerTest, NothingIsSentWithoutAWebEndpoint) {
   for (const char* endpoint : {"", "file:///etc/passwd", "ftp://example.test/track"}) {
-    setenv(Config::environmentName("install_tracking_url").c_str(), endpoint, 1);
+    env.set(Config::environmentName("install_tracking_url"), endpoint);
     InstallTracker tracker;
     EXPECT_FALSE(tracker.trackInstall()) << endpoint;
   }

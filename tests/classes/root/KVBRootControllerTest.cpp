@@ -12,6 +12,7 @@
 #include "classes/root/LoadingController.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
     TempDir installation;
     Paths::setDataDir(installation.path());
     UserDefaults::resetStandardUserDefaults();
-    setenv("LC_ALL", c.locale, 1);
+    ScopedEnv env("LC_ALL", c.locale);
     launchToMenu();
     EXPECT_TRUE(game->root().isAgeGateWaiting());
     game->frames(30);
@@ -265,7 +266,7 @@ TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsProcessed(), !c.asked);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsOff(), !c.asked);
     EXPECT_EQ(AchievementsService::shared().isSignedIn(), !c.asked);
-    unsetenv("LC_ALL");
+    env.restore();
     quit();
     AchievementsService::shared().reset();
   }

@@ -12,6 +12,7 @@
 #include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/visual/Image.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -39,35 +40,25 @@ TEST(ApplicationLocale, StoredOrSystemLanguageWithTheTwoRenamings) {
 class EnvironmentTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) env.unset(name);
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-  }
-  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+  ScopedEnv env;
 };
 
 TEST_F(EnvironmentTest, SystemLanguageComesFromTheFirstLocaleVariableSet) {
   EXPECT_EQ(Application::systemPreferredLanguage(), "en");
-  setenv("LANG", "de_DE.UTF-8", 1);
+  env.set("LANG", "de_DE.UTF-8");
   EXPECT_EQ(Application::systemPreferredLanguage(), "de_DE.UTF-8");
-  setenv("LC_ALL", "C.UTF-8", 1);  // not a language
+  env.set("LC_ALL", "C.UTF-8");  // not a language
   EXPECT_EQ(Application::systemPreferredLanguage(), "de_DE.UTF-8");
-  setenv("LC_MESSAGES", "fr_FR", 1);
+  env.set("LC_MESSAGES", "fr_FR");
   EXPECT_EQ(Application::systemPreferredLanguage(), "fr_FR");
-  setenv("LANGUAGE", "pt_BR:en", 1);
+  env.set("LANGUAGE", "pt_BR:en");
   EXPECT_EQ(Application::systemPreferredLanguage(), "pt_BR");
 }
 
 TEST_F(EnvironmentTest, LaunchSetsTheLocaleOnlyWhenTheSettingsAskForTheSystemOne) {
-  setenv("LANG", "pt_PT.UTF-8", 1);
+  env.set("LANG", "pt_PT.UTF-8");
   {
     LaunchedApp launched("phone");
     ASSERT_TRUE(launched.ready()) << launched.error();

@@ -9,6 +9,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/ButtonDelegate.h"
+#include "support/ScopedDeviceFlags.h"
 
 namespace {
 
@@ -19,22 +20,6 @@ class BannerProbe : public BaseElement, public ButtonDelegate {
 public:
   void onButtonPressed(int buttonID) override { presses.push_back(buttonID); }
   std::vector<int> presses;
-};
-
-class ScopedDevice {
-public:
-  ScopedDevice(bool ipad, bool retina) {
-    IS_IPAD = ipad;
-    IS_RETINA = retina;
-  }
-  ~ScopedDevice() {
-    IS_IPAD = ipad_;
-    IS_RETINA = retina_;
-  }
-
-private:
-  bool ipad_ = IS_IPAD;
-  bool retina_ = IS_RETINA;
 };
 
 class BProcessingTest : public ::testing::Test {
@@ -65,7 +50,7 @@ TEST_F(BProcessingTest, ATouchBelowTheBannerAndItsMarginPressesClose) {
       {true, true, 40},
   };
   for (const Case& c : cases) {
-    ScopedDevice device(c.ipad, c.retina);
+    ScopedDeviceFlags device(c.ipad, c.retina, false);
     banner->presses.clear();
     EXPECT_TRUE(overlay->onTouchDownXY(100, kBannerBottom + c.margin));
     EXPECT_TRUE(banner->presses.empty()) << c.margin;
@@ -75,7 +60,7 @@ TEST_F(BProcessingTest, ATouchBelowTheBannerAndItsMarginPressesClose) {
 }
 
 TEST_F(BProcessingTest, SwallowsEveryTouchDownEvenWhenNotBlocking) {
-  ScopedDevice device(false, false);
+  ScopedDeviceFlags device(false, false, false);
   overlay->setBlockTouches(false);
   EXPECT_TRUE(overlay->onTouchDownXY(100, 5));
   EXPECT_TRUE(banner->presses.empty());
@@ -83,7 +68,7 @@ TEST_F(BProcessingTest, SwallowsEveryTouchDownEvenWhenNotBlocking) {
 }
 
 TEST_F(BProcessingTest, AParentThatIsNoButtonDelegateIsReportedAndLeftAlone) {
-  ScopedDevice device(false, false);
+  ScopedDeviceFlags device(false, false, false);
   Ref<BaseElement> plain = create<BaseElement>();
   Ref<BProcessing> loose = create<BProcessing>(false, 320, 480, 0.4f, nullptr);
   plain->addChild(loose);

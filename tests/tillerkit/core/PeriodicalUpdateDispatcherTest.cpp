@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TempDir.h"
 #include "tillerkit/core/Preferences.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -99,9 +100,7 @@ TEST_F(PeriodicalUpdateDispatcherTest, UnreadableOrFutureTimesCountAsDue) {
 // The stored text is a contract with earlier runs: fixed form, local time,
 // 12-hour clock with AM/PM whatever the language.
 TEST_F(PeriodicalUpdateDispatcherTest, StoresLocalTimeInTheFixedForm) {
-  const char* savedTz = std::getenv("TZ");
-  std::string restore = savedTz ? savedTz : "";
-  setenv("TZ", "UTC0", 1);
+  ScopedEnv env("TZ", "UTC0");
   tzset();
   const std::pair<double, const char*> cases[] = {
       {kMonday, "2024-01-15 02:00 PM"},
@@ -117,11 +116,7 @@ TEST_F(PeriodicalUpdateDispatcherTest, StoresLocalTimeInTheFixedForm) {
     EXPECT_EQ(dispatcher->getIntervalSinceLastUpdate(), std::fmod(time, 60.0)) << text;
   }
   dispatcher->setClock(&clock);
-  if (savedTz) {
-    setenv("TZ", restore.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
+  env.restore();
   tzset();
 }
 

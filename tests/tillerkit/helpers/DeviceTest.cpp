@@ -10,6 +10,7 @@
 #include "tillerkit/helpers/DeviceUUID.h"
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/net/URLUtils.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -79,20 +80,14 @@ TEST_F(DeviceTest, VersionsCompareNumericallyPartByPart) {
 }
 
 TEST_F(DeviceTest, TheCountryComesFromTheLocaleVariables) {
-  const char* savedLang = std::getenv("LANG");
-  const std::string lang = savedLang ? savedLang : "";
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
+  ScopedEnv env;
+  env.unset("LC_ALL");
+  env.unset("LC_MESSAGES");
   const std::pair<const char*, const char*> cases[] = {
       {"en_us.UTF-8", "US"}, {"pt_BR@euro", "BR"}, {"C", ""}, {"de", ""}, {"xx_1", ""}};
   for (const auto& [locale, country] : cases) {
-    setenv("LANG", locale, 1);
+    env.set("LANG", locale);
     EXPECT_EQ(Device::getCountryISOCode(), country) << locale;
-  }
-  if (savedLang) {
-    setenv("LANG", lang.c_str(), 1);
-  } else {
-    unsetenv("LANG");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/ScrollableContainer.h"
+#include "support/ScopedDeviceFlags.h"
 
 namespace {
 
@@ -46,14 +47,7 @@ public:
 
 class ScrollableContainerTest : public ::testing::Test {
 protected:
-  ScrollableContainerTest() {
-    IS_RETINA = false;
-    IS_IPAD = false;
-  }
-  ~ScrollableContainerTest() override {
-    IS_RETINA = retina_;
-    IS_IPAD = ipad_;
-  }
+  ScopedDeviceFlags phone{false, false, false};
 
   // A 320 x 480 viewport over content of the given size.
   static Ref<ScrollableContainer> viewport(float contentWidth, float contentHeight = 480) {
@@ -68,8 +62,6 @@ protected:
   }
 
 private:
-  bool retina_ = IS_RETINA;
-  bool ipad_ = IS_IPAD;
 };
 
 struct DragCase {

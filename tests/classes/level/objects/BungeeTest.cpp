@@ -10,22 +10,11 @@
 #include "platform/gl/ScopedGL.h"
 #include "support/GLTestContext.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "support/ScopedDeviceFlags.h"
 
 namespace {
 
 constexpr float STEP = 0.016f;
-
-// Sets the retina flag for one case and puts the old value back.
-class RetinaFlag {
-public:
-  explicit RetinaFlag(bool retina) : saved_(IS_RETINA) { IS_RETINA = retina; }
-  ~RetinaFlag() { IS_RETINA = saved_; }
-  RetinaFlag(const RetinaFlag&) = delete;
-  RetinaFlag& operator=(const RetinaFlag&) = delete;
-
-private:
-  bool saved_;
-};
 
 // The rest length of every segment, from the anchor to the tail.
 std::vector<float> restLengths(const Bungee& rope) {
@@ -57,7 +46,7 @@ TEST(Bungee, ALengthIsRolledOutBeyondTheFirstSegment) {
       {true, 100, {60, 60, 40}},
   };
   for (const Case& c : cases) {
-    RetinaFlag retina(c.retina);
+    ScopedDeviceFlags flags(false, c.retina, false);
     auto rope = ropeOfLength(c.length);
     SCOPED_TRACE(testing::Message() << "length " << c.length << (c.retina ? " retina" : ""));
     EXPECT_EQ(restLengths(*rope), c.rests);
@@ -234,7 +223,7 @@ TEST(Bungee, RelaxedGradesTheStretchOfTheFirstSegmentAtEachStep) {
       {true, 0.29f, 0},  {true, 0.31f, 1},  {true, 4.01f, 3},
   };
   for (const Case& c : cases) {
-    RetinaFlag retina(c.retina);
+    ScopedDeviceFlags flags(false, c.retina, false);
     auto rope = create<Bungee>(nullptr, 0, 0, nullptr, 0, 200, 30);
     const float first = rope->segmentLength() + c.stretch;
     rope->parts[0]->setPin(vect(0, 0));

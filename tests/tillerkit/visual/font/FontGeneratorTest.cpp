@@ -6,6 +6,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/font/FontFaceChain.h"
 #include "tillerkit/visual/font/FontGenerator.h"
+#include "support/ScopedDeviceFlags.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ TEST(FontFaceChain, AChainLeavesOutFacesThatAreNotInstalled) {
 
 class FontGeneratorClasses : public ::testing::Test {
 protected:
-  void TearDown() override {
-    IS_RETINA = retina_;
-    IS_IPAD = ipad_;
-  }
-  bool retina_ = IS_RETINA;
-  bool ipad_ = IS_IPAD;
+  ScopedDeviceFlags savedFlags;
 };
 
 TEST_F(FontGeneratorClasses, RowsAndSlotsOfBothFontsOnEveryDeviceClass) {
@@ -50,8 +46,7 @@ TEST_F(FontGeneratorClasses, RowsAndSlotsOfBothFontsOnEveryDeviceClass) {
       {1, false, false, 43, 5, 0}, {1, false, true, 86, 2, 0}, {1, true, true, 172, 1, 0},
   };
   for (const Case& c : cases) {
-    IS_RETINA = c.retina;
-    IS_IPAD = c.ipad;
+    ScopedDeviceFlags::set(c.ipad, c.retina, false);
     Ref<FontGenerator> fg = FontGenerator::createWithFontID(c.fontID);
     EXPECT_FLOAT_EQ(fg->getFontHeight(), c.lineHeight);
     EXPECT_EQ(fg->rows, c.rows);
