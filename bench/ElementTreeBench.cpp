@@ -23,7 +23,8 @@ Ref<Timeline> leafTimeline(bool transformed) {
     t->addKeyFrame(KeyFrame::makeRotation(0, 0, FRAME_TRANSITION_LINEAR));
     t->addKeyFrame(KeyFrame::makeRotation(1.3f, 360, FRAME_TRANSITION_LINEAR));
     t->addKeyFrame(KeyFrame::makeColor(0, RGBAColor{1, 1, 1, 1}, FRAME_TRANSITION_LINEAR));
-    t->addKeyFrame(KeyFrame::makeColor(1.3f, RGBAColor{0.5f, 0.5f, 0.5f, 1}, FRAME_TRANSITION_LINEAR));
+    t->addKeyFrame(
+        KeyFrame::makeColor(1.3f, RGBAColor{0.5f, 0.5f, 0.5f, 1}, FRAME_TRANSITION_LINEAR));
   }
   return t;
 }

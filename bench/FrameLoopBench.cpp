@@ -13,9 +13,9 @@
 #include "platform/Paths.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/ApplicationHost.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/app/RootController.h"
 #include "tillerkit/app/ViewController.h"
-#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/View.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tillerkit/base/UnicodeText.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/font/Font.h"
 #include "tillerkit/visual/font/SystemFont.h"
 #include "tillerkit/visual/font/Text.h"
-#include "tillerkit/base/UnicodeText.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "classes/app/KVBApp.h"
 
 #include "classes/app/KVBApplicationSettings.h"
+#include "classes/app/KVBUIViewController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
-#include "classes/root/KVBRootController.h"
 #include "classes/resources/KVBSoundMgr.h"
-#include "classes/app/KVBUIViewController.h"
+#include "classes/root/KVBRootController.h"
 #include "platform/CloudStore.h"
 #include "platform/Config.h"
 #include "platform/CrashReporter.h"
@@ -13,16 +13,16 @@
 #include "platform/PushClient.h"
 #include "platform/TimerQueue.h"
 #include "platform/Window.h"
-#include "tillerkit/core/Accelerometer.h"
 #include "tillerkit/app/ApplicationHost.h"
-#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/Accelerometer.h"
+#include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/media/MovieMgr.h"
 #include "tillerkit/media/SoundMgr.h"
-#include "tillerkit/helpers/ApplicationInfo.h"
-#include "tillerkit/app/GLCanvas.h"
 
 // Construction, the factories, the launch and the life cycle; the
 // notifications are in KVBAppNotifications.cpp.
@@ -87,8 +87,9 @@ bool KVBApp::applicationDidFinishLaunchingWithOptions(ApplicationHost& applicati
   Application::applicationDidFinishLaunching(application);
   if (sharedRootController() == nullptr) return true;  // no window: the host stops the run
   CrashReporter& crashReporter = CrashReporter::shared();
-  crashReporter.configure(Config::string("crash_report_beta_id", "e83f5a1c07b94d62a5e0c3f18b7d92a4"),
-                          Config::string("crash_report_live_id", "1f4c7b2e95d03a68c2b7e41f0a9d6c35"));
+  crashReporter.configure(
+      Config::string("crash_report_beta_id", "e83f5a1c07b94d62a5e0c3f18b7d92a4"),
+      Config::string("crash_report_live_id", "1f4c7b2e95d03a68c2b7e41f0a9d6c35"));
   crashReporter.start();
   if (!KVBPreferences::isSuperpowerHashValid()) KVBPreferences::resetSuperpowersCount();
   if (auto* preferences = dynamic_cast<KVBPreferences*>(sharedPreferences())) {

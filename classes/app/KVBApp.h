@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "classes/root/AnalyticsFunnel.h"
 #include "classes/app/KVBAppIdentity.h"
 #include "classes/app/PushFormTransport.h"
+#include "classes/root/AnalyticsFunnel.h"
 #include "classes/root/RootActiveScreen.h"
 #include "platform/PlistValue.h"
 #include "tillerkit/app/Application.h"
@@ -71,7 +71,7 @@ public:
   void applicationDidReceiveLocalNotification(const LocalNotification& notification);
   // No URL is handled.
   bool applicationOpenURLSourceApplicationAnnotation(const std::string& /*url*/,
-                                                    const std::string& /*source*/) {
+                                                     const std::string& /*source*/) {
     return false;
   }
   // Shows each scheduled notification that came due as the game's message.
@@ -79,7 +79,7 @@ public:
 
   static void registerForNotification();
   static void scheduleLocalNotificationAfterWithMessageAndId(int seconds,
-                                                            const std::string& message, int id);
+                                                             const std::string& message, int id);
   // Cancels the first scheduled notification with that id.
   static void cancelLocalNotification(int id);
 

@@ -7,7 +7,7 @@
 // installation's device identifier. The application installs it before it
 // makes the preferences, which read the versions.
 class KVBAppIdentity : public AppIdentity {
- public:
+public:
   static constexpr const char* kBundleVersion = "1.0";
   static constexpr const char* kShortVersion = "1.0";
 

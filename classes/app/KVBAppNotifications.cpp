@@ -105,8 +105,8 @@ PlistValue::Array KVBApp::deviceTags() {
 
 // --- Local notifications ---------------------------------------------------------------
 
-void KVBApp::scheduleLocalNotificationAfterWithMessageAndId(int seconds,
-                                                            const std::string& message, int id) {
+void KVBApp::scheduleLocalNotificationAfterWithMessageAndId(int seconds, const std::string& message,
+                                                            int id) {
   LocalNotification notification;
   notification.fireDate = WallClock::now() + seconds;
   notification.repeatInterval = kEraRepeatInterval;
@@ -129,7 +129,8 @@ void KVBApp::cancelLocalNotification(int id) {
 // At most one reminder is pending, due one day after the last gift taken.
 void KVBApp::rearmDailyGiftReminder() {
   ResourceMgr* resources = sharedResourceMgr();
-  if (resources == nullptr || !resources->hasResource(KVBResourceMgr::mapResource(kStringsResource))) {
+  if (resources == nullptr ||
+      !resources->hasResource(KVBResourceMgr::mapResource(kStringsResource))) {
     return;
   }
   const PlistValue stamp = Preferences::sharedGetObjectForKey("LAST_DAILY_GIFT_TIME_STAMP");
@@ -140,8 +141,7 @@ void KVBApp::rearmDailyGiftReminder() {
   const int seconds = static_cast<int>(remaining);
   Log::info("Daily gift local notification will alarm in " + std::to_string(seconds) + " sec");
   scheduleLocalNotificationAfterWithMessageAndId(
-      seconds, KVBResourceMgr::sharedGetString(kDailyGiftReminderText),
-      DAILY_GIFT_NOTIFICATION_ID);
+      seconds, KVBResourceMgr::sharedGetString(kDailyGiftReminderText), DAILY_GIFT_NOTIFICATION_ID);
 }
 
 void KVBApp::deliverDueNotifications() {

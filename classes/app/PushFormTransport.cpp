@@ -24,10 +24,9 @@ void PushFormTransport::postForm(const std::string& url,
   std::weak_ptr<int> alive = alive_;
   HTTPTransferWorker::shared().start(
       std::move(request), [alive, done = std::move(done)](HTTPResponse&& response) {
-        MainThreadQueue::shared().post(
-            [alive, done, completed = response.completed, status = response.status,
-             body = std::move(response.body)] {
-              if (!alive.expired() && done) done(completed, status, body);
-            });
+        MainThreadQueue::shared().post([alive, done, completed = response.completed,
+                                        status = response.status, body = std::move(response.body)] {
+          if (!alive.expired() && done) done(completed, status, body);
+        });
       });
 }

@@ -8,11 +8,11 @@
 // timeout, replies capped at 64 KB. Answers come back on the main thread;
 // those arriving after the transport is gone are dropped.
 class PushFormTransport : public PushTransport {
- public:
+public:
   void postForm(const std::string& url,
                 const std::vector<std::pair<std::string, std::string>>& fields,
                 Completion done) override;
 
- private:
+private:
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

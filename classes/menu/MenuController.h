@@ -23,9 +23,7 @@ enum GalleryRequest : int {
 struct PackRange {
   int location = 0;
   int length = 0;
-  bool contains(int position) const {
-    return position >= location && position < location + length;
-  }
+  bool contains(int position) const { return position >= location && position < location + length; }
 };
 
 // The menu screen, child 1 of the root controller. This is a stand-in

@@ -7,7 +7,7 @@
 
 // Told which button of a question popup was pressed.
 class QuestionPopupDelegate {
- public:
+public:
   virtual ~QuestionPopupDelegate() = default;
   virtual void onButtonPressed(int buttonID) = 0;
 };
@@ -18,7 +18,7 @@ class QuestionPopupDelegate {
 // what is asked and passes a press on to its delegate; the screen it is
 // added to draws nothing of it.
 class QuestionPopup : public Object {
- public:
+public:
   struct Button {
     int textID;
     int buttonID;
@@ -40,7 +40,7 @@ class QuestionPopup : public Object {
   // does not have is reported and ignored.
   void pressButton(int buttonID);
 
- private:
+private:
   std::string name_;
   int textID_;
   std::vector<Button> buttons_;

@@ -12,7 +12,7 @@ class CloudStore;
 // under the counter's preference key (and, for superpowers, its digest).
 // Entries of other devices are kept as they are.
 class CloudCounterDictionaries {
- public:
+public:
   static constexpr const char* SUPERPOWER_PREFS = "SUPERPOWER_PREFS";
   static constexpr const char* HINT_PREFS = "HINT_PREFS";
   static constexpr const char* MAGNETS_PREFS = "MAGNETS_PREFS";

@@ -16,7 +16,7 @@
 // what the game can produce (stars and unlock states 0 to 3, drawings 0 or 1,
 // scores 0 to the highest a level can give).
 class CloudProgressSave : public Object {
- public:
+public:
   static constexpr const char* CLOUD_KEY = "GAME_PROGRESS";
   static constexpr const char* USER_PREFS_SAVED = "USER_PREFS_SAVED";
 
@@ -43,7 +43,7 @@ class CloudProgressSave : public Object {
   static Ref<CloudProgressSave> merge(const CloudProgressSave& local,
                                       const CloudProgressSave& cloud);
 
- private:
+private:
   std::optional<int> checkedInt(const std::string& key, int low, int high) const;
 
   PlistValue::Dictionary values_;

@@ -1,9 +1,9 @@
 #include "classes/progress/CloudSupport.h"
 
-#include "classes/services/ActiveScreen.h"
 #include "classes/progress/CloudCounterDictionaries.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/progress/KVBPreferencesKeys.h"
+#include "classes/services/ActiveScreen.h"
 #include "platform/TimerQueue.h"
 #include "tillerkit/base/Diagnostics.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "classes/progress/CloudProgressSave.h"
 #include "classes/popups/QuestionPopup.h"
+#include "classes/progress/CloudProgressSave.h"
 #include "platform/CloudStore.h"
 #include "tillerkit/base/Object.h"
 
@@ -18,7 +18,7 @@
 // listens for changes arriving from the cloud and answers the question
 // popup's buttons. Main thread only.
 class CloudSupport : public Object, public CloudStoreObserver, public QuestionPopupDelegate {
- public:
+public:
   // Button ids of the question.
   static constexpr int BUTTON_YES = 0;
   static constexpr int BUTTON_NO = 1;
@@ -64,7 +64,7 @@ class CloudSupport : public Object, public CloudStoreObserver, public QuestionPo
   // The listening instance, or null.
   static CloudSupport* listener();
 
- private:
+private:
   static void applyLevel(const CloudProgressSave& save, int pack, int level);
   static void showQuestionUnlessMenuIsBusy();
 };

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "classes/progress/KVBPreferencesKeys.h"
 #include "classes/services/AppIdentity.h"
 #include "classes/services/EpisodeWatchedStatus.h"
-#include "classes/progress/KVBPreferencesKeys.h"
 
 // Construction with the format upgrades, the reset to defaults and the box
 // order conversion.

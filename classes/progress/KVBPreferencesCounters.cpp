@@ -2,9 +2,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "classes/services/AnalyticsEvents.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/progress/KVBPreferencesKeys.h"
+#include "classes/services/AnalyticsEvents.h"
 #include "tillerkit/base/Diagnostics.h"
 
 // Booster counters (superpowers, hints, candy magnets), the upgrade gift, the

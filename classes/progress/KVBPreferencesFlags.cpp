@@ -1,8 +1,8 @@
 #include <chrono>
 
+#include "classes/progress/KVBPreferences.h"
 #include "classes/services/AppIdentity.h"
 #include "classes/services/BannerFeedParameters.h"
-#include "classes/progress/KVBPreferences.h"
 #include "tillerkit/core/CurrentLocale.h"
 
 // Launch and session values, the in-memory launch flags, and the age,

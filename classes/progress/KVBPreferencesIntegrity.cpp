@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "classes/services/AppIdentity.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/services/AppIdentity.h"
 #include "platform/Config.h"
 #include "tillerkit/base/MathHelpers.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "classes/resources/KVBResourceMgr.h"
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/Preferences.h"
 
 namespace {
@@ -87,17 +87,10 @@ std::vector<int> idRange(int first, int last) {
 // The high-resolution packs by the first id of the pack they replace.
 std::map<int, std::vector<int>> makeRetinaPacks() {
   std::map<int, std::vector<int>> packs{
-      {0, {2, 3, 4, RESOURCE_PACK_END}},
-      {5, idRange(24, 42)},
-      {119, idRange(140, 144)},
-      {124, idRange(145, 159)},
-      {139, idRange(160, 160)},
-      {161, idRange(188, 214)},
-      {215, idRange(249, 282)},
-      {316, idRange(367, 368)},
-      {390, idRange(391, 391)},
-      {416, idRange(437, 457)},
-      {458, idRange(488, 517)},
+      {0, {2, 3, 4, RESOURCE_PACK_END}}, {5, idRange(24, 42)},     {119, idRange(140, 144)},
+      {124, idRange(145, 159)},          {139, idRange(160, 160)}, {161, idRange(188, 214)},
+      {215, idRange(249, 282)},          {316, idRange(367, 368)}, {390, idRange(391, 391)},
+      {416, idRange(437, 457)},          {458, idRange(488, 517)},
   };
   for (int box = 0; box < 16; ++box) {
     packs[284 + 2 * box] = idRange(335 + 2 * box, 336 + 2 * box);
@@ -163,7 +156,9 @@ int KVBResourceMgr::handleLocalizedResource(int id) {
   return id;
 }
 
-int KVBResourceMgr::mapResource(int id) { return handleLocalizedResource(handleRetinaResource(id)); }
+int KVBResourceMgr::mapResource(int id) {
+  return handleLocalizedResource(handleRetinaResource(id));
+}
 
 bool KVBResourceMgr::loadResForPack(int id, int box) {
   if (box < 0 || box >= BOXES_COUNT) {

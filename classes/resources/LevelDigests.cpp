@@ -25,7 +25,8 @@ const char* expectedDigest(int index) {
     return nullptr;
   }
   const std::span<const char* const> digests = table();
-  return static_cast<size_t>(index) < digests.size() ? digests[static_cast<size_t>(index)] : nullptr;
+  return static_cast<size_t>(index) < digests.size() ? digests[static_cast<size_t>(index)]
+                                                     : nullptr;
 }
 
 void replaceTable(std::span<const char* const> replacement) {

@@ -9,18 +9,18 @@ namespace ResourcePacks {
 
 constexpr int BOXES_COUNT = 17;
 
-const int* startup();            // launch picture, loading bar
-const int* startupSounds();      // sound effects and the string table
-const int* startupInterface();   // menu buttons, fonts, loading pictures, popups
-const int* music();              // menu and game music
-const int* menu1();              // menu background, shadow, extra buttons, daily gift
-const int* menu2();              // level and box selection, logo, banners, box pictures
-const int* menu3();              // drawings collection, age popup
-const int* gallery();            // cartoon gallery background
-const int* levelObjects();       // level object atlases
-const int* game();               // stars, bubbles, candy, creature, HUD, result screen
+const int* startup();           // launch picture, loading bar
+const int* startupSounds();     // sound effects and the string table
+const int* startupInterface();  // menu buttons, fonts, loading pictures, popups
+const int* music();             // menu and game music
+const int* menu1();             // menu background, shadow, extra buttons, daily gift
+const int* menu2();             // level and box selection, logo, banners, box pictures
+const int* menu3();             // drawings collection, age popup
+const int* gallery();           // cartoon gallery background
+const int* levelObjects();      // level object atlases
+const int* game();              // stars, bubbles, candy, creature, HUD, result screen
 const int* pollen();
-const int* resultText();         // localised result-screen lettering
+const int* resultText();  // localised result-screen lettering
 // The box's level background and creature support; the last box has its own
 // pair on the tall screen. Null (reported) for a box outside 0 to 16.
 const int* box(int pack, bool tallScreen);

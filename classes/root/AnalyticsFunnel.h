@@ -5,6 +5,6 @@
 // Hands the events of the classes that log through AnalyticsEvents to the
 // root controller's analytics funnel. The application installs it at launch.
 class AnalyticsFunnel : public AnalyticsEvents {
- public:
+public:
   void logEvent(const std::string& name, const PlistValue::Dictionary& parameters) override;
 };

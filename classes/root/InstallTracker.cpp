@@ -52,12 +52,12 @@ bool InstallTracker::trackInstall() {
   std::weak_ptr<int> alive = alive_;
   transfer_ = HTTPTransferWorker::shared().start(
       std::move(request), [this, alive](HTTPResponse&& response) {
-        MainThreadQueue::shared().post([this, alive, completed = response.completed,
-                                        status = response.status] {
-          if (alive.expired()) return;
-          transfer_ = 0;
-          connectionDidReceiveResponse(completed, status);
-        });
+        MainThreadQueue::shared().post(
+            [this, alive, completed = response.completed, status = response.status] {
+              if (alive.expired()) return;
+              transfer_ = 0;
+              connectionDidReceiveResponse(completed, status);
+            });
       });
   return true;
 }

@@ -3,14 +3,14 @@
 #include <GLES/gl.h>
 
 #include "classes/resources/KVBResourceMgr.h"
-#include "classes/services/GameRoot.h"
 #include "classes/resources/ResourcePacks.h"
+#include "classes/services/GameRoot.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/support/Texture2D.h"
 #include "tillerkit/support/GLDrawer.h"
+#include "tillerkit/support/Texture2D.h"
 
 namespace {
 

@@ -130,8 +130,8 @@ public:
   static bool isGameCenterEnabled();
   // Reports the achievement as complete when the service is enabled.
   static void postAchievementName(const std::string& identifier, const std::string& name);
-  static void postAchievementNameAfterDelay(const std::string& identifier,
-                                            const std::string& name, float seconds);
+  static void postAchievementNameAfterDelay(const std::string& identifier, const std::string& name,
+                                            float seconds);
   // The identifier and the name.
   void postDelayedAchievement(const std::vector<std::string>& identifierAndName);
 

@@ -1,7 +1,7 @@
-#include "classes/services/BannerFeedParameters.h"
+#include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/root/KVBRootController.h"
-#include "classes/menu/MenuController.h"
+#include "classes/services/BannerFeedParameters.h"
 #include "platform/TimerQueue.h"
 
 // The age gate after the start-up screen: whether the age question is asked,
@@ -61,8 +61,9 @@ void KVBRootController::decideAgeGate() {
   Ref<MenuController> menu = menuController();
   if (!menu) return;
   const PlistValue fromFeed =
-      hasBannerFeedArrived() ? BannerFeedParameters::current().additionalParameter("hide-coppa-popup")
-                             : PlistValue();
+      hasBannerFeedArrived()
+          ? BannerFeedParameters::current().additionalParameter("hide-coppa-popup")
+          : PlistValue();
   const bool hide = fromFeed.isNone() ? menu->shouldHideAgeRestrictions() : fromFeed.asBoolean();
   if (!hide) {
     menu->showAgeRestricions();

@@ -1,12 +1,12 @@
-#include "classes/root/InstallTracker.h"
 #include "classes/progress/KVBPreferences.h"
-#include "classes/root/KVBRootController.h"
 #include "classes/resources/LevelDigests.h"
+#include "classes/root/InstallTracker.h"
+#include "classes/root/KVBRootController.h"
 #include "platform/AchievementsService.h"
 #include "platform/TimerQueue.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/helpers/Device.h"
 #include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/helpers/Device.h"
 
 // Level-file digests, achievements and install tracking.
 
@@ -40,10 +40,9 @@ void KVBRootController::postAchievementNameAfterDelay(const std::string& identif
                                                       const std::string& name, float seconds) {
   KVBRootController* root = sharedRootController();
   if (root == nullptr || !isGameCenterEnabled()) return;
-  TimerQueue::shared().schedule(root, "postDelayedAchievement", seconds,
-                                [root, identifier, name] {
-                                  root->postDelayedAchievement({identifier, name});
-                                });
+  TimerQueue::shared().schedule(root, "postDelayedAchievement", seconds, [root, identifier, name] {
+    root->postDelayedAchievement({identifier, name});
+  });
 }
 
 void KVBRootController::postDelayedAchievement(const std::vector<std::string>& identifierAndName) {

@@ -1,19 +1,19 @@
 #include <string>
 
 #include "classes/VideoPlayer/GalleryController.h"
+#include "classes/menu/MenuController.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
+#include "classes/resources/ResourcePacks.h"
 #include "classes/root/KVBRootController.h"
 #include "classes/root/LoadingController.h"
-#include "classes/menu/MenuController.h"
-#include "classes/resources/ResourcePacks.h"
 #include "tillerkit/app/Application.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ApplicationFunctionality.h"
-#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/font/FontGeneric.h"
 
 // The screen changes: which screen follows the one that deactivated, and the

@@ -1,7 +1,7 @@
 #include "classes/root/LoadingController.h"
 
-#include "classes/root/KVBLoadingView.h"
 #include "classes/resources/KVBResourceMgr.h"
+#include "classes/root/KVBLoadingView.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/core/ResourceMgr.h"
@@ -12,7 +12,6 @@ namespace {
 constexpr int kViewID = 0;
 constexpr int kBigFont = 6;
 constexpr StringID kLoadingText = (53 << 16) | 30;
-
 
 }  // namespace
 

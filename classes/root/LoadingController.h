@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tillerkit/core/ResourceMgrDelegate.h"
 #include "tillerkit/app/ViewController.h"
+#include "tillerkit/core/ResourceMgrDelegate.h"
 
 // Where the loading screen leads.
 enum LoadingNextController : int {

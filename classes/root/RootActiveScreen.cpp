@@ -1,7 +1,7 @@
 #include "classes/root/RootActiveScreen.h"
 
-#include "classes/root/KVBRootController.h"
 #include "classes/menu/MenuController.h"
+#include "classes/root/KVBRootController.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ bool RootActiveScreen::menuShowsPopup() {
 
 void RootActiveScreen::markCloudDependencyViewsForRebuild() {
   if (KVBRootController* root = KVBRootController::sharedRootController()) {
-    if (MenuController* menu = root->menuController()) menu->needRecreateCloudDependencyViews = true;
+    if (MenuController* menu = root->menuController())
+      menu->needRecreateCloudDependencyViews = true;
   }
 }

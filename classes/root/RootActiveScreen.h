@@ -7,7 +7,7 @@
 // menu has no popup element of its own yet. The application installs it at
 // launch.
 class RootActiveScreen : public ActiveScreen {
- public:
+public:
   // The menu is the root's active child and is active itself.
   bool isMenuActive() override;
   // The menu shows an interstitial or a popup, or the question is open.

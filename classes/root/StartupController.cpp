@@ -2,9 +2,9 @@
 
 #include "classes/resources/ResourcePacks.h"
 #include "tillerkit/app/Application.h"
+#include "tillerkit/app/StartupView.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/app/StartupView.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tillerkit/core/ResourceMgrDelegate.h"
 #include "tillerkit/app/ViewController.h"
+#include "tillerkit/core/ResourceMgrDelegate.h"
 
 // The first screen, child 0 of the root controller: the start-up picture
 // with its loading bar while the resources of the start-up and the menu load

@@ -10,7 +10,7 @@
 // menu and the active view is a bare holder for one popup, so that a question
 // can be shown and answered.
 class ActiveScreen {
- public:
+public:
   virtual ~ActiveScreen() = default;
 
   // Whether the active controller is the menu.
@@ -32,6 +32,6 @@ class ActiveScreen {
   // Not owned; null goes back to the bare holder.
   static void install(ActiveScreen* screen);
 
- private:
+private:
   Ref<QuestionPopup> popup_;
 };

@@ -7,7 +7,7 @@
 // Where the game's analytics events go. The root controller's analytics
 // funnel installs itself here; until then events go nowhere.
 class AnalyticsEvents {
- public:
+public:
   virtual ~AnalyticsEvents() = default;
 
   virtual void logEvent(const std::string& name, const PlistValue::Dictionary& parameters);

@@ -7,7 +7,7 @@
 // the device identifier of the device-identifier provider. The application
 // installs the real answers at start-up; until then every answer is "".
 class AppIdentity {
- public:
+public:
   virtual ~AppIdentity() = default;
 
   // The build version ("CFBundleVersion"), which the root controller reports.

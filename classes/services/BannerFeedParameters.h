@@ -8,7 +8,7 @@
 // manager installs itself here; until a feed has arrived every parameter is
 // absent.
 class BannerFeedParameters {
- public:
+public:
   virtual ~BannerFeedParameters() = default;
 
   // The parameter's value, or a None value when absent.

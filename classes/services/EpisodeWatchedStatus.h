@@ -3,7 +3,7 @@
 // The cartoon episodes' watched marks, which a progress reset clears. The
 // episode list installs itself here; until then there is nothing to clear.
 class EpisodeWatchedStatus {
- public:
+public:
   virtual ~EpisodeWatchedStatus() = default;
 
   virtual void resetWatchedStatusForAllEpisodes();

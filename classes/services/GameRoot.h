@@ -7,7 +7,7 @@
 // installs itself here while it exists; until then nothing is chosen, the
 // box is 0 and no cover is loaded.
 class GameRoot {
- public:
+public:
   virtual ~GameRoot() = default;
   // The current box.
   virtual int getPack() const;

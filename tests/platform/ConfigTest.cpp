@@ -6,8 +6,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
-#include "support/TempDir.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/Config.h"
 #include "platform/Paths.h"
 #include "platform/PushTransport.h"
-#include "support/TempDir.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace {
 

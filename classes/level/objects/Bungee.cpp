@@ -101,15 +101,14 @@ void appendSegment(Vector p1, Vector p2, float w, float stretch, RGBAColor color
   const Vector endBottom = vectSub(end, n);
 
   // Top fringe, core, bottom fringe, each pair from the start edge to the end.
-  const Vector strip[STRIP_VERTICES] = {
-      startTop,
-      endTop,
-      vectSub(startTop, u),
-      vectSub(endTop, u),
-      vectAdd(startBottom, u),
-      vectAdd(endBottom, u),
-      startBottom,
-      endBottom};
+  const Vector strip[STRIP_VERTICES] = {startTop,
+                                        endTop,
+                                        vectSub(startTop, u),
+                                        vectSub(endTop, u),
+                                        vectAdd(startBottom, u),
+                                        vectAdd(endBottom, u),
+                                        startBottom,
+                                        endBottom};
   RGBAColor fringe = color;
   fringe.a = 0;
   for (int triangle = 0; triangle + 2 < STRIP_VERTICES; ++triangle) {
@@ -132,8 +131,7 @@ int truncatedToInt(float value) {
 
 Bungee::Bungee(ConstraintedPoint* head, float x, float y, ConstraintedPoint* tailPoint, float tx,
                float ty, float length)
-    : segmentLength_(IS_RETINA ? 60.0f : 30.0f),
-      maxDistanceStep_(IS_RETINA ? 63.0f : 33.0f) {
+    : segmentLength_(IS_RETINA ? 60.0f : 30.0f), maxDistanceStep_(IS_RETINA ? 63.0f : 33.0f) {
   relaxationTimes = RELAXATION_PASSES;
   width = IS_RETINA ? 4 : 2;
   lineWidth = IS_RETINA ? 6.0f : 3.0f;

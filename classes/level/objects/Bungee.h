@@ -87,7 +87,7 @@ public:
   std::array<float, DRAW_PTS_CAPACITY> drawPts{};  // the sampled curve, x, y pairs
   int drawPtsCount = 0;                            // floats of drawPts the spider may use
   float lineWidth = 0;
-  int width = 0;  // half-width of the strip
+  int width = 0;                    // half-width of the strip
   bool hideTailParts = false;       // after a cut, the candy's piece is not drawn
   bool dontDrawRedStretch = false;  // no red tint when stretched
   bool alternateColors = false;     // the light stripes are drawn black

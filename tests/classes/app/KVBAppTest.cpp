@@ -9,9 +9,9 @@
 #include "classes/progress/KVBPreferences.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/LocalNotifications.h"
-#include "tillerkit/core/Alerts.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedEnv.h"
+#include "tillerkit/core/Alerts.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ TEST_F(KVBAppTest, ResigningRearmsTheDailyGiftReminderForOneDayAfterTheLastGift)
     // An earlier reminder 1 and another notification are pending.
     KVBApp::scheduleLocalNotificationAfterWithMessageAndId(5, "earlier", 1);
     KVBApp::scheduleLocalNotificationAfterWithMessageAndId(7, "other", 2);
-    Preferences::sharedSetDoubleForKey(kNow - c.hoursSinceGift * 3600, "LAST_DAILY_GIFT_TIME_STAMP");
+    Preferences::sharedSetDoubleForKey(kNow - c.hoursSinceGift * 3600,
+                                       "LAST_DAILY_GIFT_TIME_STAMP");
     running.app().applicationWillResignActive(running.host());
     std::vector<double> reminders;
     int others = 0;
@@ -119,7 +120,8 @@ TEST_F(KVBAppTest, ADueReminderIsShownOnceAndHandedToThePushClient) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].message, "gift");
   ASSERT_EQ(PushClient::shared().acceptedLocalNotifications().size(), 1u);
-  EXPECT_EQ(PushClient::shared().acceptedLocalNotifications()[0].at("alert_body"), PlistValue("gift"));
+  EXPECT_EQ(PushClient::shared().acceptedLocalNotifications()[0].at("alert_body"),
+            PlistValue("gift"));
   EXPECT_TRUE(LocalNotifications::shared().scheduledLocalNotifications().empty());
 }
 
@@ -144,15 +146,16 @@ TEST_F(KVBAppTest, ARegisteredPlayerHasTheTokenAndTagsPostedByThePushClient) {
   const LoopbackRequest request = server.requests()[0];
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.header("content-type"), "application/x-www-form-urlencoded");
-  const std::string token = Preferences::sharedGetStringForKey("PREFS_PUSH_DEVICE_TOKEN").asString();
+  const std::string token =
+      Preferences::sharedGetStringForKey("PREFS_PUSH_DEVICE_TOKEN").asString();
   EXPECT_EQ(token.size(), 64u);
   EXPECT_NE(request.body.find("token=" + token), std::string::npos) << request.body;
   // The tags travel as percent-encoded JSON, in their fixed order.
   const std::string body = request.body;
   size_t last = 0;
-  for (const char* name : {"age", "boxes_unlocked", "levels_won", "banners_shown",
-                           "banners_clicked", "sp_used", "sp_left", "language",
-                           "our_games_installed"}) {
+  for (const char* name :
+       {"age", "boxes_unlocked", "levels_won", "banners_shown", "banners_clicked", "sp_used",
+        "sp_left", "language", "our_games_installed"}) {
     const size_t at = body.find("%22name%22%3A%22" + std::string(name) + "%22");
     ASSERT_NE(at, std::string::npos) << name;
     EXPECT_GT(at, last) << name;

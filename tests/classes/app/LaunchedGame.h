@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "classes/resources/GameResourcesFixture.h"
 #include "classes/app/KVBApp.h"
-#include "classes/resources/KVBResourceMgr.h"
-#include "classes/root/KVBRootController.h"
-#include "classes/resources/LevelDigests.h"
 #include "classes/menu/MenuController.h"
+#include "classes/resources/GameResourcesFixture.h"
+#include "classes/resources/KVBResourceMgr.h"
+#include "classes/resources/LevelDigests.h"
+#include "classes/root/KVBRootController.h"
 #include "platform/AchievementsService.h"
 #include "platform/Clock.h"
 #include "platform/Config.h"
@@ -30,8 +30,8 @@
 #include "platform/WallClock.h"
 #include "support/TempDir.h"
 #include "tillerkit/app/ApplicationHost.h"
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/ResourceMgr.h"
 
 // The game's resource manager over the generated resources, recording every

@@ -40,12 +40,17 @@ struct MergeRow {
 
 TEST_F(CloudSupportTest, TwoDevicesMergeTheirProgressByTheRules) {
   const MergeRow rows[] = {
-      {"SCORE_0_0", 500, 500, 500},  {"STARS_0_0", 3, 2, 3},  // equal scores: more stars
-      {"SCORE_0_1", 500, 600, 600},  {"STARS_0_1", 3, 1, 1},  // higher score with its stars
-      {"UNLOCKED_1_1", 0, 2, 2},     {"UNLOCKED_1_2", 1, 2, 1},
-      {"UNLOCKED_1_3", 3, 0, 3},     {"BLUE_STAR_2_0", true, false, true},
+      {"SCORE_0_0", 500, 500, 500},
+      {"STARS_0_0", 3, 2, 3},  // equal scores: more stars
+      {"SCORE_0_1", 500, 600, 600},
+      {"STARS_0_1", 3, 1, 1},  // higher score with its stars
+      {"UNLOCKED_1_1", 0, 2, 2},
+      {"UNLOCKED_1_2", 1, 2, 1},
+      {"UNLOCKED_1_3", 3, 0, 3},
+      {"BLUE_STAR_2_0", true, false, true},
       {"PREFS_HINT_USED_2_1", false, true, true},
-      {"DRAWINGS_4", 1, 0, 1},       {"DRAWINGS_5", 0, 1, 1},
+      {"DRAWINGS_4", 1, 0, 1},
+      {"DRAWINGS_5", 0, 1, 1},
       {"PREFS_SUPERPOWERS_TUTORIAL_SHOWN", true, false, true},
       {"PREFS_MAGNET_TUTORIAL_SHOWED", false, true, true},
   };

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "classes/progress/SavedProgressFixture.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/progress/SavedProgressFixture.h"
 #include "tillerkit/base/Diagnostics.h"
 
 namespace {
@@ -30,8 +30,8 @@ TEST_F(KVBPreferencesCountersTest, SpendsTakeBoughtSuperpowersFirstThenTheGift) 
     bool accepted;
     int boughtAfter, giftAfter;
   } cases[] = {
-      {0, 1, true, 0, 2}, {2, 1, true, 1, 3}, {1, 2, true, 0, 2}, {1, 4, true, 0, 0},
-      {1, 5, false, 1, 3},  // more than the four held
+      {0, 1, true, 0, 2}, {2, 1, true, 1, 3},  {1, 2, true, 0, 2},
+      {1, 4, true, 0, 0}, {1, 5, false, 1, 3},  // more than the four held
   };
   for (const auto& c : cases) {
     launch(deviceA);

@@ -145,9 +145,7 @@ TEST_F(KVBPreferencesTest, LockedSeasonsListBoxNineSecond) {
   EXPECT_EQ(P::getPosIdForPack(9), 9);
   EXPECT_EQ(P::getPackForPosID(6), 6);
 
-  const struct {
-    int stored, read;
-  } lastPacks[] = {{-3, 0}, {4, 4}, {25, 19}};
+  const struct { int stored, read; } lastPacks[] = {{-3, 0}, {4, 4}, {25, 19}};
   for (const auto& c : lastPacks) {
     P::setLastPackForSeason(c.stored, 1);
     EXPECT_EQ(P::getLastPackForSeason(1), c.read) << c.stored;

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "classes/services/ActiveScreen.h"
-#include "classes/services/AppIdentity.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/services/ActiveScreen.h"
+#include "classes/services/AppIdentity.h"
 #include "platform/CloudStore.h"
 #include "platform/Config.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "support/TempDir.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 // The application's answers about itself, with a device identifier that the
 // test chooses.

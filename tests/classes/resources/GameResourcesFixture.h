@@ -6,11 +6,11 @@
 #include "platform/DeviceProfile.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "support/TempDir.h"
-#include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/base/DeviceFlags.h"
-#include "tillerkit/core/ResourceMgr.h"
 #include "support/ScopedDeviceFlags.h"
+#include "support/TempDir.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/core/ResourceMgr.h"
 
 // The resources the build generates from content/ into the build folder's
 // "resources" (this program lives in the build folder's "tests").

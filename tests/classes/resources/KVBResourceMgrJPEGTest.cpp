@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classes/resources/GameResourcesFixture.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/resources/GameResourcesFixture.h"
 #include "classes/resources/KVBResourceMgr.h"
 #include "platform/PngWriter.h"
 #include "tillerkit/base/Diagnostics.h"

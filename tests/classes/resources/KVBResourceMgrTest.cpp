@@ -39,11 +39,25 @@ TEST(KVBResourceMgrMaps, RetinaIdsFollowTheScreen) {
     int mapped;
   };
   const Case cases[] = {
-      {"phone", 0, 0},     {"retina", 0, 2},    {"tall", 0, 3},      {"tablet", 5, 5},
-      {"retina", 1, 4},    {"retina", 13, 34},  {"retina", 14, 32},  {"retina", 18, 37},
-      {"retina", 130, 151}, {"retina", 171, 199}, {"retina", 172, 198}, {"retina", 237, 271},
-      {"retina", 390, 391}, {"retina", 412, 414}, {"retina", 487, 517}, {"retina", 488, 488},
-      {"retina", 283, 283}, {"retina", 53, 53},  {"retina-tablet", 224, 249},
+      {"phone", 0, 0},
+      {"retina", 0, 2},
+      {"tall", 0, 3},
+      {"tablet", 5, 5},
+      {"retina", 1, 4},
+      {"retina", 13, 34},
+      {"retina", 14, 32},
+      {"retina", 18, 37},
+      {"retina", 130, 151},
+      {"retina", 171, 199},
+      {"retina", 172, 198},
+      {"retina", 237, 271},
+      {"retina", 390, 391},
+      {"retina", 412, 414},
+      {"retina", 487, 517},
+      {"retina", 488, 488},
+      {"retina", 283, 283},
+      {"retina", 53, 53},
+      {"retina-tablet", 224, 249},
   };
   for (const Case& c : cases) {
     DeviceScope device(c.profile);
@@ -82,7 +96,7 @@ TEST(KVBResourceMgrMaps, LetteringFollowsTheLocaleAndCandyTheChoice) {
     int mapped;
   };
   const Case cases[] = {
-      {"retina", "de", 0, 390, 403}, {"phone", "de", 0, 390, 393}, {"phone", "ru", 0, 390, 392},
+      {"retina", "de", 0, 390, 403}, {"phone", "de", 0, 390, 393},  {"phone", "ru", 0, 390, 392},
       {"retina", "ru", 0, 390, 404}, {"retina", "br", 0, 390, 411}, {"phone", "tr", 0, 390, 390},
       {"retina", "xx", 0, 390, 391}, {"retina", "en", 2, 226, 415}, {"phone", "en", 1, 226, 412},
       {"phone", "en", 0, 226, 226},  {"retina", "en", 0, 226, 261},

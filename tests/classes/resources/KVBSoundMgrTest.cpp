@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "classes/resources/GameResourcesFixture.h"
 #include "classes/app/KVBApplicationSettings.h"
+#include "classes/resources/GameResourcesFixture.h"
 #include "classes/resources/KVBResourceMgr.h"
 #include "tillerkit/app/LaunchedApp.h"
 #include "tillerkit/core/Preferences.h"
@@ -112,7 +112,8 @@ TEST_F(KVBSoundMgrTest, TheSharedStringsNeverComeBackEmpty) {
   const StringID strings = KVBResourceMgr::STRINGS_RESOURCE_ID << 16;
   EXPECT_EQ(KVBResourceMgr::sharedGetString(strings | 30), "Loading...");
   EXPECT_EQ(KVBResourceMgr::sharedGetString(strings | 1), "placeholder");
-  EXPECT_EQ(KVBResourceMgr::sharedGetResource(54), Application::sharedResourceMgr()->getResource(54));
+  EXPECT_EQ(KVBResourceMgr::sharedGetResource(54),
+            Application::sharedResourceMgr()->getResource(54));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 

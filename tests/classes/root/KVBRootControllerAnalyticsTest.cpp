@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "classes/app/LaunchedGame.h"
-#include "classes/services/AnalyticsEvents.h"
-#include "classes/services/BannerFeedParameters.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/root/KVBRootController.h"
+#include "classes/services/AnalyticsEvents.h"
+#include "classes/services/BannerFeedParameters.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/InstalledApps.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -38,8 +38,10 @@ TEST_F(AnalyticsFunnelTest, EveryEventCarriesTheProgressFiguresUnderTheCallersVa
   const std::optional<AnalyticsClient::Record> record =
       last(AnalyticsClient::events(), "MMENU_SCREEN_SHOWN");
   ASSERT_TRUE(record);
-  const Dictionary expected = {{"levels_won", 99},     {"stars_collected", 0},
-                               {"times_played", 1},    {"boxes_unlocked", 4},
+  const Dictionary expected = {{"levels_won", 99},
+                               {"stars_collected", 0},
+                               {"times_played", 1},
+                               {"boxes_unlocked", 4},
                                {"SP_left", KVBPreferences::getSuperpowersCount()},
                                {"screen", "main"}};
   EXPECT_EQ(record->parameters, expected);
@@ -121,7 +123,7 @@ TEST_F(AnalyticsFunnelTest, TheCohortCountsWholeWeeksFromTheFirstOf2013) {
     double firstLaunch;
     int cohort;
   } cases[] = {
-      {1357603200, 1},      // 8 January 2013, 00:00 UTC
+      {1357603200, 1},       // 8 January 2013, 00:00 UTC
       {1357603200 - 60, 0},  // 7 January 2013, 23:59 UTC
       {1356998400, 0},
       {kNow, 582},
@@ -157,7 +159,7 @@ public:
 TEST_F(AnalyticsFunnelTest, SisterApplicationsAreFoundByPasteboardOrScheme) {
   FakeApps apps;
   apps.pasteboards["org.marrowbell.kvb_2"] = std::string("2.1");
-  apps.pasteboards["kvb_3"] = std::nullopt;       // exists, holds no text
+  apps.pasteboards["kvb_3"] = std::nullopt;                          // exists, holds no text
   apps.pasteboards["org.marrowbell.kvb_4"] = std::string("1;drop");  // not a plain version
   apps.schemes = {"kvbhd://"};
   FeedApps feed;

@@ -4,15 +4,15 @@
 
 #include <functional>
 
-#include "classes/app/LaunchedGame.h"
-#include "classes/services/BannerFeedParameters.h"
 #include "classes/VideoPlayer/GalleryController.h"
+#include "classes/app/LaunchedGame.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/root/LoadingController.h"
+#include "classes/services/BannerFeedParameters.h"
+#include "support/ScopedEnv.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -129,13 +129,11 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   EXPECT_EQ(root.getPack(), 0);
 
   expectTransition([&] { game->menu()->chooseLevel(0, 0); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kMenu3},
-                   Ids{kCover0, kGame, kPollen, kResultText, 284});
+                   Ids{kMenu1, kMenu2, kMenu3}, Ids{kCover0, kGame, kPollen, kResultText, 284});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
   // The loading screen's cover of box 0 is still there.
-  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
-                   Ids{kMenu2, kMenu3});
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft, Ids{kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
 
   expectTransition([&] { game->menu()->openGallery(GALLERY_FROM_MAIN_MENU); }, ROOT_CHILD_GALLERY,
@@ -341,7 +339,8 @@ TEST_F(KVBRootControllerTest, AchievementsAreReportedOnceThePlayerIsSignedIn) {
   launchToMenu();
   KVBRootController::postAchievementName("org.example.acPopStar", "\"Pop Star\"");
   game->root().startAdultTracking();
-  KVBRootController::postAchievementNameAfterDelay("org.example.acWebWrecker", "\"Web Wrecker\"", 2);
+  KVBRootController::postAchievementNameAfterDelay("org.example.acWebWrecker", "\"Web Wrecker\"",
+                                                   2);
   game->frames(60);
   EXPECT_EQ(AchievementsService::shared().reports().size(), 0u);
   game->frames(61);

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "platform/PlistValue.h"
+#include "support/ScopedEnv.h"
 #include "tillerkit/app/AppUIViewController.h"
-#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/app/LaunchedApp.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/visual/Image.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -23,14 +23,11 @@ TEST(ApplicationLocale, StoredOrSystemLanguageWithTheTwoRenamings) {
     const char* locale;
   } cases[] = {
       {PlistValue(), "pt_BR.UTF-8", "br"},  // cut to "pt", read as "br"
-      {PlistValue(), "PT-br", "br"},
-      {PlistValue(), "zh_CN.UTF-8", "zh"},
-      {PlistValue(), "ru_RU.UTF-8", "ru"},
-      {PlistValue("zh-Hans"), "en", "zh"},   // any letter case
-      {PlistValue("ZH-HANS"), "en", "zh"},
-      {PlistValue("fr"), "de", "fr"},
-      {PlistValue("PT"), "en", "PT"},        // "pt" is matched case-sensitively
-      {PlistValue(5), "de_DE", "de"},        // not a string: none stored
+      {PlistValue(), "PT-br", "br"},       {PlistValue(), "zh_CN.UTF-8", "zh"},
+      {PlistValue(), "ru_RU.UTF-8", "ru"}, {PlistValue("zh-Hans"), "en", "zh"},  // any letter case
+      {PlistValue("ZH-HANS"), "en", "zh"}, {PlistValue("fr"), "de", "fr"},
+      {PlistValue("PT"), "en", "PT"},  // "pt" is matched case-sensitively
+      {PlistValue(5), "de_DE", "de"},  // not a string: none stored
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Application::chooseLocale(c.stored, c.system), c.locale) << c.system;
@@ -114,8 +111,8 @@ TEST(ApplicationLaunch, DeviceProfilesGiveFlagsAndScreenSizes) {
 }
 
 TEST(ApplicationLaunch, LandscapeSwapsTheGameScreenButNotTheRealOne) {
-  LaunchedApp launched("phone", create<TestApplication>(std::vector{
-                                    SettingsDefault::ofInt(SETTING_ORIENTATION, 2)}));
+  LaunchedApp launched("phone", create<TestApplication>(
+                                    std::vector{SettingsDefault::ofInt(SETTING_ORIENTATION, 2)}));
   ASSERT_TRUE(launched.ready()) << launched.error();
   EXPECT_EQ(SCREEN_WIDTH, 480);
   EXPECT_EQ(SCREEN_HEIGHT, 320);

@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "support/ScopedDeviceFlags.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/ButtonDelegate.h"
-#include "support/ScopedDeviceFlags.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ public:
 class BProcessingTest : public ::testing::Test {
 protected:
   BProcessingTest() {
-    resources.add(BProcessing::BANNER_RESOURCE,
-                  makeAtlas(64, 64,
-                            {{{0, 0, 4, 4}, {}}, {{4, 0, 4, 4}, {}}, {{0, 8, 40, 20}, {5, 30}}}));
+    resources.add(
+        BProcessing::BANNER_RESOURCE,
+        makeAtlas(64, 64, {{{0, 0, 4, 4}, {}}, {{4, 0, 4, 4}, {}}, {{0, 8, 40, 20}, {5, 30}}}));
     overlay = create<BProcessing>(false, 320, 480, 0.4f, nullptr);
     banner->addChild(overlay);
   }

@@ -29,17 +29,18 @@ TEST(GLCanvas, ProjectionSpansTheGameScreenTopDown) {
   } cases[] = {{true, 640, 1136}, {false, 320, 568}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.retina ? "retina drawing" : "point drawing");
-    LaunchedApp launched("tall", create<TestApplication>(std::vector{
-                                     SettingsDefault::ofBool(SETTING_RETINA, c.retina)}));
+    LaunchedApp launched(
+        "tall",
+        create<TestApplication>(std::vector{SettingsDefault::ofBool(SETTING_RETINA, c.retina)}));
     ASSERT_TRUE(launched.ready()) << launched.error();
     EXPECT_EQ(launched.canvas().backingWidth(), 640);
     EXPECT_EQ(launched.canvas().backingHeight(), 1136);
     gl().clearColor(0, 0, 0, 1);
     gl().clear(GL_COLOR_BUFFER_BIT);
-    const float w = c.w / 32;  // 20 pixels
-    const float h = c.h / 16;  // 71 pixels
-    fill(0, 0, w, h);                  // the top-left corner
-    fill(c.w - w, c.h - h, w, h);      // the bottom-right corner
+    const float w = c.w / 32;      // 20 pixels
+    const float h = c.h / 16;      // 71 pixels
+    fill(0, 0, w, h);              // the top-left corner
+    fill(c.w - w, c.h - h, w, h);  // the bottom-right corner
     const RgbaImage image = launched.pixels();
     EXPECT_EQ(boundingBox(image, white), (PixelBox{0, 0, 639, 1135}));
     EXPECT_EQ(countPixels(image, white), 2 * 20 * 71);

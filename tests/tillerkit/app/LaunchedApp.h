@@ -18,12 +18,12 @@
 #include "support/TempDir.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/ApplicationHost.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/app/RootController.h"
 #include "tillerkit/app/ViewController.h"
-#include "tillerkit/app/GLCanvas.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/visual/RectangleElement.h"
 #include "tillerkit/visual/View.h"
 
@@ -63,10 +63,8 @@ private:
 // process-wide device values are put back when it goes.
 class LaunchedApp {
 public:
-  explicit LaunchedApp(const char* device = "phone", Ref<Application> app = nullptr,
-                       int frames = 0)
-      : app_(app ? app : Ref<Application>(create<TestApplication>())),
-        locale_(currentLocale()) {
+  explicit LaunchedApp(const char* device = "phone", Ref<Application> app = nullptr, int frames = 0)
+      : app_(app ? app : Ref<Application>(create<TestApplication>())), locale_(currentLocale()) {
     Paths::setDataDir(data_.path());
     UserDefaults::resetStandardUserDefaults();
     LaunchOptions options;

@@ -11,8 +11,8 @@
 #include "support/GLTestContext.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/core/Strings.h"
 #include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/core/Strings.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/ElementProbe.h"
 #include "tillerkit/visual/RectangleElement.h"
@@ -132,9 +132,9 @@ TEST_F(ProcessingTest, CaptionWiderThanTheRoomBesideTheSpinnerShrinksToFitExactl
   };
   const Case cases[] = {
       {200, 1, 32},
-      {58, 1, 32},       // room 58 - 16 - 10 = 32: just fits
-      {50, 0.75f, 24},   // room 24
-      {20, 0, 0},        // no room at all: the caption collapses, it never mirrors
+      {58, 1, 32},      // room 58 - 16 - 10 = 32: just fits
+      {50, 0.75f, 24},  // room 24
+      {20, 0, 0},       // no room at all: the caption collapses, it never mirrors
   };
   for (const Case& c : cases) {
     Ref<Processing> overlay = create<Processing>(true, c.overlayWidth, 100, 0.4f, nullptr);
@@ -249,8 +249,8 @@ TEST_F(ProcessingPixelsTest, TheVeilFollowsTheFadesAndVanishesWhenOff) {
     int grey;
   };
   const Step steps[] = {
-      {-1, 0, 255}, {-1, 0.1f, 204}, {-1, 0.1f, 153},
-      {Processing::FADE_OUT, 0.1f, 204}, {-1, 0.1f, 255},
+      {-1, 0, 255},    {-1, 0.1f, 204}, {-1, 0.1f, 153}, {Processing::FADE_OUT, 0.1f, 204},
+      {-1, 0.1f, 255},
   };
   for (const Step& step : steps) {
     if (step.play >= 0) overlay->playTimeline(step.play);

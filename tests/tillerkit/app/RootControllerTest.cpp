@@ -9,8 +9,8 @@
 
 #include "platform/gl/GLBackend.h"
 #include "support/GLTestContext.h"
-#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/app/LaunchedApp.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 
@@ -114,10 +114,9 @@ TEST_F(RootControllerTest, AFrameEndedByAnErrorLeavesTheDrawingStateAsFound) {
 }
 
 TEST(RootControllerOwnLoop, WithoutTheFrameTimerFramesFollowEachTurnOfTheRunLoop) {
-  LaunchedApp launched("phone",
-                       create<TestApplication>(std::vector{
-                           SettingsDefault::ofBool(SETTING_TIMER_LOOP, false)}),
-                       5);
+  LaunchedApp launched(
+      "phone",
+      create<TestApplication>(std::vector{SettingsDefault::ofBool(SETTING_TIMER_LOOP, false)}), 5);
   ASSERT_TRUE(launched.ready()) << launched.error();
   ProbeView* view = activateProbe(launched.root(), 0)->probe(0);
   launched.frames(1);  // the timer's first tick starts the loop, which runs to the end
@@ -181,7 +180,7 @@ TEST(TransitionTest, EachKindAtItsMidpointAndEnd) {
       t.launched.frames(1);
       ++frames;
     }
-    EXPECT_EQ(frames, 9);  // the first frame past 0.3 s ends it
+    EXPECT_EQ(frames, 9);         // the first frame past 0.3 s ends it
     EXPECT_EQ(t.blue->draws, 1);  // only its capture so far
     EXPECT_TRUE(t.blue->deltas.empty());
     for (auto [x, y] : {std::pair{1, 1}, {160, 240}, {318, 478}}) {

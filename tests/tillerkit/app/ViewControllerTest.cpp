@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/app/LaunchedApp.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 
@@ -99,10 +99,11 @@ TEST(ViewControllerTouchConversion, PerOrientationAndScreenDoubling) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " orientation " + std::to_string(c.orientation) +
                  (c.retina ? " retina" : "") + (c.retinaIPad ? " retina-ipad" : ""));
-    LaunchedApp launched(c.device, create<TestApplication>(std::vector{
-                                       SettingsDefault::ofBool(SETTING_RETINA, c.retina),
-                                       SettingsDefault::ofBool(SETTING_RETINA_IPAD, c.retinaIPad),
-                                       SettingsDefault::ofInt(SETTING_ORIENTATION, c.orientation)}));
+    LaunchedApp launched(
+        c.device, create<TestApplication>(
+                      std::vector{SettingsDefault::ofBool(SETTING_RETINA, c.retina),
+                                  SettingsDefault::ofBool(SETTING_RETINA_IPAD, c.retinaIPad),
+                                  SettingsDefault::ofInt(SETTING_ORIENTATION, c.orientation)}));
     ASSERT_TRUE(launched.ready()) << launched.error();
     EXPECT_EQ(launched.root().convertTouchForLandscape(Vector{10, 20}), c.expected);
   }
@@ -135,7 +136,7 @@ TEST_F(TouchRoutingTest, OneTouchIsFollowedAndASecondFingerIsIgnored) {
   down(0, 10, 20);
   down(1, 100, 100);  // ignored
   move(1, 110, 110);
-  up(1, 110, 110);    // does not end the first
+  up(1, 110, 110);  // does not end the first
   move(0, 12, 22);
   up(0, 14, 24);
   EXPECT_EQ(kinds(), "dmu");

@@ -13,13 +13,10 @@ std::string decoded(std::string_view text) {
 
 TEST(DataAdditions, Base64DecodingSkipsForeignBytesAndStopsAtPadding) {
   const std::pair<const char*, const char*> cases[] = {
-      {"TWFu", "Man"},
-      {"TWE=", "Ma"},
-      {"TQ==", "M"},
-      {"TW\r\nFu\n TWE=", "ManMa"},
-      {"TWFuTQ", "Man"},         // an incomplete group without "=" is dropped
-      {"TQ==TWFu", "M"},         // nothing after the first "="
-      {"T=", ""},                // a lone value adds nothing
+      {"TWFu", "Man"},   {"TWE=", "Ma"}, {"TQ==", "M"}, {"TW\r\nFu\n TWE=", "ManMa"},
+      {"TWFuTQ", "Man"},  // an incomplete group without "=" is dropped
+      {"TQ==TWFu", "M"},  // nothing after the first "="
+      {"T=", ""},         // a lone value adds nothing
       {"", ""},
   };
   for (const auto& [text, bytes] : cases) {

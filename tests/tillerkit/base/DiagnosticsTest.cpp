@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
-// Kept out of line, outside any unnamed namespace, and exported (tests link with -rdynamic) so that the
-// backtrace can name them.
+// Kept out of line, outside any unnamed namespace, and exported (tests link with -rdynamic) so that
+// the backtrace can name them.
 void reportFromNamedFunction(std::string& out);
 __attribute__((noinline)) void reportFromNamedFunction(std::string& out) {
   out = reportAssertion("k = 3, size = 2", "/src/libs/Text.m", 12, "f");

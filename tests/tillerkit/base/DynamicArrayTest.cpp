@@ -61,16 +61,30 @@ TEST_F(DynamicArrayTest, CountAndCapacityAfterEachOperation) {
     int capacity;
   };
   const std::vector<Case> cases = {
-      {"null stored at 7 still counts", [](DynamicArray& a, Object*) { a.setObjectAt(nullptr, 7); }, 8, 10},
-      {"write at 10 grows to k+1+step", [](DynamicArray& a, Object* o) { a.setObjectAt(o, 10); }, 11, 21},
+      {"null stored at 7 still counts", [](DynamicArray& a, Object*) { a.setObjectAt(nullptr, 7); },
+       8, 10},
+      {"write at 10 grows to k+1+step", [](DynamicArray& a, Object* o) { a.setObjectAt(o, 10); },
+       11, 21},
       {"insert into a full array grows by 1+step",
        [](DynamicArray& a, Object* o) {
          for (int i = 0; i < 10; ++i) a.addObject(o);
          a.insertObjectAtIndex(o, 0);
        },
        11, 21},
-      {"remove all empties", [](DynamicArray& a, Object* o) { a.addObject(o); a.addObject(o); a.removeAllObjects(); }, 0, 10},
-      {"unset all keeps the count", [](DynamicArray& a, Object* o) { a.addObject(o); a.addObject(o); a.unsetAll(); }, 2, 10},
+      {"remove all empties",
+       [](DynamicArray& a, Object* o) {
+         a.addObject(o);
+         a.addObject(o);
+         a.removeAllObjects();
+       },
+       0, 10},
+      {"unset all keeps the count",
+       [](DynamicArray& a, Object* o) {
+         a.addObject(o);
+         a.addObject(o);
+         a.unsetAll();
+       },
+       2, 10},
   };
   for (const Case& c : cases) {
     auto a = create<DynamicArray>();

@@ -28,7 +28,8 @@ public:
   Base* partner = nullptr;
   const FieldTable* fieldTable() const override {
     static const FieldInfo fields[] = {
-        {"speed", FieldType::Float, [](Object& o) -> void* { return &static_cast<Derived&>(o).speed; }},
+        {"speed", FieldType::Float,
+         [](Object& o) -> void* { return &static_cast<Derived&>(o).speed; }},
         {"on", FieldType::Bool, [](Object& o) -> void* { return &static_cast<Derived&>(o).on; }},
         {"partner", FieldType::Object,
          [](Object& o) -> void* { return &static_cast<Derived&>(o).partner; },

@@ -81,8 +81,8 @@ TEST(XMLDocument, EntityExpansionBombsAreStopped) {
   std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e0 \"xxxxxxxxxxxxxxxxxxxx\">";
   for (int i = 1; i < 10; ++i) {
     std::string prev = "&e" + std::to_string(i - 1) + ";";
-    bomb += "<!ENTITY e" + std::to_string(i) + " \"" + prev + prev + prev + prev + prev + prev + prev +
-            prev + prev + prev + "\">";
+    bomb += "<!ENTITY e" + std::to_string(i) + " \"" + prev + prev + prev + prev + prev + prev +
+            prev + prev + prev + prev + "\">";
   }
   bomb += "]><a>&e9;</a>";
   AssertionCapture reports;

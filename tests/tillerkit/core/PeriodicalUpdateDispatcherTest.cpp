@@ -11,9 +11,9 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tillerkit/core/Preferences.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/support/RawTextureFile.h"
 #include "tillerkit/support/Texture2D.h"
 

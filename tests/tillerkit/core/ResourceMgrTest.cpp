@@ -11,9 +11,9 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/TimerQueue.h"
 #include "support/TempDir.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/BinaryData.h"
 #include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 

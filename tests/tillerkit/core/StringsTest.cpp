@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/core/CurrentLocale.h"
 
 namespace {
 

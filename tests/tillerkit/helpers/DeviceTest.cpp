@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "platform/Paths.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/helpers/DeviceUUID.h"
-#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/net/URLUtils.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/helpers/GameObject.h"
 #include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/helpers/GameObject.h"
 #include "tillerkit/visual/AtlasFixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
 #include "support/GLTestContext.h"
-#include "tillerkit/base/Diagnostics.h"
 #include "support/ScopedScreen.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(GLDrawer, TextureCoordinatesOfAPixelRectangle) {
 // --- Draw calls -------------------------------------------------------------------
 
 class GLDrawerRecorded : public ::testing::Test {
- protected:
+protected:
   // The canvas's drawing state.
   GLDrawerRecorded() {
     gl().enableClientState(GL_VERTEX_ARRAY);
@@ -84,11 +84,8 @@ TEST_F(GLDrawerRecorded, TilingDrawsOneCellPerStartedRowAndColumn) {
   };
   const Case cases[] = {
       {{0, 0, 32, 32}, 70, 40, 6},  // 3 columns (the last 6 wide) by 2 rows (the last 8 high)
-      {{0, 0, 32, 32}, 64, 32, 2},
-      {{0, 0, 32, 32}, 70, 0, 0},
-      {{0, 0, 32, 32}, 0, 40, 0},
-      {{0, 0, 0, 32}, 70, 40, 0},
-      {{0, 0, 32, -1}, 70, 40, 0},
+      {{0, 0, 32, 32}, 64, 32, 2}, {{0, 0, 32, 32}, 70, 0, 0},  {{0, 0, 32, 32}, 0, 40, 0},
+      {{0, 0, 0, 32}, 70, 40, 0},  {{0, 0, 32, -1}, 70, 40, 0},
   };
   for (const Case& c : cases) {
     recorder.reset();
@@ -132,8 +129,14 @@ TEST_F(GLDrawerRecorded, EveryFunctionLeavesTheDrawingStateAsItFoundIt) {
   };
   const Case cases[] = {
       {"drawImage", true, [] { drawImage(1, makeQuad2D(0, 0, 1, 1), 0, 0, 8, 8); }},
-      {"drawImagePart", true, [] { drawImagePart(1, 0.5f, 0.5f, {0, 0, 1, 1}, 0, 0); }},
-      {"drawImageTiled", true, [] { drawImageTiled(1, 0.5f, 0.5f, {0, 0, 2, 2}, 0, 0, 5, 5); }},
+      {"drawImagePart", true,
+       [] {
+         drawImagePart(1, 0.5f, 0.5f, {0, 0, 1, 1}, 0, 0);
+       }},
+      {"drawImageTiled", true,
+       [] {
+         drawImageTiled(1, 0.5f, 0.5f, {0, 0, 2, 2}, 0, 0, 5, 5);
+       }},
       {"drawPolygon", false, [&] { drawPolygon(square, 4, kWhite); }},
       {"drawRectangle", false, [] { drawRectangle(0, 0, 5, 5, kWhite); }},
       {"drawSolidRectangle", false, [] { drawSolidRectangle(0, 0, 5, 5, kWhite); }},
@@ -187,7 +190,7 @@ TEST_F(GLDrawerRecorded, ScissorBoxFollowsTheScreenOrientation) {
 // --- Pixels -------------------------------------------------------------------------
 
 class GLDrawerPixels : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ASSERT_TRUE(context.ready()) << context.error(); }
 
   GLTestContext context;
@@ -198,8 +201,8 @@ GLuint makeCoordinateTexture() {
   std::vector<std::uint8_t> texels;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
-      texels.insert(texels.end(), {static_cast<std::uint8_t>(32 * x),
-                                   static_cast<std::uint8_t>(32 * y), 0, 255});
+      texels.insert(texels.end(),
+                    {static_cast<std::uint8_t>(32 * x), static_cast<std::uint8_t>(32 * y), 0, 255});
     }
   }
   GLuint name = 0;
@@ -218,8 +221,8 @@ TEST_F(GLDrawerPixels, TilingRepeatsTheSourceAndCutsTheLastCellsFromItsTopLeft) 
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 28; ++x) {
       const bool inside = x >= 4 && x < 24 && y >= 4 && y < 16;
-      const Rgba expected = inside ? Rgba{32 * ((x - 4) % 8), 32 * ((y - 4) % 8), 0, 255}
-                                   : Rgba{0, 0, 0, 255};
+      const Rgba expected =
+          inside ? Rgba{32 * ((x - 4) % 8), 32 * ((y - 4) % 8), 0, 255} : Rgba{0, 0, 0, 255};
       ASSERT_TRUE(near(pixelAt(image, x, y), expected, 0)) << x << ", " << y;
     }
   }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedDeviceFlags.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/ScrollableContainer.h"
-#include "support/ScopedDeviceFlags.h"
 
 namespace {
 

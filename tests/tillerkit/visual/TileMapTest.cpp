@@ -12,8 +12,8 @@
 #include "support/GLTestContext.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/support/GLDrawer.h"
+#include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/ImageMultiDrawer.h"
 #include "tillerkit/visual/TileMap.h"
 

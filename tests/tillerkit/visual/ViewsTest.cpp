@@ -7,10 +7,10 @@
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
 #include "tillerkit/app/LaunchedApp.h"
+#include "tillerkit/app/StartupView.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/visual/GameView.h"
-#include "tillerkit/app/StartupView.h"
 
 namespace {
 

@@ -7,22 +7,22 @@
 #include "platform/DeviceProfile.h"
 #include "platform/PlistValue.h"
 #include "platform/Window.h"
-#include "tillerkit/core/Accelerometer.h"
 #include "tillerkit/app/AppUIViewController.h"
 #include "tillerkit/app/ApplicationHost.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/app/GLCanvas.h"
+#include "tillerkit/app/RootController.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/media/MovieMgr.h"
-#include "tillerkit/media/OALSound.h"
-#include "tillerkit/media/SoundMgr.h"
+#include "tillerkit/core/Accelerometer.h"
+#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/SharedObjects.h"
-#include "tillerkit/app/RootController.h"
+#include "tillerkit/media/MovieMgr.h"
+#include "tillerkit/media/OALSound.h"
+#include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/visual/ElementFactory.h"
-#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/font/Font.h"
 #include "tillerkit/visual/font/Text.h"
@@ -317,7 +317,8 @@ void Application::updateOrientation() {
   // The platform's interface orientations for ScreenOrientation 0 to 3.
   static constexpr int kStatusBarOrientations[] = {1, 2, 4, 3};
   const int orientation = appSettings_ != nullptr ? appSettings_->getInt(SETTING_ORIENTATION) : 0;
-  const bool known = orientation >= ORIENTATION_PORTRAIT && orientation <= ORIENTATION_LANDSCAPE_RIGHT;
+  const bool known =
+      orientation >= ORIENTATION_PORTRAIT && orientation <= ORIENTATION_LANDSCAPE_RIGHT;
   if (!known) {
     reportAssertion("Assert");
   } else if (host_ != nullptr) {

@@ -10,8 +10,8 @@
 #include "platform/TimerQueue.h"
 #include "platform/Window.h"
 #include "tillerkit/app/Application.h"
-#include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/app/GLCanvas.h"
+#include "tillerkit/core/ResourceMgr.h"
 
 namespace {
 

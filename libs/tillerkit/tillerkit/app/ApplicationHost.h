@@ -102,8 +102,8 @@ private:
   LaunchOptions options_;
   FrameClock frameClock_;
   ManualClock clock_;
-  double elapsed_ = 0;        // the time the frame clock reported, summed
-  long long refreshes_ = 0;   // refreshes the clock has moved by
+  double elapsed_ = 0;       // the time the frame clock reported, summed
+  long long refreshes_ = 0;  // refreshes the clock has moved by
   Application* app_ = nullptr;
   bool quit_ = false;
   int frames_ = 0;

@@ -7,8 +7,8 @@
 
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/base/Object.h"
-#include "tillerkit/core/TouchDelegate.h"
 #include "tillerkit/core/CanvasOverlay.h"
+#include "tillerkit/core/TouchDelegate.h"
 
 class FontGeneric;
 class Text;

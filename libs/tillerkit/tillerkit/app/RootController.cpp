@@ -8,14 +8,14 @@
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/ApplicationHost.h"
-#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/Selector.h"
+#include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/Timer.h"
 #include "tillerkit/support/Grabber.h"
 #include "tillerkit/support/Texture2D.h"
-#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/View.h"
 
 namespace {

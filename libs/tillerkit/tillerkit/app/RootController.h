@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "tillerkit/app/ViewController.h"
 #include "tillerkit/core/SuspendState.h"
 #include "tillerkit/core/TouchDelegate.h"
-#include "tillerkit/app/ViewController.h"
 
 class Grabber;
 class Texture2D;
@@ -14,7 +14,8 @@ class View;
 // How the screen changes when a controller hides one view and shows another.
 enum ViewTransition : int {
   TRANSITION_NONE = -1,
-  TRANSITION_SLIDE_LEFT = 0,  // the old screen leaves to the left, the new one enters from the right
+  TRANSITION_SLIDE_LEFT =
+      0,  // the old screen leaves to the left, the new one enters from the right
   TRANSITION_SLIDE_RIGHT = 1,
   TRANSITION_SLIDE_UP = 2,
   TRANSITION_SLIDE_DOWN = 3,

@@ -5,12 +5,12 @@
 #include <array>
 
 #include "platform/gl/GLBackend.h"
+#include "tillerkit/app/RootController.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/app/RootController.h"
+#include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/support/Grabber.h"
 #include "tillerkit/support/Texture2D.h"
-#include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -151,8 +151,8 @@ void RootController::drawViewTransition() {
 }
 
 void RootController::drawSlide(double progress) {
-  const bool across = viewTransition_ == TRANSITION_SLIDE_LEFT ||
-                      viewTransition_ == TRANSITION_SLIDE_RIGHT;
+  const bool across =
+      viewTransition_ == TRANSITION_SLIDE_LEFT || viewTransition_ == TRANSITION_SLIDE_RIGHT;
   const double distance = across ? REAL_SCREEN_WIDTH : REAL_SCREEN_HEIGHT;
   const int o = static_cast<int>(std::min(distance * progress, distance));
   const int d = static_cast<int>(distance);

@@ -2,8 +2,8 @@
 
 #include "platform/TimerQueue.h"
 #include "tillerkit/app/Application.h"
-#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/app/RootController.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/Selector.h"
 #include "tillerkit/visual/View.h"
 
@@ -148,9 +148,7 @@ void ViewController::deleteView(int viewID) {
   views_->setObjectAt(nullptr, viewID);
 }
 
-View* ViewController::getView(int viewID) {
-  return dynamic_cast<View*>(stored(*views_, viewID));
-}
+View* ViewController::getView(int viewID) { return dynamic_cast<View*>(stored(*views_, viewID)); }
 
 View* ViewController::activeView() {
   View* view = getView(activeViewID_);

@@ -1,10 +1,10 @@
 // How the current controller follows one touch at a time and hands its points
 // to the shown view.
 
-#include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/app/Application.h"
-#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/app/ViewController.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -86,7 +86,7 @@ void ViewController::touchesEndedWithEvent(const TouchSet& touches, const TouchE
 }
 
 void ViewController::touchesCancelledWithEvent(const TouchSet& touches,
-                                                const TouchEvent& /*event*/) {
+                                               const TouchEvent& /*event*/) {
   if (activeViewID_ == -1) {
     return;
   }

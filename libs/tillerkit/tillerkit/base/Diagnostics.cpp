@@ -1,11 +1,11 @@
 #include "tillerkit/base/Diagnostics.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <typeinfo>
 

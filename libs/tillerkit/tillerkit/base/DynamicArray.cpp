@@ -71,9 +71,7 @@ int DynamicArray::getObjectIndex(const Object* object) const {
   return -1;
 }
 
-void DynamicArray::setNewSize(int n) {
-  grow(n + overRealloc_);
-}
+void DynamicArray::setNewSize(int n) { grow(n + overRealloc_); }
 
 void DynamicArray::grow(int n) {
   if (n > capacity()) {

@@ -38,7 +38,9 @@ public:
 
   // The entry at k cast to T (null when it is empty or not a T).
   template <class T>
-  T* objectAs(int k) const { return dynamic_cast<T*>(objectAtIndex(k)); }
+  T* objectAs(int k) const {
+    return dynamic_cast<T*>(objectAtIndex(k));
+  }
 
   // Stores the object at k (null clears the entry), growing as needed.
   void setObjectAt(Object* object, int k);

@@ -10,7 +10,8 @@ class Object;
 //
 //   const FieldTable* MyElement::fieldTable() const {
 //     static const FieldInfo fields[] = {
-//       {"speed", FieldType::Float, [](Object& o) -> void* { return &static_cast<MyElement&>(o).speed; }},
+//       {"speed", FieldType::Float, [](Object& o) -> void* { return
+//       &static_cast<MyElement&>(o).speed; }},
 //     };
 //     static const FieldTable table(fields, BaseElement::fieldTable());
 //     return &table;

@@ -53,7 +53,9 @@ public:
   Ref(const Ref& o) : p_(o.p_) { retainPtr(); }
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   template <class U>
-  Ref(const Ref<U>& o) : p_(o.get()) { retainPtr(); }
+  Ref(const Ref<U>& o) : p_(o.get()) {
+    retainPtr();
+  }
   ~Ref() { releasePtr(); }
 
   Ref& operator=(const Ref& o) { return assign(o.p_); }
@@ -83,8 +85,12 @@ private:
     if (old) old->release();
     return *this;
   }
-  void retainPtr() { if (p_) p_->retain(); }
-  void releasePtr() { if (p_) p_->release(); }
+  void retainPtr() {
+    if (p_) p_->retain();
+  }
+  void releasePtr() {
+    if (p_) p_->release();
+  }
 
   T* p_ = nullptr;
 };

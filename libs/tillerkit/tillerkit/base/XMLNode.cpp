@@ -27,7 +27,8 @@ XMLNode* XMLNode::childAt(int i) const {
   return childs ? static_cast<XMLNode*>(childs->objectAtIndex(i)) : nullptr;
 }
 
-XMLNode* XMLNode::findChildWithTagNameRecursively(const std::string& tagName, bool recursively) const {
+XMLNode* XMLNode::findChildWithTagNameRecursively(const std::string& tagName,
+                                                  bool recursively) const {
   for (int i = 0; i < childCount(); ++i) {
     XMLNode* child = childAt(i);
     if (child == nullptr) {
@@ -56,9 +57,13 @@ std::string XMLNode::stringAttr(const std::string& attrName) const {
   return it->second;
 }
 
-int XMLNode::intAttr(const std::string& attrName) const { return xmlIntValue(stringAttr(attrName)); }
+int XMLNode::intAttr(const std::string& attrName) const {
+  return xmlIntValue(stringAttr(attrName));
+}
 
-float XMLNode::floatAttr(const std::string& attrName) const { return xmlFloatValue(stringAttr(attrName)); }
+float XMLNode::floatAttr(const std::string& attrName) const {
+  return xmlFloatValue(stringAttr(attrName));
+}
 
 namespace {
 

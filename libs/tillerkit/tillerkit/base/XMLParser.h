@@ -3,14 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/base/Object.h"
+#include "tillerkit/base/XMLNode.h"
 
 // Receives the events of an XMLParser, in document order. All optional.
 class XMLParserDelegate {
 public:
   virtual ~XMLParserDelegate() = default;
-  virtual void didStartElement(const std::string& /*name*/, const XMLNode::Attributes& /*attributes*/) {}
+  virtual void didStartElement(const std::string& /*name*/,
+                               const XMLNode::Attributes& /*attributes*/) {}
   virtual void foundCharacters(const std::string& /*text*/) {}
   virtual void didEndElement(const std::string& /*name*/) {}
   // The parser stops after an error.

@@ -7,12 +7,12 @@
 #include <mutex>
 
 #include "platform/Log.h"
-#include "tillerkit/core/BinaryData.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/core/BinaryData.h"
 #include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/Strings.h"
-#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/support/ImageDecoder.h"
 #include "tillerkit/support/PQCombineAlpha.h"
 #include "tillerkit/support/RawTextureFile.h"

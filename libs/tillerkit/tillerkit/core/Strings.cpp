@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/base/XMLNode.h"
+#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/core/ResourceDescription.h"
 
 Strings::Strings(XMLNode* root) { parseXML(root); }
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "tillerkit/core/LocaleSet.h"
 #include "tillerkit/base/Object.h"
+#include "tillerkit/core/LocaleSet.h"
 
 class XMLNode;
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/helpers/DeviceUUID.h"
-#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/net/URLUtils.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/base/XMLNode.h"
+#include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/support/GLDrawer.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "platform/PlistValue.h"
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/base/Object.h"
+#include "tillerkit/core/CanvasOverlay.h"
 #include "tillerkit/core/Touch.h"
 #include "tillerkit/media/MovieMgrDelegate.h"
 #include "tillerkit/media/MoviePlayer.h"
 #include "tillerkit/media/MovieView.h"
-#include "tillerkit/core/CanvasOverlay.h"
 
 // Plays a full-screen movie (a file of the resource folder or an https URL)
 // over the GL canvas, lets a touch anywhere skip it (fading it out over

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tillerkit/net/Loader.h"
 #include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/net/Loader.h"
 
 // Told the tree of a loaded XML document.
 class XMLDomLoaderDelegate {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tillerkit/net/Loader.h"
 #include "tillerkit/base/XMLParser.h"
+#include "tillerkit/net/Loader.h"
 
 // Loads a document and streams it through the XML parser: the delegate gets
 // the parser's events directly, during the call that delivers the answer. A

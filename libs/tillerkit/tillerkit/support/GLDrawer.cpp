@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr float kMaxTiles = 1 << 16;
 // Room for one call's vertices: on the stack for the sizes drawing uses,
 // on the heap for larger counts.
 class ScratchFloats {
- public:
+public:
   explicit ScratchFloats(size_t count) {
     if (count > local_.size()) {
       heap_.resize(count);
@@ -31,7 +31,7 @@ class ScratchFloats {
   }
   float* data() { return heap_.empty() ? local_.data() : heap_.data(); }
 
- private:
+private:
   std::array<float, 2048> local_;
   std::vector<float> heap_;
 };
@@ -69,8 +69,18 @@ struct StripStep {
 
 // The twelve vertices that cover two segments of the band (points i to i + 2).
 constexpr std::array<StripStep, 12> kTwoSegments{{
-    {A, 1}, {B, 0}, {B, 1}, {C, 0}, {C, 1}, {D, 0},
-    {D, 2}, {C, 1}, {C, 2}, {B, 1}, {B, 2}, {A, 1},
+    {A, 1},
+    {B, 0},
+    {B, 1},
+    {C, 0},
+    {C, 1},
+    {D, 0},
+    {D, 2},
+    {C, 1},
+    {C, 2},
+    {B, 1},
+    {B, 2},
+    {A, 1},
 }};
 
 // Appends point `index` of `ring` and its colour: the fringes (A and D) are

@@ -1,8 +1,8 @@
 #include "tillerkit/support/ImageDecoder.h"
 
 // jpeglib.h needs size_t and FILE declared first.
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/support/TextureUpload.h"
-#include "tillerkit/support/GLDrawer.h"
 
 // Texture2D: the drawn size and the atlas quads.
 

@@ -1,7 +1,7 @@
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/support/Texture2D.h"
 #include "tillerkit/support/GLDrawer.h"
+#include "tillerkit/support/Texture2D.h"
 
 // Texture2D: drawing. Every operation that binds asks for the name through
 // getName, which uploads the kept pixels the first time.

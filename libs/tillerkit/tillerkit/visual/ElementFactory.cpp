@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/base/XMLNode.h"
+#include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/visual/Action.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/LayoutErrors.h"

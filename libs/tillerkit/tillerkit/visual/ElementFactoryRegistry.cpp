@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/HBox.h"

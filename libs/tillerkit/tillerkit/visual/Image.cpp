@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/SharedObjects.h"
-#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/visual/LayoutErrors.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "platform/gl/GLBackend.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/support/GLDrawer.h"
 
 namespace {

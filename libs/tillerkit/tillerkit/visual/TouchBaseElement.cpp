@@ -1,8 +1,8 @@
 #include "tillerkit/visual/TouchBaseElement.h"
 
 #include "tillerkit/base/DeviceFlags.h"
-#include "tillerkit/base/Selector.h"
 #include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/base/Selector.h"
 
 bool TouchBaseElement::onTouchDownXY(float touchX, float touchY) {
   if (BaseElement::onTouchDownXY(touchX, touchY)) {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "tillerkit/base/DeviceFlags.h"
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
 #include "support/GLTestContext.h"
-#include "tillerkit/base/Diagnostics.h"
 #include "support/ScopedDeviceFlags.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 
@@ -229,8 +229,7 @@ TEST(Bungee, RelaxedGradesTheStretchOfTheFirstSegmentAtEachStep) {
     rope->parts[0]->setPin(vect(0, 0));
     rope->parts[1]->setPin(vect(0, first));
     rope->update(STEP);
-    EXPECT_EQ(rope->relaxed, c.relaxed)
-        << "first segment " << first << (c.retina ? " retina" : "");
+    EXPECT_EQ(rope->relaxed, c.relaxed) << "first segment " << first << (c.retina ? " retina" : "");
   }
 }
 
@@ -353,10 +352,9 @@ TEST(Bungee, AStretchedFirstSegmentReddensTheAnchorEnd) {
     bool dontDrawRedStretch;
     float red;
   } cases[] = {
-      {30, false, 0.304f},
-      {37, false, 0.304f},         // not beyond 7 more than a segment
-      {45, false, 0.304f * 3},     // 2 * 45 / 30 times the start red
-      {60, false, 1},              // at most 1
+      {30, false, 0.304f},     {37, false, 0.304f},  // not beyond 7 more than a segment
+      {45, false, 0.304f * 3},                       // 2 * 45 / 30 times the start red
+      {60, false, 1},                                // at most 1
       {45, true, 0.304f},
   };
   for (const Case& c : cases) {

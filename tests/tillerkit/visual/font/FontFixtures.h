@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "tillerkit/base/UnicodeText.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/font/Font.h"
-#include "tillerkit/base/UnicodeText.h"
 
 // A bitmap font whose glyph i is a cell of widths[i] x height, side by side
 // in one opaque white atlas (so every glyph paints its whole cell).

@@ -2,11 +2,11 @@
 // glyph bitmaps they are drawn into.
 #include <gtest/gtest.h>
 
+#include "support/ScopedDeviceFlags.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/font/FontFaceChain.h"
 #include "tillerkit/visual/font/FontGenerator.h"
-#include "support/ScopedDeviceFlags.h"
 
 namespace {
 

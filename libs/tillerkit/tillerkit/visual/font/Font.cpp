@@ -7,9 +7,9 @@
 
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/UnicodeText.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Image.h"
-#include "tillerkit/base/UnicodeText.h"
 
 Font::Font(const std::string& charList, Texture2D* texture, const KerningDictionary* kerningPairs)
     : chars(toCodePoints(charList)) {

@@ -1,8 +1,8 @@
 #include "tillerkit/visual/font/FontGeneric.h"
 
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/base/UnicodeText.h"
+#include "tillerkit/base/XMLNode.h"
 
 float FontGeneric::stringWidth(std::u32string_view s) {
   const int64_t n = static_cast<int64_t>(s.size());

@@ -1,9 +1,9 @@
 // Loading a bitmap font from a row of the resource table (resource type 1).
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/core/ResourceMgr.h"
-#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/font/Font.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/visual/font/Text.h"
 #include "tillerkit/base/UnicodeText.h"
+#include "tillerkit/visual/font/Text.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/visual/font/FontGenerator.h"
 #include "tillerkit/visual/font/FontGeneratorDelegate.h"
 #include "tillerkit/visual/font/FontGeneric.h"
-#include "tillerkit/visual/font/FontGenerator.h"
 
 // The font texts use for a run-time font id: a character its first-place
 // bitmap font has is drawn from that font, any other character from glyph

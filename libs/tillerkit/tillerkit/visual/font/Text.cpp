@@ -4,15 +4,15 @@
 
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/UnicodeText.h"
+#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/SharedObjects.h"
-#include "tillerkit/base/XMLNode.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/ImageMultiDrawer.h"
 #include "tillerkit/visual/LayoutErrors.h"
 #include "tillerkit/visual/font/FormattedString.h"
-#include "tillerkit/base/UnicodeText.h"
 
 Text::Text(FontGeneric* f)
     : font(f), formattedStrings(create<DynamicArray>()), multiDrawers(create<DynamicArray>()) {
