@@ -9,6 +9,7 @@
 #include "classes/services/GameRoot.h"
 #include "platform/PlistValue.h"
 #include "tillerkit/app/RootController.h"
+#include "tillerkit/core/Alerts.h"
 
 class CloudSupport;
 class DynamicArray;
@@ -182,6 +183,8 @@ public:
 
 private:
   static void installPeopleAnalyticsAllowedEvents(std::set<std::string> events);
+  // The alert presenter installed while the root controller lives.
+  static void presentAlertAsPopup(const AlertRequest& request);
 
   // Transitions (KVBRootControllerTransitions.cpp).
   void startupFinished();

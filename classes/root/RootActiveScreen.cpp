@@ -1,7 +1,8 @@
 #include "classes/root/RootActiveScreen.h"
 
-#include "classes/root/KVBRootController.h"
 #include "classes/menu/MenuController.h"
+#include "classes/root/KVBRootController.h"
+#include "tillerkit/visual/View.h"
 
 namespace {
 
@@ -26,4 +27,11 @@ void RootActiveScreen::markCloudDependencyViewsForRebuild() {
   if (KVBRootController* root = KVBRootController::sharedRootController()) {
     if (MenuController* menu = root->menuController()) menu->needRecreateCloudDependencyViews = true;
   }
+}
+
+BaseElement* RootActiveScreen::activeView() {
+  KVBRootController* root = KVBRootController::sharedRootController();
+  ViewController* controller = root != nullptr ? root->getCurrentController() : nullptr;
+  if (controller == nullptr || controller->activeViewID() < 0) return nullptr;
+  return controller->getView(controller->activeViewID());
 }
