@@ -1,11 +1,12 @@
 #include "classes/app/KVBApp.h"
 
 #include "classes/app/KVBApplicationSettings.h"
+#include "classes/app/KVBUIViewController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
-#include "classes/root/KVBRootController.h"
 #include "classes/resources/KVBSoundMgr.h"
-#include "classes/app/KVBUIViewController.h"
+#include "classes/root/KVBRootController.h"
+#include "classes/widgets/TimedButton.h"
 #include "platform/CloudStore.h"
 #include "platform/Config.h"
 #include "platform/CrashReporter.h"
@@ -13,16 +14,16 @@
 #include "platform/PushClient.h"
 #include "platform/TimerQueue.h"
 #include "platform/Window.h"
-#include "tillerkit/core/Accelerometer.h"
 #include "tillerkit/app/ApplicationHost.h"
-#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/Accelerometer.h"
+#include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/media/MovieMgr.h"
 #include "tillerkit/media/SoundMgr.h"
-#include "tillerkit/helpers/ApplicationInfo.h"
-#include "tillerkit/app/GLCanvas.h"
 
 // Construction, the factories, the launch and the life cycle; the
 // notifications are in KVBAppNotifications.cpp.
@@ -31,11 +32,13 @@ KVBApp::KVBApp() {
   AppIdentity::install(&identity_);
   AnalyticsEvents::install(&funnel_);
   ActiveScreen::install(&activeScreen_);
+  NotificationRegistration::install(&notificationRegistration_);
 }
 
 KVBApp::~KVBApp() {
   TimerQueue::shared().cancelAll(this);
   PushClient::shared().setTransport(nullptr);
+  NotificationRegistration::install(nullptr);
   ActiveScreen::install(nullptr);
   AnalyticsEvents::install(nullptr);
   AppIdentity::install(nullptr);
@@ -84,6 +87,7 @@ void KVBApp::applicationDidFinishLaunching(ApplicationHost& application) {
 bool KVBApp::applicationDidFinishLaunchingWithOptions(ApplicationHost& application,
                                                       const PlistValue::Dictionary& launchOptions) {
   fillApplicationInfo();
+  TimedButton::registerLayoutTag();
   Application::applicationDidFinishLaunching(application);
   if (sharedRootController() == nullptr) return true;  // no window: the host stops the run
   CrashReporter& crashReporter = CrashReporter::shared();

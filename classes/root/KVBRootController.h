@@ -96,7 +96,7 @@ public:
   void setPack(int pack) override { pack_ = pack; }
   int getPack() const override { return pack_; }
   void setLevel(int level) override { level_ = level; }
-  int getLevel() const { return level_; }
+  int getLevel() const override { return level_; }
   void setPicker(bool picker) override { picker_ = picker; }
   bool isPicker() const { return picker_; }
   void setSurvival(bool survival) { survival_ = survival; }
