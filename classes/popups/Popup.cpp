@@ -15,17 +15,17 @@ constexpr RGBAColor kDim{0, 0, 0, 0.5f};
 // Opens sideways: 0 -> 1.1 -> 0.9 -> 1 in x, 1 in y throughout.
 Ref<Timeline> showTimeline() {
   Ref<Timeline> show = Timeline::createWithMaxKeyFramesOnTrack(4);
-  show->addKeyFrame(makeScaleKeyFrame(0, FRAME_TRANSITION_LINEAR, 0, 1));
-  show->addKeyFrame(makeScaleKeyFrame(0.3f, FRAME_TRANSITION_EASE_OUT, 1.1f, 1));
-  show->addKeyFrame(makeScaleKeyFrame(0.1f, FRAME_TRANSITION_EASE_OUT, 0.9f, 1));
-  show->addKeyFrame(makeScaleKeyFrame(0.2f, FRAME_TRANSITION_EASE_OUT, 1, 1));
+  show->addKeyFrame(KeyFrame::makeScale(0, 0, 1, FRAME_TRANSITION_LINEAR));
+  show->addKeyFrame(KeyFrame::makeScale(0.3f, 1.1f, 1, FRAME_TRANSITION_EASE_OUT));
+  show->addKeyFrame(KeyFrame::makeScale(0.1f, 0.9f, 1, FRAME_TRANSITION_EASE_OUT));
+  show->addKeyFrame(KeyFrame::makeScale(0.2f, 1, 1, FRAME_TRANSITION_EASE_OUT));
   return show;
 }
 
 Ref<Timeline> hideTimeline() {
   Ref<Timeline> hide = Timeline::createWithMaxKeyFramesOnTrack(2);
-  hide->addKeyFrame(makeScaleKeyFrame(0, FRAME_TRANSITION_LINEAR, 1, 1));
-  hide->addKeyFrame(makeScaleKeyFrame(0.3f, FRAME_TRANSITION_LINEAR, 0, 1));
+  hide->addKeyFrame(KeyFrame::makeScale(0, 1, 1, FRAME_TRANSITION_LINEAR));
+  hide->addKeyFrame(KeyFrame::makeScale(0.3f, 0, 1, FRAME_TRANSITION_LINEAR));
   return hide;
 }
 

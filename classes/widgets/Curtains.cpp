@@ -14,9 +14,9 @@ constexpr float kSlideSeconds = 1;
 
 Ref<Timeline> slide(float fromY, float toY) {
   Ref<Timeline> timeline = Timeline::createWithMaxKeyFramesOnTrack(2);
-  timeline->addKeyFrame(makePositionKeyFrame(0, FRAME_TRANSITION_LINEAR, 0, std::trunc(fromY)));
+  timeline->addKeyFrame(KeyFrame::makePosition(0, 0, std::trunc(fromY), FRAME_TRANSITION_LINEAR));
   timeline->addKeyFrame(
-      makePositionKeyFrame(kSlideSeconds, FRAME_TRANSITION_LINEAR, 0, std::trunc(toY)));
+      KeyFrame::makePosition(kSlideSeconds, 0, std::trunc(toY), FRAME_TRANSITION_LINEAR));
   return timeline;
 }
 

@@ -132,8 +132,8 @@ Ref<BaseElement> squarePicture(int baseQuad, int res, int quad) {
 // Timeline from y0 to y1 (whole pixels) in the banner's slide time.
 Ref<Timeline> bannerSlide(float y0, float y1, int transition) {
   Ref<Timeline> slide = Timeline::createWithMaxKeyFramesOnTrack(2);
-  slide->addKeyFrame(makePositionKeyFrame(0, FRAME_TRANSITION_IMMEDIATE, 0, std::trunc(y0)));
-  slide->addKeyFrame(makePositionKeyFrame(kBannerSlideSeconds, transition, 0, std::trunc(y1)));
+  slide->addKeyFrame(KeyFrame::makePosition(0, 0, std::trunc(y0), FRAME_TRANSITION_IMMEDIATE));
+  slide->addKeyFrame(KeyFrame::makePosition(kBannerSlideSeconds, 0, std::trunc(y1), transition));
   return slide;
 }
 

@@ -56,26 +56,3 @@ int keyFrameComponentsCount(int trackType) {
       return 0;
   }
 }
-
-namespace {
-
-KeyFrame makeTwoValueKeyFrame(int trackType, float timeOffset, int transitionType, float a,
-                              float b) {
-  KeyFrame keyFrame;
-  keyFrame.timeOffset = timeOffset;
-  keyFrame.trackType = trackType;
-  keyFrame.transitionType = transitionType;
-  keyFrame.value.component[0] = a;
-  keyFrame.value.component[1] = b;
-  return keyFrame;
-}
-
-}  // namespace
-
-KeyFrame makePositionKeyFrame(float timeOffset, int transitionType, float x, float y) {
-  return makeTwoValueKeyFrame(TRACK_POSITION, timeOffset, transitionType, x, y);
-}
-
-KeyFrame makeScaleKeyFrame(float timeOffset, int transitionType, float scaleX, float scaleY) {
-  return makeTwoValueKeyFrame(TRACK_SCALE, timeOffset, transitionType, scaleX, scaleY);
-}

@@ -84,7 +84,3 @@ struct KeyFrame {
 
 // The number of float components a track of that type moves (0 for actions).
 int keyFrameComponentsCount(int trackType);
-
-// Key frames of the two-value tracks, as code builds its timelines.
-KeyFrame makePositionKeyFrame(float timeOffset, int transitionType, float x, float y);
-KeyFrame makeScaleKeyFrame(float timeOffset, int transitionType, float scaleX, float scaleY);
