@@ -6,6 +6,7 @@
 #include "classes/resources/KVBResourceMgr.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/root/KVBRootController.h"
+#include "classes/widgets/TimedButton.h"
 #include "platform/CloudStore.h"
 #include "platform/Config.h"
 #include "platform/CrashReporter.h"
@@ -31,11 +32,13 @@ KVBApp::KVBApp() {
   AppIdentity::install(&identity_);
   AnalyticsEvents::install(&funnel_);
   ActiveScreen::install(&activeScreen_);
+  NotificationRegistration::install(&notificationRegistration_);
 }
 
 KVBApp::~KVBApp() {
   TimerQueue::shared().cancelAll(this);
   PushClient::shared().setTransport(nullptr);
+  NotificationRegistration::install(nullptr);
   ActiveScreen::install(nullptr);
   AnalyticsEvents::install(nullptr);
   AppIdentity::install(nullptr);
@@ -84,6 +87,7 @@ void KVBApp::applicationDidFinishLaunching(ApplicationHost& application) {
 bool KVBApp::applicationDidFinishLaunchingWithOptions(ApplicationHost& application,
                                                       const PlistValue::Dictionary& launchOptions) {
   fillApplicationInfo();
+  TimedButton::registerLayoutTag();
   Application::applicationDidFinishLaunching(application);
   if (sharedRootController() == nullptr) return true;  // no window: the host stops the run
   CrashReporter& crashReporter = CrashReporter::shared();

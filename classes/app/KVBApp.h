@@ -8,6 +8,7 @@
 #include "classes/app/PushFormTransport.h"
 #include "classes/root/AnalyticsFunnel.h"
 #include "classes/root/RootActiveScreen.h"
+#include "classes/services/NotificationRegistration.h"
 #include "platform/PlistValue.h"
 #include "tillerkit/app/Application.h"
 
@@ -22,8 +23,9 @@ struct LocalNotification;
 // for push messages only through that client: the game itself sends nothing.
 //
 // It installs the game's answers for the classes that ask through
-// AppIdentity, AnalyticsEvents and ActiveScreen while it lives. Main thread
-// only.
+// AppIdentity, AnalyticsEvents, ActiveScreen and NotificationRegistration
+// while it lives.
+// Main thread only.
 class KVBApp : public Application {
 public:
   // The key of the launch options under which a tapped push message arrives.
@@ -98,5 +100,10 @@ private:
   KVBAppIdentity identity_;
   AnalyticsFunnel funnel_;
   RootActiveScreen activeScreen_;
+  // Registration as the game's lower code asks for it.
+  struct Registration : NotificationRegistration {
+    void registerForNotification() override { KVBApp::registerForNotification(); }
+  };
+  Registration notificationRegistration_;
   PushFormTransport pushTransport_;
 };

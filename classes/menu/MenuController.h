@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+
+#include "classes/popups/BluePopup.h"
+#include "classes/widgets/MenuButtons.h"
 #include "tillerkit/app/ViewController.h"
+#include "tillerkit/visual/ButtonDelegate.h"
 
 // The menu's views that the root controller asks for.
 enum MenuViewID : int {
@@ -26,12 +31,27 @@ struct PackRange {
   bool contains(int position) const { return position >= location && position < location + length; }
 };
 
+// The ids of the menu popups' buttons.
+enum MenuButtonID : int {
+  MENU_BUTTON_BOX_MISSING_OK = 148,
+  MENU_BUTTON_SISTER_APP = 149,
+  MENU_BUTTON_GAME_FINISHED_CLOSE = 150,
+  MENU_BUTTON_CARTOON_WATCH = 151,
+  MENU_BUTTON_CARTOON_CLOSE = 152,
+};
+
 // The menu screen, child 1 of the root controller. This is a stand-in
 // offering what the root controller and the cloud synchronisation ask of the
-// menu; it shows one plain view and leaves the screen through chooseLevel and
-// openGallery. The age question, the interstitial and the movies are recorded,
-// not shown.
-class MenuController : public ViewController {
+// menu, and its popups; it shows one plain view and leaves the screen through
+// chooseLevel and openGallery. The age question, the interstitial, the movies
+// and the level select are recorded, not shown.
+//
+// The menu's buttons come from the factories it derives from
+// (MenuButtons). The popups are in MenuControllerPopups.cpp.
+class MenuController : public ViewController,
+                       public MenuButtons,
+                       public ButtonDelegate,
+                       public BluePopupDelegate {
 public:
   // Opens the seasons whose stars allow it and builds the view.
   explicit MenuController(ViewController* parent);
@@ -64,16 +84,40 @@ public:
   // Asks for the cartoon gallery (a GalleryRequest) and deactivates.
   void openGallery(int request);
 
+  // --- Popups ---
+  // The box still needs stars: how many, over the active view. A box that
+  // needs none any more is opened instead.
+  void showCantUnlockPopupForPack(int pack);
+  // New cartoons wait: watch them (151) or close (152).
+  void showNewCartoonPopup();
+  // After the last box: thanks, the sister application (149) or close (150).
+  void showGameFinishedPopup();
+  // The active view's popup closes; reported when there is none.
+  void closePopup();
+  // The popup stored in `popup` has closed.
+  void popupDidFinish(BluePopup* finished) override;
+  // A count followed by the star picture (blue once a blue star was won).
+  static Ref<BaseElement> createTextWithStar(const std::string& text);
+
+  // The buttons of the menu's popups; every press clicks first.
+  void onButtonPressed(int buttonID) override;
+  // Opens a store page for an "lk:app:<store id>" link; other links are ignored.
+  static void openInternalAppLinkWithDelegate(const std::string& link, Object* delegate);
+  // Enters an open box: its level select.
+  void openBox(int box);
+
   int viewToShow = MENU_VIEW_MAIN;  // MenuViewID shown on activation
   int season = 0;
+  int pack = 0;  // the box last pressed
   int vpTransition = GALLERY_NOT_REQUESTED;
   bool needRecreateCloudDependencyViews = false;
   Ref<Object> interstitial;  // the interstitial banner shown, or null
-  Ref<Object> popup;         // the menu popup shown, or null
+  Ref<BluePopup> popup;      // the menu popup shown, or null
 
   // What was asked of the stand-in.
   int optionsRecreated = 0;
   int ageQuestionsShown = 0;
   int introVideosPlayed = 0;
   int nextPacksShown = 0;
+  int levelSelectsShown = 0;
 };

@@ -1,9 +1,14 @@
 #include "classes/progress/CloudSupport.h"
 
+#include "classes/popups/Popup.h"
+#include "classes/popups/PopupPanel.h"
 #include "classes/progress/CloudCounterDictionaries.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/progress/KVBPreferencesKeys.h"
 #include "classes/services/ActiveScreen.h"
+#include "classes/widgets/DeviceValues.h"
+#include "classes/widgets/GameStrings.h"
+#include "classes/widgets/MenuButtons.h"
 #include "platform/TimerQueue.h"
 #include "tillerkit/base/Diagnostics.h"
 
@@ -16,11 +21,10 @@ const char* const kRequestShowed = "CLOUD_REQUEST_SHOWED";
 const char* const kNotificationDue = "CLOUD_NOTIFICATION";
 const char* const kPopupName = "popup";
 
-// Texts of the question: string table 53, entries 69 (the question), 25 (yes)
-// and 26 (no).
-constexpr int kQuestionTextID = 0x350045;
-constexpr int kYesTextID = 0x350019;
-constexpr int kNoTextID = 0x35001A;
+// Texts of the question: the question, yes and no.
+constexpr StringID kQuestionTextID = gameStringID(69);
+constexpr StringID kYesTextID = gameStringID(25);
+constexpr StringID kNoTextID = gameStringID(26);
 
 CloudSupport*& listenerInstance() {
   static CloudSupport* instance = nullptr;
@@ -170,12 +174,18 @@ bool CloudSupport::uploadSaveToCloud(const CloudProgressSave& save) {
 }
 
 void CloudSupport::showCloudNotification() {
-  Ref<QuestionPopup> popup = create<QuestionPopup>(
-      kPopupName, kQuestionTextID,
-      std::vector<QuestionPopup::Button>{{kYesTextID, BUTTON_YES}, {kNoTextID, BUTTON_NO}},
-      listener());
+  auto answer = [](int textID, int buttonID) {
+    return MenuButtons::createShortButtonWithTextIDDelegate(gameString(textID), buttonID,
+                                                            listener());
+  };
+  Ref<Popup> popup = create<Popup>();
+  popup->setName(kPopupName);
+  popup->addChild(
+      createQuestionPanel(byRetina(330, 660), gameString(kQuestionTextID),
+                          {answer(kYesTextID, BUTTON_YES), answer(kNoTextID, BUTTON_NO)})
+          .get());
   popup->showPopup();
-  ActiveScreen::current().addPopupToActiveView(popup);
+  ActiveScreen::current().addPopupToActiveView(popup.get());
 }
 
 void CloudSupport::notification() {

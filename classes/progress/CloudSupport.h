@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "classes/popups/QuestionPopup.h"
 #include "classes/progress/CloudProgressSave.h"
 #include "platform/CloudStore.h"
 #include "tillerkit/base/Object.h"
+#include "tillerkit/visual/ButtonDelegate.h"
 
 // Keeps the player's progress in step between devices through the cloud
 // store. Progress travels as one save under "GAME_PROGRESS" and is merged
@@ -17,7 +17,7 @@
 // Almost everything is static. One instance, owned by the root controller,
 // listens for changes arriving from the cloud and answers the question
 // popup's buttons. Main thread only.
-class CloudSupport : public Object, public CloudStoreObserver, public QuestionPopupDelegate {
+class CloudSupport : public Object, public CloudStoreObserver, public ButtonDelegate {
 public:
   // Button ids of the question.
   static constexpr int BUTTON_YES = 0;
@@ -45,7 +45,8 @@ public:
   static bool applySave(const CloudProgressSave& save);
   static bool uploadSaveToCloud(const CloudProgressSave& save);
 
-  // Shows the question on the active screen.
+  // Shows the question on the active screen: a popup named "popup" with the
+  // buttons yes and no.
   static void showCloudNotification();
 
   // The store's change notification.

@@ -1,12 +1,15 @@
 #include "classes/root/KVBRootController.h"
 
 #include "classes/menu/MenuController.h"
+#include "classes/popups/AlertPopup.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/root/InstallTracker.h"
 #include "classes/root/LoadingController.h"
 #include "classes/root/StartupController.h"
+#include "classes/services/ActiveScreen.h"
+#include "platform/Log.h"
 #include "platform/TimerQueue.h"
 #include "platform/WallClock.h"
 #include "platform/gl/GLBackend.h"
@@ -36,11 +39,25 @@ KVBRootController::KVBRootController(ViewController* parent)
   setViewTransition(TRANSITION_NONE);
   cloudNotificationListener_ = create<CloudSupport>();
   GameRoot::install(this);
+  setAlertPresenter(&presentAlertAsPopup);
 }
 
 KVBRootController::~KVBRootController() {
+  setAlertPresenter(nullptr);
   TimerQueue::shared().cancelAll(this);
   if (&GameRoot::current() == this) GameRoot::install(nullptr);
+}
+
+// Platform alerts are the game's own popups, on the screen the player sees.
+void KVBRootController::presentAlertAsPopup(const AlertRequest& request) {
+  Ref<AlertPopup> popup =
+      create<AlertPopup>(request.title, request.message, request.buttons, request.onDismiss);
+  popup->setName("alert");
+  if (!ActiveScreen::current().addPopupToActiveView(popup.get())) {
+    Log::info("alert not shown (no screen yet): \"" + request.title + "\" " + request.message);
+    return;
+  }
+  popup->showPopup();
 }
 
 KVBRootController* KVBRootController::sharedRootController() {

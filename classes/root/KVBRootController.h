@@ -9,6 +9,7 @@
 #include "classes/services/GameRoot.h"
 #include "platform/PlistValue.h"
 #include "tillerkit/app/RootController.h"
+#include "tillerkit/core/Alerts.h"
 
 class CloudSupport;
 class DynamicArray;
@@ -95,7 +96,7 @@ public:
   void setPack(int pack) override { pack_ = pack; }
   int getPack() const override { return pack_; }
   void setLevel(int level) override { level_ = level; }
-  int getLevel() const { return level_; }
+  int getLevel() const override { return level_; }
   void setPicker(bool picker) override { picker_ = picker; }
   bool isPicker() const { return picker_; }
   void setSurvival(bool survival) { survival_ = survival; }
@@ -182,6 +183,8 @@ public:
 
 private:
   static void installPeopleAnalyticsAllowedEvents(std::set<std::string> events);
+  // The alert presenter installed while the root controller lives.
+  static void presentAlertAsPopup(const AlertRequest& request);
 
   // Transitions (KVBRootControllerTransitions.cpp).
   void startupFinished();

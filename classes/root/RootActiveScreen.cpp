@@ -2,6 +2,7 @@
 
 #include "classes/menu/MenuController.h"
 #include "classes/root/KVBRootController.h"
+#include "tillerkit/visual/View.h"
 
 namespace {
 
@@ -27,4 +28,11 @@ void RootActiveScreen::markCloudDependencyViewsForRebuild() {
     if (MenuController* menu = root->menuController())
       menu->needRecreateCloudDependencyViews = true;
   }
+}
+
+BaseElement* RootActiveScreen::activeView() {
+  KVBRootController* root = KVBRootController::sharedRootController();
+  ViewController* controller = root != nullptr ? root->getCurrentController() : nullptr;
+  if (controller == nullptr || controller->activeViewID() < 0) return nullptr;
+  return controller->getView(controller->activeViewID());
 }

@@ -2,10 +2,9 @@
 
 #include "classes/services/ActiveScreen.h"
 
-// What the cloud synchronisation asks of the active screen, answered from
-// the root controller's menu. Popups are kept as the base keeps them: the
-// menu has no popup element of its own yet. The application installs it at
-// launch.
+// What the game's lower code asks of the active screen, answered from the
+// root controller: its current controller's shown view, and its menu. The
+// application installs it at launch.
 class RootActiveScreen : public ActiveScreen {
 public:
   // The menu is the root's active child and is active itself.
@@ -13,4 +12,6 @@ public:
   // The menu shows an interstitial or a popup, or the question is open.
   bool menuShowsPopup() override;
   void markCloudDependencyViewsForRebuild() override;
+  // The view of the root's current controller; null before the first screen.
+  BaseElement* activeView() override;
 };

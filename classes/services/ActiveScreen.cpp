@@ -1,5 +1,8 @@
 #include "classes/services/ActiveScreen.h"
 
+#include "classes/popups/Popup.h"
+#include "tillerkit/base/DeviceFlags.h"
+
 namespace {
 
 ActiveScreen*& installed() {
@@ -15,17 +18,33 @@ bool ActiveScreen::menuShowsPopup() { return false; }
 
 void ActiveScreen::markCloudDependencyViewsForRebuild() {}
 
-void ActiveScreen::addPopupToActiveView(const Ref<QuestionPopup>& popup) { popup_ = popup; }
+BaseElement* ActiveScreen::activeView() {
+  if (!holder_) {
+    holder_ = create<BaseElement>();
+    holder_->setSize({SCREEN_WIDTH, SCREEN_HEIGHT});
+  }
+  return holder_.get();
+}
 
-Ref<QuestionPopup> ActiveScreen::activeViewChildNamed(const std::string& name) {
-  return popup_ && popup_->name() == name ? popup_ : nullptr;
+bool ActiveScreen::addPopupToActiveView(BaseElement* popup) {
+  BaseElement* view = activeView();
+  if (view == nullptr || popup == nullptr) return false;
+  view->addChildTopmost(popup);
+  return true;
+}
+
+BaseElement* ActiveScreen::activeViewChildNamed(const std::string& name) {
+  BaseElement* view = activeView();
+  return view != nullptr ? view->getChildWithName(name) : nullptr;
 }
 
 void ActiveScreen::closeActiveViewChildNamed(const std::string& name) {
-  Ref<QuestionPopup> child = activeViewChildNamed(name);
-  if (!child) return;
-  child->hidePopup();
-  popup_.reset();
+  BaseElement* child = activeViewChildNamed(name);
+  if (auto* popup = dynamic_cast<Popup*>(child)) {
+    popup->hidePopup();
+  } else if (child != nullptr && child->hasTimeline(Popup::HIDE_TIMELINE)) {
+    child->playTimeline(Popup::HIDE_TIMELINE);
+  }
 }
 
 ActiveScreen& ActiveScreen::current() {

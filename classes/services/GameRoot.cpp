@@ -13,6 +13,8 @@ int GameRoot::getPack() const { return 0; }
 
 void GameRoot::setPack(int /*pack*/) {}
 
+int GameRoot::getLevel() const { return 0; }
+
 void GameRoot::setLevel(int /*level*/) {}
 
 void GameRoot::setPicker(bool /*picker*/) {}

@@ -12,6 +12,8 @@ public:
   // The current box.
   virtual int getPack() const;
   virtual void setPack(int pack);
+  // The current level of the box.
+  virtual int getLevel() const;
   virtual void setLevel(int level);
   // Whether the level was chosen in the development level list.
   virtual void setPicker(bool picker);

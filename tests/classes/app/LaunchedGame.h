@@ -21,6 +21,7 @@
 #include "classes/root/KVBRootController.h"
 #include "platform/AchievementsService.h"
 #include "platform/Clock.h"
+#include "platform/CloudStore.h"
 #include "platform/Config.h"
 #include "platform/DeviceProfile.h"
 #include "platform/LaunchOptions.h"
@@ -127,15 +128,17 @@ private:
   bool launched_ = false;
 };
 
-// Each test runs in a data folder of its own, with the calendar at a fixed
-// date, no push server, no tracking endpoint and the process-wide state of
-// the game's services forgotten.
+// Each test runs in a data folder and a cloud folder of its own, with the
+// calendar at a fixed date, no push server, no tracking endpoint and the
+// process-wide state of the game's services forgotten.
 class GameTest : public ::testing::Test {
 protected:
   // 2024-03-01 12:00 UTC.
   static constexpr double kNow = 1709294400;
 
   void SetUp() override {
+    setenv(Config::environmentName("cloud_dir").c_str(), cloud.path().c_str(), 1);
+    CloudStore::resetShared();
     Paths::setDataDir(data.path());
     UserDefaults::resetStandardUserDefaults();
     Config::reload();
@@ -151,6 +154,8 @@ protected:
     WallClock::setClock(nullptr);
     UserDefaults::resetStandardUserDefaults();
     Paths::setDataDir("");
+    unsetenv(Config::environmentName("cloud_dir").c_str());
+    CloudStore::resetShared();
     Config::reload();
   }
 
@@ -181,6 +186,7 @@ protected:
   }
 
   TempDir data;
+  TempDir cloud;
   std::unique_ptr<ManualClock> calendar;
   std::unique_ptr<LaunchedGame> game;
 };

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
-#include "classes/progress/SavedProgressFixture.h"
+#include "SavedProgressFixture.h"
+#include "classes/popups/Popup.h"
+#include "classes/widgets/ElementTree.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlistCodec.h"
 
@@ -17,12 +19,18 @@ protected:
   // What the application does when it becomes active: looks for changes.
   static void becomeActive() { CloudStore::shared().checkForExternalChange(); }
 
-  // The player answers the question shown on the active screen.
+  // The player answers the question shown on the active screen, which
+  // closes it.
   void answer(int buttonID) {
-    Ref<QuestionPopup> question = screen.activeViewChildNamed("popup");
+    Ref<BaseElement> question = screen.activeViewChildNamed("popup");
     ASSERT_TRUE(question);
-    question->pressButton(buttonID);
-    EXPECT_FALSE(question->isShown());
+    GenericButton* button = findButton(question.get(), buttonID);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->delegate, nullptr);
+    button->delegate->onButtonPressed(buttonID);
+    EXPECT_EQ(question->getCurrentTimelineIndex(), Popup::HIDE_TIMELINE);
+    screen.activeView()->update(1);
+    EXPECT_FALSE(screen.activeViewChildNamed("popup"));
   }
 
   static void writeCloudFile(const std::string& path, const PlistValue& contents) {

@@ -238,6 +238,20 @@ TEST_F(TimelineTest, ActionsPassedInOneUpdateAllRunAndAreReported) {
   EXPECT_EQ(log, (Log{"reached 5 3", "D", "finished"}));
 }
 
+// Key frames at one moment run in one frame, even when the frame lands on
+// that moment exactly and it is the timeline's end.
+TEST_F(TimelineTest, ActionsAtOneMomentRunTogether) {
+  actionTimeline({{0, "A"}, {0, "B"}, {0.25f, "C"}, {0, "D"}, {0.25f, "E"}, {0, "F"}});
+  element->playTimeline(0);
+  EXPECT_EQ(log, (Log{"A", "reached 5 1", "B"}));
+  log.clear();
+  element->update(0.25f);
+  EXPECT_EQ(log, (Log{"reached 5 2", "C", "reached 5 3", "D"}));
+  log.clear();
+  element->update(0.25f);
+  EXPECT_EQ(log, (Log{"reached 5 4", "E", "reached 5 5", "F", "finished"}));
+}
+
 // A span that merely touches a lone key frame's time runs it.
 TEST_F(TimelineTest, ALoneActionAtZeroRunsAtPlayAndAtTheFirstUpdate) {
   Timeline& t = actionTimeline({{0, "A"}});

@@ -183,9 +183,11 @@ void TimelineTrack::initActionKeyFrameAndTime(const KeyFrame& keyFrame, float se
 // Time that passed beyond the key frame a step starts from belongs to the new
 // step. It is carried only while the track is still active: a callback that
 // stopped the timeline ends the carrying (otherwise the track would start
-// over and reach the same key frame again without end).
+// over and reach the same key frame again without end). A step of no length
+// ends at once even without such time: key frames at one moment all apply in
+// that frame, also at the end of the timeline, which stops after it.
 void TimelineTrack::carryOverrun() {
-  if (overrun > 0) {
+  if (overrun > 0 || static_cast<double>(keyFrameTimeLeft) <= STEP_EPSILON) {
     if (state == TRACK_ACTIVE) {
       advanceActive(overrun);
     }

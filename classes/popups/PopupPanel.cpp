@@ -1,0 +1,65 @@
+#include "classes/popups/PopupPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "classes/widgets/DeviceValues.h"
+#include "classes/widgets/MenuArt.h"
+#include "tillerkit/visual/VBox.h"
+#include "tillerkit/visual/VerticallyTiledImage.h"
+#include "tillerkit/visual/font/Text.h"
+
+Ref<BaseElement> createPopupPanel(float height) {
+  const int evenHeight = static_cast<int>(std::ceil(height));
+  Ref<VerticallyTiledImage> panel = Image::createWithResID<VerticallyTiledImage>(MenuArt::POPUP);
+  if (!panel) {
+    Ref<BaseElement> empty = create<BaseElement>();
+    empty->height = static_cast<float>(evenHeight + evenHeight % 2);
+    empty->setAnchors(CENTER);
+    return empty;
+  }
+  panel->setTileVerticallyTopCenterBottom(MenuArt::PANEL_TOP, MenuArt::PANEL_CENTER,
+                                          MenuArt::PANEL_BOTTOM);
+  panel->setHeight(evenHeight);
+  panel->setAnchors(CENTER);
+  return panel;
+}
+
+float popupPanelWidth() {
+  float widest = 0;
+  for (int piece : {MenuArt::PANEL_TOP, MenuArt::PANEL_CENTER, MenuArt::PANEL_BOTTOM}) {
+    widest = std::max(widest, getQuadSize(MenuArt::POPUP, piece).x);
+  }
+  return widest;
+}
+
+Ref<HBox> createButtonRow(float gap, const std::vector<Ref<GenericButton>>& buttons) {
+  const float rowHeight = buttons.empty() ? 0 : buttons.front()->height;
+  Ref<HBox> row = create<HBox>(gap, VCENTER, rowHeight);
+  row->setAnchors(BOTTOM | HCENTER);
+  for (const Ref<GenericButton>& button : buttons) row->addChild(button.get());
+  return row;
+}
+
+BaseElement* buttonLabel(GenericButton& button, int state) {
+  BaseElement* picture = button.getChild(state);
+  return picture != nullptr ? picture->getChild(0) : nullptr;
+}
+
+Ref<BaseElement> createQuestionPanel(float height, const std::string& message,
+                                     const std::vector<Ref<GenericButton>>& buttons,
+                                     float gapAboveInLines) {
+  const float step = byDevice(30, 60, 120);
+  Ref<BaseElement> panel = createPopupPanel(height);
+  Ref<VBox> column = create<VBox>(step, HCENTER, std::trunc(panel->width - step));
+  column->setAnchors(CENTER);
+  Ref<Text> text = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");
+  text->setAlignment(HCENTER);
+  text->setStringAndWidth(message, column->width);
+  column->addChildWithAdditionalOffset(text.get(), gapAboveInLines * text->height);
+  Ref<HBox> row = createButtonRow(byRetina(20, 40), buttons);
+  column->y -= row->height / 2;
+  panel->addChild(column.get());
+  panel->addChild(row.get());
+  return panel;
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classes/app/LaunchedGame.h"
+#include "classes/menu/BoxStarGate.h"
+#include "classes/popups/Popup.h"
+#include "classes/progress/CloudSupport.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/widgets/ElementTree.h"
+#include "tillerkit/core/Alerts.h"
+#include "tillerkit/visual/View.h"
+#include "tillerkit/visual/font/RichText.h"
+#include "tillerkit/visual/font/Text.h"
+
+namespace {
+
+using P = KVBPreferences;
+
+// The menu of the launched game, with its popups worked by taps on its view
+// after a real frame has placed them.
+class MenuPopupsTest : public GameTest {
+protected:
+  void start(const char* device = "phone") {
+    ASSERT_TRUE(launch({}, device).ready()) << game->error();
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    menu = game->menu();
+    ASSERT_NE(menu, nullptr);
+  }
+  View* view() { return menu->getView(menu->activeViewID()); }
+  BaseElement* shown(const char* name = "popup") { return view()->getChildWithName(name); }
+  // One frame draws (and so places) everything, then the button is tapped.
+  bool tapButton(int buttonID) {
+    game->frames(1);
+    BaseElement* button = findButton(view(), buttonID);
+    return button != nullptr && tapOn(*view(), *button);
+  }
+  // The popup's closing animation and then some.
+  void letItClose() { game->frames(30); }
+  // Every text shown by the element, in tree order.
+  static std::vector<std::string> texts(BaseElement* root) {
+    std::vector<std::string> found;
+    findElement(root, [&](BaseElement* e) {
+      if (auto* text = dynamic_cast<Text*>(e)) found.push_back(text->getString().value_or(""));
+      return false;
+    });
+    return found;
+  }
+
+  MenuController* menu = nullptr;
+};
+
+TEST_F(MenuPopupsTest, ALockedBoxTellsTheStarsItStillNeedsAndClosesOnOk) {
+  start();
+  P::setStarsForPackLevel(3, 0, 0);
+  P::setStarsForPackLevel(2, 0, 1);
+  menu->pack = 1;
+  menu->showCantUnlockPopupForPack(1);
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown(), menu->popup.get());
+  const std::vector<std::string> lines = texts(shown());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "25 ") << "box 1 needs 30 stars, season 0 holds 5";
+
+  game->frames(40);  // fully open
+  EXPECT_TRUE(tapButton(MENU_BUTTON_BOX_MISSING_OK));
+  letItClose();
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_FALSE(menu->popup) << "the menu forgets the popup once it has closed";
+  EXPECT_EQ(P::getUnlockedForPackLevel(1, 0), 0);
+}
+
+// A box whose season already holds its stars is never told it needs a
+// negative number of them: the gate opens and the box with it.
+TEST_F(MenuPopupsTest, ABoxThatNeedsNoMoreStarsOpensInsteadOfAPopup) {
+  start();
+  for (int level = 0; level < 10; ++level) P::setStarsForPackLevel(3, 0, level);
+  EXPECT_EQ(missingStarsForPack(1), 0);
+  P::setStarsForPackLevel(3, 0, 10);
+  menu->showCantUnlockPopupForPack(1);
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_FALSE(menu->popup);
+  EXPECT_EQ(P::getUnlockedForPackLevel(1, 0), 2) << "open, its lock still to be seen breaking";
+  EXPECT_EQ(menu->levelSelectsShown, 1);
+  EXPECT_EQ(menu->pack, 1);
+}
+
+TEST_F(MenuPopupsTest, TheNewCartoonPopupClosesOrLeavesForTheGallery) {
+  start();
+  menu->showNewCartoonPopup();
+  ASSERT_NE(shown(), nullptr);
+  game->frames(40);
+  EXPECT_TRUE(tapButton(MENU_BUTTON_CARTOON_CLOSE));
+  letItClose();
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_FALSE(menu->popup);
+
+  menu->showNewCartoonPopup();
+  game->frames(40);
+  EXPECT_TRUE(tapButton(MENU_BUTTON_CARTOON_WATCH));
+  EXPECT_EQ(menu->vpTransition, GALLERY_FROM_SEASON_SELECT);
+}
+
+TEST_F(MenuPopupsTest, TheGameFinishedPanelIsWiderOnATabletWithTextsOfTheSameSize) {
+  start("tablet");
+  menu->showGameFinishedPopup();
+  BaseElement* finished = shown();
+  ASSERT_NE(finished, nullptr);
+  EXPECT_FALSE(menu->popup) << "not one of the popups the menu waits for";
+  BaseElement* panel = finished->getChild(0);
+  EXPECT_FLOAT_EQ(panel->scaleX, 1.3f);
+  EXPECT_FALSE(panel->passTransformationsToChilds);
+  EXPECT_FLOAT_EQ(finished->width, panel->width * 1.3f);
+  auto* thanks = dynamic_cast<RichText*>(
+      findElement(panel, [](BaseElement* e) { return dynamic_cast<RichText*>(e) != nullptr; }));
+  ASSERT_NE(thanks, nullptr);
+  EXPECT_EQ(thanks->scaleX, 1);
+
+  game->frames(40);
+  EXPECT_TRUE(tapButton(MENU_BUTTON_GAME_FINISHED_CLOSE));
+  letItClose();
+  EXPECT_EQ(shown(), nullptr);
+}
+
+// The cloud question, shown over the menu and answered by a tap.
+TEST_F(MenuPopupsTest, TheCloudQuestionIsAnsweredByATap) {
+  start();
+  CloudSupport::showCloudNotification();
+  ASSERT_NE(shown(), nullptr);
+  game->frames(40);
+  EXPECT_TRUE(tapButton(CloudSupport::BUTTON_YES));
+  EXPECT_TRUE(Preferences::sharedGetBooleanForKey("CLOUD_ON"));
+  EXPECT_TRUE(Preferences::sharedGetBooleanForKey("CLOUD_REQUEST_SHOWED"));
+  letItClose();
+  EXPECT_EQ(shown(), nullptr);
+}
+
+TEST_F(MenuPopupsTest, PlatformAlertsArePopupsOnTheScreenThePlayerSees) {
+  start();
+  std::vector<int> dismissed;
+  AlertRequest alert;
+  alert.title = "Error";
+  alert.message = "Connection failed!";
+  alert.buttons = {"Cancel", "Retry"};
+  alert.onDismiss = [&](int index) { dismissed.push_back(index); };
+  presentAlert(alert);
+  ASSERT_NE(shown("alert"), nullptr);
+  EXPECT_EQ(texts(shown("alert")).front(), "Error");
+  game->frames(40);
+  EXPECT_TRUE(tapButton(1));
+  EXPECT_EQ(dismissed, std::vector<int>{1});
+  letItClose();
+  EXPECT_EQ(shown("alert"), nullptr);
+
+  presentAlert(AlertRequest{"", "Three choices", {"A", "B", "C"}, 0, false, {}});
+  BaseElement* column = shown("alert");
+  ASSERT_NE(column, nullptr);
+  EXPECT_NE(findButton(column, 2), nullptr);
+}
+
+}  // namespace
