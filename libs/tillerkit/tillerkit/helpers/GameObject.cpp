@@ -57,6 +57,8 @@ GameObject::GameObject(Texture2D* texture) : Animation(texture) {
   anchor = CENTER;
 }
 
+GameObject::GameObject() { anchor = CENTER; }
+
 GameObject::~GameObject() = default;
 
 void GameObject::initWithTextureIDXOffYOffXML(int textureID, int xOff, int yOff, XMLNode* xml) {

@@ -61,6 +61,11 @@ public:
   // The box outline in red (texturing off meanwhile).
   virtual void drawBB();
   void draw() override;
+
+protected:
+  // An object without a picture of its own (it draws images it holds): an
+  // empty box, anchor CENTER.
+  GameObject();
 };
 
 // Overlap tests of level objects, each object's box being bb moved by
