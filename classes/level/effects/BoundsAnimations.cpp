@@ -44,30 +44,36 @@ void addCorners(BaseElement* frame, float w, float h) {
   }
 }
 
+// The edges between the corners: left, right (quad 5, running down), top,
+// bottom (quad 4, running across); the far ones mirrored about their own
+// inner side.
 void addSides(BaseElement* frame, float w, float h, float cornerW, float cornerH) {
-  const int vertical = BoundsAnimations::VERTICAL_EDGE_QUAD;
-  const int horizontal = BoundsAnimations::HORIZONTAL_EDGE_QUAD;
-  if (Ref<StretchableImage> left = framePart<StretchableImage>(frame, vertical)) {
-    setElementPositionWithQuadOffset(left, BoundsAnimations::RESOURCE, vertical);
-    left->height = h - 2 * cornerH;
-  }
-  if (Ref<StretchableImage> right = framePart<StretchableImage>(frame, vertical)) {
-    right->rotationCenterX = -right->width / 2;
-    setElementPositionWithQuadOffset(right, BoundsAnimations::RESOURCE, vertical);
-    right->x = w - right->x;
-    right->height = h - 2 * cornerH;
-    mirror(right, true, false);
-  }
-  if (Ref<StretchableImage> top = framePart<StretchableImage>(frame, horizontal)) {
-    setElementPositionWithQuadOffset(top, BoundsAnimations::RESOURCE, horizontal);
-    top->width = w - 2 * cornerW;
-  }
-  if (Ref<StretchableImage> bottom = framePart<StretchableImage>(frame, horizontal)) {
-    bottom->rotationCenterY = -bottom->height / 2;
-    setElementPositionWithQuadOffset(bottom, BoundsAnimations::RESOURCE, horizontal);
-    bottom->y = h - bottom->y;
-    bottom->width = w - 2 * cornerW;
-    mirror(bottom, false, true);
+  const struct {
+    bool vertical;
+    bool far;
+  } sides[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+  for (const auto& side : sides) {
+    const int quad =
+        side.vertical ? BoundsAnimations::VERTICAL_EDGE_QUAD : BoundsAnimations::HORIZONTAL_EDGE_QUAD;
+    Ref<StretchableImage> edge = framePart<StretchableImage>(frame, quad);
+    if (!edge) {
+      continue;
+    }
+    if (side.far) {
+      (side.vertical ? edge->rotationCenterX : edge->rotationCenterY) =
+          -(side.vertical ? edge->width : edge->height) / 2;
+    }
+    setElementPositionWithQuadOffset(edge, BoundsAnimations::RESOURCE, quad);
+    if (side.vertical) {
+      if (side.far) edge->x = w - edge->x;
+      edge->height = h - 2 * cornerH;
+    } else {
+      if (side.far) edge->y = h - edge->y;
+      edge->width = w - 2 * cornerW;
+    }
+    if (side.far) {
+      mirror(edge, side.vertical, !side.vertical);
+    }
   }
 }
 

@@ -1,22 +1,23 @@
 #pragma once
 
-#include "tillerkit/helpers/GameObject.h"
+#include <string>
 
-class XMLNode;
+#include "tillerkit/helpers/GameObject.h"
 
 // The base of the level objects that may move along a path from their level
 // element: hooks, stars, socks, bouncers, spikes and the mechanisms.
+//
+// parseMover (GameObject's) reads the element's "angle" into the rotation
+// and, with a "path", gives the object a started KVBMover along it from the
+// object's position (which must be final by then): move speed "moveSpeed",
+// doubled on retina like the path's lengths, and rotate speed
+// "rotateSpeed", both cut to whole numbers; its angle is the rotation.
 class KVBGameObject : public GameObject {
 public:
   using GameObject::GameObject;
 
-  // rotation = the element's "angle" (0 when absent). With a "path": a
-  // KVBMover along it from the object's position (which must be final), move
-  // speed "moveSpeed" (doubled on retina) and rotate speed "rotateSpeed",
-  // both cut to whole numbers, its angle the object's rotation; it becomes
-  // the object's mover and starts on its first point.
-  void parseMover(XMLNode* xml) override;
-
 protected:
   KVBGameObject() = default;
+  Ref<Mover> createPathMover(const std::string& path, float moveSpeed,
+                             float rotateSpeed) override;
 };

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/app/KVBApplicationSettings.h"
+#include "classes/app/GameSoundApp.h"
 #include "classes/resources/GameResourcesFixture.h"
 #include "classes/resources/KVBResourceMgr.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -21,21 +21,7 @@
 #include "tillerkit/app/LaunchedApp.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/core/Preferences.h"
-#include "tillerkit/media/LoopbackAudio.h"
 #include "tillerkit/media/OALSound.h"
-
-class LevelObjectsApp : public Application {
-public:
-  Ref<ApplicationSettings> createAppSettings() override {
-    Ref<ApplicationSettings> settings = create<KVBApplicationSettings>();
-    settings->init();
-    return settings;
-  }
-  Ref<ResourceMgr> createResourceMgr() override { return create<KVBResourceMgr>(); }
-  Ref<SoundMgr> createSoundMgr() override {
-    return create<KVBSoundMgr>(Application::sharedResourceMgr(), LoopbackAudio::open());
-  }
-};
 
 // The device profiles and their device scale.
 struct DeviceCase {
@@ -59,7 +45,7 @@ protected:
     }
     profile = device;
     app.reset();
-    app = std::make_unique<LaunchedApp>(device, create<LevelObjectsApp>());
+    app = std::make_unique<LaunchedApp>(device, create<GameSoundApp>());
     ASSERT_TRUE(app->ready()) << app->error();
     // The level-object pictures as the screen maps them, and the objects'
     // sounds.
