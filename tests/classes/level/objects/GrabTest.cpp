@@ -329,4 +329,21 @@ TEST_F(GrabTest, OnABeltTheHookCarriesItsRopeAnchor) {
   EXPECT_EQ(hook->zovi->tail->pos, (Vector{tail.x + 200, tail.y}));
 }
 
+TEST_F(GrabTest, AKickedHookIsDrawnOnItsSwingingAnchor) {
+  launch();
+  Ref<Grab> hook = hookAt(100, 100);
+  hook->kickable = true;
+  hook->setRadius(-1);
+  hook->setZovi(ropeFrom(*hook, 100));
+  hook->zovi->bungeeAnchor->pos = Vector{120, 130};
+  hook->drawBack();
+  EXPECT_EQ(hook->position(), (Vector{100, 100})) << "not kicked yet";
+  hook->kicked = true;
+  hook->drawBack();
+  EXPECT_EQ(hook->position(), (Vector{120, 130}));
+  hook->zovi->bungeeAnchor->pos = Vector{125, 140};
+  hook->draw();
+  EXPECT_EQ(hook->position(), (Vector{125, 140}));
+}
+
 }  // namespace
