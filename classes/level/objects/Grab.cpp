@@ -166,12 +166,13 @@ void Grab::setBee() {
   }
   bee->blendingMode = BLENDING_PREMULTIPLIED;
   bee->anchor = bee->parentAnchor = CENTER;
-  // Drawn where it lies in its uncut picture, whose centre is the hook, so
-  // that it turns about the hook.
-  bee->doRestoreCutTransparency();
+  // The bee flies its quad's offset away from the hook (above it) and turns
+  // and shrinks about the hook.
+  setElementPositionWithQuadOffset(bee, BEE_RESOURCE, 1);
+  bee->rotationCenterX = -bee->x;
+  bee->rotationCenterY = -bee->y;
   Ref<Animation> wings = Image::createWithResID<Animation>(BEE_RESOURCE);
   if (wings) {
-    wings->doRestoreCutTransparency();
     wings->anchor = wings->parentAnchor = LEFT | TOP;
     wings->addAnimationWithIDDelayLoopFirstLast(0, kBeeWingDelay, TIMELINE_REPLAY, 2, 4);
     wings->playTimeline(0);

@@ -294,6 +294,11 @@ TEST_F(GrabTest, ABeeTiltsTowardsWhereItFlies) {
   hook->setBee();
   hook->setRadius(-1);
   ASSERT_TRUE(hook->bee);
+  // Off the hook by its quad's offset, turning about the hook.
+  const Vector offset = getQuadOffset(Grab::BEE_RESOURCE, 1);
+  EXPECT_EQ(hook->bee->position(), offset);
+  EXPECT_EQ(hook->bee->rotationCenterX, -offset.x);
+  EXPECT_EQ(hook->bee->rotationCenterY, -offset.y);
   step(*hook, 10, 0.1f);  // 60 degrees a second towards +10
   EXPECT_EQ(hook->bee->rotation, 10);
   EXPECT_EQ(hook->bee->scaleX, 10.0f / 13.0f);

@@ -92,11 +92,15 @@ protected:
     return create<XMLNode>("element", attributes, nullptr);
   }
 
-  // The canvas cleared to opaque black, then what `draw` paints on it.
+  // The canvas cleared to opaque black, then what `draw` paints on it with
+  // texturing and alpha blending on.
   template <class F>
   RgbaImage drawn(F draw) {
     gl().clearColor(0, 0, 0, 1);
     gl().clear(GL_COLOR_BUFFER_BIT);
+    // What the level sets before it draws its objects.
+    gl().enable(GL_TEXTURE_2D);
+    gl().color4f(1, 1, 1, 1);
     gl().enable(GL_BLEND);
     gl().blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     draw();

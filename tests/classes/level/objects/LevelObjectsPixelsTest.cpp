@@ -126,6 +126,13 @@ TEST_F(LevelObjectsPixelsTest, AHookDrawsItsRopeBetweenItsBackAndFront) {
     EXPECT_TRUE(painted(image, 100, y)) << y;
     EXPECT_FALSE(painted(image, 120, y)) << y;
   }
+  // The hook's pictures are round: the corners of their frame stay clear.
+  const Vector size = hook->back->size();
+  const int left = static_cast<int>(100 - size.x / 2);
+  const int top = static_cast<int>(100 - size.y / 2);
+  EXPECT_TRUE(painted(image, 100, 100));
+  EXPECT_FALSE(painted(image, left, top));
+  EXPECT_FALSE(painted(image, left + static_cast<int>(size.x) - 1, top));
   hook->invisible = true;
   EXPECT_EQ(paintedPixels(drawn([&] {
               hook->drawBack();
