@@ -53,8 +53,8 @@ void addSides(BaseElement* frame, float w, float h, float cornerW, float cornerH
     bool far;
   } sides[] = {{true, false}, {true, true}, {false, false}, {false, true}};
   for (const auto& side : sides) {
-    const int quad =
-        side.vertical ? BoundsAnimations::VERTICAL_EDGE_QUAD : BoundsAnimations::HORIZONTAL_EDGE_QUAD;
+    const int quad = side.vertical ? BoundsAnimations::VERTICAL_EDGE_QUAD
+                                   : BoundsAnimations::HORIZONTAL_EDGE_QUAD;
     Ref<StretchableImage> edge = framePart<StretchableImage>(frame, quad);
     if (!edge) {
       continue;

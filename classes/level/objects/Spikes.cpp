@@ -52,11 +52,12 @@ Ref<BaseElement> glowBox(int w, int h, int i, int n) {
   box->blendingMode = BLENDING_ADDITIVE;
   box->color = kTransparent;
   Ref<Timeline> pulse = Timeline::createWithMaxKeyFramesOnTrack(3);
-  pulse->addKeyFrame(makeColorKeyFrame(0, FRAME_TRANSITION_LINEAR, kTransparent));
-  pulse->addKeyFrame(makeColorKeyFrame(0.25f, FRAME_TRANSITION_LINEAR, RGBAColor{1, 1, 1, 1}));
-  pulse->addKeyFrame(makeColorKeyFrame(0.75f, FRAME_TRANSITION_LINEAR, kTransparent));
-  pulse->addKeyFrame(makeScaleKeyFrame(0, FRAME_TRANSITION_LINEAR, 1, 1));
-  pulse->addKeyFrame(makeScaleKeyFrame(1.0f, FRAME_TRANSITION_LINEAR, 1.5f, 1.5f));
+  pulse->addKeyFrame(KeyFrame::makeColor(0, kTransparent, FRAME_TRANSITION_LINEAR));
+  pulse->addKeyFrame(
+      KeyFrame::makeColor(0.25f, RGBAColor{1, 1, 1, 1}, FRAME_TRANSITION_LINEAR));
+  pulse->addKeyFrame(KeyFrame::makeColor(0.75f, kTransparent, FRAME_TRANSITION_LINEAR));
+  pulse->addKeyFrame(KeyFrame::makeScale(0, 1, 1, FRAME_TRANSITION_LINEAR));
+  pulse->addKeyFrame(KeyFrame::makeScale(1.0f, 1.5f, 1.5f, FRAME_TRANSITION_LINEAR));
   pulse->setTimelineLoopType(TIMELINE_REPLAY);
   box->addTimelineWithID(pulse, kGlowPulse);
   Ref<Timeline> start = Timeline::createWithMaxKeyFramesOnTrack(1);
@@ -236,9 +237,10 @@ void Spikes::rotateSpikes() {
   removeTimeline(TURN_TIMELINE);
   const float target = spikesNormal ? origRotation + 90 : origRotation;
   Ref<Timeline> turn = Timeline::createWithMaxKeyFramesOnTrack(2);
-  turn->addKeyFrame(makeRotationKeyFrame(0, FRAME_TRANSITION_LINEAR, std::trunc(rotation)));
-  turn->addKeyFrame(makeRotationKeyFrame(kTurnSecondsPer90 * std::fabs(target - rotation) / 90,
-                                         FRAME_TRANSITION_EASE_OUT, std::trunc(target)));
+  turn->addKeyFrame(KeyFrame::makeRotation(0, std::trunc(rotation), FRAME_TRANSITION_LINEAR));
+  const float seconds = kTurnSecondsPer90 * std::fabs(target - rotation) / 90;
+  turn->addKeyFrame(
+      KeyFrame::makeRotation(seconds, std::trunc(target), FRAME_TRANSITION_EASE_OUT));
   turn->setDelegate(this);
   addTimelineWithID(turn, TURN_TIMELINE);
   playTimeline(TURN_TIMELINE);

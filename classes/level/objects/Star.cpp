@@ -75,17 +75,17 @@ void Star::createTimer() {
                                                   kTimerFirstFrame, kTimerLastFrame);
   timedAnim->playTimeline(0);
   Ref<Timeline> ringFade = Timeline::createWithMaxKeyFramesOnTrack(2);
-  ringFade->addKeyFrame(makeColorKeyFrame(0, FRAME_TRANSITION_LINEAR, kWhite));
-  ringFade->addKeyFrame(makeColorKeyFrame(kRingFade, FRAME_TRANSITION_LINEAR, kTransparent));
+  ringFade->addKeyFrame(KeyFrame::makeColor(0, kWhite, FRAME_TRANSITION_LINEAR));
+  ringFade->addKeyFrame(KeyFrame::makeColor(kRingFade, kTransparent, FRAME_TRANSITION_LINEAR));
   timedAnim->addTimelineWithID(ringFade, VANISH_TIMELINE);
   timedAnim->visible = false;  // the star draws it itself, below its looks
   addChild(timedAnim);
 
   Ref<Timeline> vanish = Timeline::createWithMaxKeyFramesOnTrack(2);
-  vanish->addKeyFrame(makeScaleKeyFrame(0, FRAME_TRANSITION_LINEAR, 1, 1));
-  vanish->addKeyFrame(makeScaleKeyFrame(kVanish, FRAME_TRANSITION_LINEAR, 0, 0));
-  vanish->addKeyFrame(makeColorKeyFrame(0, FRAME_TRANSITION_LINEAR, kWhite));
-  vanish->addKeyFrame(makeColorKeyFrame(kVanish, FRAME_TRANSITION_LINEAR, kTransparent));
+  vanish->addKeyFrame(KeyFrame::makeScale(0, 1, 1, FRAME_TRANSITION_LINEAR));
+  vanish->addKeyFrame(KeyFrame::makeScale(kVanish, 0, 0, FRAME_TRANSITION_LINEAR));
+  vanish->addKeyFrame(KeyFrame::makeColor(0, kWhite, FRAME_TRANSITION_LINEAR));
+  vanish->addKeyFrame(KeyFrame::makeColor(kVanish, kTransparent, FRAME_TRANSITION_LINEAR));
   addTimelineWithID(vanish, VANISH_TIMELINE);
 }
 
@@ -94,11 +94,11 @@ void Star::createBob() {
   const float by = std::trunc(y);
   const float rise = IS_RETINA ? 6.0f : 3.0f;
   Ref<Timeline> bob = Timeline::createWithMaxKeyFramesOnTrack(5);
-  bob->addKeyFrame(makePosKeyFrame(0, FRAME_TRANSITION_EASE_IN, bx, by));
-  bob->addKeyFrame(makePosKeyFrame(kBobStep, FRAME_TRANSITION_EASE_OUT, bx, by - rise));
-  bob->addKeyFrame(makePosKeyFrame(kBobStep, FRAME_TRANSITION_EASE_IN, bx, by));
-  bob->addKeyFrame(makePosKeyFrame(kBobStep, FRAME_TRANSITION_EASE_OUT, bx, by + rise));
-  bob->addKeyFrame(makePosKeyFrame(kBobStep, FRAME_TRANSITION_EASE_IN, bx, by));
+  bob->addKeyFrame(KeyFrame::makePosition(0, bx, by, FRAME_TRANSITION_EASE_IN));
+  bob->addKeyFrame(KeyFrame::makePosition(kBobStep, bx, by - rise, FRAME_TRANSITION_EASE_OUT));
+  bob->addKeyFrame(KeyFrame::makePosition(kBobStep, bx, by, FRAME_TRANSITION_EASE_IN));
+  bob->addKeyFrame(KeyFrame::makePosition(kBobStep, bx, by + rise, FRAME_TRANSITION_EASE_OUT));
+  bob->addKeyFrame(KeyFrame::makePosition(kBobStep, bx, by, FRAME_TRANSITION_EASE_IN));
   bob->setTimelineLoopType(TIMELINE_REPLAY);
   addTimelineWithID(bob, BOB_TIMELINE);
   playTimeline(BOB_TIMELINE);

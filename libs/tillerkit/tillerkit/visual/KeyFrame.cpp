@@ -56,39 +56,3 @@ int keyFrameComponentsCount(int trackType) {
       return 0;
   }
 }
-
-namespace {
-
-KeyFrame keyFrameOnTrack(float timeOffset, int trackType, int transitionType) {
-  KeyFrame frame;
-  frame.timeOffset = timeOffset;
-  frame.trackType = trackType;
-  frame.transitionType = transitionType;
-  return frame;
-}
-
-}  // namespace
-
-KeyFrame makePosKeyFrame(float timeOffset, int transitionType, float x, float y) {
-  KeyFrame frame = keyFrameOnTrack(timeOffset, TRACK_POSITION, transitionType);
-  frame.value.pos = KeyFramePos{x, y};
-  return frame;
-}
-
-KeyFrame makeScaleKeyFrame(float timeOffset, int transitionType, float scaleX, float scaleY) {
-  KeyFrame frame = keyFrameOnTrack(timeOffset, TRACK_SCALE, transitionType);
-  frame.value.scale = KeyFrameScale{scaleX, scaleY};
-  return frame;
-}
-
-KeyFrame makeRotationKeyFrame(float timeOffset, int transitionType, float angle) {
-  KeyFrame frame = keyFrameOnTrack(timeOffset, TRACK_ROTATION, transitionType);
-  frame.value.rotation = KeyFrameRotation{angle};
-  return frame;
-}
-
-KeyFrame makeColorKeyFrame(float timeOffset, int transitionType, RGBAColor color) {
-  KeyFrame frame = keyFrameOnTrack(timeOffset, TRACK_COLOR, transitionType);
-  frame.value.color = KeyFrameColor{color};
-  return frame;
-}

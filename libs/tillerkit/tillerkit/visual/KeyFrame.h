@@ -84,9 +84,3 @@ struct KeyFrame {
 
 // The number of float components a track of that type moves (0 for actions).
 int keyFrameComponentsCount(int trackType);
-
-// Key frames of one value, the way code builds its timelines.
-KeyFrame makePosKeyFrame(float timeOffset, int transitionType, float x, float y);
-KeyFrame makeScaleKeyFrame(float timeOffset, int transitionType, float scaleX, float scaleY);
-KeyFrame makeRotationKeyFrame(float timeOffset, int transitionType, float angle);
-KeyFrame makeColorKeyFrame(float timeOffset, int transitionType, RGBAColor color);

@@ -6,11 +6,6 @@ namespace {
 
 using BouncerTest = LevelObjectsTest;
 
-void expectNear(Vector actual, Vector expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4);
-}
-
 TEST_F(BouncerTest, ItsLinesLieHalfTheThicknessEitherSideOfItsCentre) {
   struct Case {
     const char* profile;

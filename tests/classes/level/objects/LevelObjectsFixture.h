@@ -32,6 +32,12 @@ struct DeviceCase {
 inline constexpr DeviceCase kDevices[] = {
     {"phone", 1, false}, {"retina", 2, true}, {"tablet", 2, false}, {"retina-tablet", 4, true}};
 
+// A point within a thousandth of a unit of where it should be.
+inline void expectNear(Vector actual, Vector expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3);
+}
+
 // The fixed step of the level.
 inline constexpr float STEP = 0.016f;
 

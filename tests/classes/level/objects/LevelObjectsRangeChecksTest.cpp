@@ -16,6 +16,11 @@ namespace {
 
 using LevelObjectsRangeChecksTest = LevelObjectsTest;
 
+// Whether a bar of that kind and group is made.
+std::function<bool()> spikes(int kind, int group) {
+  return [=] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, kind, 0, group); };
+}
+
 TEST_F(LevelObjectsRangeChecksTest, OutOfRangeValuesAreReportedAndMakeNoObject) {
   launch();
   struct Case {
@@ -23,17 +28,16 @@ TEST_F(LevelObjectsRangeChecksTest, OutOfRangeValuesAreReportedAndMakeNoObject) 
     std::function<bool()> made;
     bool accepted;
   } cases[] = {
-      {"spike kind 1", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 1, 0, -1); }, true},
-      {"spike kind 5", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 5, 0, -1); }, true},
-      {"spike kind 0", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 0, 0, -1); }, false},
-      {"spike kind 6", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 6, 0, -1); }, false},
-      {"spike group 1", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 4, 0, 1); }, true},
-      {"spike group 2", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 1, 0, 2); }, true},
-      {"spike group 0", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 1, 0, 0); }, false},
-      {"spike group 3", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 1, 0, 3); }, false},
-      {"spike group -2", [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 1, 0, -2); }, false},
-      {"turning electric bar",
-       [] { return Spikes::createWithPosXYWidthAngleToggled(0, 0, 5, 0, 1); }, false},
+      {"spike kind 1", spikes(1, -1), true},
+      {"spike kind 5", spikes(5, -1), true},
+      {"spike kind 0", spikes(0, -1), false},
+      {"spike kind 6", spikes(6, -1), false},
+      {"spike group 1", spikes(4, 1), true},
+      {"spike group 2", spikes(1, 2), true},
+      {"spike group 0", spikes(1, 0), false},
+      {"spike group 3", spikes(1, 3), false},
+      {"spike group -2", spikes(1, -2), false},
+      {"turning electric bar", spikes(5, 1), false},
       {"electric plain bar",
        [] {
          return Spikes::createWithPosXYWidthAngleToggled(0, 0, 2, 0, -1)->startElectric(0, 1, 1);

@@ -7,11 +7,6 @@ namespace {
 
 using SockTest = LevelObjectsTest;
 
-void expectNear(Vector actual, Vector expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3);
-}
-
 TEST_F(SockTest, ASockBindsBelowItsOpeningTurnedAndScaledWithIt) {
   struct Case {
     const char* profile;

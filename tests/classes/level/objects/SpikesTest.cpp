@@ -38,11 +38,6 @@ protected:
   SpikesLevel level;
 };
 
-void expectNear(Vector actual, Vector expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3);
-}
-
 TEST_F(SpikesTest, TheEdgesAreTheDrawnWidthLongAndFiveUnitsOffOnEveryDevice) {
   for (const DeviceCase& d : kDevices) {
     SCOPED_TRACE(d.profile);
