@@ -4,13 +4,22 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "classes/level/objects/KVBGameObject.h"
-#include "classes/resources/GameResourcesFixture.h"
+#include "support/ScopedDeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLNode.h"
 
 namespace {
+
+// The device flags of a profile while it lives.
+class ProfileFlags : public ScopedDeviceFlags {
+public:
+  explicit ProfileFlags(std::string_view profile)
+      : ScopedDeviceFlags(profile.find("tablet") != std::string_view::npos,
+                          profile.find("retina") != std::string_view::npos, false) {}
+};
 
 // A level object without a picture, for the path alone.
 class PathObject : public KVBGameObject {
@@ -38,7 +47,7 @@ TEST(KVBMover, ACirclePathHoldsHalfItsRadiusInPointsClockwiseForC) {
       {"retina", "RC1", 1, 2, 360},       {"phone", "RC-40", 0, 0, 0},
   };
   for (const Case& c : cases) {
-    DeviceScope device(c.profile);
+    ProfileFlags device(c.profile);
     SCOPED_TRACE(testing::Message() << c.profile << " " << c.path);
     Ref<KVBMover> mover = moverOn(c.path, Vector{100, 200});
     ASSERT_EQ(mover->pathLen, c.points);
@@ -64,7 +73,7 @@ TEST(KVBMover, AListPathAddsScaledOffsetsToItsStartAndGrowsAsNeeded) {
       {"phone", "10,0,7", {{5, 5}, {15, 5}}, 1},  // the lone 7 is ignored
   };
   for (const Case& c : cases) {
-    DeviceScope device(c.profile);
+    ProfileFlags device(c.profile);
     SCOPED_TRACE(testing::Message() << c.profile << " \"" << c.path << "\"");
     AssertionCapture reports;
     Ref<KVBMover> mover = moverOn(c.path, Vector{5, 5});
@@ -75,7 +84,7 @@ TEST(KVBMover, AListPathAddsScaledOffsetsToItsStartAndGrowsAsNeeded) {
     EXPECT_EQ(reports.count(), c.reports);
   }
   // Far more than the hundred points a path used to be limited to.
-  DeviceScope device("phone");
+  ProfileFlags device("phone");
   std::string longPath;
   for (int i = 1; i <= 150; ++i) longPath += std::to_string(i) + ",0,";
   Ref<KVBMover> small = create<KVBMover>(100, 10, 0);
@@ -87,7 +96,7 @@ TEST(KVBMover, AListPathAddsScaledOffsetsToItsStartAndGrowsAsNeeded) {
 }
 
 TEST(KVBMover, AHugeCircleIsReportedAndCapped) {
-  DeviceScope device("retina");
+  ProfileFlags device("retina");
   for (const char* path : {"RC5000", "RC2147483647", "RC99999999999"}) {
     AssertionCapture reports;
     const int capacity = KVBMover::pathCapacityFor(path);
@@ -105,7 +114,7 @@ TEST(KVBGameObject, ParseMoverReadsTheAngleAndAScaledPathFromTheElement) {
     bool retina;
   };
   for (const Device& d : {Device{"phone", 1, false}, Device{"retina", 2, true}}) {
-    DeviceScope device(d.profile);
+    ProfileFlags device(d.profile);
     Ref<PathObject> object = create<PathObject>();
     object->x = 50;
     object->y = 60;
@@ -129,7 +138,7 @@ TEST(KVBGameObject, ParseMoverReadsTheAngleAndAScaledPathFromTheElement) {
     EXPECT_EQ(object->x, 50 + mover.moveSpeed[0]);
     EXPECT_EQ(object->rotation, 12.5f + 7);
   }
-  DeviceScope device("phone");
+  ProfileFlags device("phone");
   Ref<PathObject> still = create<PathObject>();
   still->parseMover(create<XMLNode>("star", XMLNode::Attributes{}, nullptr));
   EXPECT_EQ(still->rotation, 0);
