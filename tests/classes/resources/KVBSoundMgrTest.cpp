@@ -2,29 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "classes/app/KVBApplicationSettings.h"
+#include "classes/app/GameSoundApp.h"
 #include "classes/resources/GameResourcesFixture.h"
 #include "classes/resources/KVBResourceMgr.h"
 #include "tillerkit/app/LaunchedApp.h"
 #include "tillerkit/core/Preferences.h"
-#include "tillerkit/media/LoopbackAudio.h"
 
 namespace {
-
-// The game's settings, resource manager and sound manager, plugged in as the
-// game's application does; the sound goes to a loopback device.
-class GameSoundApp : public Application {
-public:
-  Ref<ApplicationSettings> createAppSettings() override {
-    Ref<ApplicationSettings> settings = create<KVBApplicationSettings>();
-    settings->init();
-    return settings;
-  }
-  Ref<ResourceMgr> createResourceMgr() override { return create<KVBResourceMgr>(); }
-  Ref<SoundMgr> createSoundMgr() override {
-    return create<KVBSoundMgr>(Application::sharedResourceMgr(), LoopbackAudio::open());
-  }
-};
 
 class KVBSoundMgrTest : public ::testing::Test {
 protected:

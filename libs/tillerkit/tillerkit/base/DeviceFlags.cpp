@@ -8,3 +8,5 @@ float REAL_SCREEN_HEIGHT = 0;
 float SCREEN_WIDTH = 0;
 float SCREEN_HEIGHT = 0;
 int SCREEN_ORIENTATION = ORIENTATION_PORTRAIT;
+
+int deviceScale() { return (IS_RETINA ? 2 : 1) * (IS_IPAD ? 2 : 1); }

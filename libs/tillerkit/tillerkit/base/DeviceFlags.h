@@ -12,6 +12,9 @@ extern bool IS_IPAD;
 extern bool IS_RETINA;
 // SCREEN_HEIGHT is 1136 after retina doubling: the tall phone.
 extern bool IS_TALL_SCREEN;
+// The factor level coordinates and gameplay distances are given in: 1 on a
+// phone, 2 on a retina phone or a tablet, 4 on a retina tablet.
+int deviceScale();
 // The device's portrait screen size, doubled when retina drawing is on.
 extern float REAL_SCREEN_WIDTH;
 extern float REAL_SCREEN_HEIGHT;

@@ -57,6 +57,8 @@ GameObject::GameObject(Texture2D* texture) : Animation(texture) {
   anchor = CENTER;
 }
 
+GameObject::GameObject() { anchor = CENTER; }
+
 GameObject::~GameObject() = default;
 
 void GameObject::initWithTextureIDXOffYOffXML(int textureID, int xOff, int yOff, XMLNode* xml) {
@@ -102,13 +104,18 @@ void GameObject::parseMover(XMLNode* xml) {
     return;
   }
   const std::string path = xml->stringAttr("path");
-  Ref<Mover> newMover =
-      ::create<Mover>(pathCapacity(path), static_cast<int>(floatAttrOrZero(*xml, "moveSpeed")),
-                      static_cast<int>(floatAttrOrZero(*xml, "rotateSpeed")));
+  Ref<Mover> newMover = createPathMover(path, floatAttrOrZero(*xml, "moveSpeed"),
+                                        floatAttrOrZero(*xml, "rotateSpeed"));
   newMover->angle = rotation;
   newMover->setPathFromStringAndStart(path, Vector{x, y});
   setMover(newMover);
   newMover->start();
+}
+
+Ref<Mover> GameObject::createPathMover(const std::string& path, float moveSpeed,
+                                       float rotateSpeed) {
+  return ::create<Mover>(pathCapacity(path), static_cast<int>(moveSpeed),
+                         static_cast<int>(rotateSpeed));
 }
 
 void GameObject::setMover(Mover* newMover) {

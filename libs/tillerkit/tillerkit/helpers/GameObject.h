@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/helpers/Mover.h"
 #include "tillerkit/visual/Animation.h"
@@ -61,6 +63,14 @@ public:
   // The box outline in red (texturing off meanwhile).
   virtual void drawBB();
   void draw() override;
+
+protected:
+  // An object without a picture of its own (it draws images it holds): an
+  // empty box, anchor CENTER.
+  GameObject();
+  // The follower parseMover puts on a path text: a Mover with room for the
+  // path's points and those speeds cut to whole numbers.
+  virtual Ref<Mover> createPathMover(const std::string& path, float moveSpeed, float rotateSpeed);
 };
 
 // Overlap tests of level objects, each object's box being bb moved by

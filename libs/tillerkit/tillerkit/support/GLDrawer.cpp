@@ -278,6 +278,14 @@ void drawLine(float x1, float y1, float x2, float y2, RGBAColor color) {
   drawVertices(GL_LINES, ends, 2);
 }
 
+void drawLines(const float* vertices, int n, RGBAColor color) {
+  if (vertices == nullptr || n < 2) {
+    return;
+  }
+  setColor(color);
+  drawVertices(GL_LINES, vertices, n - n % 2);
+}
+
 void drawPoint(float x, float y, float size, RGBAColor color) {
   const float point[2] = {x, y};
   setColor(color);

@@ -80,6 +80,9 @@ void drawCircleIntersection(float x1, float y1, float r1, float x2, float y2, fl
 
 // One segment.
 void drawLine(float x1, float y1, float x2, float y2, RGBAColor color);
+// Separate segments between vertices 0 and 1, 2 and 3, ... of n vertices (an
+// odd last vertex is left out).
+void drawLines(const float* vertices, int n, RGBAColor color);
 // One point of the given size; the point size is 1 again afterwards.
 void drawPoint(float x, float y, float size, RGBAColor color);
 

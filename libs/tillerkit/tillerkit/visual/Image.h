@@ -122,6 +122,10 @@ public:
   bool handleAction(const ActionData& action) override;
 
 protected:
+  // An element of the class without a picture of its own: it draws only its
+  // children (a game object made of several images).
+  Image() = default;
+
   // Whether q names a quad of the texture; reports when it does not.
   bool checkQuad(int q) const;
 
