@@ -140,8 +140,10 @@ def source_files(root):
 
 
 def check(root):
+    """The violations and the number of files checked."""
     problems = []
-    for path in sorted(source_files(root)):
+    paths = sorted(source_files(root))
+    for path in paths:
         source = layer_of(path)
         if source is None:
             problems.append(f"{path}:1: not in a layer folder")
@@ -163,20 +165,18 @@ def check(root):
                     problems.append(
                         f"{path}:{number}: {source} includes {match.group(1)} ({why}: {target})"
                     )
-    return problems
+    return problems, len(paths)
 
 
 def main():
     # The repository to check: this script's own unless one is given.
     default = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     root = sys.argv[1] if len(sys.argv) > 1 else default
-    problems = check(root)
+    problems, files = check(root)
     for problem in problems:
         print(problem)
-    if problems:
-        print(f"{len(problems)} include(s) against the layer order", file=sys.stderr)
-        return 1
-    return 0
+    print(f"check-layers: {files} files, {len(problems)} include(s) against the layer order")
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
