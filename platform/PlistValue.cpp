@@ -1,5 +1,6 @@
 #include "platform/PlistValue.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -17,35 +18,51 @@ bool PlistValue::isNumber() const {
   return t == Type::Integer || t == Type::Real || t == Type::Boolean;
 }
 
-int64_t PlistValue::asInteger() const {
+std::optional<int64_t> PlistValue::integerValue() const {
   switch (type()) {
     case Type::Integer:
       return std::get<int64_t>(v_);
-    case Type::Real:
-      return static_cast<int64_t>(std::get<double>(v_));
+    case Type::Real: {
+      // -2^63 is an integer, 2^63 is not; the comparisons fail for NaN.
+      const double d = std::get<double>(v_);
+      constexpr double kLimit = 9223372036854775808.0;
+      if (!(d >= -kLimit && d < kLimit)) return std::nullopt;
+      return static_cast<int64_t>(d);
+    }
     case Type::Boolean:
       return std::get<bool>(v_) ? 1 : 0;
-    case Type::String:
-      return std::strtoll(std::get<std::string>(v_).c_str(), nullptr, 10);
     default:
-      return 0;
+      return std::nullopt;
   }
 }
 
+int64_t PlistValue::asInteger() const {
+  if (type() == Type::String) {
+    return std::strtoll(std::get<std::string>(v_).c_str(), nullptr, 10);
+  }
+  return integerValue().value_or(0);
+}
+
 double PlistValue::asReal() const {
+  double d = 0.0;
   switch (type()) {
     case Type::Integer:
       return static_cast<double>(std::get<int64_t>(v_));
-    case Type::Real:
-      return std::get<double>(v_);
     case Type::Boolean:
       return std::get<bool>(v_) ? 1.0 : 0.0;
+    case Type::Real:
+      d = std::get<double>(v_);
+      break;
     case Type::String:
-      return std::strtod(std::get<std::string>(v_).c_str(), nullptr);
+      d = std::strtod(std::get<std::string>(v_).c_str(), nullptr);
+      break;
     default:
-      return 0.0;
+      break;
   }
+  return std::isfinite(d) ? d : 0.0;
 }
+
+double PlistValue::heldReal() const { return type() == Type::Real ? std::get<double>(v_) : 0.0; }
 
 bool PlistValue::asBoolean() const {
   if (type() == Type::String) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,10 +47,17 @@ class PlistValue {
 
   // Conversions as the platform store makes them: numbers and booleans convert
   // among themselves, a string holding a number reads as that number, anything
-  // else reads as 0.
+  // else reads as 0. A real that is NaN or infinite, or beyond the 64-bit
+  // integers when read as one, is unusable and reads as 0 too.
   int64_t asInteger() const;
   double asReal() const;
   bool asBoolean() const;
+  // The real as held, NaN and infinities included (for writing it back);
+  // 0 for other kinds.
+  double heldReal() const;
+  // The integer a number holds (a real without its fraction, a boolean as 0
+  // or 1); nothing for other kinds and for unusable reals.
+  std::optional<int64_t> integerValue() const;
   // The string held, or "" for any other kind.
   const std::string& asString() const;
   const Bytes& asData() const;

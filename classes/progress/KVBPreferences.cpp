@@ -59,8 +59,19 @@ void KVBPreferences::initialiseFirstRun() {
   showUpdatePopup = false;
 }
 
+// Data from before the format was numbered has no version. A version that
+// is not a usable whole number (a hand-edited 1e300) takes the default, the
+// current format: it must not run the old upgrades and their gift again.
+int KVBPreferences::savedFormatVersion() {
+  const PlistValue stored = getObjectForKey("PREFS_VERSION");
+  if (stored.isNone()) return 0;
+  const std::optional<int64_t> version = stored.integerValue();
+  return version && *version >= 0 && *version <= PREFS_FORMAT_VERSION ? static_cast<int>(*version)
+                                                                      : PREFS_FORMAT_VERSION;
+}
+
 void KVBPreferences::upgradeSavedData() {
-  const int version = getIntForKey("PREFS_VERSION");
+  const int version = savedFormatVersion();
   const std::string bundleVersion = AppIdentity::current().bundleVersion();
   const PlistValue lastVersion = getObjectForKey("PREFS_UPDATE_APP_VERSION");
   firstLaunchAfterUpdate =

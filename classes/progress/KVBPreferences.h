@@ -232,6 +232,7 @@ private:
   static KVBPreferences*& sharedInstance();
 
   void initialiseFirstRun();
+  int savedFormatVersion();
   void upgradeSavedData();
   void setServerParameterDefaults();
   static bool savedScoresArePlausible();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "classes/progress/SavedProgressFixture.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
@@ -90,6 +92,25 @@ TEST_F(KVBPreferencesTest, FormatZeroDataWithAnImpossibleScoreIsWiped) {
   EXPECT_EQ(prefs->getTotalScore(), 0);
   EXPECT_EQ(P::getStarsForPackLevel(5, 2), 0);
   EXPECT_TRUE(prefs->isScoreHashValid());
+}
+
+// A hand-edited version that is not a usable whole number counts as the
+// current format: the old upgrades do not run again, nor give their gift.
+TEST_F(KVBPreferencesTest, AnUnusableFormatVersionCountsAsTheCurrentOne) {
+  const PlistValue versions[] = {PlistValue(1e300), PlistValue(-1e300), PlistValue(std::nan("")),
+                                 PlistValue(int64_t{1} << 32), PlistValue(-1)};
+  for (const PlistValue& version : versions) {
+    SCOPED_TRACE(testing::PrintToString(version.asReal()));
+    Device device("DEVICE-C");
+    launch(device);
+    ASSERT_TRUE(prefs->trigger114Gift());
+    set("PREFS_VERSION", version);
+    launch(device);
+    EXPECT_FALSE(P::shouldShowUpdatePopup());
+    EXPECT_FALSE(prefs->is114GiftPending());
+    EXPECT_EQ(get("PREFS_VERSION"), PlistValue(8));
+    leave();
+  }
 }
 
 TEST_F(KVBPreferencesTest, TotalsAddUpPerBoxAndSeason) {
