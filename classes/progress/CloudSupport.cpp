@@ -148,6 +148,9 @@ void CloudSupport::applyLevel(const CloudProgressSave& save, int pack, int level
 
 bool CloudSupport::applySave(const CloudProgressSave& save) {
   if (!turnedOn()) return false;
+  // Checked before the scores change: only progress that was genuine gets a
+  // new digest, so a hand-edited score stays marked.
+  const bool scoresWereGenuine = KVBPreferences::sharedIsScoreHashValid();
   for (int pack = 0; pack < KVBPreferences::PACKS_COUNT; ++pack) {
     for (int level = 0; level < KVBPreferences::LEVELS_PER_PACK; ++level) {
       applyLevel(save, pack, level);
@@ -161,8 +164,8 @@ bool CloudSupport::applySave(const CloudProgressSave& save) {
     writeIfUsable(k, save.flag(k));
   }
   // Scores may have changed: without a new digest the next win would mark
-  // the progress as forged.
-  KVBPreferences::sharedSetScoreHash();
+  // genuine progress as forged.
+  if (scoresWereGenuine) KVBPreferences::sharedSetScoreHash();
   Preferences::sharedSavePreferences();
   return true;
 }

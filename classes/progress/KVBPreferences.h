@@ -101,6 +101,12 @@ public:
   static void increaseNewDrawingsCounter();
   static bool showDrawing(int drawing);
 
+  // --- Candy skin ---
+  static constexpr int CANDY_SKINS_COUNT = 3;
+  // The chosen skin, 0 to 2; a stored value out of range (hand-edited) reads
+  // as 0, the default skin.
+  static int getSelectedCandy();
+
   // --- Launch and session ---
   // Seconds since 1970; the first launch date is stored on first request.
   static double getFirstLaunchDate();
@@ -138,7 +144,9 @@ public:
   // --- Integrity of the total score ---
   bool isScoreHashValid();
   void setScoreHash();
-  // setScoreHash on the shared preferences (the digest depends on the store only).
+  // isScoreHashValid and setScoreHash on the shared preferences (the digest
+  // depends on the store only).
+  static bool sharedIsScoreHashValid();
   static void sharedSetScoreHash();
 
   // --- Superpowers ---
@@ -242,6 +250,7 @@ private:
   // The bodies of the instance operations on counters and digests, callable
   // from the static ones whether or not the shared preferences exist yet.
   static int totalScore();
+  static bool scoreHashHolds();
   static void renewScoreHash();
   static bool upgradeGiftHashHolds();
   static void renewUpgradeGiftHash();

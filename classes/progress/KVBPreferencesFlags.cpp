@@ -1,8 +1,7 @@
-#include <chrono>
-
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/AppIdentity.h"
 #include "classes/services/BannerFeedParameters.h"
+#include "platform/WallClock.h"
 #include "tillerkit/core/CurrentLocale.h"
 
 // Launch and session values, the in-memory launch flags, and the age,
@@ -12,11 +11,6 @@ namespace {
 
 int readInt(const std::string& k) { return Preferences::sharedGetIntForKey(k); }
 bool readBool(const std::string& k) { return Preferences::sharedGetBooleanForKey(k); }
-
-double secondsSince1970Now() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 void setAndSave(bool value, const std::string& k) {
   Preferences::sharedSetBooleanForKey(value, k);
@@ -30,7 +24,7 @@ void setAndSave(bool value, const std::string& k) {
 double KVBPreferences::getFirstLaunchDate() {
   const PlistValue stored = sharedGetObjectForKey("PREFS_FIRST_LAUNCH_DATE");
   if (stored.type() == PlistValue::Type::Date) return stored.asDate();
-  const double now = secondsSince1970Now();
+  const double now = WallClock::now();
   setFirstLaunchDate(now);
   return now;
 }

@@ -39,7 +39,11 @@ int KVBPreferences::totalScore() {
   return static_cast<int>(total);
 }
 
-bool KVBPreferences::isScoreHashValid() {
+bool KVBPreferences::isScoreHashValid() { return scoreHashHolds(); }
+
+bool KVBPreferences::sharedIsScoreHashValid() { return scoreHashHolds(); }
+
+bool KVBPreferences::scoreHashHolds() {
   return storedString(kScoreHash) == md5HexString(std::to_string(totalScore()));
 }
 

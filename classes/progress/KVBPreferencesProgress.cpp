@@ -218,3 +218,10 @@ void KVBPreferences::setNewDrawingsCounter(int count) {
 void KVBPreferences::increaseNewDrawingsCounter() { incIntForKey("PREFS_NEW_DRAWINGS_COUNTER"); }
 
 bool KVBPreferences::showDrawing(int) { return true; }
+
+// --- Candy skin ---
+
+int KVBPreferences::getSelectedCandy() {
+  const int candy = readInt("PREFS_SELECTED_CANDY");
+  return candy >= 0 && candy < CANDY_SKINS_COUNT ? candy : 0;
+}

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/core/Preferences.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
 
 int KVBResourceMgr::handleLocalizedResource(int id) {
   if (id == kCandy || id == kCandyRetina) {
-    const int candy = Preferences::sharedGetIntForKey("PREFS_SELECTED_CANDY");
+    const int candy = KVBPreferences::getSelectedCandy();
     if (candy >= 1) {
       return (id == kCandy ? 411 : 413) + candy;
     }

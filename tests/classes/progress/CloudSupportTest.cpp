@@ -64,12 +64,14 @@ TEST_F(CloudSupportTest, TwoDevicesMergeTheirProgressByTheRules) {
   };
   launch(deviceA);
   for (const MergeRow& r : rows) set(r.key, r.onA);
+  prefs->setScoreHash();  // as the wins that made these scores did
   set("CLOUD_ON", true);
   CloudSupport::update();  // no cloud save yet: A's goes up unchanged
   EXPECT_EQ(get("SCORE_0_1"), PlistValue(500));
 
   launch(deviceB);
   for (const MergeRow& r : rows) set(r.key, r.onB);
+  prefs->setScoreHash();
   P::setAttemptsForPackLevel(7, 0, 0);
   becomeActive();  // A's save arrived: the question becomes due
   CloudSupport::update();
@@ -83,6 +85,24 @@ TEST_F(CloudSupportTest, TwoDevicesMergeTheirProgressByTheRules) {
   for (const MergeRow& r : rows) EXPECT_EQ(get(r.key), r.merged) << "device A, " << r.key;
   EXPECT_TRUE(prefs->isScoreHashValid());
   EXPECT_EQ(P::getAttemptsForPackLevel(0, 0), 0);
+}
+
+// A cloud save brings a new score: genuine progress gets a new digest, a
+// score edited by hand stays marked as forged.
+TEST_F(CloudSupportTest, ASavedScoreRenewsTheDigestOnlyWhenItHeldBefore) {
+  launch(deviceA);
+  set("CLOUD_ON", true);
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "genuine");
+    P::setScoreForPackLevel(100, 0, 0);
+    prefs->setScoreHash();
+    if (edited) P::setScoreForPackLevel(5000, 0, 1);
+    const Ref<CloudProgressSave> save = create<CloudProgressSave>(
+        PlistValue::Dictionary{{"SCORE_0_2", PlistValue(300)}, {"STARS_0_2", PlistValue(2)}});
+    ASSERT_TRUE(CloudSupport::applySave(*save));
+    EXPECT_EQ(P::getScoreForPackLevel(0, 2), 300);
+    EXPECT_EQ(prefs->isScoreHashValid(), !edited);
+  }
 }
 
 TEST_F(CloudSupportTest, ChoosingNoKeepsProgressLocalAndTheQuestionNeverReturns) {
@@ -177,6 +197,7 @@ TEST_F(CloudSupportTest, ADamagedCloudChangesNothingAndLosesNothing) {
     launch(device);
     set("CLOUD_ON", true);
     set("SCORE_3_3", 1500);
+    prefs->setScoreHash();
     set("STARS_3_3", 2);
     set("UNLOCKED_4_0", 2);
     set("DRAWINGS_7", 1);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "classes/progress/SavedProgressFixture.h"
+#include "platform/Clock.h"
+#include "platform/WallClock.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
 
@@ -111,6 +113,18 @@ TEST_F(KVBPreferencesTest, AnUnusableFormatVersionCountsAsTheCurrentOne) {
     EXPECT_EQ(get("PREFS_VERSION"), PlistValue(8));
     leave();
   }
+}
+
+// Taken from the calendar clock the first time it is asked for, then kept.
+TEST_F(KVBPreferencesTest, TheFirstLaunchDateComesFromTheCalendarClockOnce) {
+  constexpr double kNow = 1709294400;  // 2024-03-01 12:00 UTC
+  ManualClock calendar(kNow);
+  WallClock::setClock(&calendar);
+  launch(deviceA);
+  EXPECT_EQ(P::getFirstLaunchDate(), kNow);
+  calendar.advance(86400);
+  EXPECT_EQ(P::getFirstLaunchDate(), kNow);
+  WallClock::setClock(nullptr);
 }
 
 TEST_F(KVBPreferencesTest, TotalsAddUpPerBoxAndSeason) {
