@@ -1,27 +1,60 @@
 // The game's entry point: reads the options and runs the game on the chosen
 // device until the window is closed or the frame count is reached.
+//
+// Whatever stops a run stops it before it writes anything: the resources are
+// checked before a window opens, the window opens before the data folder is
+// touched, and the data folder is held (one program at a time) and its saved
+// preferences read before the game starts.
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "classes/app/KVBApp.h"
+#include "classes/resources/KVBResourceMgr.h"
+#include "platform/DataFolderLock.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Paths.h"
+#include "platform/UserDefaults.h"
 #include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/core/ResourceMgr.h"
 
 namespace {
 
+int stop(const std::string& problem) {
+  std::fprintf(stderr, "gulpo: %s\n", problem.c_str());
+  return 1;
+}
+
 int run(const LaunchOptions& options) {
-  if (!options.dataDir.empty()) {
-    Paths::setDataDir(options.dataDir);
-  }
   if (!options.resources.empty()) {
     ResourceMgr::setResourceFolder(options.resources);
   }
+  const std::string resources = KVBResourceMgr::checkResourceFolder(ResourceMgr::resourceFolder());
+  if (!resources.empty()) {
+    return stop(resources + " (see --resources)");
+  }
   ApplicationHost host(options);
+  if (!host.openWindow()) {
+    std::fprintf(stderr, "%s\n", host.launchError().c_str());
+    return 1;
+  }
+  if (!options.dataDir.empty()) {
+    Paths::setDataDir(options.dataDir);
+  }
+  std::string problem;
+  const std::unique_ptr<DataFolderLock> dataFolder =
+      DataFolderLock::acquire(Paths::chosenDataDir(), problem);
+  if (!dataFolder) {
+    return stop(problem);
+  }
+  // Progress that cannot be read must not be replaced by a new game's.
+  const UserDefaults& preferences = UserDefaults::standardUserDefaults();
+  if (!preferences.canSave()) {
+    return stop(preferences.loadProblem() + "; stopping without saving anything");
+  }
   Ref<KVBApp> app = create<KVBApp>();
   return host.run(*app);
 }

@@ -45,10 +45,11 @@ bool exists(const std::string& path) {
 }  // namespace
 
 bool write(const std::string& path, const std::string& bytes, mode_t mode, std::string* error) {
-  const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  // A name of its own: two writers of one file never share a temporary file.
+  std::string tmp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = lastError("cannot create " + tmp);
+    if (error) *error = lastError("cannot create a temporary file beside " + path);
     return false;
   }
   // The mode given to open() is reduced by the umask; the file must have

@@ -8,9 +8,11 @@
 // Whole-file reads and crash-safe writes.
 namespace AtomicFile {
 
-// Writes the bytes to "<path>.tmp" with the given mode, flushes them to disk,
-// then renames over `path`: a reader sees the old file or the new one, never a
-// part. On failure the old file is untouched and `error` says why.
+// Writes the bytes to a new temporary file beside `path` ("<path>.tmp-" and
+// six characters of its own) with the given mode, flushes them to disk, then
+// renames it over `path`: a reader sees the old file or the new one, never a
+// part. On failure the old file is untouched, the temporary file is gone and
+// `error` says why.
 bool write(const std::string& path, const std::string& bytes, mode_t mode,
            std::string* error = nullptr);
 

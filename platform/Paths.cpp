@@ -50,12 +50,13 @@ void setDataDir(const std::string& dir) {
   overrideDir() = dir;
 }
 
+std::string chosenDataDir() {
+  std::lock_guard<std::mutex> lock(pathMutex());
+  return overrideDir().empty() ? defaultDataDir() : overrideDir();
+}
+
 std::string dataDir() {
-  std::string dir;
-  {
-    std::lock_guard<std::mutex> lock(pathMutex());
-    dir = overrideDir().empty() ? defaultDataDir() : overrideDir();
-  }
+  const std::string dir = chosenDataDir();
   if (!makeDirs(dir)) {
     Log::error("cannot create the data folder " + dir);
   }

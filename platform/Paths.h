@@ -13,6 +13,8 @@ namespace Paths {
 void setDataDir(const std::string& dir);
 // The data folder, created (mode 0700) when missing.
 std::string dataDir();
+// The data folder in force, as it is (not created).
+std::string chosenDataDir();
 // A file or folder inside the data folder.
 std::string dataFile(const std::string& name);
 

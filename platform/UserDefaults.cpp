@@ -1,5 +1,8 @@
 #include "platform/UserDefaults.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -35,13 +38,15 @@ void UserDefaults::resetStandardUserDefaults() {
   standardStore().reset();
 }
 
+// Only a file that was read and found corrupt is replaced, once it is safe
+// aside; the caller tells the player when the file must stay untouched.
 void UserDefaults::load() {
   std::string error;
   std::optional<std::string> bytes = AtomicFile::read(path_, &error);
   if (!bytes) {
     if (!error.empty()) {
-      loadProblem_ = error;
-      Log::warning("preferences: " + error + "; starting from defaults");
+      loadProblem_ = "the preferences cannot be read (" + error + ")";
+      canSave_ = false;
     }
     return;
   }
@@ -53,9 +58,16 @@ void UserDefaults::load() {
   if (root) {
     error = "the top level is not a dictionary";
   }
-  std::string aside = AtomicFile::moveAside(path_, "corrupt");
-  loadProblem_ = "unreadable preferences file " + path_ + " (" + error + "), " +
-                 (aside.empty() ? "left in place" : "moved to " + aside);
+  const std::string aside = AtomicFile::moveAside(path_, "corrupt");
+  const int moveError = errno;
+  if (aside.empty()) {
+    loadProblem_ = "the preferences " + path_ + " are damaged (" + error +
+                   ") and cannot be moved aside (" + std::strerror(moveError) + ")";
+    canSave_ = false;
+    return;
+  }
+  loadProblem_ =
+      "unreadable preferences file " + path_ + " (" + error + "), moved to " + aside;
   Log::warning(loadProblem_ + "; starting from defaults");
 }
 
@@ -86,6 +98,9 @@ PlistValue::Dictionary UserDefaults::dictionaryRepresentation() const {
 
 bool UserDefaults::synchronize() {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (!canSave_) {
+    return false;
+  }
   if (!dirty_) {
     return true;
   }
@@ -101,4 +116,9 @@ bool UserDefaults::synchronize() {
 std::string UserDefaults::loadProblem() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return loadProblem_;
+}
+
+bool UserDefaults::canSave() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return canSave_;
 }

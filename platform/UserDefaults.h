@@ -12,7 +12,11 @@
 //
 // A file that cannot be parsed never stops the program and is never silently
 // lost: it is moved aside ("<file>.corrupt-<date>"), loadProblem() says what
-// happened, and the store starts empty. Safe to use from any thread.
+// happened, and the store starts empty. A file that exists but cannot be read
+// (permissions, an I/O error), or is corrupt and cannot be moved aside, is
+// never written over: the store starts empty, canSave() is false and every
+// synchronize() fails; the program should say so and stop. Safe to use from
+// any thread.
 class UserDefaults {
  public:
   explicit UserDefaults(std::string path);
@@ -36,6 +40,8 @@ class UserDefaults {
   const std::string& path() const { return path_; }
   // What went wrong reading the file at start ("" when it was fine or absent).
   std::string loadProblem() const;
+  // False when the file could not be read nor moved aside (see above).
+  bool canSave() const;
 
  private:
   void load();
@@ -44,5 +50,6 @@ class UserDefaults {
   mutable std::mutex mutex_;
   PlistValue::Dictionary values_;
   bool dirty_ = false;
+  bool canSave_ = true;
   std::string loadProblem_;
 };

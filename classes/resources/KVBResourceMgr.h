@@ -40,6 +40,9 @@ public:
 
   // The game's table: file names and kinds by id, without descriptions.
   static std::span<const ResEntry> resourceTable();
+  // "" when the folder holds what the game needs to start (the start-up
+  // pictures of every screen); else one line saying what is wrong.
+  static std::string checkResourceFolder(const std::string& folder);
 
   // --- Id maps (pure functions of the id, the device flags, the locale and
   // the candy preference) ---

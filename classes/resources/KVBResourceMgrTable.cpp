@@ -3,6 +3,8 @@
 // KVBResourceMgr.h). Rows 133 and 154 hold a picture no screen shows.
 #include "classes/resources/KVBResourceMgr.h"
 
+#include <filesystem>
+
 namespace {
 
 constexpr int32_t IMAGE = RESOURCE_TYPE_IMAGE;
@@ -534,3 +536,20 @@ const ResEntry kResources[KVBResourceMgr::RESOURCES_COUNT] = {
 }  // namespace
 
 std::span<const ResEntry> KVBResourceMgr::resourceTable() { return kResources; }
+
+std::string KVBResourceMgr::checkResourceFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) return "the resource folder " + folder + " does not exist";
+  if (!fs::is_directory(status)) return folder + " is not a folder";
+  if (fs::is_empty(folder, error)) return "the resource folder " + folder + " is empty";
+  // The launch picture and loading bar of every screen.
+  for (int id = 0; id <= 4; ++id) {
+    if (!fs::is_regular_file(folder + "/" + kResources[id].path, error)) {
+      return "the resource folder " + folder + " lacks the start-up picture " +
+             kResources[id].path;
+    }
+  }
+  return "";
+}

@@ -10,12 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
+#include "platform/DataFolderLock.h"
 #include "platform/PngWriter.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -35,18 +39,19 @@ std::string tempPath(const std::string& name) {
 }
 
 // Runs gulpo with `env` applied by env(1) to this environment, keeping its
-// data folder out of the user's.
-Result runGulpo(const std::string& env, const std::string& args) {
+// data folder out of the user's: in `dataDir` when given (left for the test
+// to look at), else in a temporary folder removed afterwards.
+Result runGulpo(const std::string& env, const std::string& args, const std::string& dataDir = "") {
   const std::string errorsPath = tempPath("stderr.txt");
-  const std::string dataDir = tempPath("data");
-  const std::string command = "env " + env + " GULPO_DATA_DIR='" + dataDir + "' '" + kBinary +
+  const std::string data = dataDir.empty() ? tempPath("data") : dataDir;
+  const std::string command = "env " + env + " GULPO_DATA_DIR='" + data + "' '" + kBinary +
                               "' " + args + " >/dev/null 2>'" + errorsPath + "'";
   const int status = std::system(command.c_str());
   std::ifstream file(errorsPath);
   std::stringstream errors;
   errors << file.rdbuf();
   std::remove(errorsPath.c_str());
-  std::filesystem::remove_all(dataDir);
+  if (dataDir.empty()) std::filesystem::remove_all(data);
   return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors.str()};
 }
 
@@ -145,18 +150,54 @@ TEST_F(GulpoBinary, TheStartUpScreenGivesWayToTheMenuAtTheDeviceSize) {
   }
 }
 
+// ... and writes nothing: the data folder is not even made.
 TEST_F(GulpoBinary, WithoutADisplaySaysHowToRunHeadlessInOneLine) {
   // An empty runtime folder: no Wayland socket can be found there either.
-  char runtime[] = "/tmp/gulpo-runtime-XXXXXX";
-  ASSERT_NE(mkdtemp(runtime), nullptr);
+  TempDir runtime;
   const Result result = runGulpo(
-      "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + std::string(runtime),
-      "--frames 1");
-  rmdir(runtime);
+      "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + runtime.path(),
+      "--frames 1", runtime.file("data"));
   EXPECT_NE(result.exitCode, 0);
   EXPECT_EQ(result.errors,
             "gulpo: no display to open a window on; to run without one, set "
             "SDL_VIDEODRIVER=offscreen\n");
+  EXPECT_FALSE(std::filesystem::exists(runtime.file("data")));
+}
+
+// Resources or a data folder the game cannot use stop the run with one line
+// and exit status 1; saved preferences that cannot be read stay untouched.
+TEST_F(GulpoBinary, StartUpProblemsStopTheRunWithOneLine) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("empty"));
+  ASSERT_TRUE(AtomicFile::write(dir.file("file"), "x", 0600));
+  const std::string unreadable = dir.file("unreadable");
+  std::filesystem::create_directory(unreadable);
+  std::filesystem::create_symlink("preferences.plist", unreadable + "/preferences.plist");
+  std::string error;
+  const std::unique_ptr<DataFolderLock> held = DataFolderLock::acquire(dir.file("held"), error);
+  ASSERT_TRUE(held) << error;
+  const struct {
+    std::string args;
+    std::string line;
+  } cases[] = {
+      {"--resources " + dir.file("empty"),
+       "the resource folder " + dir.file("empty") + " is empty (see --resources)"},
+      {"--resources " + dir.file("missing"),
+       "the resource folder " + dir.file("missing") + " does not exist (see --resources)"},
+      {"--data-dir " + dir.file("file"), "the data folder " + dir.file("file") + " is not a folder"},
+      {"--data-dir " + dir.file("held"),
+       "the data folder " + dir.file("held") + " is in use by another gulpo"},
+      {"--data-dir " + unreadable,
+       "the preferences cannot be read (cannot open " + unreadable +
+           "/preferences.plist: Too many levels of symbolic links); stopping without saving "
+           "anything"},
+  };
+  for (const auto& c : cases) {
+    const Result result = runGulpo("SDL_VIDEODRIVER=offscreen", c.args + " --frames 1");
+    EXPECT_EQ(result.exitCode, 1) << c.args;
+    EXPECT_EQ(result.errors, "gulpo: " + c.line + "\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(unreadable + "/preferences.plist"));
 }
 
 TEST_F(GulpoBinary, BadOptionsExitWithTwoAndSayWhy) {

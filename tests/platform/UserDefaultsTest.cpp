@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,12 +78,28 @@ TEST(UserDefaults, AnInterruptedSaveLeavesThePreviousFile) {
   EXPECT_EQ(reopened.loadProblem(), "");
   EXPECT_EQ(reopened.objectForKey("STARS").asInteger(), 7);
 
-  // A save that cannot complete reports failure and keeps the old file.
+  // Another writer's temporary file is not in the way.
   fs::remove(path + ".tmp");
   fs::create_directory(path + ".tmp");
-  reopened.setObjectForKey(PlistValue(9), "STARS");
-  EXPECT_FALSE(reopened.synchronize());
-  EXPECT_EQ(UserDefaults(path).objectForKey("STARS").asInteger(), 7);
+  reopened.setObjectForKey(PlistValue(8), "STARS");
+  EXPECT_TRUE(reopened.synchronize());
+
+  // A save that cannot complete (no room for the file) reports failure,
+  // keeps the old file and leaves no temporary file behind.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit noRoom{16, 16};
+    setrlimit(RLIMIT_FSIZE, &noRoom);
+    reopened.setObjectForKey(PlistValue(9), "STARS");
+    _exit(reopened.synchronize() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(UserDefaults(path).objectForKey("STARS").asInteger(), 8);
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"p.plist", "p.plist.tmp"}));
 }
 
 TEST(UserDefaults, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
@@ -102,6 +120,43 @@ TEST(UserDefaults, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     store.setObjectForKey(PlistValue(1), "A");
     EXPECT_TRUE(store.synchronize());
     EXPECT_EQ(UserDefaults(path).objectForKey("A").asInteger(), 1);
+  }
+}
+
+// What is at a path: its kind, and its bytes when it is a file.
+std::string snapshot(const std::string& path) {
+  const fs::file_type type = fs::symlink_status(path).type();
+  return std::to_string(static_cast<int>(type)) +
+         (type == fs::file_type::regular ? ":" + AtomicFile::read(path).value_or("?") : "");
+}
+
+// Saved progress that could not be read is never written over with defaults:
+// not when reading fails (a folder in its place, a link that loops), nor when
+// a damaged file cannot be moved aside (its name has no room for the suffix).
+TEST(UserDefaults, AFileThatCannotBeReadOrMovedAsideIsNeverWrittenOver) {
+  const struct {
+    const char* what;
+    const char* name;
+    void (*make)(const std::string& path);
+  } cases[] = {
+      {"folder", "preferences.plist", [](const std::string& p) { fs::create_directory(p); }},
+      {"loop", "preferences.plist", [](const std::string& p) { fs::create_symlink(p, p); }},
+      {"damaged, long name", nullptr,
+       [](const std::string& p) { ASSERT_TRUE(AtomicFile::write(p, "<plist><dict>", 0600)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file(c.name ? c.name : std::string(240, 'p'));
+    c.make(path);
+    const std::string before = snapshot(path);
+    UserDefaults store(path);
+    EXPECT_FALSE(store.canSave());
+    EXPECT_NE(store.loadProblem(), "");
+    store.setObjectForKey(PlistValue(1), "A");
+    EXPECT_FALSE(store.synchronize());
+    EXPECT_EQ(snapshot(path), before);
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "nothing beside it either";
   }
 }
 

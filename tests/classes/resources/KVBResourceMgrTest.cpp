@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <vector>
 
 #include "classes/resources/GameResourcesFixture.h"
+#include "platform/AtomicFile.h"
 #include "platform/DeviceProfile.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Preferences.h"
@@ -189,6 +191,26 @@ TEST(KVBResourceMgrTable, EveryIdLoadsForEveryDeviceProfile) {
       EXPECT_TRUE(mgr.getResource(id)) << profile.name << " " << id;
     }
   }
+}
+
+TEST(KVBResourceMgrTable, AFolderWithoutTheStartUpPicturesIsRefusedWithAReason) {
+  TempDir dir;
+  ASSERT_TRUE(AtomicFile::write(dir.file("file"), "x", 0600));
+  std::filesystem::create_directory(dir.file("empty"));
+  std::filesystem::create_directory(dir.file("partial"));
+  ASSERT_TRUE(AtomicFile::write(dir.file("partial/Default.png"), "x", 0600));
+  const struct {
+    std::string folder;
+    std::string problem;
+  } cases[] = {
+      {dir.file("missing"), "the resource folder " + dir.file("missing") + " does not exist"},
+      {dir.file("file"), dir.file("file") + " is not a folder"},
+      {dir.file("empty"), "the resource folder " + dir.file("empty") + " is empty"},
+      {dir.file("partial"), "the resource folder " + dir.file("partial") +
+                                " lacks the start-up picture loaderbar_full.png"},
+      {generatedResourceFolder(), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(M::checkResourceFolder(c.folder), c.problem);
 }
 
 TEST(KVBResourceMgrTable, TheBigAndSmallFontsComeWrappedOnce) {

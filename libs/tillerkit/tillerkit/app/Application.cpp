@@ -226,7 +226,7 @@ void Application::chooseLaunchLocale() {
 
 bool Application::openWindow(ApplicationHost& application) {
   std::string error;
-  std::unique_ptr<Window> window = Window::open(application.device(), error);
+  std::unique_ptr<Window> window = application.takeWindow(error);
   if (!window) {
     application.failLaunch(error);
     return false;

@@ -61,6 +61,16 @@ int ApplicationHost::run(Application& app) {
   return written ? 0 : 1;
 }
 
+bool ApplicationHost::openWindow() {
+  launchError_.clear();
+  window_ = Window::open(device(), launchError_);
+  return window_ != nullptr;
+}
+
+std::unique_ptr<Window> ApplicationHost::takeWindow(std::string& error) {
+  return window_ ? std::move(window_) : Window::open(device(), error);
+}
+
 bool ApplicationHost::launch(Application& app) {
   app_ = &app;
   launchError_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Clock.h"
@@ -9,6 +10,7 @@
 #include "tillerkit/base/FrameworkTypes.h"
 
 class Application;
+class Window;
 struct DeviceProfile;
 
 // The platform application around an Application: the device's main screen,
@@ -49,6 +51,10 @@ public:
   int run(Application& app);
 
   // --- The parts of run ---
+  // Opens the device's window ahead of the launch, so that a run without a
+  // display stops before the application reads or writes anything; false
+  // (launchError() says why) when it cannot be opened.
+  bool openWindow();
   // Launches the application; false (launchError() says why) when it could
   // not go on.
   bool launch(Application& app);
@@ -75,6 +81,9 @@ public:
   const std::string& launchError() const { return launchError_; }
 
   // --- What the application tells the platform ---
+  // The window opened ahead of the launch, or else a new one; nullptr (with
+  // `error` saying why) when it cannot be opened.
+  std::unique_ptr<Window> takeWindow(std::string& error);
   // The launch cannot go on (no window).
   void failLaunch(const std::string& error) { launchError_ = error; }
   // The status bar is not drawn on this platform; its state is only kept.
@@ -100,6 +109,7 @@ private:
   bool writeScreenshot();
 
   LaunchOptions options_;
+  std::unique_ptr<Window> window_;  // opened ahead, until the application takes it
   FrameClock frameClock_;
   ManualClock clock_;
   double elapsed_ = 0;       // the time the frame clock reported, summed
