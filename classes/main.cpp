@@ -1,13 +1,14 @@
 // The game's entry point: reads the options and runs the game on the chosen
 // device until the window is closed or the frame count is reached.
 //
-// Whatever stops a run stops it before it writes anything: the resources are
-// checked before a window opens, the window opens before the data folder is
+// Whatever stops a run stops it before it writes anything: the screenshot's
+// folder and the resources are checked before a window opens, the window opens before the data folder is
 // touched, and the data folder is held (one program at a time) and its saved
 // preferences read before the game starts.
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,21 @@ int stop(const std::string& problem) {
   return 1;
 }
 
+// A screenshot that could not be written is refused before any frame runs.
+std::string screenshotProblem(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (path.empty() || folder.empty() || std::filesystem::is_directory(folder, error)) {
+    return "";
+  }
+  return "cannot write the screenshot " + path + ": there is no folder " + folder.string();
+}
+
 int run(const LaunchOptions& options) {
+  const std::string screenshot = screenshotProblem(options.screenshot);
+  if (!screenshot.empty()) {
+    return stop(screenshot);
+  }
   if (!options.resources.empty()) {
     ResourceMgr::setResourceFolder(options.resources);
   }

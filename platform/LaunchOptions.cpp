@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -48,6 +49,10 @@ std::string applyFrames(LaunchOptions& options, const std::string& value) {
   int frames = 0;
   const char* end = value.data() + value.size();
   const auto [stop, status] = std::from_chars(value.data(), end, frames);
+  if (status == std::errc::result_out_of_range && stop == end && value[0] != '-') {
+    return "--frames " + value + " is too large (at most " +
+           std::to_string(std::numeric_limits<int>::max()) + ")";
+  }
   if (status != std::errc() || stop != end || frames < 1) {
     return "--frames needs a whole number of at least 1, not '" + value + "'";
   }
@@ -90,7 +95,7 @@ const std::array<Option, 7> kOptions{{
      [](LaunchOptions& o, const std::string& v) {
        return applyFolder(o.resources, "--resources", v);
      }},
-    {"--help", "", "show this help",
+    {"--help", "", "show this help (also -h)",
      [](LaunchOptions& o, const std::string&) {
        o.help = true;
        return std::string();
@@ -108,7 +113,9 @@ const Option* findOption(std::string_view name) {
 
 // Reads the option at args[i] (and its value), moving i past what it used.
 std::string parseOne(const std::vector<std::string>& args, size_t& i, LaunchOptions& options) {
-  const std::string& arg = args[i++];
+  // "-h" is the one short form, as most programs take it.
+  const std::string arg = args[i] == "-h" ? "--help" : args[i];
+  ++i;
   if (arg.rfind("--", 0) != 0) {
     return "unexpected argument '" + arg + "'";
   }

@@ -28,6 +28,11 @@ const std::string kBinary = GULPO_BINARY;
 #else
 const std::string kBinary;
 #endif
+#ifdef GULPO_RUN_SCRIPT
+const std::string kRunScript = GULPO_RUN_SCRIPT;
+#else
+const std::string kRunScript;
+#endif
 
 struct Result {
   int exitCode = -1;
@@ -164,8 +169,9 @@ TEST_F(GulpoBinary, WithoutADisplaySaysHowToRunHeadlessInOneLine) {
   EXPECT_FALSE(std::filesystem::exists(runtime.file("data")));
 }
 
-// Resources or a data folder the game cannot use stop the run with one line
-// and exit status 1; saved preferences that cannot be read stay untouched.
+// A screenshot that cannot be written, resources or a data folder the game
+// cannot use stop the run before its frames with one line and exit status 1;
+// saved preferences that cannot be read stay untouched.
 TEST_F(GulpoBinary, StartUpProblemsStopTheRunWithOneLine) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("empty"));
@@ -180,6 +186,9 @@ TEST_F(GulpoBinary, StartUpProblemsStopTheRunWithOneLine) {
     std::string args;
     std::string line;
   } cases[] = {
+      {"--screenshot " + dir.file("missing/shot.png"),
+       "cannot write the screenshot " + dir.file("missing/shot.png") + ": there is no folder " +
+           dir.file("missing")},
       {"--resources " + dir.file("empty"),
        "the resource folder " + dir.file("empty") + " is empty (see --resources)"},
       {"--resources " + dir.file("missing"),
@@ -198,6 +207,24 @@ TEST_F(GulpoBinary, StartUpProblemsStopTheRunWithOneLine) {
     EXPECT_EQ(result.errors, "gulpo: " + c.line + "\n");
   }
   EXPECT_TRUE(std::filesystem::is_symlink(unreadable + "/preferences.plist"));
+}
+
+// ./run.sh starts the game in the caller's folder: relative paths are the
+// caller's. (Only where run.sh builds this very program.)
+TEST_F(GulpoBinary, RunScriptKeepsTheCallersFolder) {
+  std::error_code error;
+  const std::filesystem::path built = std::filesystem::path(kRunScript).parent_path() / "build/gulpo";
+  if (kRunScript.empty() || !std::filesystem::equivalent(built, kBinary, error)) {
+    GTEST_SKIP() << "run.sh builds another copy of the program";
+  }
+  TempDir caller;
+  const std::string command = "cd '" + caller.path() + "' && env SDL_VIDEODRIVER=offscreen '" +
+                              kRunScript +
+                              "' --frames 1 --fixed-step --screenshot shot.png --data-dir data "
+                              ">/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(caller.file("shot.png")));
+  EXPECT_TRUE(std::filesystem::is_directory(caller.file("data")));
 }
 
 TEST_F(GulpoBinary, BadOptionsExitWithTwoAndSayWhy) {

@@ -26,6 +26,7 @@ TEST(LaunchOptions, GoodCommandLines) {
       {{"--data-dir", "/tmp/d", "--resources", "res", "--device", "phone", "--device", "tablet"},
        "tablet data=/tmp/d frames=0 fixed=0 shot= res=res help=0"},
       {{"--help"}, "retina data= frames=0 fixed=0 shot= res= help=1"},
+      {{"--frames", "2147483647", "-h"}, "retina data= frames=2147483647 fixed=0 shot= res= help=1"},
   };
   for (const auto& [args, expected] : cases) {
     const ParsedLaunchOptions parsed = parseLaunchOptions(args);
@@ -45,8 +46,9 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
       {{"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
       {{"--frames", "12x"}, "--frames needs a whole number of at least 1, not '12x'"},
       {{"--frames", "-3"}, "--frames needs a whole number of at least 1, not '-3'"},
-      {{"--frames", "99999999999"},
-       "--frames needs a whole number of at least 1, not '99999999999'"},
+      {{"--frames", "99999999999"}, "--frames 99999999999 is too large (at most 2147483647)"},
+      {{"--frames", "-99999999999"},
+       "--frames needs a whole number of at least 1, not '-99999999999'"},
       {{"--fixed-step=yes"}, "--fixed-step takes no value"},
       {{"--screenshot", "out.jpg"}, "--screenshot needs a file name ending in .png, not 'out.jpg'"},
       {{"--data-dir="}, "--data-dir needs a folder"},
