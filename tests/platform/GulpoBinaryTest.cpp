@@ -209,6 +209,18 @@ TEST_F(GulpoBinary, StartUpProblemsStopTheRunWithOneLine) {
   EXPECT_TRUE(std::filesystem::is_symlink(unreadable + "/preferences.plist"));
 }
 
+// Without a sound card (here: ALSA without any configuration) the game runs
+// silently and says so in one line, without the sound libraries' errors.
+TEST_F(GulpoBinary, WithoutSoundSaysSoundIsOffInOneLine) {
+  TempDir alsa;
+  ASSERT_TRUE(AtomicFile::write(alsa.file("asound.conf"), "", 0600));
+  const Result result =
+      runGulpo("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=" + alsa.file("asound.conf"),
+               "--frames 2 --fixed-step");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "gulpo: info: no sound device could be opened; sound is off\n");
+}
+
 // ./run.sh starts the game in the caller's folder: relative paths are the
 // caller's. (Only where run.sh builds this very program.)
 TEST_F(GulpoBinary, RunScriptKeepsTheCallersFolder) {

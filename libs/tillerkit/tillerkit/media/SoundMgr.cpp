@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/SoundDevice.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/media/MusicPlayer.h"
 
@@ -43,7 +44,7 @@ SoundMgr::~SoundMgr() {
 
 void SoundMgr::initOpenAL() {
   if (isSoundError_) return;
-  newDevice_ = output_.device != nullptr ? output_.device : alcOpenDevice(nullptr);
+  newDevice_ = output_.device != nullptr ? output_.device : SoundDevice::openDefault();
   output_.device = nullptr;
   if (newDevice_ != nullptr) {
     const ALCint* attributes =

@@ -1,0 +1,29 @@
+#include "platform/SoundDevice.h"
+
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
+
+#include "platform/Log.h"
+
+namespace SoundDevice {
+
+namespace {
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+ALCdevice* openDefault() {
+  if (!Log::debugEnabled()) {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(ignoreAlsaError);
+  }
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (device == nullptr) {
+    Log::info("no sound device could be opened; sound is off");
+  }
+  return device;
+}
+
+}  // namespace SoundDevice

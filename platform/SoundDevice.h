@@ -1,0 +1,18 @@
+#pragma once
+
+#include <AL/alc.h>
+
+// The default sound output, opened without the sound libraries' noise.
+//
+// On a machine without a sound card ALSA and OpenAL Soft print a screenful of
+// errors at every start. Their messages are silenced (ALSA's error handler,
+// OpenAL Soft's log level unless ALSOFT_LOGLEVEL says otherwise; both stay on
+// with GULPO_LOG=debug), and a device that cannot be opened is told in one
+// line: sound is off.
+namespace SoundDevice {
+
+// The device, or null when there is none (then the one line is printed).
+// Call it before any other OpenAL call: OpenAL Soft reads its log level once.
+ALCdevice* openDefault();
+
+}  // namespace SoundDevice
