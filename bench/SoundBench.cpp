@@ -16,11 +16,12 @@
 
 namespace {
 
-// The build's generated resources: beside the game, one folder up from here.
+// A sample file the build generates for the tests: beside the game, one
+// folder up from here.
 std::string generatedResource(const std::string& name) {
   std::error_code ignored;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  return (program.parent_path().parent_path() / "resources" / name).string();
+  return (program.parent_path().parent_path() / "test-resources" / name).string();
 }
 
 // Times each run of `work` (which handles `secondsPerIteration` of sound)

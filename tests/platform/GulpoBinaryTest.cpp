@@ -239,6 +239,15 @@ TEST_F(GulpoBinary, RunScriptKeepsTheCallersFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(caller.file("data")));
 }
 
+// The tests' sample files are not shipped beside the game.
+TEST_F(GulpoBinary, TheResourcesBesideTheGameHoldNoTestSamples) {
+  const std::filesystem::path resources = std::filesystem::path(kBinary).parent_path() / "resources";
+  ASSERT_TRUE(std::filesystem::is_directory(resources));
+  for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+    EXPECT_NE(entry.path().filename().string().rfind("sample_", 0), 0u) << entry.path();
+  }
+}
+
 TEST_F(GulpoBinary, BadOptionsExitWithTwoAndSayWhy) {
   const Result result = runGulpo("SDL_VIDEODRIVER=offscreen", "--frames zero");
   EXPECT_EQ(result.exitCode, 2);

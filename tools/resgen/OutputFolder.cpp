@@ -51,4 +51,21 @@ bool writeFiles(const std::string& folder, const GeneratedFiles& files,
   return errors.size() == errorsBefore;
 }
 
+bool removeOtherFiles(const std::string& folder, const GeneratedFiles& files,
+                      std::vector<std::string>& errors) {
+  std::vector<fs::path> others;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_directory() && files.count(fs::relative(it->path(), folder).string()) == 0) {
+      others.push_back(it->path());
+    }
+  }
+  const size_t errorsBefore = errors.size();
+  for (const fs::path& path : others) {
+    if (!fs::remove(path, error)) errors.push_back(path.string() + ": cannot be removed");
+  }
+  return errors.size() == errorsBefore;
+}
+
 }  // namespace resgen

@@ -16,4 +16,11 @@ namespace resgen {
 bool writeFiles(const std::string& folder, const GeneratedFiles& files,
                 std::vector<std::string>& errors);
 
+// Removes every file under `folder` that is not in `files` (left over from
+// an earlier run whose manifests made more), so the folder holds exactly
+// what the manifests make. Answers false, with messages added to `errors`,
+// when one cannot be removed.
+bool removeOtherFiles(const std::string& folder, const GeneratedFiles& files,
+                      std::vector<std::string>& errors);
+
 }  // namespace resgen

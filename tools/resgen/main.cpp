@@ -1,5 +1,6 @@
 // gulpo-resgen: makes the game's resource files from its manifests.
-//   gulpo-resgen --out FOLDER [--sheet SHEET.png] MANIFEST.xml...
+//   gulpo-resgen --out FOLDER [--prune] [--sheet SHEET.png] MANIFEST.xml...
+// --prune removes the files of FOLDER that the manifests do not make.
 // --sheet also writes a contact sheet of every picture that has SVG art.
 // Prints every mistake found as "file:line: message" and exits with 1, so a
 // broken manifest stops the build.
@@ -20,6 +21,7 @@ namespace {
 
 struct Arguments {
   std::string out;
+  bool prune = false;
   std::string sheet;
   std::vector<std::string> manifests;
 };
@@ -29,6 +31,8 @@ bool readArguments(int argc, char** argv, Arguments& arguments) {
     const std::string argument = argv[i];
     if (argument == "--out" && i + 1 < argc) {
       arguments.out = argv[++i];
+    } else if (argument == "--prune") {
+      arguments.prune = true;
     } else if (argument == "--sheet" && i + 1 < argc) {
       arguments.sheet = argv[++i];
     } else if (argument.rfind("--", 0) == 0) {
@@ -52,7 +56,7 @@ int reportErrors(const std::vector<std::string>& errors) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
-    std::fprintf(stderr, "usage: gulpo-resgen --out FOLDER [--sheet SHEET.png] MANIFEST.xml...\n");
+    std::fprintf(stderr, "usage: gulpo-resgen --out FOLDER [--prune] [--sheet SHEET.png] MANIFEST.xml...\n");
     return 2;
   }
   resgen::ManifestReader reader;
@@ -68,7 +72,8 @@ int main(int argc, char** argv) {
   if (!resgen::generateResources(manifest, files, errors) ||
       !resgen::generateFonts(manifest, files, errors) ||
       !resgen::generateMedia(manifest.media, files, errors) ||
-      !resgen::writeFiles(arguments.out, files, errors)) {
+      !resgen::writeFiles(arguments.out, files, errors) ||
+      (arguments.prune && !resgen::removeOtherFiles(arguments.out, files, errors))) {
     return reportErrors(errors);
   }
   if (!arguments.sheet.empty()) {

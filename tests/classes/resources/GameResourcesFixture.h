@@ -6,19 +6,12 @@
 #include "platform/DeviceProfile.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "support/GeneratedFolders.h"
 #include "support/ScopedDeviceFlags.h"
 #include "support/TempDir.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/ResourceMgr.h"
-
-// The resources the build generates from content/ into the build folder's
-// "resources" (this program lives in the build folder's "tests").
-inline std::string generatedResourceFolder() {
-  std::error_code ignored;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  return (program.parent_path().parent_path() / "resources").string();
-}
 
 // The device flags of a profile, the locale and the preferences store of a
 // fresh data folder, all put back when it goes.
@@ -43,10 +36,13 @@ public:
   TempDir data;
 };
 
-// The generated resource folder while it lives.
+// A generated folder (by default the game's resources) as the resource
+// folder while it lives.
 class GeneratedResources {
 public:
-  GeneratedResources() { ResourceMgr::setResourceFolder(generatedResourceFolder()); }
+  explicit GeneratedResources(const std::string& folder = generatedResourceFolder()) {
+    ResourceMgr::setResourceFolder(folder);
+  }
   ~GeneratedResources() { ResourceMgr::setResourceFolder(""); }
   GeneratedResources(const GeneratedResources&) = delete;
   GeneratedResources& operator=(const GeneratedResources&) = delete;

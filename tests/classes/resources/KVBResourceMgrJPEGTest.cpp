@@ -25,7 +25,7 @@ protected:
   }
   void writeSmallCache() const { ASSERT_TRUE(writePng(cacheFile(), RgbaImage(4, 2))); }
 
-  GeneratedResources resources;
+  GeneratedResources resources{generatedSampleFolder()};
   DeviceScope device;
   KVBResourceMgr mgr;
 };

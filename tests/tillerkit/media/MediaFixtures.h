@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GeneratedFolders.h"
 #include "tillerkit/base/Object.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
@@ -19,17 +20,10 @@
 #include "tillerkit/media/OALSound.h"
 #include "tillerkit/media/SoundMgr.h"
 
-// The sample sounds and movie of content/manifest/media.xml, which the build
-// generates into the resources folder beside the game (the build folder's
-// "resources"; this program lives in the build folder's "tests").
-inline std::string generatedResourceFolder() {
-  std::error_code ignored;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  return (program.parent_path().parent_path() / "resources").string();
-}
-
+// A sample sound or movie of content/samples/media.xml, which the build
+// generates into the build folder's "test-resources".
 inline std::string generatedResource(const std::string& name) {
-  const std::string path = generatedResourceFolder() + "/" + name;
+  const std::string path = generatedSampleFolder() + "/" + name;
   EXPECT_TRUE(std::filesystem::exists(path)) << path << " is made by the full build";
   return path;
 }
@@ -98,7 +92,7 @@ class LoopbackSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OALSound::registerResourceLoader();
-    ResourceMgr::setResourceFolder(generatedResourceFolder());
+    ResourceMgr::setResourceFolder(generatedSampleFolder());
     AudioOutput output = LoopbackAudio::open();
     ASSERT_NE(output.device, nullptr) << "OpenAL has no loopback device";
     sounds = create<SoundMgr>(&resources, std::move(output));

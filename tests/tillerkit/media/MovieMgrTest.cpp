@@ -38,7 +38,7 @@ class Movies : public ::testing::Test {
     REAL_SCREEN_WIDTH = SCREEN_WIDTH = kWidth;
     REAL_SCREEN_HEIGHT = SCREEN_HEIGHT = kHeight;
     TimerQueue::shared().setClock(&clock);
-    ResourceMgr::setResourceFolder(generatedResourceFolder());
+    ResourceMgr::setResourceFolder(generatedSampleFolder());
     MainThreadQueue::shared().drain();
     movies = create<MovieMgr>();
     movies->setDelegate(&delegate);

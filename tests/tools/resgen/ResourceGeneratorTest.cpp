@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -57,11 +58,15 @@ std::string readText(const fs::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// Every manifest of content/: the game's and the tests' samples.
 std::vector<std::string> sampleManifests() {
   std::vector<std::string> paths;
-  for (const auto& entry : fs::directory_iterator(RESGEN_CONTENT_DIR)) {
-    if (entry.path().extension() == ".xml") {
-      paths.push_back(entry.path().string());
+  std::stringstream folders(RESGEN_CONTENT_DIRS);
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() == ".xml") {
+        paths.push_back(entry.path().string());
+      }
     }
   }
   return paths;
@@ -123,6 +128,25 @@ TEST(ResourceGenerator, SameManifestGivesTheSameBytes) {
     EXPECT_TRUE(second.at(name) == bytes) << name << " differs between two runs";
   }
   EXPECT_EQ(first.size(), second.size());
+}
+
+// With --prune the folder holds exactly what the manifests make: files of an
+// earlier run are removed, wherever they are.
+TEST(ResourceGenerator, PruneRemovesFilesTheManifestsDoNotMake) {
+  Scratch scratch;
+  const fs::path out = scratch / "out";
+  fs::create_directories(out / "old");
+  std::ofstream(out / "stale.raw") << "x";
+  std::ofstream(out / "old" / "stale.caf") << "x";
+  ASSERT_EQ(runGenerator(out, sampleManifests()), 0);
+  EXPECT_TRUE(fs::exists(out / "stale.raw")) << "kept without --prune";
+  const size_t made = folderContents(out).size() - 2;
+  std::vector<std::string> arguments = sampleManifests();
+  arguments.insert(arguments.begin(), "--prune");
+  ASSERT_EQ(runGenerator(out, arguments), 0);
+  EXPECT_FALSE(fs::exists(out / "stale.raw"));
+  EXPECT_FALSE(fs::exists(out / "old" / "stale.caf"));
+  EXPECT_EQ(folderContents(out).size(), made);
 }
 
 // The sample atlas's description lists every quad of the manifest, with its
