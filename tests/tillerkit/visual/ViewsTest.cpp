@@ -78,25 +78,40 @@ const ResEntry kStartupResources[] = {
     {"bar.png", RESOURCE_TYPE_IMAGE, nullptr},
 };
 
-// With nothing left to load the bar has its full 224 pixels, at (45, 448).
-TEST(StartupView, DrawsTheBackgroundAndTheLoadingBar) {
-  LaunchedApp launched("phone");
-  ASSERT_TRUE(launched.ready()) << launched.error();
+// With nothing left to load the bar has its full 224 pixels, at (45, 448)
+// of the 320 x 480 picture. On the tablet's 768 x 1024 screen the picture
+// covers the screen, 2.4 times as large and centred (64 pixels above and
+// below the screen), and the bar keeps its place on it.
+TEST(StartupView, DrawsTheBackgroundOverTheScreenAndTheLoadingBarOnIt) {
+  const struct {
+    const char* device;
+    PixelBox bar;
+  } cases[] = {
+      {"phone", {45, 448, 45 + 223, 448 + 14}},
+      {"tablet", {108, 1011, 645, 1023}},
+  };
   TempDir folder;
   ASSERT_TRUE(writePng(folder.file("background.png"), solid(320, 480, 0, 0, 255)));
   ASSERT_TRUE(writePng(folder.file("bar.png"), solid(300, 15, 255, 0, 0)));
-  ResourceMgr::setResourceFolder(folder.path());
-  ResourceMgr& resources = *Application::sharedResourceMgr();
-  resources.setResList(kStartupResources, 2);
-  ASSERT_TRUE(resources.loadResource(0));
-  ASSERT_TRUE(resources.loadResource(1));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    LaunchedApp launched(c.device);
+    ASSERT_TRUE(launched.ready()) << launched.error();
+    ResourceMgr::setResourceFolder(folder.path());
+    ResourceMgr& resources = *Application::sharedResourceMgr();
+    resources.setResList(kStartupResources, 2);
+    ASSERT_TRUE(resources.loadResource(0));
+    ASSERT_TRUE(resources.loadResource(1));
 
-  create<StartupView>()->draw();
-  const RgbaImage image = launched.pixels();
-  const auto red = [](Rgba p) { return p.r > 200 && p.b < 50; };
-  EXPECT_EQ(boundingBox(image, red), (PixelBox{45, 448, 45 + 223, 448 + 14}));
-  EXPECT_TRUE(near(pixelAt(image, 10, 10), Rgba{0, 0, 255, 255}));
-  ResourceMgr::setResourceFolder("");
+    create<StartupView>()->draw();
+    const RgbaImage image = launched.pixels();
+    const auto red = [](Rgba p) { return p.r > 200 && p.b < 50; };
+    const auto blue = [](Rgba p) { return p.b > 200 && p.r < 50; };
+    EXPECT_EQ(boundingBox(image, red), c.bar);
+    EXPECT_EQ(boundingBox(image, [&](Rgba p) { return blue(p) || red(p); }),
+              (PixelBox{0, 0, image.width - 1, image.height - 1}));
+    ResourceMgr::setResourceFolder("");
+  }
 }
 
 }  // namespace

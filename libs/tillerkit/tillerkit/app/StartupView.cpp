@@ -1,5 +1,7 @@
 #include "tillerkit/app/StartupView.h"
 
+#include <algorithm>
+
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -24,7 +26,9 @@ void StartupView::draw() {
   gl().enable(GL_BLEND);
   gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   preDraw();
+  gl().pushMatrix();
   if (Ref<Texture2D> background = resourceTexture(kBackgroundResource)) {
+    coverScreen(*background);
     drawTexture(background, 0, 0);
   }
   if (IS_TALL_SCREEN) {
@@ -33,11 +37,22 @@ void StartupView::draw() {
   if (Ref<Texture2D> bar = resourceTexture(kBarResource)) {
     drawBar(bar);
   }
-  if (IS_TALL_SCREEN) {
-    gl().translatef(0, -kTallShift, 0);
-  }
+  gl().popMatrix();
   postDraw();
   gl().disable(GL_TEXTURE_2D);
+}
+
+// A screen of another size than the picture (a tablet's) shows it scaled to
+// cover the whole screen, centred; the loading bar keeps its place on it.
+void StartupView::coverScreen(const Texture2D& picture) {
+  const auto w = static_cast<float>(picture.realWidth());
+  const auto h = static_cast<float>(picture.realHeight());
+  if (w <= 0 || h <= 0 || (w == SCREEN_WIDTH && h == SCREEN_HEIGHT)) {
+    return;
+  }
+  const float scale = std::max(SCREEN_WIDTH / w, SCREEN_HEIGHT / h);
+  gl().translatef((SCREEN_WIDTH - w * scale) / 2, (SCREEN_HEIGHT - h * scale) / 2, 0);
+  gl().scalef(scale, scale, 1);
 }
 
 void StartupView::drawBar(Texture2D* bar) {

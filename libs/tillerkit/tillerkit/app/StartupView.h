@@ -5,8 +5,9 @@
 class Texture2D;
 
 // The start-up screen's view: the picture of resource 0 over the whole
-// screen and, below it, the loading bar of resource 1 grown to the resource
-// manager's loading percentage. Pictures have premultiplied alpha.
+// screen (scaled to cover it, centred, where the screen's size differs from
+// the picture's) and, on it, the loading bar of resource 1 grown to the
+// resource manager's loading percentage. Pictures have premultiplied alpha.
 class StartupView : public View {
 public:
   // Resource ids of the two pictures.
@@ -16,5 +17,6 @@ public:
   void draw() override;
 
 private:
+  static void coverScreen(const Texture2D& picture);
   void drawBar(Texture2D* bar);
 };
