@@ -2,9 +2,9 @@
 // device until the window is closed or the frame count is reached.
 //
 // Whatever stops a run stops it before it writes anything: the screenshot's
-// folder and the resources are checked before a window opens, the window opens before the data folder is
-// touched, and the data folder is held (one program at a time) and its saved
-// preferences read before the game starts.
+// folder and the resources are checked before a window opens, the window opens before the data
+// folder is touched, and the data folder is held (one program at a time) and its saved preferences
+// read before the game starts.
 
 #include <cstdio>
 #include <exception>

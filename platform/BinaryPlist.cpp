@@ -26,7 +26,9 @@ bool isContainer(uint8_t type) { return type == kArray || type == kSet || type =
 
 }  // namespace
 
-bool BinaryPlist::isBinary(std::string_view bytes) { return bytes.substr(0, kMagic.size()) == kMagic; }
+bool BinaryPlist::isBinary(std::string_view bytes) {
+  return bytes.substr(0, kMagic.size()) == kMagic;
+}
 
 std::optional<uint64_t> BinaryPlist::readNumber(size_t at, size_t size) const {
   if (size > sizeof(uint64_t) || size > bytes_.size() || at > bytes_.size() - size) {
@@ -55,7 +57,8 @@ bool BinaryPlist::readTrailer() {
 }
 
 std::optional<BinaryPlist::Object> BinaryPlist::objectAt(uint64_t index) const {
-  const std::optional<uint64_t> offset = readNumber(offsetTable_ + index * offsetSize_, offsetSize_);
+  const std::optional<uint64_t> offset =
+      readNumber(offsetTable_ + index * offsetSize_, offsetSize_);
   if (!offset || *offset < kMagic.size() || *offset >= offsetTable_) return std::nullopt;
   const auto at = static_cast<size_t>(*offset);
   const auto marker = static_cast<uint8_t>(bytes_[at]);

@@ -17,7 +17,7 @@
 // finds all three before libplist is handed the bytes; its own walk is
 // memoised per object and recurses at most `maxDepth` levels.
 class BinaryPlist {
- public:
+public:
   // The bytes must outlive this object.
   explicit BinaryPlist(std::string_view bytes) : bytes_(bytes) {}
 
@@ -34,7 +34,7 @@ class BinaryPlist {
   // holds them (a 64-bit real, not checked for range).
   std::optional<double> topDate();
 
- private:
+private:
   struct Object {
     uint8_t type = 0;  // the high half of the marker
     uint64_t count = 0;

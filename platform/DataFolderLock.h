@@ -8,7 +8,7 @@
 // ends). A second program on the same folder would save over the first one's
 // progress; it finds the folder held instead.
 class DataFolderLock {
- public:
+public:
   // Creates the folder when missing and takes its lock. Nothing, with `error`
   // one line saying why, when the folder cannot be made or written, or
   // another program holds it.
@@ -18,7 +18,7 @@ class DataFolderLock {
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
- private:
+private:
   explicit DataFolderLock(int fd) : fd_(fd) {}
 
   int fd_;

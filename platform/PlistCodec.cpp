@@ -131,19 +131,17 @@ Read fromNode(plist_t n, int depth) {
       uint64_t length = 0;
       const char* bytes = plist_get_data_ptr(n, &length);
       const auto* first = reinterpret_cast<const uint8_t*>(bytes);
-      return value(PlistValue(bytes ? PlistValue::Bytes(first, first + length) : PlistValue::Bytes()));
+      return value(
+          PlistValue(bytes ? PlistValue::Bytes(first, first + length) : PlistValue::Bytes()));
     }
     case PLIST_DATE: {
       const std::optional<double> since2001 = exactDate(n);
       if (!since2001 || !isRepresentableDate(*since2001)) return {Outcome::Unusable, {}};
       return value(PlistValue::date(*since2001 + kSecondsFrom1970To2001));
     }
-    case PLIST_ARRAY:
-      return fromArray(n, depth);
-    case PLIST_DICT:
-      return fromDictionary(n, depth);
-    default:
-      return refused();
+    case PLIST_ARRAY: return fromArray(n, depth);
+    case PLIST_DICT: return fromDictionary(n, depth);
+    default: return refused();
   }
 }
 
@@ -199,16 +197,11 @@ std::string structureProblem(std::string_view bytes) {
 plist_t toNode(const PlistValue& v) {
   using T = PlistValue::Type;
   switch (v.type()) {
-    case T::None:
-      return plist_new_string("");
-    case T::Integer:
-      return plist_new_uint(static_cast<uint64_t>(v.asInteger()));
-    case T::Real:
-      return plist_new_real(v.heldReal());
-    case T::Boolean:
-      return plist_new_bool(v.asBoolean() ? 1 : 0);
-    case T::String:
-      return plist_new_string(v.asString().c_str());
+    case T::None: return plist_new_string("");
+    case T::Integer: return plist_new_uint(static_cast<uint64_t>(v.asInteger()));
+    case T::Real: return plist_new_real(v.heldReal());
+    case T::Boolean: return plist_new_bool(v.asBoolean() ? 1 : 0);
+    case T::String: return plist_new_string(v.asString().c_str());
     case T::Data: {
       const PlistValue::Bytes& b = v.asData();
       return plist_new_data(reinterpret_cast<const char*>(b.data()), b.size());

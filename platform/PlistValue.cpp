@@ -20,8 +20,7 @@ bool PlistValue::isNumber() const {
 
 std::optional<int64_t> PlistValue::integerValue() const {
   switch (type()) {
-    case Type::Integer:
-      return std::get<int64_t>(v_);
+    case Type::Integer: return std::get<int64_t>(v_);
     case Type::Real: {
       // -2^63 is an integer, 2^63 is not; the comparisons fail for NaN.
       const double d = std::get<double>(v_);
@@ -29,10 +28,8 @@ std::optional<int64_t> PlistValue::integerValue() const {
       if (!(d >= -kLimit && d < kLimit)) return std::nullopt;
       return static_cast<int64_t>(d);
     }
-    case Type::Boolean:
-      return std::get<bool>(v_) ? 1 : 0;
-    default:
-      return std::nullopt;
+    case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
+    default: return std::nullopt;
   }
 }
 
@@ -46,18 +43,11 @@ int64_t PlistValue::asInteger() const {
 double PlistValue::asReal() const {
   double d = 0.0;
   switch (type()) {
-    case Type::Integer:
-      return static_cast<double>(std::get<int64_t>(v_));
-    case Type::Boolean:
-      return std::get<bool>(v_) ? 1.0 : 0.0;
-    case Type::Real:
-      d = std::get<double>(v_);
-      break;
-    case Type::String:
-      d = std::strtod(std::get<std::string>(v_).c_str(), nullptr);
-      break;
-    default:
-      break;
+    case Type::Integer: return static_cast<double>(std::get<int64_t>(v_));
+    case Type::Boolean: return std::get<bool>(v_) ? 1.0 : 0.0;
+    case Type::Real: d = std::get<double>(v_); break;
+    case Type::String: d = std::strtod(std::get<std::string>(v_).c_str(), nullptr); break;
+    default: break;
   }
   return std::isfinite(d) ? d : 0.0;
 }

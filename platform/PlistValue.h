@@ -12,7 +12,7 @@
 // A value that holds nothing (a key never written) reads as 0, 0.0, false,
 // "" or empty, as the platform store reads missing keys.
 class PlistValue {
- public:
+public:
   enum class Type { None, Integer, Real, Boolean, String, Data, Date, Array, Dictionary };
 
   using Bytes = std::vector<uint8_t>;
@@ -70,7 +70,7 @@ class PlistValue {
 
   bool operator==(const PlistValue& other) const = default;
 
- private:
+private:
   std::variant<std::monostate, int64_t, double, bool, std::string, Bytes, DateValue, Array,
                Dictionary>
       v_;

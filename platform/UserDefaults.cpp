@@ -66,8 +66,7 @@ void UserDefaults::load() {
     canSave_ = false;
     return;
   }
-  loadProblem_ =
-      "unreadable preferences file " + path_ + " (" + error + "), moved to " + aside;
+  loadProblem_ = "unreadable preferences file " + path_ + " (" + error + "), moved to " + aside;
   Log::warning(loadProblem_ + "; starting from defaults");
 }
 

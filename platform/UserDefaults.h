@@ -43,7 +43,7 @@ class UserDefaults {
   // False when the file could not be read nor moved aside (see above).
   bool canSave() const;
 
- private:
+private:
   void load();
 
   const std::string path_;

@@ -547,8 +547,7 @@ std::string KVBResourceMgr::checkResourceFolder(const std::string& folder) {
   // The launch picture and loading bar of every screen.
   for (int id = 0; id <= 4; ++id) {
     if (!fs::is_regular_file(folder + "/" + kResources[id].path, error)) {
-      return "the resource folder " + folder + " lacks the start-up picture " +
-             kResources[id].path;
+      return "the resource folder " + folder + " lacks the start-up picture " + kResources[id].path;
     }
   }
   return "";

@@ -49,8 +49,8 @@ std::string tempPath(const std::string& name) {
 Result runGulpo(const std::string& env, const std::string& args, const std::string& dataDir = "") {
   const std::string errorsPath = tempPath("stderr.txt");
   const std::string data = dataDir.empty() ? tempPath("data") : dataDir;
-  const std::string command = "env " + env + " GULPO_DATA_DIR='" + data + "' '" + kBinary +
-                              "' " + args + " >/dev/null 2>'" + errorsPath + "'";
+  const std::string command = "env " + env + " GULPO_DATA_DIR='" + data + "' '" + kBinary + "' " +
+                              args + " >/dev/null 2>'" + errorsPath + "'";
   const int status = std::system(command.c_str());
   std::ifstream file(errorsPath);
   std::stringstream errors;
@@ -159,9 +159,9 @@ TEST_F(GulpoBinary, TheStartUpScreenGivesWayToTheMenuAtTheDeviceSize) {
 TEST_F(GulpoBinary, WithoutADisplaySaysHowToRunHeadlessInOneLine) {
   // An empty runtime folder: no Wayland socket can be found there either.
   TempDir runtime;
-  const Result result = runGulpo(
-      "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + runtime.path(),
-      "--frames 1", runtime.file("data"));
+  const Result result =
+      runGulpo("-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + runtime.path(),
+               "--frames 1", runtime.file("data"));
   EXPECT_NE(result.exitCode, 0);
   EXPECT_EQ(result.errors,
             "gulpo: no display to open a window on; to run without one, set "
@@ -193,7 +193,8 @@ TEST_F(GulpoBinary, StartUpProblemsStopTheRunWithOneLine) {
        "the resource folder " + dir.file("empty") + " is empty (see --resources)"},
       {"--resources " + dir.file("missing"),
        "the resource folder " + dir.file("missing") + " does not exist (see --resources)"},
-      {"--data-dir " + dir.file("file"), "the data folder " + dir.file("file") + " is not a folder"},
+      {"--data-dir " + dir.file("file"),
+       "the data folder " + dir.file("file") + " is not a folder"},
       {"--data-dir " + dir.file("held"),
        "the data folder " + dir.file("held") + " is in use by another gulpo"},
       {"--data-dir " + unreadable,
@@ -214,9 +215,9 @@ TEST_F(GulpoBinary, StartUpProblemsStopTheRunWithOneLine) {
 TEST_F(GulpoBinary, WithoutSoundSaysSoundIsOffInOneLine) {
   TempDir alsa;
   ASSERT_TRUE(AtomicFile::write(alsa.file("asound.conf"), "", 0600));
-  const Result result =
-      runGulpo("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=" + alsa.file("asound.conf"),
-               "--frames 2 --fixed-step");
+  const Result result = runGulpo(
+      "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=" + alsa.file("asound.conf"),
+      "--frames 2 --fixed-step");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors, "gulpo: info: no sound device could be opened; sound is off\n");
 }
@@ -225,7 +226,8 @@ TEST_F(GulpoBinary, WithoutSoundSaysSoundIsOffInOneLine) {
 // caller's. (Only where run.sh builds this very program.)
 TEST_F(GulpoBinary, RunScriptKeepsTheCallersFolder) {
   std::error_code error;
-  const std::filesystem::path built = std::filesystem::path(kRunScript).parent_path() / "build/gulpo";
+  const std::filesystem::path built =
+      std::filesystem::path(kRunScript).parent_path() / "build/gulpo";
   if (kRunScript.empty() || !std::filesystem::equivalent(built, kBinary, error)) {
     GTEST_SKIP() << "run.sh builds another copy of the program";
   }
@@ -241,7 +243,8 @@ TEST_F(GulpoBinary, RunScriptKeepsTheCallersFolder) {
 
 // The tests' sample files are not shipped beside the game.
 TEST_F(GulpoBinary, TheResourcesBesideTheGameHoldNoTestSamples) {
-  const std::filesystem::path resources = std::filesystem::path(kBinary).parent_path() / "resources";
+  const std::filesystem::path resources =
+      std::filesystem::path(kBinary).parent_path() / "resources";
   ASSERT_TRUE(std::filesystem::is_directory(resources));
   for (const auto& entry : std::filesystem::directory_iterator(resources)) {
     EXPECT_NE(entry.path().filename().string().rfind("sample_", 0), 0u) << entry.path();

@@ -26,7 +26,8 @@ TEST(LaunchOptions, GoodCommandLines) {
       {{"--data-dir", "/tmp/d", "--resources", "res", "--device", "phone", "--device", "tablet"},
        "tablet data=/tmp/d frames=0 fixed=0 shot= res=res help=0"},
       {{"--help"}, "retina data= frames=0 fixed=0 shot= res= help=1"},
-      {{"--frames", "2147483647", "-h"}, "retina data= frames=2147483647 fixed=0 shot= res= help=1"},
+      {{"--frames", "2147483647", "-h"},
+       "retina data= frames=2147483647 fixed=0 shot= res= help=1"},
   };
   for (const auto& [args, expected] : cases) {
     const ParsedLaunchOptions parsed = parseLaunchOptions(args);

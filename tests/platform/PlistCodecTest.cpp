@@ -36,7 +36,9 @@ std::string utf16(const std::u16string& text) {
   for (char16_t unit : text) out += bigEndian(unit, 2);
   return out;
 }
-std::string array(const std::vector<uint64_t>& items) { return marker(0xA, items.size()) + refs(items); }
+std::string array(const std::vector<uint64_t>& items) {
+  return marker(0xA, items.size()) + refs(items);
+}
 std::string dictionary(const std::vector<uint64_t>& keys, const std::vector<uint64_t>& values) {
   return marker(0xD, keys.size()) + refs(keys) + refs(values);
 }
@@ -89,7 +91,8 @@ TEST(PlistCodec, EveryKindSurvivesARoundTrip) {
 }
 
 TEST(PlistCodec, BrokenInputIsRefusedWithAReason) {
-  const std::string good = PlistCodec::toXml(PlistValue(PlistValue::Dictionary{{"a", PlistValue(1)}}));
+  const std::string good =
+      PlistCodec::toXml(PlistValue(PlistValue::Dictionary{{"a", PlistValue(1)}}));
   std::string deep;
   for (int i = 0; i < 100; ++i) deep += "<array>";
   for (int i = 0; i < 100; ++i) deep += "</array>";
@@ -115,7 +118,8 @@ TEST(PlistCodec, KeysWithANulCharacterAreRefusedAndStringsKeepTheirLength) {
   const std::string refused[] = {
       binaryPlist({dictionary({1}, {2}), ascii(std::string("a\0b", 3)), ascii("x")}),
       binaryPlist({dictionary({1}, {2}), utf16(std::u16string(u"\u00e9a\0b", 4)), ascii("x")}),
-      xmlWithValue("<string>x</string>").insert(std::string_view("<?xml version=\"1.0\"?>").size(), 1, '\0'),
+      xmlWithValue("<string>x</string>")
+          .insert(std::string_view("<?xml version=\"1.0\"?>").size(), 1, '\0'),
       "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a" + std::string(1, '\0') +
           "b</key><string>x</string></dict></plist>",
   };
@@ -135,11 +139,11 @@ TEST(PlistCodec, KeysWithANulCharacterAreRefusedAndStringsKeepTheirLength) {
 TEST(PlistCodec, DeepOrExplodingFilesAreRefusedWithoutReadingThem) {
   constexpr int kLevels = 300000;
   std::vector<std::string> chain;
-  for (int i = 0; i < kLevels; ++i) chain.push_back(array({static_cast<uint64_t>(i + 1)}));
+  for (uint64_t i = 0; i < kLevels; ++i) chain.push_back(array({i + 1}));
   chain.push_back(array({}));
   // 24 levels, each an array holding the next one twice: 2^24 values once copied.
   std::vector<std::string> doubling;
-  for (int i = 0; i < 24; ++i) doubling.push_back(array({static_cast<uint64_t>(i + 1), static_cast<uint64_t>(i + 1)}));
+  for (uint64_t i = 0; i < 24; ++i) doubling.push_back(array({i + 1, i + 1}));
   doubling.push_back(ascii("leaf"));
   std::string xml;
   for (int i = 0; i < kLevels; ++i) xml += "<array>";
@@ -156,7 +160,7 @@ TEST(PlistCodec, DeepOrExplodingFilesAreRefusedWithoutReadingThem) {
   }
   // A value shared a few times, 64 levels down, is fine.
   std::vector<std::string> shared;
-  for (int i = 0; i < 64; ++i) shared.push_back(array({static_cast<uint64_t>(i + 1), 64}));
+  for (uint64_t i = 0; i < 64; ++i) shared.push_back(array({i + 1, 64}));
   shared.push_back(ascii("leaf"));
   EXPECT_TRUE(PlistCodec::parse(binaryPlist(shared)));
 }

@@ -56,7 +56,8 @@ int reportErrors(const std::vector<std::string>& errors) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
-    std::fprintf(stderr, "usage: gulpo-resgen --out FOLDER [--prune] [--sheet SHEET.png] MANIFEST.xml...\n");
+    std::fprintf(
+        stderr, "usage: gulpo-resgen --out FOLDER [--prune] [--sheet SHEET.png] MANIFEST.xml...\n");
     return 2;
   }
   resgen::ManifestReader reader;

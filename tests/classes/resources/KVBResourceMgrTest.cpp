@@ -98,12 +98,21 @@ TEST(KVBResourceMgrMaps, LetteringFollowsTheLocaleAndCandyTheChoice) {
     int mapped;
   };
   const Case cases[] = {
-      {"retina", "de", 0, 390, 403}, {"phone", "de", 0, 390, 393},  {"phone", "ru", 0, 390, 392},
-      {"retina", "ru", 0, 390, 404}, {"retina", "br", 0, 390, 411}, {"phone", "tr", 0, 390, 390},
-      {"retina", "xx", 0, 390, 391}, {"retina", "en", 2, 226, 415}, {"phone", "en", 1, 226, 412},
-      {"phone", "en", 0, 226, 226},  {"retina", "en", 0, 226, 261},
+      {"retina", "de", 0, 390, 403},
+      {"phone", "de", 0, 390, 393},
+      {"phone", "ru", 0, 390, 392},
+      {"retina", "ru", 0, 390, 404},
+      {"retina", "br", 0, 390, 411},
+      {"phone", "tr", 0, 390, 390},
+      {"retina", "xx", 0, 390, 391},
+      {"retina", "en", 2, 226, 415},
+      {"phone", "en", 1, 226, 412},
+      {"phone", "en", 0, 226, 226},
+      {"retina", "en", 0, 226, 261},
       // A hand-edited choice out of range is the default candy.
-      {"phone", "en", 5, 226, 226},  {"retina", "en", 3, 226, 261}, {"phone", "en", -1, 226, 226},
+      {"phone", "en", 5, 226, 226},
+      {"retina", "en", 3, 226, 261},
+      {"phone", "en", -1, 226, 226},
   };
   for (const Case& c : cases) {
     DeviceScope device(c.profile, c.locale);
