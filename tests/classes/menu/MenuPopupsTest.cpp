@@ -82,7 +82,7 @@ TEST_F(MenuPopupsTest, ABoxThatNeedsNoMoreStarsOpensInsteadOfAPopup) {
   EXPECT_EQ(shown(), nullptr);
   EXPECT_FALSE(menu->popup);
   EXPECT_EQ(P::getUnlockedForPackLevel(1, 0), 2) << "open, its lock still to be seen breaking";
-  EXPECT_EQ(menu->levelSelectsShown, 1);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
   EXPECT_EQ(menu->pack, 1);
 }
 
