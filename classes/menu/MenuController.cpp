@@ -211,7 +211,7 @@ void MenuController::levelLoadFailed() {
   blockTouches = false;
   replayingIntroMovie = false;
   preLevelSelect();
-  showView(MENU_VIEW_LEVEL_SELECT);
+  if (activeViewID() != MENU_VIEW_LEVEL_SELECT) showView(MENU_VIEW_LEVEL_SELECT);
   KVBSoundMgr::playMusic(KVBSoundMgr::MENU_MUSIC);
 }
 
@@ -297,14 +297,9 @@ void MenuController::showNextPack() {
   }
 }
 
+// The cover is loaded unless it already is (a box outside 0-16 has none).
 void MenuController::preLevelSelect() {
-  if (const int* cover = ResourcePacks::cover(pack)) {
-    if (ResourceMgr* resources = Application::sharedResourceMgr()) {
-      resources->initLoading();
-      resources->loadPack(cover);
-      resources->loadImmediately();
-    }
-  }
+  GameRoot::current().loadCover(pack);
   rebuildView(MENU_VIEW_LEVEL_SELECT, &MenuController::createLevelSelect);
 }
 
@@ -339,9 +334,13 @@ void MenuController::deleteLevelSelectWithItsResources() {
   blockTouches = false;
 }
 
+// A view rebuilt while shown is shown again in its new form.
 void MenuController::rebuildView(int viewID, void (MenuController::*builder)()) {
+  const bool shown = activeViewID() == viewID && controllerState() != CONTROLLER_INACTIVE;
+  if (shown) hideActiveView();
   if (getView(viewID) != nullptr) deleteView(viewID);
   (this->*builder)();
+  if (shown) ViewController::showView(viewID);
 }
 
 void MenuController::recreateOptions() {
