@@ -126,6 +126,8 @@ void KVBApp::fillApplicationInfo() {
   info.bundleIdentifier = identity_.bundleIdentifier();
   info.shortVersion = identity_.shortVersion();
   info.bundleVersion = identity_.bundleVersion();
+  info.storeURLTemplate =
+      Config::string("store_url_template", "https://apps.marrowbell.org/app/id{id}");
   info.localizedString = [](int stringId) -> std::optional<std::string> {
     ResourceMgr* resources = sharedResourceMgr();
     return resources != nullptr ? resources->getString(stringId) : std::nullopt;

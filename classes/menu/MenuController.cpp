@@ -1,39 +1,506 @@
 #include "classes/menu/MenuController.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "classes/menu/MapPickerController.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/resources/KVBSoundMgr.h"
+#include "classes/resources/ResourcePacks.h"
+#include "classes/services/AnalyticsEvents.h"
 #include "classes/services/GameRoot.h"
-#include "classes/widgets/StandInView.h"
+#include "classes/widgets/GameStrings.h"
+#include "classes/widgets/MenuArt.h"
+#include "platform/Log.h"
+#include "platform/TimerQueue.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/app/Processing.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/PeriodicalUpdateDispatcher.h"
+#include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/helpers/Device.h"
+#include "tillerkit/media/MovieMgr.h"
+#include "tillerkit/visual/Image.h"
+#include "tillerkit/visual/ScrollableContainer.h"
+#include "tillerkit/visual/Timeline.h"
 #include "tillerkit/visual/View.h"
+#include "tillerkit/visual/font/Text.h"
+
+// The menu's life cycle, its views and what it does each frame.
 
 namespace {
 
-constexpr int kViewID = 0;
-// Plum (exact in RGB565).
-constexpr RGBAColor kBackground{132.0f / 255.0f, 48.0f / 255.0f, 99.0f / 255.0f, 1.0f};
-
+constexpr int kMapPickerID = 0;
 constexpr std::array<int, KVBPreferences::SEASONS_COUNT> kSeasonSizes = {5, 5, 7};
 // Countries where the age question is asked.
 constexpr std::array<const char*, 3> kAgeQuestionCountries = {"US", "UM", "VI"};
+
+constexpr const char* kIntroMovie = "intro.mp4";
+constexpr const char* kOutroMovie = "outro.mp4";
+constexpr int kMovieScalingMode = 3;
+constexpr const char* kProcessingName = "processing";
+constexpr const char* kCandyChangedKey = "PREFS_CANDY_WAS_CHANGED";
+constexpr const char* kSelectedCandyKey = "PREFS_SELECTED_CANDY";
+constexpr const char* kPendingGiftKey = "PREFS_FREE_SUPERPOWERS_PENDING_AMOUNT";
+constexpr float kCreditsStep = 0.5f;
+constexpr float kHandRepeatSeconds = 14.0f;
+constexpr int kDrawingsFoundText = 50;
+// The candy art: the logo base and the candies.
+constexpr int kLogoBase = 129;
+constexpr int kLogo = 128;
+// The hand's scale key frames at which it presses the candy.
+constexpr int kFirstPress = 2;
+constexpr int kSecondPress = 5;
+// The page bullets' pictures.
+constexpr int kBulletOff = 17;
+constexpr int kBulletOn = 18;
+
+bool isSeasonView(int viewID) {
+  return viewID >= MENU_VIEW_PACK_SELECT && viewID < MENU_VIEW_PACK_SELECT + 3;
+}
+
+void playMovie(const std::string& file, MovieMgrDelegate* delegate) {
+  KVBSoundMgr::stopMusic();
+  MovieMgr* movies = Application::sharedMovieMgr();
+  if (movies == nullptr) {
+    delegate->moviePlaybackFinished(file);
+    return;
+  }
+  movies->setDelegate(delegate);
+  movies->playURLWithParameters(
+      file, PlistValue(PlistValue::Dictionary{{"scalingMode", kMovieScalingMode}}));
+}
 
 }  // namespace
 
 MenuController::MenuController(ViewController* parent) : ViewController(parent) {
   KVBPreferences::updateSeasonsUnlockState();
-  addViewWithID(createStandInView(kBackground), kViewID);
+  createMainMenu();
+  createOptions();
+  createProgressView();
+  createCloudView();
+  createReset();
+  createAbout();
+  createCredits();
+  createMovieView();
+  createSeasonSelect();
+  createSeasonsPackSelect();
+  createDrawings();
+  createEmptyView();
+  addChildWithID(create<MapPickerController>(this), kMapPickerID);
 }
+
+MenuController::~MenuController() {
+  for (DelayedDispatcher* dispatcher : {ddMainMenu.get(), ddPackSelect.get()}) {
+    if (dispatcher != nullptr) dispatcher->cancelAllDispatches();
+  }
+  TimerQueue::shared().cancelAll(this);
+  MovieMgr* movies = Application::sharedMovieMgr();
+  if (movies != nullptr && movies->delegate() == this) movies->setDelegate(nullptr);
+  popup = nullptr;
+}
+
+MapPickerController* MenuController::mapPicker() {
+  return dynamic_cast<MapPickerController*>(getChild(kMapPickerID));
+}
+
+// --- Life cycle --------------------------------------------------------------------------
 
 void MenuController::activate() {
+  showNextPackStatus = false;
   ViewController::activate();
-  showView(kViewID);
+  pack = GameRoot::current().getPack();
+  if (viewToShow == MENU_VIEW_LEVEL_SELECT) preLevelSelect();
+  if (isSeasonView(viewToShow)) {
+    showSeasonViewWithMovie(viewToShow, false);
+  } else {
+    showView(viewToShow);
+  }
+  // The new-cartoon popup waits for the episode list of the cartoon gallery.
+  showUpgradeGiftIfDue();
+  KVBSoundMgr::stopMusic();
+  KVBSoundMgr::playMusic(KVBSoundMgr::MENU_MUSIC);
   CloudSupport::update();
+  showPendingFreeGift();
+  // The daily gift waits for the server configuration of the daily reward.
+  if (PeriodicalUpdateDispatcher* periodical = PeriodicalUpdateDispatcher::sharedDispatcher()) {
+    periodical->firePeriodicalUpdate();
+  }
 }
 
-void MenuController::recreateOptions() { ++optionsRecreated; }
+// The flag is cleared on the first activation that sees it, whether or not
+// the gift can be given: the gift is then never offered again.
+void MenuController::showUpgradeGiftIfDue() {
+  if (popup || interstitial || !KVBPreferences::shouldShowUpdatePopup()) return;
+  KVBPreferences::disableUpdatePopup();
+  if (KVBPreferences::getUnlockedForPackLevel(0, 14) != 0 &&
+      KVBPreferences::getUnlockedForPackLevel(5, 1) != 0 &&
+      KVBPreferences::getUnlockedForPackLevel(10, 1) != 0) {
+    Log::info("the upgrade gift is due; its popup comes with the booster screens");
+  }
+}
+
+void MenuController::showPendingFreeGift() {
+  KVBPreferences* preferences = dynamic_cast<KVBPreferences*>(Application::sharedPreferences());
+  if (popup || preferences == nullptr) return;
+  if (!preferences->isGiftHashCorrect()) {
+    preferences->resetGiftState();
+  } else if (KVBPreferences::sharedGetIntForKey(kPendingGiftKey) >= 1) {
+    Log::info("a free booster gift is due; its popup comes with the booster screens");
+  }
+}
+
+void MenuController::deactivate() {
+  if (ddMainMenu) ddMainMenu->cancelAllDispatches();
+  ViewController::deactivate();
+}
+
+void MenuController::update() {
+  if (changeLangRequested) changeLang();
+  if (needRecreateCloudDependencyViews) {
+    needRecreateCloudDependencyViews = false;
+    recreateSeasonsPackSelect();
+    rebuildView(MENU_VIEW_PROGRESS, &MenuController::createProgressView);
+    recreateDrawings();
+    rebuildView(MENU_VIEW_SEASON_SELECT, &MenuController::createSeasonSelect);
+    recreateLevelSelect();
+  }
+  ViewController::update();
+  if (activeViewID() == MENU_VIEW_CREDITS && aboutAutoScroll && creditsContainer != nullptr) {
+    const Vector scroll = creditsContainer->getScroll();
+    const float maxY = creditsContainer->getMaxScroll().y;
+    creditsContainer->setScroll(
+        {scroll.x, std::max(0.0f, std::min(scroll.y + kCreditsStep, maxY))});
+  }
+  if (activeViewID() == MENU_VIEW_MAIN && ddMainMenu) ddMainMenu->update(delta());
+  if (isSeasonView(activeViewID()) && ddPackSelect) ddPackSelect->update(delta());
+}
+
+void MenuController::touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& event) {
+  if (blockTouches) return;
+  if (activeViewID() == MENU_VIEW_CREDITS) aboutAutoScroll = false;
+  ViewController::touchesBeganWithEvent(touches, event);
+}
+
+void MenuController::touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& event) {
+  if (!blockTouches) ViewController::touchesMovedWithEvent(touches, event);
+}
+
+void MenuController::touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& event) {
+  if (!blockTouches) ViewController::touchesEndedWithEvent(touches, event);
+}
+
+void MenuController::onChildDeactivated(int childID) {
+  ViewController::onChildDeactivated(childID);
+  MapPickerController* picker = mapPicker();
+  if (childID == kMapPickerID && picker != nullptr && picker->loadFailed()) {
+    levelLoadFailed();
+    return;
+  }
+  GameRoot::current().setSurvival(false);
+  vpTransition = GALLERY_NOT_REQUESTED;
+  deactivate();
+}
+
+// The map picker has reported the file; the player stays on the level
+// select, built again so that its closing animation is undone.
+void MenuController::levelLoadFailed() {
+  blockTouches = false;
+  replayingIntroMovie = false;
+  preLevelSelect();
+  if (activeViewID() != MENU_VIEW_LEVEL_SELECT) showView(MENU_VIEW_LEVEL_SELECT);
+  KVBSoundMgr::playMusic(KVBSoundMgr::MENU_MUSIC);
+}
+
+// --- Views -------------------------------------------------------------------------------
+
+void MenuController::showView(int viewID) {
+  if (isSeasonView(viewID)) prepareToShowSeasonView(viewID);
+  ViewController::showView(viewID);
+  AnalyticsEvents& events = AnalyticsEvents::current();
+  switch (viewID) {
+    case MENU_VIEW_MAIN:
+      events.logEvent("MMENU_SCREEN_SHOWN",
+                      {{"version", PlistValue(applicationInfo().bundleVersion)},
+                       {"first_time", PlistValue(KVBPreferences::isFirstLaunch())}});
+      break;
+    case MENU_VIEW_LEVEL_SELECT:
+      events.logEvent("LEVSEL_SCREEN_SHOWN", {{"box_id", PlistValue(pack)}});
+      break;
+    case MENU_VIEW_SEASON_SELECT:
+      updateCartoonsNewMark();
+      events.logEvent("SEASONSEL_SCREEN_SHOWN", {});
+      break;
+    default: break;
+  }
+}
+
+void MenuController::showSeasonViewWithMovie(int viewID, bool movie) {
+  prepareToShowSeasonView(viewID);
+  if (movie) {
+    showIntroIfNeeded();
+  } else {
+    showView(viewID);
+  }
+}
+
+void MenuController::prepareToShowSeasonView(int viewID) {
+  season = viewID - MENU_VIEW_PACK_SELECT;
+  View* view = getView(viewID);
+  if (view == nullptr) {
+    reportAssertion("No box list " + std::to_string(viewID));
+    return;
+  }
+  packContainer = dynamic_cast<ScrollableContainer*>(view->getChildWithName("packContainer"));
+  bulletContainer = view->getChildWithName("bulletContainer");
+  liftScrollbar = view->getChildWithName("liftScrollbar");
+  promob = view->getChildWithName("promob");
+  const int last = getLastPackForSeason(season);
+  if (packContainer != nullptr) packContainer->placeToScrollPoint(last);
+  BaseElement* list = view->getChild(0);
+  moreGames = list != nullptr ? list->getChildWithName("more_games_banners_pack") : nullptr;
+  AnalyticsEvents::current().logEvent(
+      "BOXSEL_SCREEN_SHOWN", {{"season", PlistValue(season)}, {"screen_number", PlistValue(last)}});
+}
+
+void MenuController::showIntroIfNeeded() {
+  showView(MENU_VIEW_MOVIE);
+  // The boxes' Perfect achievements are posted by the level screen.
+  replayingIntroMovie = false;
+  if (KVBPreferences::getScoreForPackLevel(0, 0) == 0) {
+    playMovie(kIntroMovie, this);
+  } else {
+    moviePlaybackFinished("");
+  }
+}
+
+void MenuController::showNextPack() {
+  const int position = KVBPreferences::getPosIdForPack(GameRoot::current().getPack());
+  const PackRange range = currentSeasonPackRange();
+  const int local = position - range.location;
+  if (range.contains(position + 1)) {
+    if (packContainer != nullptr) {
+      packContainer->moveToScrollPointMoveMultiplier(local + 1, 0.8f);
+    }
+    showNextPackStatus = true;
+  } else if (position != KVBPreferences::PACKS_COUNT - 1) {
+    if (packContainer != nullptr) packContainer->placeToScrollPoint(0);
+  } else {
+    replayingIntroMovie = false;
+    prepareToShowSeasonView(MENU_VIEW_PACK_SELECT + season);
+    if (packContainer != nullptr) packContainer->placeToScrollPoint(local);
+    KVBPreferences::setLastPackForSeason(local, season);
+    playMovie(kOutroMovie, this);
+  }
+}
+
+// The cover is loaded unless it already is (a box outside 0-16 has none).
+void MenuController::preLevelSelect() {
+  GameRoot::current().loadCover(pack);
+  rebuildView(MENU_VIEW_LEVEL_SELECT, &MenuController::createLevelSelect);
+}
+
+PackRange MenuController::currentSeasonPackRange() const {
+  PackRange range;
+  if (season < 0 || season >= KVBPreferences::SEASONS_COUNT) return range;
+  for (int s = 0; s < season; ++s) range.location += kSeasonSizes[s];
+  range.length = kSeasonSizes[season];
+  return range;
+}
+
+// The stored position is checked against the list it is for: the current
+// list's scroll points, or the season's boxes when no list is taken yet.
+int MenuController::getLastPackForSeason(int forSeason) {
+  const int stored = KVBPreferences::getLastPackForSeason(forSeason);
+  int points = 0;
+  if (packContainer != nullptr && forSeason == season) {
+    points = packContainer->getTotalScrollPoints();
+  } else if (forSeason >= 0 && forSeason < KVBPreferences::SEASONS_COUNT) {
+    points = kSeasonSizes[forSeason];
+  }
+  return stored >= 0 && stored < points ? stored : 0;
+}
+
+void MenuController::deleteLevelSelectWithItsResources() {
+  if (getView(MENU_VIEW_LEVEL_SELECT) != nullptr) deleteView(MENU_VIEW_LEVEL_SELECT);
+  if (ResourceMgr* resources = Application::sharedResourceMgr()) {
+    for (int box = 0; box < ResourcePacks::BOXES_COUNT; ++box) {
+      resources->freePack(ResourcePacks::cover(box));
+    }
+  }
+  blockTouches = false;
+}
+
+// A view rebuilt while shown is shown again in its new form.
+void MenuController::rebuildView(int viewID, void (MenuController::*builder)()) {
+  const bool shown = activeViewID() == viewID && controllerState() != CONTROLLER_INACTIVE;
+  if (shown) hideActiveView();
+  if (getView(viewID) != nullptr) deleteView(viewID);
+  (this->*builder)();
+  if (shown) ViewController::showView(viewID);
+}
+
+void MenuController::recreateOptions() {
+  rebuildView(MENU_VIEW_OPTIONS, &MenuController::createOptions);
+}
+
+void MenuController::recreateLevelSelect() {
+  if (getView(MENU_VIEW_LEVEL_SELECT) != nullptr) {
+    rebuildView(MENU_VIEW_LEVEL_SELECT, &MenuController::createLevelSelect);
+  }
+}
+
+void MenuController::recreateDrawings() {
+  rebuildView(MENU_VIEW_DRAWINGS, &MenuController::createDrawings);
+}
+
+void MenuController::changeLang() {
+  recreateSeasonsPackSelect();
+  rebuildView(MENU_VIEW_MAIN, &MenuController::createMainMenu);
+  rebuildView(MENU_VIEW_CLOUD, &MenuController::createCloudView);
+  rebuildView(MENU_VIEW_PROGRESS, &MenuController::createProgressView);
+  rebuildView(MENU_VIEW_RESET, &MenuController::createReset);
+  rebuildView(MENU_VIEW_ABOUT, &MenuController::createAbout);
+  rebuildView(MENU_VIEW_CREDITS, &MenuController::createCredits);
+  recreateDrawings();
+  rebuildView(MENU_VIEW_SEASON_SELECT, &MenuController::createSeasonSelect);
+  recreateOptions();
+  GameRoot::current().recreateLoadingController();
+  showView(MENU_VIEW_OPTIONS);
+  changeLangRequested = false;
+}
+
+void MenuController::updateNewDrawingsCounter() {
+  const int count = KVBPreferences::getNewDrawingsCounter();
+  if (albumSpot != nullptr && albumSpotNum != nullptr) {
+    if (count >= 1) albumSpotNum->setDrawQuad(count + 2);
+    albumSpot->setEnabled(count >= 1);
+    albumSpotNum->setEnabled(count >= 1);
+  }
+  int found = 0;
+  for (int drawing = 0; drawing < KVBPreferences::DRAWINGS_COUNT; ++drawing) {
+    found += KVBPreferences::getDrawingUnlocked(drawing) != 0 ? 1 : 0;
+  }
+  if (auto* text = dynamic_cast<Text*>(totalFound)) {
+    text->setString(
+        formatGameString(gameStringID(kDrawingsFoundText),
+                         {std::to_string(found), std::to_string(KVBPreferences::DRAWINGS_COUNT)}));
+  }
+}
+
+// Schedules itself again whether or not the pictures are there.
+void MenuController::playHandAnimation() {
+  if (KVBPreferences::sharedGetBooleanForKey(kCandyChangedKey)) return;
+  if (handAnimation == nullptr || glowAnimation == nullptr) {
+    reportAssertion("The main menu has no hand or glow to show");
+  } else {
+    for (Image* element : {handAnimation, glowAnimation}) {
+      element->setEnabled(true);
+      element->playTimeline(0);
+    }
+  }
+  if (ddMainMenu) {
+    ddMainMenu->callObjectSelectorParamAfterDelay(
+        this, Selector::of(&MenuController::playHandAnimation), nullptr, kHandRepeatSeconds);
+  }
+}
+
+void MenuController::showProcessing() {
+  if (View* view = activeView()) {
+    Ref<Processing> overlay = Processing::create();
+    overlay->setName(kProcessingName);
+    view->addChild(overlay.get());
+  }
+}
+
+void MenuController::hideProcessing() {
+  if (View* view = activeView()) view->removeChildWithName(kProcessingName);
+}
+
+// --- Starting a level --------------------------------------------------------------------
+
+void MenuController::startLevel() {
+  KVBSoundMgr::stopMusic();
+  GameRoot& root = GameRoot::current();
+  root.setPack(pack);
+  root.setLevel(level);
+  root.setNextViewTransition(-1);
+  if (MapPickerController* picker = mapPicker()) {
+    picker->setAutoLoadMap(MapPickerController::getLevelNameForPackLevel(pack, level));
+  }
+  if (pack == 0 && level == 0 && KVBPreferences::getScoreForPackLevel(0, 0) != 0) {
+    replayingIntroMovie = true;
+    showView(MENU_VIEW_MOVIE);
+    playIntroMovie();
+    return;
+  }
+  activateChild(kMapPickerID);
+}
+
+void MenuController::playIntroMovie() { playMovie(kIntroMovie, this); }
+
+// --- Callbacks ---------------------------------------------------------------------------
+
+void MenuController::timelineFinished(Timeline* timeline) {
+  if (handAnimation != nullptr && timeline != nullptr && timeline->element == handAnimation) return;
+  startLevel();
+}
+
+void MenuController::timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame,
+                                                      int index) {
+  if (handAnimation == nullptr || timeline == nullptr || timeline->element != handAnimation) return;
+  if (keyFrame == nullptr || keyFrame->trackType != TRACK_SCALE) return;
+  const int selected = KVBPreferences::sharedGetIntForKey(kSelectedCandyKey);
+  if (index == kFirstPress) showLogoCandy(selected == 2 ? 0 : 2);
+  if (index == kSecondPress) showLogoCandy(selected);
+}
+
+void MenuController::showLogoCandy(int candy) {
+  View* view = activeView();
+  auto* logoCandy =
+      view != nullptr ? dynamic_cast<Image*>(view->getChildWithName("logoCandy")) : nullptr;
+  if (logoCandy == nullptr) return;
+  logoCandy->setDrawQuad(candy);
+  setElementPositionWithRelativeQuadOffset2(logoCandy, kLogoBase, 0, kLogo, candy);
+  logoCandy->playTimeline(0);
+}
+
+void MenuController::moviePlaybackFinished(const std::string& url) {
+  if (replayingIntroMovie) {
+    if (View* view = activeView()) view->hide();
+    replayingIntroMovie = false;
+    activateChild(kMapPickerID);
+    return;
+  }
+  KVBSoundMgr::playMusic(KVBSoundMgr::MENU_MUSIC);
+  if (packContainer != nullptr) packContainer->placeToScrollPoint(getLastPackForSeason(season));
+  if (activeViewID() != MENU_VIEW_PACK_SELECT + season) {
+    showSeasonViewWithMovie(MENU_VIEW_PACK_SELECT + season, false);
+  }
+  const std::string outro = kOutroMovie;
+  if (url.size() >= outro.size() &&
+      url.compare(url.size() - outro.size(), outro.size(), outro) == 0) {
+    if (packContainer != nullptr) {
+      packContainer->moveToScrollPointMoveMultiplier(currentSeasonPackRange().length - 1, 0.8f);
+    }
+    showGameFinishedPopup();
+  }
+}
+
+void MenuController::changedActiveSpointFromTo(int from, int to) {
+  if (bulletContainer == nullptr) return;
+  if (auto* bullet = dynamic_cast<Image*>(bulletContainer->getChild(from))) {
+    bullet->setDrawQuad(kBulletOff);
+  }
+  if (auto* bullet = dynamic_cast<Image*>(bulletContainer->getChild(to))) {
+    bullet->setDrawQuad(kBulletOn);
+  }
+}
+
+// --- Age gate and intro (still to come) ---------------------------------------------------
 
 bool MenuController::showInterstitial() { return false; }
 
@@ -58,30 +525,4 @@ void MenuController::playIntroVideo() {
   GameRoot& root = GameRoot::current();
   root.setPack(0);
   root.setLevel(0);
-}
-
-void MenuController::showNextPack() { ++nextPacksShown; }
-
-PackRange MenuController::currentSeasonPackRange() const {
-  PackRange range;
-  if (season < 0 || season >= KVBPreferences::SEASONS_COUNT) return range;
-  for (int s = 0; s < season; ++s) range.location += kSeasonSizes[s];
-  range.length = kSeasonSizes[season];
-  return range;
-}
-
-// The loading screen that follows draws the box's cover: it is loaded now.
-void MenuController::chooseLevel(int pack, int level) {
-  GameRoot& root = GameRoot::current();
-  root.loadCover(pack);
-  root.setPack(pack);
-  root.setLevel(level);
-  root.setPicker(false);
-  vpTransition = GALLERY_NOT_REQUESTED;
-  deactivate();
-}
-
-void MenuController::openGallery(int request) {
-  vpTransition = request;
-  deactivate();
 }

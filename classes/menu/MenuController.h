@@ -5,16 +5,32 @@
 #include "classes/popups/BluePopup.h"
 #include "classes/widgets/MenuButtons.h"
 #include "tillerkit/app/ViewController.h"
+#include "tillerkit/core/DelayedDispatcher.h"
+#include "tillerkit/media/MovieMgrDelegate.h"
 #include "tillerkit/visual/ButtonDelegate.h"
+#include "tillerkit/visual/TimelineDelegate.h"
 
-// The menu's views that the root controller asks for.
+class Image;
+class MapPickerController;
+class ScrollableContainer;
+class TouchImage;
+class View;
+
+// The menu's views by id (ids 2 and 6 are never built).
 enum MenuViewID : int {
   MENU_VIEW_MAIN = 0,
   MENU_VIEW_OPTIONS = 1,
+  MENU_VIEW_ABOUT = 3,
+  MENU_VIEW_CREDITS = 4,
+  MENU_VIEW_RESET = 5,
   MENU_VIEW_LEVEL_SELECT = 7,
   MENU_VIEW_MOVIE = 8,
+  MENU_VIEW_DRAWINGS = 9,
+  MENU_VIEW_CLOUD = 10,
+  MENU_VIEW_PROGRESS = 11,
   MENU_VIEW_SEASON_SELECT = 12,
   MENU_VIEW_PACK_SELECT = 13,  // of season 0; season s is 13 + s
+  MENU_VIEW_EMPTY = 16,        // shown while the language changes
 };
 
 // How the cartoon gallery was asked for (vpTransition).
@@ -31,36 +47,178 @@ struct PackRange {
   bool contains(int position) const { return position >= location && position < location + length; }
 };
 
-// The ids of the menu popups' buttons.
+// The ids the menu's buttons report; what each does is onButtonPressed's.
 enum MenuButtonID : int {
+  MENU_BUTTON_NONE = -1,
+  MENU_BUTTON_PLAY = 100,
+  MENU_BUTTON_OPTIONS = 101,
+  MENU_BUTTON_CARTOONS = 102,
+  MENU_BUTTON_SOUND = 109,
+  MENU_BUTTON_MUSIC = 110,
+  MENU_BUTTON_ABOUT = 111,
+  MENU_BUTTON_CREDITS = 112,
+  MENU_BUTTON_RESET = 113,
+  MENU_BUTTON_LANGUAGE = 114,
+  MENU_BUTTON_BACK_TO_MAIN = 116,
+  MENU_BUTTON_BACK_TO_PROGRESS = 117,
+  MENU_BUTTON_BACK_TO_OPTIONS = 118,
+  MENU_BUTTON_PROGRESS = 119,
+  MENU_BUTTON_CLOUD = 120,
+  MENU_BUTTON_RESET_YES = 122,
+  MENU_BUTTON_RESET_NO = 123,
+  MENU_BUTTON_CLOUD_YES = 124,
+  MENU_BUTTON_CLOUD_NO = 125,
+  MENU_BUTTON_BOX = 127,  // box b is 127 + b
   MENU_BUTTON_BOX_MISSING_OK = 148,
   MENU_BUTTON_SISTER_APP = 149,
   MENU_BUTTON_GAME_FINISHED_CLOSE = 150,
   MENU_BUTTON_CARTOON_WATCH = 151,
   MENU_BUTTON_CARTOON_CLOSE = 152,
+  MENU_BUTTON_MICROBLOG = 153,
+  MENU_BUTTON_SOCIAL_PAGE = 154,
+  MENU_BUTTON_LOGO_CANDY = 155,
+  MENU_BUTTON_DRAWINGS = 156,
+  MENU_BUTTON_PROMO_BANNER = 159,
+  MENU_BUTTON_PAGE_BULLET = 161,  // bullet i is 161 + i
+  MENU_BUTTON_BACK_TO_ABOUT = 177,
+  MENU_BUTTON_PRIVACY_LINK = 178,
+  MENU_BUTTON_TERMS_LINK = 179,
+  MENU_BUTTON_AGE_GATE_LINK = 180,
+  MENU_BUTTON_SUPERPOWERS = 182,
+  MENU_BUTTON_HINTS = 183,
+  MENU_BUTTON_MAGNETS = 184,
+  MENU_BUTTON_CARTOONS_TILE = 185,
+  MENU_BUTTON_SEASON = 186,  // season s is 186 + s
+  MENU_BUTTON_BACK_TO_SEASONS = 189,
+  MENU_BUTTON_BACK_TO_BOXES = 190,  // from a box of season s: 190 + s
+  MENU_BUTTON_LEADERBOARDS = 193,
+  MENU_BUTTON_ACHIEVEMENTS = 194,
+  MENU_BUTTON_AGE_OK = 209,
+  MENU_BUTTON_LEVEL = 1000,  // level l is 1000 + l
 };
 
-// The menu screen, child 1 of the root controller. This is a stand-in
-// offering what the root controller and the cloud synchronisation ask of the
-// menu, and its popups; it shows one plain view and leaves the screen through
-// chooseLevel and openGallery. The age question, the interstitial, the movies
-// and the level select are recorded, not shown.
+// The menu screen, child 1 of the root controller: the main menu, options,
+// about, credits, the reset and cloud questions, the season, box and level
+// selects and the drawings. It builds every view once when it is made (and
+// again after a language change), shows the popups that are due when it
+// becomes active, and leaves the screen by deactivating itself: the root
+// controller then reads what it asked for (a level through the root's
+// current box, level and map, or the cartoon gallery in vpTransition) and
+// deletes it. A level starts through the map picker, its child 0, which
+// loads and checks the level file and hands it to the root controller.
 //
-// The menu's buttons come from the factories it derives from
-// (MenuButtons). The popups are in MenuControllerPopups.cpp.
+// The class spans several files by topic: life cycle, views and frames
+// (MenuController.cpp), the button dispatch and links
+// (MenuControllerButtons.cpp), the main menu (MenuControllerMainMenu.cpp),
+// the background of the menu views (MenuControllerBackground.cpp), the
+// settings and information views (MenuControllerSettings.cpp), the popups
+// (MenuControllerPopups.cpp), and the views of screens still to come,
+// built as stand-ins (MenuControllerStandIns.cpp). The buttons come from
+// the factories it derives from (MenuButtons). Main thread only.
 class MenuController : public ViewController,
                        public MenuButtons,
                        public ButtonDelegate,
-                       public BluePopupDelegate {
+                       public BluePopupDelegate,
+                       public TimelineDelegate,
+                       public MovieMgrDelegate {
 public:
-  // Opens the seasons whose stars allow it and builds the view.
+  // Opens the seasons whose stars allow it, builds every view and adds the
+  // map picker as child 0.
   explicit MenuController(ViewController* parent);
+  ~MenuController() override;
 
-  // Shows the view and synchronises with the cloud.
+  // --- Life cycle (MenuController.cpp) ---
+  // Shows viewToShow, then the popups that are due, and starts the music.
   void activate() override;
+  void deactivate() override;
+  // A pending language change or cloud rebuild, the views, the credits'
+  // scrolling and the box lists' delayed calls.
+  void update() override;
+  // Ignored while touches are blocked; a touch on the credits stops their
+  // scrolling.
+  void touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  // The map picker is done: with a map the menu leaves for the level; a
+  // refused level file leaves the player on the level select.
+  void onChildDeactivated(int childID) override;
 
-  // Rebuilds the options view so that it follows the age answer.
+  // --- Views (MenuController.cpp) ---
+  void showView(int viewID) override;
+  // A box list (13 to 15), through the intro movie when asked.
+  void showSeasonViewWithMovie(int viewID, bool movie);
+  // Takes the box list's elements into the fields and rests it on its last box.
+  void prepareToShowSeasonView(int viewID);
+  void showIntroIfNeeded();
+  // After a finished box: the box list moves on to the next box, or the
+  // ending movie plays after the last one.
+  void showNextPack();
+  // Loads the box's cover and builds its level select again.
+  void preLevelSelect();
+  // The first box of `season` and the number of its boxes.
+  PackRange currentSeasonPackRange() const;
+  // The box the season's list last rested on; 0 for a stored position at or
+  // past the list's end.
+  int getLastPackForSeason(int season);
+  void deleteLevelSelectWithItsResources();
   void recreateOptions();
+  void recreateLevelSelect();
+  void recreateDrawings();
+  // Rebuilds every view in the current language and shows the options.
+  void changeLang();
+  void updateNewDrawingsCounter();
+  // Shows the hand that taps the logo candy, until the player has tapped it.
+  void playHandAnimation();
+  // The waiting overlay over the active view, and away again.
+  void showProcessing();
+  void hideProcessing();
+  void processRemoteNotification() {}
+  // Starts level `level` of box `pack` through the map picker (after the
+  // intro movie when the first level is replayed).
+  void startLevel();
+
+  void timelineFinished(Timeline* timeline) override;
+  void timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame, int index) override;
+  void moviePlaybackFinished(const std::string& url) override;
+  // The box list's scrollbar moved: the page bullets follow.
+  void changedActiveSpointFromTo(int from, int to);
+
+  // --- Buttons and links (MenuControllerButtons.cpp) ---
+  // Every press clicks first (except ids -1 and 1, which do nothing).
+  void onButtonPressed(int buttonID) override;
+  // A link from a banner: "lk:sp", "lk:cartoons", "lk:app:<store id>" or a
+  // web page; other links are ignored.
+  void openInternalLink(const std::string& link);
+  // Opens a store page for an "lk:app:<store id>" link; other links are ignored.
+  static void openInternalAppLinkWithDelegate(const std::string& link, Object* delegate);
+  void logSPButtonEvent();
+  void showAchievements();
+  void showLeaderboard();
+
+  // --- Views' builders ---
+  void createMainMenu();  // MenuControllerMainMenu.cpp
+  // MenuControllerBackground.cpp
+  Ref<BaseElement> createBackgroundWithLogo(bool withLogo);
+  void setEnableSocualButtons(bool enable);
+  // MenuControllerSettings.cpp
+  void createOptions();
+  void createReset();
+  void createCloudView();
+  void createProgressView();
+  void createAbout();
+  void createCredits();
+  void createMovieView();
+  void createEmptyView();
+  // MenuControllerStandIns.cpp: the season select, box lists, level select
+  // and drawings as they are until their screens are built.
+  void createSeasonSelect();
+  void createSeasonsPackSelect();
+  void recreateSeasonsPackSelect();
+  void createLevelSelect();
+  void createDrawings();
+  void updateCartoonsNewMark() {}
+
+  // --- Age gate and intro (still to come) ---
   // Shows the after-load interstitial when one is due: never, as there are
   // no banners yet.
   bool showInterstitial();
@@ -72,19 +230,8 @@ public:
   bool shouldPlayVideo();
   // Makes level 0 of box 0 the root's current level.
   void playIntroVideo();
-  // After a finished box: move on to the next box of the season.
-  void showNextPack();
-  // The display positions of the boxes of `season`.
-  PackRange currentSeasonPackRange() const;
 
-  // --- Leaving the menu (what its buttons do) ---
-  // Makes the level the root's current one (from the menu, not the map
-  // picker) and deactivates.
-  void chooseLevel(int pack, int level);
-  // Asks for the cartoon gallery (a GalleryRequest) and deactivates.
-  void openGallery(int request);
-
-  // --- Popups ---
+  // --- Popups (MenuControllerPopups.cpp) ---
   // The box still needs stars: how many, over the active view. A box that
   // needs none any more is opened instead.
   void showCantUnlockPopupForPack(int pack);
@@ -98,26 +245,69 @@ public:
   void popupDidFinish(BluePopup* finished) override;
   // A count followed by the star picture (blue once a blue star was won).
   static Ref<BaseElement> createTextWithStar(const std::string& text);
-
-  // The buttons of the menu's popups; every press clicks first.
-  void onButtonPressed(int buttonID) override;
-  // Opens a store page for an "lk:app:<store id>" link; other links are ignored.
-  static void openInternalAppLinkWithDelegate(const std::string& link, Object* delegate);
   // Enters an open box: its level select.
   void openBox(int box);
 
+  // Navigation state.
+  int pack = 0;                     // the box chosen or shown
+  int level = 0;                    // the level chosen
+  int season = 0;                   // whose box list is current
   int viewToShow = MENU_VIEW_MAIN;  // MenuViewID shown on activation
-  int season = 0;
-  int pack = 0;  // the box last pressed
+  // Read by the root controller: a GalleryRequest.
   int vpTransition = GALLERY_NOT_REQUESTED;
-  bool needRecreateCloudDependencyViews = false;
   Ref<Object> interstitial;  // the interstitial banner shown, or null
   Ref<BluePopup> popup;      // the menu popup shown, or null
 
-  // What was asked of the stand-in.
-  int optionsRecreated = 0;
+  // Flags.
+  bool changeLangRequested = false;  // the language changes at the next frame
+  bool blockTouches = false;
+  bool replayingIntroMovie = false;  // the movie is followed by the chosen level
+  bool aboutAutoScroll = false;      // the credits scroll by themselves
+  bool showNextPackStatus = false;   // the box list is moving to the next box
+  bool needRecreateCloudDependencyViews = false;
+
+  // Elements of the views (owned by the view tree).
+  ScrollableContainer* packContainer = nullptr;
+  BaseElement* bulletContainer = nullptr;
+  BaseElement* liftScrollbar = nullptr;
+  BaseElement* promob = nullptr;
+  BaseElement* moreGames = nullptr;
+  ScrollableContainer* creditsContainer = nullptr;
+  GenericButton* twitterb = nullptr;
+  GenericButton* facebookb = nullptr;
+  BaseElement* albumSpot = nullptr;
+  Image* albumSpotNum = nullptr;
+  Image* handAnimation = nullptr;
+  Image* glowAnimation = nullptr;
+  BaseElement* gulpoArtist = nullptr;
+  BaseElement* totalFound = nullptr;
+  int currentPackIndex = 0;
+
+  // Delayed calls in frame time: the main menu's hand, the box lists'.
+  Ref<DelayedDispatcher> ddMainMenu;
+  Ref<DelayedDispatcher> ddPackSelect;
+
+  // What was asked of the age gate, still to come.
   int ageQuestionsShown = 0;
   int introVideosPlayed = 0;
-  int nextPacksShown = 0;
-  int levelSelectsShown = 0;
+
+private:
+  MapPickerController* mapPicker();
+  // Deletes the view when it exists and builds it again.
+  void rebuildView(int viewID, void (MenuController::*builder)());
+  void showUpgradeGiftIfDue();
+  void showPendingFreeGift();
+  void playIntroMovie();
+  // The logo candy shows that candy and bounces.
+  void showLogoCandy(int candy);
+  void changeLanguage();
+  void resetProgress();
+  void setCloud(bool on);
+  void openSeason(int season);
+  void pressLevel(int level);
+  void pressBox(int box);
+  void pressPlay();
+  void nextCandy();
+  void leaveForGallery(int request);
+  void levelLoadFailed();
 };

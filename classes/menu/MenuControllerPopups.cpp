@@ -5,15 +5,11 @@
 #include "classes/menu/MenuController.h"
 #include "classes/popups/PopupPanel.h"
 #include "classes/progress/KVBPreferences.h"
-#include "classes/resources/KVBSoundMgr.h"
-#include "classes/services/AnalyticsEvents.h"
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArt.h"
 #include "classes/widgets/QuadPictures.h"
-#include "platform/Config.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/helpers/ApplicationFunctionality.h"
 #include "tillerkit/visual/HBox.h"
 #include "tillerkit/visual/VBox.h"
 #include "tillerkit/visual/View.h"
@@ -25,7 +21,6 @@
 namespace {
 
 constexpr const char* kPopupName = "popup";
-constexpr int kClickSound = 54;
 constexpr int kBoxSelectionArt = 125;
 constexpr int kStar = 7;
 constexpr int kBlueStar = 27;
@@ -63,11 +58,6 @@ Ref<GenericButton> closeButtonAtCorner(int buttonID, ButtonDelegate* delegate,
   close->x = shift.x + panel.width * panel.scaleX / 2;
   close->y = shift.y - panel.height * panel.scaleY / 2;
   return close;
-}
-
-void logWithCartoonsSeen(const char* event) {
-  AnalyticsEvents::current().logEvent(
-      event, {{"cartoonscr_seen", PlistValue(KVBPreferences::getUserSawVideoplayer())}});
 }
 
 }  // namespace
@@ -213,40 +203,8 @@ Ref<BaseElement> MenuController::createTextWithStar(const std::string& text) {
   return label;
 }
 
-void MenuController::onButtonPressed(int buttonID) {
-  if (buttonID == -1 || buttonID == 1) return;
-  KVBSoundMgr::sharedPlaySound(kClickSound);
-  switch (buttonID) {
-    case MENU_BUTTON_BOX_MISSING_OK:
-      AnalyticsEvents::current().logEvent("BOXSEL_MISSING-OK_PRESSED",
-                                          {{"box_id", PlistValue(pack)}});
-      closePopup();
-      break;
-    case MENU_BUTTON_SISTER_APP:
-      openInternalAppLinkWithDelegate(
-          "lk:app:" + Config::string("sister_app_store_id", "1000000001"), this);
-      closePopup();
-      break;
-    case MENU_BUTTON_GAME_FINISHED_CLOSE: closePopup(); break;
-    case MENU_BUTTON_CARTOON_WATCH:
-      logWithCartoonsSeen("CARTOONPOPUP_WATCH_PRESSED");
-      openGallery(GALLERY_FROM_SEASON_SELECT);
-      break;
-    case MENU_BUTTON_CARTOON_CLOSE:
-      logWithCartoonsSeen("CARTOONPOPUP_CLOSEBT_PRESSED");
-      if (popup) popup->hidePopup();
-      break;
-    default: break;
-  }
-}
-
-void MenuController::openInternalAppLinkWithDelegate(const std::string& link, Object* delegate) {
-  static const std::string kPrefix = "lk:app:";
-  if (link.rfind(kPrefix, 0) != 0) return;
-  ApplicationFunctionality::openAppWithDelegateAndAppID(delegate, link.substr(kPrefix.size()));
-}
-
 void MenuController::openBox(int box) {
   pack = box;
-  ++levelSelectsShown;
+  preLevelSelect();
+  showView(MENU_VIEW_LEVEL_SELECT);
 }

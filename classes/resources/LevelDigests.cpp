@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 
 namespace LevelDigests {
 
@@ -27,6 +28,11 @@ const char* expectedDigest(int index) {
   const std::span<const char* const> digests = table();
   return static_cast<size_t>(index) < digests.size() ? digests[static_cast<size_t>(index)]
                                                      : nullptr;
+}
+
+bool matchesShipped(int index, const std::string& data) {
+  const char* expected = expectedDigest(index);
+  return expected == nullptr || md5HexString(data) == expected;
 }
 
 void replaceTable(std::span<const char* const> replacement) {

@@ -14,6 +14,10 @@ constexpr int kCount = 17 * 25;
 // file, or an index outside the table, which is reported).
 const char* expectedDigest(int index);
 
+// Whether the level file's text is the shipped one: its MD5 equals the
+// expected digest at the index, or no digest is known there.
+bool matchesShipped(int index, const std::string& data);
+
 // Replaces the built-in table until called again with an empty span (tests
 // check the rule against digests of their own files).
 void replaceTable(std::span<const char* const> table);

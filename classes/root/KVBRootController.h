@@ -80,18 +80,18 @@ public:
   // Frees the menu's packs and deletes the menu.
   void deleteMenu();
   // A new loading screen (its text follows the current language).
-  void recreateLoadingController();
+  void recreateLoadingController() override;
   // Loads the box's cover picture at once unless it is loaded (the loading
   // screen draws it).
   static void loadCoverImmediately(int pack);
   void loadCover(int pack) override { loadCoverImmediately(pack); }
 
   // --- Shared state ---
-  void setMap(XMLNode* map);
+  void setMap(XMLNode* map) override;
   XMLNode* getMap() const { return loadedMap_.get(); }
   void setMapName(const std::string& name) override { mapName_ = name; }
   const std::string& getMapName() const { return mapName_; }
-  void setMapsList(DynamicArray* list);
+  void setMapsList(DynamicArray* list) override;
   DynamicArray* getMapsList() const { return mapsList_.get(); }
   void setPack(int pack) override { pack_ = pack; }
   int getPack() const override { return pack_; }
@@ -99,7 +99,7 @@ public:
   int getLevel() const override { return level_; }
   void setPicker(bool picker) override { picker_ = picker; }
   bool isPicker() const { return picker_; }
-  void setSurvival(bool survival) { survival_ = survival; }
+  void setSurvival(bool survival) override { survival_ = survival; }
   bool isSurvival() const { return survival_; }
   int winsInCurrentSession() const { return winsInCurrentSession_; }
   void setWinsInCurrentSession(int wins) { winsInCurrentSession_ = wins; }
@@ -126,9 +126,12 @@ public:
   // Marks the run as hacked when the level file's MD5 differs from the
   // shipped digest of the current box and level.
   static void checkMapIsValid(const std::string& data);
+  void checkMapData(const std::string& data) override { checkMapIsValid(data); }
+  void setNextViewTransition(int kind) override { setViewTransition(kind); }
   // The build version ("CFBundleVersion").
   static std::string getAppVersion();
   static bool isGameCenterEnabled();
+  bool gameCenterEnabled() const override { return isGameCenterEnabled(); }
   // Reports the achievement as complete when the service is enabled.
   static void postAchievementName(const std::string& identifier, const std::string& name);
   static void postAchievementNameAfterDelay(const std::string& identifier, const std::string& name,

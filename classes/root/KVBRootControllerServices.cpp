@@ -20,9 +20,8 @@ constexpr float kCompletePercent = 100;
 void KVBRootController::checkMapIsValid(const std::string& data) {
   KVBRootController* root = sharedRootController();
   if (root == nullptr) return;
-  const char* expected =
-      LevelDigests::expectedDigest(root->pack_ * KVBPreferences::LEVELS_PER_PACK + root->level_);
-  if (expected != nullptr && md5HexString(data) != expected) setHacked();
+  const int index = root->pack_ * KVBPreferences::LEVELS_PER_PACK + root->level_;
+  if (!LevelDigests::matchesShipped(index, data)) setHacked();
 }
 
 bool KVBRootController::isGameCenterEnabled() {

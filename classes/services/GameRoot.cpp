@@ -23,6 +23,20 @@ void GameRoot::setMapName(const std::string& /*name*/) {}
 
 void GameRoot::loadCover(int /*pack*/) {}
 
+void GameRoot::setMap(XMLNode* /*map*/) {}
+
+void GameRoot::setMapsList(DynamicArray* /*list*/) {}
+
+void GameRoot::checkMapData(const std::string& /*data*/) {}
+
+void GameRoot::setSurvival(bool /*survival*/) {}
+
+void GameRoot::setNextViewTransition(int /*kind*/) {}
+
+bool GameRoot::gameCenterEnabled() const { return false; }
+
+void GameRoot::recreateLoadingController() {}
+
 GameRoot& GameRoot::current() {
   static GameRoot bare;
   return installed() ? *installed() : bare;

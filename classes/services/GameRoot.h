@@ -2,8 +2,12 @@
 
 #include <string>
 
+class DynamicArray;
+class XMLNode;
+
 // The root controller as the screens see it: the level chosen for the next
-// screen and the box covers the loading screen draws. The root controller
+// screen, the level document it plays, and the box covers the loading screen
+// draws. The root controller
 // installs itself here while it exists; until then nothing is chosen, the
 // box is 0 and no cover is loaded.
 class GameRoot {
@@ -21,6 +25,20 @@ public:
   virtual void setMapName(const std::string& name);
   // Loads the box's cover picture at once unless it is loaded.
   virtual void loadCover(int pack);
+  // The level document the next level screen builds (retained), and the
+  // list of level files it may go on with (null: none).
+  virtual void setMap(XMLNode* map);
+  virtual void setMapsList(DynamicArray* list);
+  // Records a level file whose bytes differ from the shipped ones for the
+  // current box and level.
+  virtual void checkMapData(const std::string& data);
+  virtual void setSurvival(bool survival);
+  // The transition of the next screen change (TRANSITION_NONE: none).
+  virtual void setNextViewTransition(int kind);
+  // Whether achievements and leaderboards can be shown.
+  virtual bool gameCenterEnabled() const;
+  // A new loading screen, whose text follows the current language.
+  virtual void recreateLoadingController();
 
   // The installed root (a bare one when none is).
   static GameRoot& current();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,21 +83,6 @@ std::optional<RgbaImage> screenshotAfter(const std::string& device, int frames) 
   return image;
 }
 
-struct Probe {
-  int x;
-  int y;
-  std::uint8_t rgb[3];
-};
-
-void expectColours(const RgbaImage& image, const std::vector<Probe>& probes) {
-  for (const Probe& p : probes) {
-    const std::uint8_t* pixel = image.at(p.x, p.y);
-    EXPECT_EQ(pixel[0], p.rgb[0]) << p.x << "," << p.y;
-    EXPECT_EQ(pixel[1], p.rgb[1]) << p.x << "," << p.y;
-    EXPECT_EQ(pixel[2], p.rgb[2]) << p.x << "," << p.y;
-  }
-}
-
 // True when each channel is within the rounding of RGB565.
 bool nearColour(const std::uint8_t* pixel, const std::uint8_t (&rgb)[3]) {
   for (int i = 0; i < 3; ++i) {
@@ -125,33 +111,33 @@ TEST_F(GulpoBinary, TheFirstFrameShowsTheStartUpPicture) {
   }
 }
 
-// Once the start-up resources are loaded and the fade is over, the menu's
-// place shows: plum with a pale yellow square a quarter of the screen's width
-// wide in its centre (both colours exact in RGB565).
-TEST_F(GulpoBinary, TheStartUpScreenGivesWayToTheMenuAtTheDeviceSize) {
+// Once the start-up resources are loaded and the fade is over, the main
+// menu shows at the device's size: its wallpaper and buttons, no longer the
+// start-up picture's sky.
+TEST_F(GulpoBinary, TheStartUpScreenGivesWayToTheMainMenuAtTheDeviceSize) {
   const struct {
     const char* device;
     int width;
     int height;
   } cases[] = {{"phone", 320, 480}, {"tall", 640, 1136}, {"retina-tablet", 1536, 2048}};
-  const std::uint8_t plum[3] = {0x84, 0x30, 0x63};
-  const std::uint8_t mark[3] = {0xef, 0xdb, 0x7b};
+  const std::uint8_t sky[3] = {0x6c, 0xc4, 0xf0};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
     const std::optional<RgbaImage> image = screenshotAfter(c.device, 90);
     ASSERT_TRUE(image.has_value());
     ASSERT_EQ(image->width, c.width);
     ASSERT_EQ(image->height, c.height);
-    const int side = c.width / 4;
-    const int left = (c.width - side) / 2;
-    const int top = (c.height - side) / 2;
-    expectColours(*image, {
-                              {2, 2, {plum[0], plum[1], plum[2]}},
-                              {c.width - 3, c.height - 3, {plum[0], plum[1], plum[2]}},
-                              {left - 2, c.height / 2, {plum[0], plum[1], plum[2]}},
-                              {left + 2, top + 2, {mark[0], mark[1], mark[2]}},
-                              {left + side - 3, top + side - 3, {mark[0], mark[1], mark[2]}},
-                          });
+    int skyPixels = 0;
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < c.height; y += 8) {
+      for (int x = 0; x < c.width; x += 8) {
+        const std::uint8_t* pixel = image->at(x, y);
+        skyPixels += nearColour(pixel, sky) ? 1 : 0;
+        colours.insert(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+      }
+    }
+    EXPECT_EQ(skyPixels, 0);
+    EXPECT_GT(colours.size(), 8u) << "a drawn menu, not a plain screen";
   }
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +59,33 @@ public:
   std::vector<int> loaded;
   std::vector<int> freed;
 };
+
+// The generated resources with level files of the test's own: a folder of
+// links to every generated resource, into which the test writes levels.
+// Make it the resource folder after the launch (the launch sets the
+// generated one).
+class FixtureResourceFolder {
+public:
+  FixtureResourceFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator(generatedResourceFolder())) {
+      std::filesystem::create_symlink(entry.path(), dir_.file(entry.path().filename().string()));
+    }
+  }
+  // "<box + 1>_<level + 1>.xml" with that text.
+  void writeLevel(int pack, int level, const std::string& text) const {
+    const std::string name = std::to_string(pack + 1) + "_" + std::to_string(level + 1) + ".xml";
+    std::ofstream(dir_.file(name)) << text;
+  }
+  void use() const { ResourceMgr::setResourceFolder(dir_.path()); }
+
+private:
+  TempDir dir_;
+};
+
+// A level the level screen can be given: one creature, one candy.
+inline const char* fixtureLevelText() {
+  return "<map><gulpo x='160' y='400'/><candy x='160' y='100'/></map>";
+}
 
 // The game with the recording resource manager.
 class TestGame : public KVBApp {

@@ -38,15 +38,6 @@ protected:
   }
   // The popup's closing animation and then some.
   void letItClose() { game->frames(30); }
-  // Every text shown by the element, in tree order.
-  static std::vector<std::string> texts(BaseElement* root) {
-    std::vector<std::string> found;
-    findElement(root, [&](BaseElement* e) {
-      if (auto* text = dynamic_cast<Text*>(e)) found.push_back(text->getString().value_or(""));
-      return false;
-    });
-    return found;
-  }
 
   MenuController* menu = nullptr;
 };
@@ -59,7 +50,7 @@ TEST_F(MenuPopupsTest, ALockedBoxTellsTheStarsItStillNeedsAndClosesOnOk) {
   menu->showCantUnlockPopupForPack(1);
   ASSERT_NE(shown(), nullptr);
   EXPECT_EQ(shown(), menu->popup.get());
-  const std::vector<std::string> lines = texts(shown());
+  const std::vector<std::string> lines = shownTexts(shown());
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "25 ") << "box 1 needs 30 stars, season 0 holds 5";
 
@@ -82,7 +73,7 @@ TEST_F(MenuPopupsTest, ABoxThatNeedsNoMoreStarsOpensInsteadOfAPopup) {
   EXPECT_EQ(shown(), nullptr);
   EXPECT_FALSE(menu->popup);
   EXPECT_EQ(P::getUnlockedForPackLevel(1, 0), 2) << "open, its lock still to be seen breaking";
-  EXPECT_EQ(menu->levelSelectsShown, 1);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
   EXPECT_EQ(menu->pack, 1);
 }
 
@@ -146,7 +137,7 @@ TEST_F(MenuPopupsTest, PlatformAlertsArePopupsOnTheScreenThePlayerSees) {
   alert.onDismiss = [&](int index) { dismissed.push_back(index); };
   presentAlert(alert);
   ASSERT_NE(shown("alert"), nullptr);
-  EXPECT_EQ(texts(shown("alert")).front(), "Error");
+  EXPECT_EQ(shownTexts(shown("alert")).front(), "Error");
   game->frames(40);
   EXPECT_TRUE(tapButton(1));
   EXPECT_EQ(dismissed, std::vector<int>{1});

@@ -10,9 +10,11 @@
 #include "classes/progress/KVBPreferences.h"
 #include "classes/root/LoadingController.h"
 #include "classes/services/BannerFeedParameters.h"
+#include "classes/widgets/ElementTree.h"
 #include "support/ScopedEnv.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/visual/View.h"
 
 namespace {
 
@@ -52,12 +54,29 @@ Ids concat(Ids a, const Ids& b) {
 
 class KVBRootControllerTest : public GameTest {
 protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    const int played[][2] = {{3, 4}, {0, 0}, {5, 1}, {2, 24}, {4, 24}, {16, 24}};
+    for (const auto& [pack, level] : played) levels.writeLevel(pack, level, fixtureLevelText());
+  }
+
   // Launches and runs until the menu is shown (the start-up screen is gone).
   LaunchedGame& launchToMenu() {
     LaunchedGame& running = launch();
     EXPECT_TRUE(running.ready()) << running.error();
+    levels.use();
     EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_MENU));
     return running;
+  }
+
+  // The player picks the level on its box's level select (whose cover the
+  // menu loads); the menu starts it through its map picker.
+  void chooseLevel(int pack, int level) {
+    MenuController* menu = game->menu();
+    menu->pack = pack;
+    menu->preLevelSelect();
+    menu->level = level;
+    menu->startLevel();
   }
 
   // Runs until the screen is shown, with the packs asked for on the way.
@@ -76,6 +95,8 @@ protected:
   GalleryController* gallery() {
     return dynamic_cast<GalleryController*>(game->root().getChild(ROOT_CHILD_GALLERY));
   }
+
+  FixtureResourceFolder levels;
 };
 
 TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
@@ -97,8 +118,7 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
 TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   launchToMenu();
   KVBRootController& root = game->root();
-  expectTransition([&] { game->menu()->chooseLevel(3, 4); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kMenu3},
+  expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
                    Ids{318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
   EXPECT_TRUE(KVBRootController::isShowGreeting());
   EXPECT_EQ(root.getChild(ROOT_CHILD_MENU), nullptr);
@@ -120,7 +140,7 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   // The gallery returns to where it was entered from; entered from a level,
   // it returns as the last visit from the menu did.
   const Ids galleryLeft = concat(Ids{kGallery}, covers());
-  expectTransition([&] { game->menu()->openGallery(GALLERY_FROM_SEASON_SELECT); },
+  expectTransition([&] { game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS_TILE); },
                    ROOT_CHILD_GALLERY, Ids{kMenu2, kMenu3}, Ids{kGallery});
   EXPECT_TRUE(KVBPreferences::getUserSawVideoplayer());
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
@@ -128,22 +148,21 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
   EXPECT_EQ(root.getPack(), 0);
 
-  expectTransition([&] { game->menu()->chooseLevel(0, 0); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kMenu3}, Ids{kCover0, kGame, kPollen, kResultText, 284});
+  expectTransition([&] { chooseLevel(0, 0); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
+                   Ids{kCover0, kGame, kPollen, kResultText, 284});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
   // The loading screen's cover of box 0 is still there.
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft, Ids{kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
 
-  expectTransition([&] { game->menu()->openGallery(GALLERY_FROM_MAIN_MENU); }, ROOT_CHILD_GALLERY,
+  expectTransition([&] { game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS); }, ROOT_CHILD_GALLERY,
                    Ids{kMenu2, kMenu3}, Ids{kGallery});
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
                    Ids{kCover0, kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 
-  expectTransition([&] { game->menu()->chooseLevel(5, 1); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kMenu3},
+  expectTransition([&] { chooseLevel(5, 1); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
                    Ids{318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
@@ -171,20 +190,22 @@ TEST_F(KVBRootControllerTest, AFinishedBoxShowsTheNextBoxOrTheEndingMovie) {
     int season;
   } cases[] = {
       {2, MENU_VIEW_PACK_SELECT, 0},
-      {4, MENU_VIEW_PACK_SELECT + 1, 0},
+      {4, MENU_VIEW_PACK_SELECT + 1, 1},  // the list shown is season 1's
       {16, MENU_VIEW_MOVIE, 2},
   };
   launchToMenu();
   KVBPreferences::setLastPackForSeason(3, 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pack);
-    game->menu()->chooseLevel(c.pack, 24);
+    chooseLevel(c.pack, 24);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
     level()->exitWithCode(EXIT_PACK_FINISHED);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     EXPECT_EQ(game->menu()->viewToShow, c.viewToShow);
     EXPECT_EQ(game->menu()->season, c.season);
-    EXPECT_EQ(game->menu()->nextPacksShown, 1);
+    EXPECT_EQ(game->menu()->activeViewID(), c.viewToShow);
+    // The list moves on to the next box; after the last box the ending plays.
+    EXPECT_EQ(game->menu()->showNextPackStatus, c.pack != 16);
   }
   EXPECT_EQ(KVBPreferences::getLastPackForSeason(1), 0);  // set by box 4
 }
@@ -193,14 +214,14 @@ TEST_F(KVBRootControllerTest, AFinishedBoxShowsTheNextBoxOrTheEndingMovie) {
 TEST_F(KVBRootControllerTest, AnUnknownExitCodeOrNextScreenGoesToTheMenu) {
   launchToMenu();
   AssertionCapture reports;
-  game->menu()->chooseLevel(0, 0);
+  chooseLevel(0, 0);
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
   level()->exitWithCode(9);
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 
-  game->menu()->chooseLevel(0, 0);
-  game->frames(1);
+  chooseLevel(0, 0);
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_LOADING));
   game->root().loadingController()->nextController = 42;
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
@@ -304,7 +325,10 @@ TEST_F(KVBRootControllerTest, AnAnsweredAgeQuestionGoesStraightToTheIntroOrTheMa
   quit();
   launchToMenu();
   EXPECT_FALSE(game->root().isAgeGateWaiting());
-  EXPECT_EQ(game->menu()->optionsRecreated, 1);
+  // The options were built again once the player was signed in to the
+  // achievements: they now offer them.
+  EXPECT_NE(findButton(game->menu()->getView(MENU_VIEW_OPTIONS), MENU_BUTTON_ACHIEVEMENTS),
+            nullptr);
   EXPECT_EQ(game->menu()->introVideosPlayed, 0);  // the second session
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
   EXPECT_TRUE(AchievementsService::shared().isSignedIn());

@@ -4,11 +4,14 @@
 // player would: lay it out, find its buttons, tap them.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/GenericButton.h"
+#include "tillerkit/visual/font/Text.h"
 
 // The first element below `root` (depth first, lower ids first) for which
 // `test` holds; null when none.
@@ -48,4 +51,14 @@ inline bool tap(BaseElement& root, float x, float y) {
 // A tap in the middle of the element's drawn box (lay the tree out first).
 inline bool tapOn(BaseElement& root, const BaseElement& target) {
   return tap(root, target.drawX + target.width / 2, target.drawY + target.height / 2);
+}
+
+// Every text shown below `root`, in tree order.
+inline std::vector<std::string> shownTexts(BaseElement* root) {
+  std::vector<std::string> found;
+  findElement(root, [&](BaseElement* e) {
+    if (auto* text = dynamic_cast<Text*>(e)) found.push_back(text->getString().value_or(""));
+    return false;
+  });
+  return found;
 }

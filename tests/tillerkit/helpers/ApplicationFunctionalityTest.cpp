@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
+#include "platform/URLOpener.h"
 #include "support/TempDir.h"
 #include "tillerkit/core/Alerts.h"
 #include "tillerkit/core/SharedObjects.h"
@@ -45,6 +46,50 @@ TEST_F(ApplicationFunctionalityTest, OnlyWebPagesAreOpened) {
     EXPECT_FALSE(ApplicationFunctionality::openURL(url)) << url;
   }
   EXPECT_TRUE(alerts.empty()) << "no failure message while none is set";
+}
+
+// Records what it is asked to open.
+class RecordingOpener : public URLOpener {
+public:
+  bool open(const std::string& program, const std::string& url) override {
+    programs.push_back(program);
+    opened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> programs;
+  std::vector<std::string> opened;
+};
+
+// Only plain store identifiers go into the store-URL template.
+TEST_F(ApplicationFunctionalityTest, StorePagesOpenOnlyForPlainStoreIdentifiers) {
+  RecordingOpener opener;
+  URLOpener::install(&opener);
+  applicationInfo().storeURLTemplate = "https://store.example.org/app/{id}?from={id}";
+  const struct {
+    std::string appId;
+    bool opened;
+  } cases[] = {{"1000000001", true},
+               {"org.example-app_2", true},
+               {std::string(64, 'a'), true},
+               {std::string(65, 'a'), false},
+               {"", false},
+               {"1;rm -rf /", false},
+               {"../../x", false},
+               {"id\nHost: x", false},
+               {"caf\xc3\xa9", false}};
+  for (const auto& c : cases) {
+    opener.opened.clear();
+    EXPECT_EQ(ApplicationFunctionality::openAppWithDelegateAndAppID(nullptr, c.appId), c.opened)
+        << c.appId;
+    const std::vector<std::string> expected =
+        c.opened ? std::vector<std::string>{"https://store.example.org/app/" + c.appId +
+                                            "?from=" + c.appId}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(opener.opened, expected) << c.appId;
+  }
+  EXPECT_TRUE(ApplicationFunctionality::openURL("https://example.com/"));
+  EXPECT_EQ(opener.programs.back(), applicationInfo().urlOpener);
+  URLOpener::install(nullptr);
 }
 
 TEST_F(ApplicationFunctionalityTest, AFailedOpenShowsTheFailureMessageWhenSet) {

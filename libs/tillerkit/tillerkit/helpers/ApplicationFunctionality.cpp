@@ -1,23 +1,20 @@
 #include "tillerkit/helpers/ApplicationFunctionality.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <ctime>
-#include <thread>
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
+#include "platform/URLOpener.h"
 #include "tillerkit/core/Alerts.h"
 #include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/core/SuspendState.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/net/URLUtils.h"
-
-extern char** environ;
 
 StringID OPEN_URL_FAILURE_STRING_ID = -1;
 
@@ -53,24 +50,6 @@ bool exportItem(const ShareItem& item, const std::string& folder) {
   return writePng(freeExportPath(folder, ".png"), std::get<RgbaImage>(item));
 }
 
-// Starts the URL opener; the child is reaped in the background so that it
-// leaves no zombie process behind.
-bool spawnOpener(const std::string& url) {
-  const std::string& opener = applicationInfo().urlOpener;
-  std::string program = opener;
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  if (opener.empty() || posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-    return false;
-  }
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
-}
-
 void showOpenFailure() {
   if (OPEN_URL_FAILURE_STRING_ID == -1) return;
   std::string text;
@@ -80,8 +59,27 @@ void showOpenFailure() {
   presentAlert(AlertRequest{"", text, {"OK"}, 0, false, {}});
 }
 
+// Store identifiers are short plain names: [0-9A-Za-z._-]{1,64}.
+bool isStoreIdentifier(const std::string& appId) {
+  static constexpr size_t kMaxLength = 64;
+  if (appId.empty() || appId.size() > kMaxLength) return false;
+  return std::all_of(appId.begin(), appId.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+           c == '_' || c == '-';
+  });
+}
+
+// The configured template with "{id}" replaced by the identifier; without a
+// template, the store's web page of the application.
 std::string storePageURL(const std::string& appId) {
-  return applicationInfo().storeWebURL + "/app/id" + percentEncode(appId) + "?mt=8";
+  static const std::string kPlaceholder = "{id}";
+  std::string url = applicationInfo().storeURLTemplate;
+  if (url.empty()) return applicationInfo().storeWebURL + "/app/id" + appId + "?mt=8";
+  for (size_t at = url.find(kPlaceholder); at != std::string::npos;
+       at = url.find(kPlaceholder, at + appId.size())) {
+    url.replace(at, kPlaceholder.size(), appId);
+  }
+  return url;
 }
 
 }  // namespace
@@ -105,18 +103,24 @@ bool ApplicationFunctionality::openURL(const std::string& url) {
   if (!isWebURL(url)) {
     Log::warning("not opening " + urlForLog(url) + ": only http and https pages are opened");
   } else {
-    opened = spawnOpener(url);
+    opened = URLOpener::current().open(applicationInfo().urlOpener, url);
     if (!opened) Log::warning("cannot start " + applicationInfo().urlOpener + " to open a page");
   }
   if (!opened) showOpenFailure();
   return opened;
 }
 
-void ApplicationFunctionality::openApp(int appId) { openURL(storePageURL(std::to_string(appId))); }
+void ApplicationFunctionality::openApp(int appId) {
+  openAppWithDelegateAndAppID(nullptr, std::to_string(appId));
+}
 
-void ApplicationFunctionality::openAppWithDelegateAndAppID(Object* /*delegate*/,
+bool ApplicationFunctionality::openAppWithDelegateAndAppID(Object* /*delegate*/,
                                                            const std::string& appId) {
-  openURL(storePageURL(appId));
+  if (!isStoreIdentifier(appId)) {
+    Log::warning("not opening a store page: the store identifier is not a plain name");
+    return false;
+  }
+  return openURL(storePageURL(appId));
 }
 
 std::string ApplicationFunctionality::exportFolder() { return Paths::dataFile("export"); }

@@ -22,8 +22,9 @@ using ShareCompletion = std::function<void(const std::string& activityType, bool
 
 // Sharing, opening web pages and store pages. Sharing writes the items into
 // the "export" folder of the data folder; URLs open with the desktop's URL
-// opener, run directly with the URL as its one argument (never through a
-// shell), and only http and https URLs are opened.
+// opener (URLOpener: run directly with the URL as its one argument, never
+// through a shell), and only http and https URLs that parse cleanly are
+// opened.
 class ApplicationFunctionality {
 public:
   static bool canShare() { return true; }
@@ -38,10 +39,13 @@ public:
   // opener cannot be started. On failure, an alert shows the text of
   // OPEN_URL_FAILURE_STRING_ID when it is set.
   static bool openURL(const std::string& url);
-  // The store's web page of the application with that store id.
+  // The store's page of the application with that store id.
   static void openApp(int appId);
-  // The same for an id given as text; the delegate is not used.
-  static void openAppWithDelegateAndAppID(Object* delegate, const std::string& appId);
+  // The same for an id given as text: only an identifier of 1 to 64 letters,
+  // digits, '.', '_' and '-' is opened, in the configured store-URL template
+  // (ApplicationInfo); anything else is logged and dropped. The delegate is
+  // not used. Whether the page was opened.
+  static bool openAppWithDelegateAndAppID(Object* delegate, const std::string& appId);
 
   static std::string exportFolder();
 };

@@ -19,6 +19,9 @@ struct ApplicationInfo {
   // open there. Empty: no page can be opened.
   std::string storeWebURL;
   std::string reviewWebURL;
+  // The store page of an application: "{id}" stands for its store
+  // identifier. Empty: storeWebURL + "/app/id{id}?mt=8".
+  std::string storeURLTemplate;
   // The program that opens http and https URLs, given the URL as its only
   // argument.
   std::string urlOpener = "xdg-open";

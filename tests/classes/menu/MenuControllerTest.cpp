@@ -1,0 +1,366 @@
+#include "classes/menu/MenuController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classes/app/LaunchedGame.h"
+#include "classes/menu/MapPickerController.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/widgets/ElementTree.h"
+#include "classes/widgets/GameStrings.h"
+#include "classes/widgets/TimedButton.h"
+#include "platform/URLOpener.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/core/Strings.h"
+#include "tillerkit/visual/ToggleButton.h"
+#include "tillerkit/visual/View.h"
+#include "tillerkit/visual/font/Text.h"
+
+namespace {
+
+using P = KVBPreferences;
+
+// Records the URLs it is asked to open instead of starting a program.
+class RecordingOpener : public URLOpener {
+public:
+  bool open(const std::string& /*program*/, const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+// The launched game's menu, worked by its buttons, with the test's own level
+// files and no program started for a link.
+class MenuControllerTest : public GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    URLOpener::install(&opener);
+  }
+  void TearDown() override {
+    URLOpener::install(nullptr);
+    GameTest::TearDown();
+  }
+
+  void start() {
+    ASSERT_TRUE(launch().ready()) << game->error();
+    levels.use();
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    menu = game->menu();
+    ASSERT_NE(menu, nullptr);
+  }
+  View* view() { return menu->activeView(); }
+  // One frame places everything, then the button of the active view is tapped.
+  bool tapButton(int buttonID) {
+    game->frames(1);
+    GenericButton* button = findButton(view(), buttonID);
+    return button != nullptr && tapOn(*view(), *button);
+  }
+  // The level select of box 0, as the player reaches it.
+  void openLevelSelect() {
+    menu->pack = 0;
+    menu->preLevelSelect();
+    menu->showView(MENU_VIEW_LEVEL_SELECT);
+  }
+
+  RecordingOpener opener;
+  FixtureResourceFolder levels;
+  MenuController* menu = nullptr;
+};
+
+TEST_F(MenuControllerTest, TheMenuOpensOnTheMainMenuWithItsButtons) {
+  start();
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MAIN);
+  for (int id :
+       {MENU_BUTTON_PLAY, MENU_BUTTON_CARTOONS, MENU_BUTTON_DRAWINGS, MENU_BUTTON_OPTIONS}) {
+    EXPECT_NE(findButton(view(), id), nullptr) << id;
+  }
+  EXPECT_NE(view()->getChildWithName("logoCandy"), nullptr);
+  EXPECT_EQ(shownTexts(view())[0], gameString(gameStringID(0)));
+}
+
+// Each button leads to its view (the tests' game has a cloud store, so the
+// reset question is reached through the progress view).
+TEST_F(MenuControllerTest, EachButtonLeadsToItsView) {
+  start();
+  const struct {
+    int from;
+    int button;
+    int to;
+  } cases[] = {
+      {MENU_VIEW_MAIN, MENU_BUTTON_OPTIONS, MENU_VIEW_OPTIONS},
+      {MENU_VIEW_OPTIONS, MENU_BUTTON_ABOUT, MENU_VIEW_ABOUT},
+      {MENU_VIEW_ABOUT, MENU_BUTTON_CREDITS, MENU_VIEW_CREDITS},
+      {MENU_VIEW_CREDITS, MENU_BUTTON_BACK_TO_ABOUT, MENU_VIEW_ABOUT},
+      {MENU_VIEW_ABOUT, MENU_BUTTON_BACK_TO_OPTIONS, MENU_VIEW_OPTIONS},
+      {MENU_VIEW_OPTIONS, MENU_BUTTON_PROGRESS, MENU_VIEW_PROGRESS},
+      {MENU_VIEW_PROGRESS, MENU_BUTTON_RESET, MENU_VIEW_RESET},
+      {MENU_VIEW_RESET, MENU_BUTTON_RESET_NO, MENU_VIEW_PROGRESS},
+      {MENU_VIEW_RESET, MENU_BUTTON_BACK_TO_PROGRESS, MENU_VIEW_PROGRESS},
+      {MENU_VIEW_OPTIONS, MENU_BUTTON_BACK_TO_MAIN, MENU_VIEW_MAIN},
+      {MENU_VIEW_PROGRESS, MENU_BUTTON_CLOUD, MENU_VIEW_CLOUD},
+      {MENU_VIEW_CLOUD, MENU_BUTTON_BACK_TO_PROGRESS, MENU_VIEW_PROGRESS},
+      {MENU_VIEW_PROGRESS, MENU_BUTTON_BACK_TO_OPTIONS, MENU_VIEW_OPTIONS},
+      {MENU_VIEW_MAIN, MENU_BUTTON_DRAWINGS, MENU_VIEW_DRAWINGS},
+      {MENU_VIEW_DRAWINGS, MENU_BUTTON_BACK_TO_MAIN, MENU_VIEW_MAIN},
+      {MENU_VIEW_SEASON_SELECT, MENU_BUTTON_SEASON + 1, MENU_VIEW_PACK_SELECT + 1},
+      {MENU_VIEW_PACK_SELECT + 1, MENU_BUTTON_BACK_TO_SEASONS, MENU_VIEW_SEASON_SELECT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    menu->showView(c.from);
+    EXPECT_TRUE(tapButton(c.button));
+    EXPECT_EQ(menu->activeViewID(), c.to);
+  }
+}
+
+// The about view's links open the pages of the string table; the sister
+// application's store page comes from the store-URL template.
+TEST_F(MenuControllerTest, LinksOpenTheirPagesAndNothingElse) {
+  start();
+  menu->onButtonPressed(MENU_BUTTON_PRIVACY_LINK);
+  menu->onButtonPressed(MENU_BUTTON_TERMS_LINK);
+  menu->onButtonPressed(MENU_BUTTON_PROMO_BANNER);
+  menu->openInternalLink("https://example.org/news");
+  menu->openInternalLink("lk:app:org.example.other");
+  menu->openInternalLink("lk:app:1;rm -rf");
+  menu->openInternalLink("file:///etc/passwd");
+  menu->openInternalLink("http://example.org/a b");
+  EXPECT_EQ(opener.opened,
+            (std::vector<std::string>{gameString(gameStringID(95)), gameString(gameStringID(96)),
+                                      "https://apps.marrowbell.org/app/id1000000001",
+                                      "https://example.org/news",
+                                      "https://apps.marrowbell.org/app/idorg.example.other"}));
+}
+
+TEST_F(MenuControllerTest, TheCartoonsButtonsLeaveForTheGallery) {
+  const struct {
+    int button;
+    int request;
+  } cases[] = {{MENU_BUTTON_CARTOONS, GALLERY_FROM_MAIN_MENU},
+               {MENU_BUTTON_CARTOONS_TILE, GALLERY_FROM_SEASON_SELECT}};
+  for (const auto& c : cases) {
+    start();
+    menu->onButtonPressed(c.button);
+    EXPECT_EQ(menu->vpTransition, c.request);
+    EXPECT_TRUE(game->framesUntilActive(ROOT_CHILD_GALLERY));
+    quit();
+  }
+}
+
+// The switches are saved at once and the options built again show them.
+TEST_F(MenuControllerTest, TheSoundAndMusicSwitchesAreSaved) {
+  start();
+  menu->showView(MENU_VIEW_OPTIONS);
+  ASSERT_TRUE(P::sharedGetBooleanForKey("SOUND_ON"));
+  ASSERT_TRUE(P::sharedGetBooleanForKey("MUSIC_ON"));
+  for (const char* key : {"SOUND_ON", "MUSIC_ON"}) {
+    SCOPED_TRACE(key);
+    const int button = std::string(key) == "SOUND_ON" ? MENU_BUTTON_SOUND : MENU_BUTTON_MUSIC;
+    auto* toggle = dynamic_cast<ToggleButton*>(findElement(view(), [button](BaseElement* e) {
+      auto* t = dynamic_cast<ToggleButton*>(e);
+      return t != nullptr && t->buttonID == button;
+    }));
+    ASSERT_NE(toggle, nullptr);
+    game->frames(1);
+    EXPECT_TRUE(tapOn(*view(), *toggle));
+    EXPECT_FALSE(P::sharedGetBooleanForKey(key));
+  }
+  quit();
+  start();
+  EXPECT_FALSE(P::sharedGetBooleanForKey("SOUND_ON"));
+  EXPECT_FALSE(P::sharedGetBooleanForKey("MUSIC_ON"));
+  int off = 0;
+  findElement(menu->getView(MENU_VIEW_OPTIONS), [&off](BaseElement* e) {
+    auto* t = dynamic_cast<ToggleButton*>(e);
+    off += t != nullptr && t->on() ? 1 : 0;  // showing the crossed icon
+    return false;
+  });
+  EXPECT_EQ(off, 2) << "both switches start crossed out";
+}
+
+// The language button goes through the locales the string table ships, in
+// its fixed order; the views are built again in the new language on the
+// next frame.
+TEST_F(MenuControllerTest, ALanguageChangeRebuildsEveryViewInTheNewLanguage) {
+  start();
+  auto* strings = dynamic_cast<Strings*>(
+      Application::sharedResourceMgr()->getResource(GAME_STRINGS_RESOURCE).get());
+  ASSERT_NE(strings, nullptr);
+  for (const char* locale : {"ru", "zh"}) {
+    Ref<LocaleSet> set = create<LocaleSet>();
+    set->setStringAtIndex(std::string("Play-") + locale, 0);
+    strings->locales[locale] = set;
+  }
+  const struct {
+    const char* before;
+    const char* after;
+    const char* play;
+  } cases[] = {{"en", "ru", "Play-ru"},
+               {"ru", "zh", "Play-zh"},
+               {"zh", "en", "Play"},
+               {"xx", "ru", "Play-ru"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    setCurrentLocale(c.before);
+    Application::sharedAppSettings()->setString(SETTING_LOCALE, c.before);
+    Ref<View> mainBefore = menu->getView(MENU_VIEW_MAIN);
+    menu->showView(MENU_VIEW_OPTIONS);
+    ASSERT_TRUE(tapButton(MENU_BUTTON_LANGUAGE));
+    EXPECT_EQ(menu->activeViewID(), MENU_VIEW_EMPTY);
+    EXPECT_EQ(currentLocale(), c.after);
+    EXPECT_EQ(P::sharedGetStringForKey("PREFS_LOCALE").asString(), c.after);
+    // Menu views change through the root's fade: the menu is updated again,
+    // and changes the language, once it is over.
+    for (int i = 0; i < 120 && menu->activeViewID() != MENU_VIEW_OPTIONS; ++i) game->frames(1);
+    EXPECT_EQ(menu->activeViewID(), MENU_VIEW_OPTIONS);
+    EXPECT_NE(menu->getView(MENU_VIEW_MAIN), mainBefore.get());
+    EXPECT_EQ(shownTexts(menu->getView(MENU_VIEW_MAIN))[0], c.play);
+  }
+}
+
+// The reset question's yes counts only when held for 3 s; then every level
+// and drawing goes back to the first run.
+TEST_F(MenuControllerTest, ResetWipesProgressOnlyWhenHeldForThreeSeconds) {
+  start();
+  P::setStarsForPackLevel(3, 0, 0);
+  P::setStarsForPackLevel(2, 0, 1);
+  menu->showView(MENU_VIEW_RESET);
+  game->frames(1);
+  TimedButton* yes = dynamic_cast<TimedButton*>(findButton(view(), MENU_BUTTON_RESET_YES));
+  ASSERT_NE(yes, nullptr);
+  const float x = yes->drawX + yes->width / 2;
+  const float y = yes->drawY + yes->height / 2;
+
+  view()->onTouchDownXY(x, y);
+  game->frames(170);  // 2.8 s
+  view()->onTouchUpXY(x, y);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_RESET);
+  EXPECT_EQ(P::getStarsForPackLevel(0, 0), 3);
+
+  view()->onTouchDownXY(x, y);
+  game->frames(185);
+  view()->onTouchUpXY(x, y);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_PROGRESS);
+  EXPECT_EQ(P::getStarsForPackLevel(0, 0), 0);
+  EXPECT_EQ(P::getStarsForPackLevel(0, 1), 0);
+}
+
+// A level button on the level select hands the level file to the root
+// controller through the map picker, and the level screen follows.
+TEST_F(MenuControllerTest, ALevelStartsThroughTheRootControllerWithItsFile) {
+  levels.writeLevel(0, 0, fixtureLevelText());
+  start();
+  openLevelSelect();
+  ASSERT_TRUE(tapButton(MENU_BUTTON_LEVEL));
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+  KVBRootController& root = game->root();
+  EXPECT_EQ(root.getPack(), 0);
+  EXPECT_EQ(root.getLevel(), 0);
+  EXPECT_EQ(root.getMapName(), "1_1.xml");
+  ASSERT_NE(root.getMap(), nullptr);
+  EXPECT_EQ(root.getMap()->name, "map");
+  EXPECT_FALSE(root.isPicker());
+  EXPECT_FALSE(root.isSurvival());
+}
+
+// Play in the first session, before the first level was tried, shows the
+// intro movie and then starts the first level; later it opens the first
+// box's level select.
+TEST_F(MenuControllerTest, PlayStartsTheFirstLevelAfterTheIntroOnlyAtFirst) {
+  levels.writeLevel(0, 0, fixtureLevelText());
+  start();
+  ASSERT_TRUE(tapButton(MENU_BUTTON_PLAY));
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
+  EXPECT_TRUE(menu->replayingIntroMovie);
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+  EXPECT_EQ(game->root().getMapName(), "1_1.xml");
+
+  quit();
+  start();
+  P::setAttemptsForPackLevel(1, 0, 0);
+  ASSERT_TRUE(tapButton(MENU_BUTTON_PLAY));
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
+  EXPECT_EQ(menu->pack, 0);
+}
+
+// A level file that is missing, does not parse or is not the shipped one is
+// not handed on: the player stays on the level select and can go on.
+TEST_F(MenuControllerTest, ALevelThatFailsToLoadLeavesThePlayerOnTheLevelSelect) {
+  const std::string good = fixtureLevelText();
+  const std::string digest = md5HexString(good);
+  std::vector<const char*> shipped(LevelDigests::kCount, nullptr);
+  shipped[0] = digest.c_str();
+  const struct {
+    const char* what;
+    const char* text;  // null: no file
+  } cases[] = {{"missing", nullptr},
+               {"broken", "<map><gulpo x='1'"},
+               {"altered", "<map><gulpo x='160' y='401'/><candy x='160' y='100'/></map>"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir installation;
+    Paths::setDataDir(installation.path());
+    UserDefaults::resetStandardUserDefaults();
+    FixtureResourceFolder folder;
+    if (c.text != nullptr) folder.writeLevel(0, 0, c.text);
+    start();
+    folder.use();
+    LevelDigests::replaceTable(shipped);
+    openLevelSelect();
+    AssertionCapture reports;
+    ASSERT_TRUE(tapButton(MENU_BUTTON_LEVEL));
+    game->frames(10);
+    EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
+    EXPECT_EQ(menu->controllerState(), CONTROLLER_ACTIVE);
+    EXPECT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
+    EXPECT_FALSE(menu->blockTouches);
+    EXPECT_EQ(game->root().getMap(), nullptr);
+    int refused = 0;
+    for (const std::string& message : reports.messages()) {
+      refused += message.rfind("Level not started", 0) == 0 ? 1 : 0;
+      EXPECT_NE(message, "Assert") << "the menu and the map picker stay consistent";
+    }
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(tapButton(MENU_BUTTON_BACK_TO_BOXES)) << "the level select still takes taps";
+    quit();
+    LevelDigests::replaceTable({});
+  }
+}
+
+TEST_F(MenuControllerTest, LevelFilesAreNamedOnlyForTheShippedBoxesAndLevels) {
+  const struct {
+    int pack;
+    int level;
+    const char* name;
+  } cases[] = {{0, 0, "1_1.xml"}, {9, 24, "10_25.xml"}, {16, 24, "17_25.xml"},
+               {17, 0, ""},       {-1, 0, ""},          {0, 25, ""}};
+  AssertionCapture reports;
+  for (const auto& c : cases) {
+    EXPECT_EQ(MapPickerController::getLevelNameForPackLevel(c.pack, c.level), c.name);
+  }
+  EXPECT_EQ(reports.count(), 3);
+}
+
+// A stored position past the end of the season's list rests it on its
+// first box.
+TEST_F(MenuControllerTest, TheLastBoxOfASeasonIsOnlyAPlaceOnItsList) {
+  start();
+  const struct {
+    int stored;
+    int shown;
+  } cases[] = {{0, 0}, {4, 4}, {5, 0}, {19, 0}};
+  for (const auto& c : cases) {
+    P::setLastPackForSeason(c.stored, 0);
+    EXPECT_EQ(menu->getLastPackForSeason(0), c.shown) << c.stored;
+  }
+}
+
+}  // namespace
