@@ -48,8 +48,14 @@ inline bool tap(BaseElement& root, float x, float y) {
   return root.onTouchUpXY(x, y);
 }
 
-// A tap in the middle of the element's drawn box (lay the tree out first).
+// A tap in the middle of the element's drawn box, or of a button's forced
+// touch zone when it has one (lay the tree out first).
 inline bool tapOn(BaseElement& root, const BaseElement& target) {
+  auto* button = dynamic_cast<const GenericButton*>(&target);
+  if (button != nullptr && button->forcedTouchZone.w != -1) {
+    const Rectangle& zone = button->forcedTouchZone;
+    return tap(root, target.drawX + zone.x + zone.w / 2, target.drawY + zone.y + zone.h / 2);
+  }
   return tap(root, target.drawX + target.width / 2, target.drawY + target.height / 2);
 }
 
