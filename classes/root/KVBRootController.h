@@ -12,7 +12,6 @@
 #include "tillerkit/core/Alerts.h"
 
 class CloudSupport;
-class DynamicArray;
 class InstallTracker;
 class LoadingController;
 class MenuController;
@@ -87,18 +86,21 @@ public:
   void loadCover(int pack) override { loadCoverImmediately(pack); }
 
   // --- Shared state ---
-  void setMap(XMLNode* map);
-  XMLNode* getMap() const { return loadedMap_.get(); }
+  void setMap(XMLNode* map) override;
+  XMLNode* getMap() const override { return loadedMap_.get(); }
   void setMapName(const std::string& name) override { mapName_ = name; }
-  const std::string& getMapName() const { return mapName_; }
-  void setMapsList(DynamicArray* list);
-  DynamicArray* getMapsList() const { return mapsList_.get(); }
+  std::string getMapName() const override { return mapName_; }
+  void setMapsList(std::vector<std::string> list) override { mapsList_ = std::move(list); }
+  std::vector<std::string> getMapsList() const override { return mapsList_; }
   void setPack(int pack) override { pack_ = pack; }
   int getPack() const override { return pack_; }
   void setLevel(int level) override { level_ = level; }
   int getLevel() const override { return level_; }
   void setPicker(bool picker) override { picker_ = picker; }
-  bool isPicker() const { return picker_; }
+  bool isPicker() const override { return picker_; }
+  void checkLevelFile(const std::string& data) override { checkMapIsValid(data); }
+  bool greetingRequested() const override { return showGreeting_; }
+  void setGreetingRequested(bool greet) override { showGreeting_ = greet; }
   void setSurvival(bool survival) { survival_ = survival; }
   bool isSurvival() const { return survival_; }
   int winsInCurrentSession() const { return winsInCurrentSession_; }
@@ -188,6 +190,7 @@ private:
 
   // Transitions (KVBRootControllerTransitions.cpp).
   void startupFinished();
+  void openRequestedLevel();
   void menuFinished();
   void loadingFinished();
   void levelFinished();
@@ -216,7 +219,7 @@ private:
   bool showGreeting_ = false;
   bool hacked_ = false;
   Ref<CloudSupport> cloudNotificationListener_;
-  Ref<DynamicArray> mapsList_;
+  std::vector<std::string> mapsList_;
   int winsInCurrentSession_ = 0;
   std::optional<double> suspendedAt_;
   double activationDate_ = 0;

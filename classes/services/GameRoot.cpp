@@ -17,9 +17,27 @@ int GameRoot::getLevel() const { return 0; }
 
 void GameRoot::setLevel(int /*level*/) {}
 
+bool GameRoot::isPicker() const { return false; }
+
 void GameRoot::setPicker(bool /*picker*/) {}
 
+std::string GameRoot::getMapName() const { return std::string(); }
+
 void GameRoot::setMapName(const std::string& /*name*/) {}
+
+XMLNode* GameRoot::getMap() const { return nullptr; }
+
+void GameRoot::setMap(XMLNode* /*map*/) {}
+
+std::vector<std::string> GameRoot::getMapsList() const { return {}; }
+
+void GameRoot::setMapsList(std::vector<std::string> /*list*/) {}
+
+void GameRoot::checkLevelFile(const std::string& /*data*/) {}
+
+bool GameRoot::greetingRequested() const { return false; }
+
+void GameRoot::setGreetingRequested(bool /*greet*/) {}
 
 void GameRoot::loadCover(int /*pack*/) {}
 

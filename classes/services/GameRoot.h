@@ -1,24 +1,42 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// The root controller as the screens see it: the level chosen for the next
-// screen and the box covers the loading screen draws. The root controller
-// installs itself here while it exists; until then nothing is chosen, the
-// box is 0 and no cover is loaded.
+class XMLNode;
+
+// The root controller as the screens and the level see it: the box and level
+// being played, the level document and its file name, the mode flags, and the
+// box covers the loading screen draws. The root controller installs itself
+// here while it exists; until then nothing is chosen: box and level 0, no
+// level document, no map list, not in picker mode, no cover loaded.
 class GameRoot {
 public:
   virtual ~GameRoot() = default;
-  // The current box.
+  // The current box (0 to 16) and level in it (0 to 24).
   virtual int getPack() const;
   virtual void setPack(int pack);
-  // The current level of the box.
   virtual int getLevel() const;
   virtual void setLevel(int level);
   // Whether the level was chosen in the development level list.
+  virtual bool isPicker() const;
   virtual void setPicker(bool picker);
-  // The level file to load.
+  // The level file to load ("%i_%i.xml", or a name of the picker's list).
+  virtual std::string getMapName() const;
   virtual void setMapName(const std::string& name);
+  // The root node of the loaded level document (kept by the root), or null.
+  virtual XMLNode* getMap() const;
+  virtual void setMap(XMLNode* map);
+  // The level names of the development list, in order.
+  virtual std::vector<std::string> getMapsList() const;
+  virtual void setMapsList(std::vector<std::string> list);
+  // Marks the run as tampered with when the level file's bytes differ from
+  // the shipped file of the current box and level.
+  virtual void checkLevelFile(const std::string& data);
+  // Whether the next level shown greets the player (set when the level
+  // screen opens, cleared by the level that greets).
+  virtual bool greetingRequested() const;
+  virtual void setGreetingRequested(bool greet);
   // Loads the box's cover picture at once unless it is loaded.
   virtual void loadCover(int pack);
 
