@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "classes/menu/MapPickerController.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/GameRoot.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int kViewID = 0;
+// The map picker that loads the chosen level.
+constexpr int kMapPickerID = 0;
 // Plum (exact in RGB565).
 constexpr RGBAColor kBackground{132.0f / 255.0f, 48.0f / 255.0f, 99.0f / 255.0f, 1.0f};
 
@@ -76,9 +79,19 @@ void MenuController::chooseLevel(int pack, int level) {
   root.loadCover(pack);
   root.setPack(pack);
   root.setLevel(level);
-  root.setPicker(false);
   vpTransition = GALLERY_NOT_REQUESTED;
-  deactivate();
+  if (getChild(kMapPickerID) == nullptr) {
+    addChildWithID(create<MapPickerController>(this), kMapPickerID);
+  }
+  auto* picker = dynamic_cast<MapPickerController*>(getChild(kMapPickerID));
+  picker->setAutoLoadMap(MapPickerController::getLevelNameForPackLevel(pack, level));
+  activateChild(kMapPickerID);
+}
+
+void MenuController::onChildDeactivated(int childID) {
+  ViewController::onChildDeactivated(childID);
+  auto* picker = dynamic_cast<MapPickerController*>(getChild(childID));
+  if (childID == kMapPickerID && picker != nullptr && picker->mapAccepted()) deactivate();
 }
 
 void MenuController::openGallery(int request) {

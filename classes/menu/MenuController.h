@@ -43,7 +43,7 @@ enum MenuButtonID : int {
 // The menu screen, child 1 of the root controller. This is a stand-in
 // offering what the root controller and the cloud synchronisation ask of the
 // menu, and its popups; it shows one plain view and leaves the screen through
-// chooseLevel and openGallery. The age question, the interstitial, the movies
+// chooseLevel (with its map picker, child 0) and openGallery. The age question, the interstitial, the movies
 // and the level select are recorded, not shown.
 //
 // The menu's buttons come from the factories it derives from
@@ -78,9 +78,13 @@ public:
   PackRange currentSeasonPackRange() const;
 
   // --- Leaving the menu (what its buttons do) ---
-  // Makes the level the root's current one (from the menu, not the map
-  // picker) and deactivates.
+  // Makes the level the root's current one (from the menu, not the
+  // development list) and has the map picker (child 0) load its file; the
+  // menu deactivates once the file was handed to the root controller, and
+  // stays when it was refused.
   void chooseLevel(int pack, int level);
+  // The map picker finished.
+  void onChildDeactivated(int childID) override;
   // Asks for the cartoon gallery (a GalleryRequest) and deactivates.
   void openGallery(int request);
 

@@ -68,14 +68,18 @@ public:
 };
 
 // The game launched with a fixed step; the host stops never. The process-wide
-// device values are put back when it goes.
+// device values are put back when it goes. A level (box and level counted
+// from 1) is opened at once as the command line's --level asks.
 class LaunchedGame {
 public:
-  LaunchedGame(Ref<KVBApp> app, const char* device = "phone")
+  LaunchedGame(Ref<KVBApp> app, const char* device = "phone", int levelPack = 0,
+               int levelNumber = 0)
       : app_(std::move(app)), locale_(currentLocale()) {
     LaunchOptions options;
     options.device = DeviceProfile::find(device);
     options.fixedStep = true;
+    options.levelPack = levelPack;
+    options.levelNumber = levelNumber;
     host_ = std::make_unique<ApplicationHost>(options);
     launched_ = host_->launch(*app_);
   }
@@ -159,12 +163,14 @@ protected:
     Config::reload();
   }
 
-  // Launches the game (recording resources) in the test's data folder.
-  LaunchedGame& launch(PlistValue::Dictionary launchOptions = {}, const char* device = "phone") {
+  // Launches the game (recording resources) in the test's data folder,
+  // opening the level (counted from 1) when one is given.
+  LaunchedGame& launch(PlistValue::Dictionary launchOptions = {}, const char* device = "phone",
+                       int levelPack = 0, int levelNumber = 0) {
     game.reset();
     Ref<TestGame> app = create<TestGame>();
     app->setLaunchOptions(std::move(launchOptions));
-    game = std::make_unique<LaunchedGame>(app, device);
+    game = std::make_unique<LaunchedGame>(app, device, levelPack, levelNumber);
     return *game;
   }
 

@@ -12,7 +12,9 @@
 #include "classes/services/BannerFeedParameters.h"
 #include "support/ScopedEnv.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/Dispatch.h"
 #include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/base/XMLDocument.h"
 
 namespace {
 
@@ -60,6 +62,21 @@ protected:
     return running;
   }
 
+  // Leaves the menu for a level as the menu does once its map picker has
+  // handed the level's file over (only the first box ships level files).
+  void leaveMenuForLevel(int pack, int level) {
+    KVBRootController& root = game->root();
+    root.loadCover(pack);
+    root.setPack(pack);
+    root.setLevel(level);
+    root.setPicker(false);
+    Ref<XMLDocument> document = create<XMLDocument>();
+    document->parseData("<level><objects><candy x='160' y='100'/>"
+                        "<target x='160' y='400'/></objects></level>");
+    root.setMap(document->root());
+    game->menu()->deactivate();
+  }
+
   // Runs until the screen is shown, with the packs asked for on the way.
   void expectTransition(const std::function<void()>& leave, int screen, const Ids& freed,
                         const Ids& loaded) {
@@ -97,10 +114,17 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
 TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   launchToMenu();
   KVBRootController& root = game->root();
-  expectTransition([&] { game->menu()->chooseLevel(3, 4); }, ROOT_CHILD_GAME,
+  expectTransition([&] { leaveMenuForLevel(3, 4); }, ROOT_CHILD_GAME,
                    Ids{kMenu1, kMenu2, kMenu3},
                    Ids{318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
-  EXPECT_TRUE(KVBRootController::isShowGreeting());
+  // The loading screen asked the level for a greeting, and the level took it.
+  EXPECT_FALSE(KVBRootController::isShowGreeting());
+  bool greets = false;
+  for (Object* queued : *level()->scene()->dd->dispatchers) {
+    greets = greets || static_cast<Dispatch*>(queued)->selector ==
+                           Selector::of(&GameScene::showGreeting);
+  }
+  EXPECT_TRUE(greets);
   EXPECT_EQ(root.getChild(ROOT_CHILD_MENU), nullptr);
   // Only the level objects of box 3 (spikes 161 to 164, electrodes 165,
   // hook 172, spider 173, pump 175, hat 176): no bee (177).
@@ -142,7 +166,7 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
                    Ids{kCover0, kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 
-  expectTransition([&] { game->menu()->chooseLevel(5, 1); }, ROOT_CHILD_GAME,
+  expectTransition([&] { leaveMenuForLevel(5, 1); }, ROOT_CHILD_GAME,
                    Ids{kMenu1, kMenu2, kMenu3},
                    Ids{318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
@@ -150,6 +174,39 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
                    Ids{kCover0, kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+}
+
+// The menu's map picker reads the chosen level's file and hands it over;
+// the level screen builds it. A level without a file is refused: the menu
+// stays.
+TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
+  launchToMenu();
+  AssertionCapture reports;
+  game->menu()->chooseLevel(3, 4);
+  game->frames(10);
+  EXPECT_EQ(reports.count(), 1);
+  EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
+  EXPECT_EQ(game->root().getMap(), nullptr);
+
+  game->menu()->chooseLevel(0, 0);
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+  EXPECT_NE(game->root().getMap(), nullptr);
+  EXPECT_EQ(game->root().getMapName(), "1_1.xml");
+  EXPECT_FALSE(game->root().isPicker());
+  EXPECT_EQ(level()->levelsBuilt, 1);
+  ASSERT_TRUE(level()->scene()->candy);
+  EXPECT_EQ(reports.count(), 1);
+}
+
+// The command line's level opens through the menu at once.
+TEST_F(KVBRootControllerTest, ALevelAskedForAtLaunchOpensAtOnce) {
+  LaunchedGame& running = launch({}, "retina", 1, 1);
+  ASSERT_TRUE(running.ready()) << running.error();
+  ASSERT_TRUE(running.framesUntilActive(ROOT_CHILD_GAME));
+  EXPECT_EQ(running.root().getPack(), 0);
+  EXPECT_EQ(running.root().getLevel(), 0);
+  ASSERT_TRUE(level()->scene()->target);
+  EXPECT_EQ(level()->levelsBuilt, 1);
 }
 
 TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {
@@ -178,7 +235,7 @@ TEST_F(KVBRootControllerTest, AFinishedBoxShowsTheNextBoxOrTheEndingMovie) {
   KVBPreferences::setLastPackForSeason(3, 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pack);
-    game->menu()->chooseLevel(c.pack, 24);
+    leaveMenuForLevel(c.pack, 24);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
     level()->exitWithCode(EXIT_PACK_FINISHED);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
@@ -200,7 +257,7 @@ TEST_F(KVBRootControllerTest, AnUnknownExitCodeOrNextScreenGoesToTheMenu) {
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 
   game->menu()->chooseLevel(0, 0);
-  game->frames(1);
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_LOADING));
   game->root().loadingController()->nextController = 42;
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
