@@ -365,6 +365,8 @@ private:
   // False (reported) when the candy's pictures are missing.
   bool makeCandy();
   void resetHudStars();
+  // The HUD star row's place (GameSceneCallbacks.cpp).
+  void placeHudStars();
   void readPass1(const LevelElement& element);
   void readPass2(const LevelElement& element);
   void readMap(const LevelElement& element);

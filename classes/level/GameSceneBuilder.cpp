@@ -63,9 +63,7 @@ constexpr int kLastPack = 16;
 constexpr int kGravityPack = 7;
 constexpr double kRetinaRopeSpeed = 1.4;
 
-// The heads-up stars' place: beside the booster buttons.
-constexpr int kHudButtonsQuad = 0;
-constexpr float kHudStarsMargin = 70;
+// The heads-up blue star.
 constexpr int kBlueStar = 3;
 constexpr int kBlueStarQuad = 3;
 
@@ -191,12 +189,7 @@ bool GameScene::makeCandy() {
 void GameScene::resetHudStars() {
   if (!starsBox) return;
   starsBox->stopCurrentTimeline();
-  setElementPositionWithQuadOffset(starsBox.get(), HUD_STAR_RESOURCE, 0);
-  const float e = kHudStarsMargin * scale() +
-                  getQuadOffset(MAGNET_BUTTON_RESOURCE, kHudButtonsQuad).x +
-                  getQuadSize(MAGNET_BUTTON_RESOURCE, kHudButtonsQuad).x;
-  const float q = getQuadOffset(HUD_BUTTONS_RESOURCE, kHudButtonsQuad).x;
-  starsBox->x = e + (q - e) / 2 + starsBox->width / 8;
+  placeHudStars();
   for (int i = 0; i < static_cast<int>(hudStar.size()); ++i) {
     Animation* star = hudStar[static_cast<size_t>(i)].get();
     if (star == nullptr) continue;

@@ -44,11 +44,7 @@ Ref<HBox> GameScene::createHudStars() {
     hudStar[static_cast<size_t>(i)] = star;
     starsBox->addChild(star);
   }
-  setElementPositionWithQuadOffset(starsBox.get(), HUD_STAR_RESOURCE, 0);
-  const float b = kHudStarsMargin * s + getQuadOffset(MAGNET_BUTTON_RESOURCE, 0).x +
-                  getQuadSize(MAGNET_BUTTON_RESOURCE, 0).x;
-  const float q = getQuadOffset(HUD_BUTTONS_RESOURCE, 0).x;
-  starsBox->x = starsBox->width / 8 + b + (q - b) / 2;
+  placeHudStars();
   starsBox->anchor = TOP | HCENTER;
   // The row slides in by an eighth of its width after a moment.
   const float x = static_cast<float>(static_cast<int>(starsBox->x));
@@ -60,6 +56,17 @@ Ref<HBox> GameScene::createHudStars() {
   starsBox->addTimelineWithID(slide, 0);
   starsBox->blendingMode = BLENDING_PREMULTIPLIED;
   return starsBox;
+}
+
+// Between the booster buttons and the HUD's buttons on the right, an eighth
+// of the row's width to the right of the middle (it slides in from there).
+void GameScene::placeHudStars() {
+  const float s = static_cast<float>(deviceScale());
+  setElementPositionWithQuadOffset(starsBox.get(), HUD_STAR_RESOURCE, 0);
+  const float left = kHudStarsMargin * s + getQuadOffset(MAGNET_BUTTON_RESOURCE, 0).x +
+                     getQuadSize(MAGNET_BUTTON_RESOURCE, 0).x;
+  const float right = getQuadOffset(HUD_BUTTONS_RESOURCE, 0).x;
+  starsBox->x = left + (right - left) / 2 + starsBox->width / 8;
 }
 
 Vector GameScene::getTargetPos() const {
