@@ -171,8 +171,7 @@ public:
   void forceSPUsingIfNeeded() {}
 
   // Timeline callbacks of the creature's timelines and the discs'.
-  void timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame,
-                                        int index) override;
+  void timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame, int index) override;
   void timelineFinished(Timeline* timeline) override;
 
   // --- Callbacks and accessors (GameSceneCallbacks.cpp) ---
@@ -215,9 +214,9 @@ public:
   void clearFingerCuts();
 
   // --- Services and owners ---
-  Ref<DelayedDispatcher> dd;      // delayed calls in frame time, advanced by the step
-  Ref<XMLDomLoader> tempLoader;   // loads level files; answers the scene
-  Ref<AnimationHelper> animHelper;  // hides the booster creature when its timeline 4 ends
+  Ref<DelayedDispatcher> dd;                 // delayed calls in frame time, advanced by the step
+  Ref<XMLDomLoader> tempLoader;              // loads level files; answers the scene
+  Ref<AnimationHelper> animHelper;           // hides the booster creature when its timeline 4 ends
   GameSceneOwner* gameController = nullptr;  // not retained: the level controller
 
   // --- Layers, camera and map ---
@@ -258,7 +257,7 @@ public:
   Ref<BindableGameObject> candyR;
   Ref<GameObject> candyMain;  // children of the candy: body and top
   Ref<GameObject> candyTop;
-  Ref<Animation> candyBlink;  // child of the candy: shine (0) and star flash (1)
+  Ref<Animation> candyBlink;      // child of the candy: shine (0) and star flash (1)
   Bubble* candyBubble = nullptr;  // the bubbles holding the pieces; not retained
   Bubble* candyBubbleL = nullptr;
   Bubble* candyBubbleR = nullptr;
@@ -331,8 +330,8 @@ public:
   int activeSuperPower = 0;              // bit mask: 1 bounce field, 4 finger force
   float antimagnetTime = 0;
   bool forceSpUsing = false;
-  Ref<BaseElement> blackView;      // or null
-  Ref<Image> spTutorialFinger;     // child
+  Ref<BaseElement> blackView;   // or null
+  Ref<Image> spTutorialFinger;  // child
   bool powerUpCandyMagnetActivate = false;
   Ref<CandyMagnetEffect> magnetEffect;  // per level
   bool superpowerUsed = false;

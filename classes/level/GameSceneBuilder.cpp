@@ -132,14 +132,15 @@ void GameScene::resetLevelState() {
   currentTimeToPlaySleepSound = 0;
   KVBSoundMgr::sharedStopSound(kElectricSound);
   for (Ref<DynamicArray>* list :
-       {&bungees, &razors, &spikes, &stars, &bubbles, &pumps, &rockets, &socks, &tutorialImages,
-        &tutorialImages2, &tutorials, &drawings, &bouncers, &loads, &rotatedCircles, &ghosts,
-        &transporters, &hiddenElements, &tubes, &lightBulbs}) {
+       {&bungees,   &razors,       &spikes,         &stars,          &bubbles,
+        &pumps,     &rockets,      &socks,          &tutorialImages, &tutorialImages2,
+        &tutorials, &drawings,     &bouncers,       &loads,          &rotatedCircles,
+        &ghosts,    &transporters, &hiddenElements, &tubes,          &lightBulbs}) {
     *list = create<DynamicArray>();
   }
   boxGaps = create<BoxGapContainer>();
-  transporterObjects = {{"Stars", stars},     {"Bubbles", bubbles}, {"Bouncers", bouncers},
-                        {"Bungees", bungees}, {"Pumps", pumps},     {"Socks", socks},
+  transporterObjects = {{"Stars", stars},       {"Bubbles", bubbles},      {"Bouncers", bouncers},
+                        {"Bungees", bungees},   {"Pumps", pumps},          {"Socks", socks},
                         {"StaeamTubes", tubes}, {"LightBulbs", lightBulbs}};
   pollenDrawer = nullptr;
   candyL = candyR = nullptr;
@@ -355,8 +356,8 @@ void GameScene::finishBuild() {
   prevStartPos.fill(Vector{});
   GameRoot& root = GameRoot::current();
   KVBPreferences::setAttemptsForPackLevel(
-      KVBPreferences::getAttemptsForPackLevel(root.getPack(), root.getLevel()) + 1,
-      root.getPack(), root.getLevel());
+      KVBPreferences::getAttemptsForPackLevel(root.getPack(), root.getLevel()) + 1, root.getPack(),
+      root.getLevel());
   ropesCutFromLevelStart = 0;
   const Vector creature = getTargetPos();
   antimagnetFlash = create<AntimagnetFlash>(
@@ -375,8 +376,8 @@ void GameScene::showLevelLabel() {
   label->anchor = BOTTOM | LEFT;
   label->x = place.x;
   label->y = SCREEN_HEIGHT + place.y;
-  Ref<Text> title = Text::createWithFontAndString(
-      BIG_FONT, KVBResourceMgr::sharedGetString(kLevelTitle));
+  Ref<Text> title =
+      Text::createWithFontAndString(BIG_FONT, KVBResourceMgr::sharedGetString(kLevelTitle));
   title->anchor = BOTTOM | LEFT;
   title->parentAnchor = LEFT | TOP;
   title->y = kLabelTitleOffset * scale();

@@ -74,10 +74,9 @@ void GameScene::draw() {
   if (boxGaps) boxGaps->draw();
   drawIfShown(support.get());
   if (antimagnetFlash) antimagnetFlash->draw();
-  for (BaseElement* creature : {static_cast<BaseElement*>(target.get()),
-                                static_cast<BaseElement*>(targetex.get()),
-                                static_cast<BaseElement*>(zz2.get()),
-                                static_cast<BaseElement*>(zz1.get())}) {
+  for (BaseElement* creature :
+       {static_cast<BaseElement*>(target.get()), static_cast<BaseElement*>(targetex.get()),
+        static_cast<BaseElement*>(zz2.get()), static_cast<BaseElement*>(zz1.get())}) {
     drawIfShown(creature);
   }
 

@@ -77,13 +77,10 @@ constexpr CreatureAnimation kCreatureAnimations[] = {
     {0, TIMELINE_REPLAY, 0, 18},       // idle
     {1, TIMELINE_NO_LOOP, 76, 100},    // idle variant
     {3, TIMELINE_NO_LOOP, 56, 75},     // star taken
-    {4, TIMELINE_NO_LOOP, 117, 143},
-    {5, TIMELINE_NO_LOOP, 19, 31},
-    {6, TIMELINE_NO_LOOP, 41, 44},
-    {7, TIMELINE_NO_LOOP, 32, 40},  // mouth opening
-    {8, TIMELINE_NO_LOOP, 41, 44},  // mouth closing
-    {9, TIMELINE_REPLAY, 45, 53},
-    {11, TIMELINE_NO_LOOP, 173, 179},
+    {4, TIMELINE_NO_LOOP, 117, 143},  {5, TIMELINE_NO_LOOP, 19, 31},
+    {6, TIMELINE_NO_LOOP, 41, 44},    {7, TIMELINE_NO_LOOP, 32, 40},  // mouth opening
+    {8, TIMELINE_NO_LOOP, 41, 44},                                    // mouth closing
+    {9, TIMELINE_REPLAY, 45, 53},     {11, TIMELINE_NO_LOOP, 173, 179},
 };
 constexpr float kCreatureFrame = 0.05f;
 // Animation b starts after animation a.
@@ -237,11 +234,11 @@ void GameScene::addSock(const LevelElement& element) {
 
 void GameScene::addSpikes(const LevelElement& element) {
   const Vector p = element.position();
-  const int toggled =
-      !element.has("toggled") || element.text("toggled") == "false" ? -1
-                                                                    : element.integer("toggled");
-  Ref<Spikes> bar = Spikes::createWithPosXYWidthAngleToggled(
-      p.x, p.y, element.integer("size"), element.integer("angle"), toggled);
+  const int toggled = !element.has("toggled") || element.text("toggled") == "false"
+                          ? -1
+                          : element.integer("toggled");
+  Ref<Spikes> bar = Spikes::createWithPosXYWidthAngleToggled(p.x, p.y, element.integer("size"),
+                                                             element.integer("angle"), toggled);
   if (!bar) return;
   bar->parseMover(element.node());
   if (toggled != 0) bar->delegate = this;
@@ -281,10 +278,10 @@ void GameScene::addRotatedCircle(const LevelElement& element) {
   circle->setPosition(centre);
   circle->rotation = angle;
   const float reach = static_cast<float>(size) * scale();
-  circle->handle1 = vectRotateAround(Vector{centre.x - reach, centre.y},
-                                     rotationInRadians(angle), centre);
-  circle->handle2 = vectRotateAround(Vector{centre.x + reach, centre.y},
-                                     rotationInRadians(angle), centre);
+  circle->handle1 =
+      vectRotateAround(Vector{centre.x - reach, centre.y}, rotationInRadians(angle), centre);
+  circle->handle2 =
+      vectRotateAround(Vector{centre.x + reach, centre.y}, rotationInRadians(angle), centre);
   circle->setSize(static_cast<float>(size));
   circle->setHasOneHandle(element.boolean("oneHandle"));
   rotatedCircles->addObject(circle.get());
@@ -376,9 +373,9 @@ void GameScene::addGrab(const LevelElement& element) {
   if (element.isTrue("bindBulb")) {
     grab->candyNumber = LightBulb::candyNumberForBulbNumber(element.text("bulbNumber"));
   } else {
-    grab->candyNumber = twoParts == 2   ? BindableGameObject::CANDY
-                        : left          ? BindableGameObject::CANDY_LEFT
-                                        : BindableGameObject::CANDY_RIGHT;
+    grab->candyNumber = twoParts == 2 ? BindableGameObject::CANDY
+                        : left        ? BindableGameObject::CANDY_LEFT
+                                      : BindableGameObject::CANDY_RIGHT;
   }
   if (grab->mover) {
     grab->setBee();
@@ -470,9 +467,9 @@ void GameScene::addTarget(const LevelElement& element) {
   support->doRestoreCutTransparency();
   support->anchor = CENTER;
   const Vector p = element.position();
-  for (BaseElement* part : {static_cast<BaseElement*>(support.get()),
-                            static_cast<BaseElement*>(targetex.get()),
-                            static_cast<BaseElement*>(target.get())}) {
+  for (BaseElement* part :
+       {static_cast<BaseElement*>(support.get()), static_cast<BaseElement*>(targetex.get()),
+        static_cast<BaseElement*>(target.get())}) {
     part->setPosition(p);
   }
   target->rotationCenterY = target->height * 0.16f;
@@ -489,9 +486,8 @@ void GameScene::makeCreatureAnimations() {
   for (int round = 0; round < 2; ++round) {
     for (int q = 101; q <= 116; ++q) twice.push_back(q);
   }
-  target->addAnimationWithIDDelayLoopCountSequence(CREATURE_IDLE_B, kCreatureFrame,
-                                                   TIMELINE_NO_LOOP,
-                                                   static_cast<int>(twice.size()), twice);
+  target->addAnimationWithIDDelayLoopCountSequence(
+      CREATURE_IDLE_B, kCreatureFrame, TIMELINE_NO_LOOP, static_cast<int>(twice.size()), twice);
   target->addAnimationWithIDDelayLoopCountSequence(12, kCreatureFrame, TIMELINE_NO_LOOP, 9,
                                                    {56, 57, 58, 59, 60, 61, 73, 74, 75});
   for (const auto& [next, after] : kCreatureChains) {
@@ -525,8 +521,8 @@ void GameScene::makeBlink() {
   blink->visible = false;
   blink->addAnimationWithIDDelayLoopCountSequence(0, kCreatureFrame, TIMELINE_NO_LOOP, 4,
                                                   {54, 55, 55, 55});
-  blink->setActionTargetParamSubParamAtIndexForAnimation(ACTION_SET_VISIBLE, blink.get(), 0, 0,
-                                                         2, 0);
+  blink->setActionTargetParamSubParamAtIndexForAnimation(ACTION_SET_VISIBLE, blink.get(), 0, 0, 2,
+                                                         0);
   blinkTimer = 3;
   blink->doRestoreCutTransparency();
   target->addChild(blink);

@@ -3,6 +3,7 @@
 #include <regex>
 #include <string_view>
 
+#include "classes/level/FingerCut.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/LevelFile.h"
 #include "classes/level/effects/AntimagnetFlash.h"
@@ -15,7 +16,6 @@
 #include "classes/level/mechanisms/PollenDrawer.h"
 #include "classes/level/mechanisms/RotatedCircle.h"
 #include "classes/level/objects/BindableGameObject.h"
-#include "classes/level/FingerCut.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/services/GameRoot.h"
@@ -116,9 +116,10 @@ void GameScene::releaseLevel() {
   candyMain = candyTop = nullptr;
   candyBlink = nullptr;
   for (Ref<DynamicArray>* list :
-       {&razors, &spikes, &bungees, &stars, &bubbles, &pumps, &rockets, &socks, &bouncers,
-        &loads, &rotatedCircles, &ghosts, &transporters, &hiddenElements, &tubes, &lightBulbs,
-        &tutorialImages, &tutorialImages2, &tutorials, &drawings}) {
+       {&razors,         &spikes,         &bungees,         &stars,          &bubbles,
+        &pumps,          &rockets,        &socks,           &bouncers,       &loads,
+        &rotatedCircles, &ghosts,         &transporters,    &hiddenElements, &tubes,
+        &lightBulbs,     &tutorialImages, &tutorialImages2, &tutorials,      &drawings}) {
     *list = nullptr;
   }
   Lantern::removeAllLanterns();
@@ -372,7 +373,8 @@ void GameScene::showBoundsAnimation() {
 }
 
 void GameScene::hideBoundsAnimation() {
-  if (decalsLayer->getChildWithName("bounds") != nullptr) decalsLayer->removeChildWithName("bounds");
+  if (decalsLayer->getChildWithName("bounds") != nullptr)
+    decalsLayer->removeChildWithName("bounds");
 }
 
 void GameScene::hideAntimagnetAnimation() {
@@ -410,8 +412,8 @@ bool GameScene::shouldSkipTutorialElement(XMLNode* element) {
   const std::string language = currentLocale();
   auto locale = element->attributes.find("locale");
   if (locale == element->attributes.end()) return true;
-  const bool written = std::find(kTutorialLanguages.begin(), kTutorialLanguages.end(),
-                                 language) != kTutorialLanguages.end();
+  const bool written = std::find(kTutorialLanguages.begin(), kTutorialLanguages.end(), language) !=
+                       kTutorialLanguages.end();
   return locale->second != (written ? language : std::string("en"));
 }
 

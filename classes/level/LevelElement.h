@@ -12,7 +12,8 @@ class XMLNode;
 class LevelElement {
 public:
   // `verticalOffset` is added to every y read through position().
-  LevelElement(XMLNode* node, float verticalOffset) : node_(node), verticalOffset_(verticalOffset) {}
+  LevelElement(XMLNode* node, float verticalOffset)
+      : node_(node), verticalOffset_(verticalOffset) {}
 
   XMLNode* node() const { return node_; }
   const std::string& name() const;

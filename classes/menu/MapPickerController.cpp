@@ -46,8 +46,8 @@ void MapPickerController::setAutoLoadMap(const std::string& name) {
 }
 
 void MapPickerController::xmlLoaderFinishedWithFromWithSuccess(XMLNode* root,
-                                                                const std::string& url,
-                                                                bool success) {
+                                                               const std::string& url,
+                                                               bool success) {
   if (autoLoad_) {
     const std::string refusal = LevelFile::refusalReason(root, success);
     if (refusal.empty()) {

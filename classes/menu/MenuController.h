@@ -43,8 +43,9 @@ enum MenuButtonID : int {
 // The menu screen, child 1 of the root controller. This is a stand-in
 // offering what the root controller and the cloud synchronisation ask of the
 // menu, and its popups; it shows one plain view and leaves the screen through
-// chooseLevel (with its map picker, child 0) and openGallery. The age question, the interstitial, the movies
-// and the level select are recorded, not shown.
+// chooseLevel (with its map picker, child 0) and openGallery. The age
+// question, the interstitial, the movies and the level select are recorded,
+// not shown.
 //
 // The menu's buttons come from the factories it derives from
 // (MenuButtons). The popups are in MenuControllerPopups.cpp.

@@ -61,10 +61,9 @@ int reportErrors(const std::vector<std::string>& errors) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
-    std::fprintf(
-        stderr,
-        "usage: gulpo-resgen --out FOLDER [--prune] [--levels DIR] [--sheet SHEET.png] "
-        "MANIFEST.xml...\n");
+    std::fprintf(stderr,
+                 "usage: gulpo-resgen --out FOLDER [--prune] [--levels DIR] [--sheet SHEET.png] "
+                 "MANIFEST.xml...\n");
     return 2;
   }
   resgen::ManifestReader reader;

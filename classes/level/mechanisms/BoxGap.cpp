@@ -1,7 +1,7 @@
 #include "classes/level/mechanisms/BoxGap.h"
 
 Ref<BoxGap> BoxGap::createWithPosXYAngleRadiusActiveTime(float x, float y, float angle,
-                                                        float radius, float activeTime) {
+                                                         float radius, float activeTime) {
   Ref<BoxGap> gap = create<BoxGap>();
   gap->x = x;
   gap->y = y;

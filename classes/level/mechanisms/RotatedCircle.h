@@ -21,7 +21,7 @@ public:
   float size = 0;
   Vector handle1;  // the two handle positions
   Vector handle2;
-  int operating = -1;  // the finger turning it, -1 none
+  int operating = -1;                    // the finger turning it, -1 none
   DynamicArray* circlesArray = nullptr;  // every disc of the level; not retained
   bool removeOnNextUpdate = false;
 

@@ -1,8 +1,8 @@
 #include "classes/level/mechanisms/Transporter.h"
 
 Ref<Transporter> Transporter::createWithIdXYWidthLengthRotationVelocityManual(
-    int transporterID, float x, float y, float width, float length, float rotation,
-    float velocity, bool manual) {
+    int transporterID, float x, float y, float width, float length, float rotation, float velocity,
+    bool manual) {
   Ref<Transporter> belt = create<Transporter>();
   belt->transporterID = transporterID;
   belt->x = x;

@@ -22,7 +22,7 @@ public:
 
   int transporterID = 0;
   float velocity = 0;
-  float bandRotation = 0;  // degrees, as the level gives it
+  float bandRotation = 0;                   // degrees, as the level gives it
   TransporterDelegate* delegate = nullptr;  // not retained: the level
 
   bool isManual() const { return manual_; }

@@ -18,8 +18,8 @@ public:
   Drawing(int hiddenQuad, int drawingIndex) : hiddenQuad(hiddenQuad), dg(drawingIndex) {}
 
   int hiddenQuad = 0;
-  int dg = 0;                    // the drawing's number, 0 to 20
+  int dg = 0;  // the drawing's number, 0 to 20
   bool ingame = true;
-  bool drawingVisible = false;   // its pop-up is open
+  bool drawingVisible = false;          // its pop-up is open
   DrawingDelegate* delegate = nullptr;  // not retained: the level
 };

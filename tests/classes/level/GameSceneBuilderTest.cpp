@@ -25,14 +25,14 @@ class GameSceneBuilderTest : public GameSceneTest {};
 
 // A small level: a candy on a rope, an auto-grab hook, a star with a
 // fraction in its x, a turned spike bar and the creature.
-const std::string kInventoryLevel =
-    levelText("<candy x='100' y='150'/>"
-              "<grab x='100' y='50' length='70' radius='-1'/>"
-              "<grab x='250' y='60' radius='40'/>"
-              "<star x='100' y='250'/>"
-              "<star x='120.7' y='300' timeout='3'/>"
-              "<spike2 x='200' y='350' size='2' angle='90'/>"
-              "<target x='160' y='420'/>");
+const std::string kInventoryLevel = levelText(
+    "<candy x='100' y='150'/>"
+    "<grab x='100' y='50' length='70' radius='-1'/>"
+    "<grab x='250' y='60' radius='40'/>"
+    "<star x='100' y='250'/>"
+    "<star x='120.7' y='300' timeout='3'/>"
+    "<spike2 x='200' y='350' size='2' angle='90'/>"
+    "<target x='160' y='420'/>");
 
 // Positions scale with the device, maps double only on a retina phone, and
 // the tall screen moves the level down 88 and stretches it to 1136.
@@ -43,10 +43,8 @@ TEST_F(GameSceneBuilderTest, ALevelFileBecomesItsObjectsAtTheDevicesScale) {
     float offset;
     Vector map;
   } cases[] = {
-      {"phone", 1, 0, {320, 480}},
-      {"retina", 2, 0, {640, 960}},
-      {"tall", 2, 88, {640, 1136}},
-      {"tablet", 2, 0, {320, 480}},
+      {"phone", 1, 0, {320, 480}},         {"retina", 2, 0, {640, 960}},
+      {"tall", 2, 88, {640, 1136}},        {"tablet", 2, 0, {320, 480}},
       {"retina-tablet", 4, 0, {320, 480}},
   };
   for (const auto& c : cases) {
@@ -98,26 +96,26 @@ TEST_F(GameSceneBuilderTest, ALevelFileBecomesItsObjectsAtTheDevicesScale) {
 TEST_F(GameSceneBuilderTest, EveryElementKindIsBuiltWithoutAReport) {
   launchScene();
   AssertionCapture reports;
-  GameScene& level = build(levelText(
-      "<candy x='160' y='100'/>"
-      "<lightBulb x='60' y='80' bulbNumber='first' litRadius='90'/>"
-      "<grab x='60' y='20' length='40' radius='-1' bindBulb='true' bulbNumber='first'/>"
-      "<grab x='160' y='30' length='50' radius='-1' path='RC32' moveSpeed='40'/>"
-      "<gravitySwitch x='20' y='20'/>"
-      "<spike1 x='10' y='300' size='1'/><spike3 x='50' y='300' size='3' toggled='false'/>"
-      "<spike4 x='90' y='300' size='4' toggled='2'/>"
-      "<electro x='130' y='300' size='5' onTime='1'/>"
-      "<bubble x='100' y='200'/><pump x='20' y='200' angle='30'/>"
-      "<rocket x='40' y='200' angle='0' impulse='3' time='1'/>"
-      "<sock x='60' y='250' group='1'/><sock x='260' y='250' group='1'/>"
-      "<bouncer1 x='80' y='260' size='1'/><bouncer2 x='200' y='260' size='2'/>"
-      "<load x='30' y='30'/><rotatedCircle x='200' y='200' size='40' handleAngle='90'/>"
-      "<lantern x='250' y='150'/><ghost x='250' y='300' radius='50' bubble='true'/>"
-      "<hiddenElement x='30' y='400'/>"
-      "<transporter x='160' y='380' width='40' length='200' velocity='30' type='manual'/>"
-      "<steamTube x='300' y='300' angle='0'/><gap x='10' y='470' radius='20' index='1'/>"
-      "<wind angle='90' power='100'/><hidden01 x='50' y='50' drawing='3'/>"
-      "<target x='160' y='420'/>"));
+  GameScene& level = build(
+      levelText("<candy x='160' y='100'/>"
+                "<lightBulb x='60' y='80' bulbNumber='first' litRadius='90'/>"
+                "<grab x='60' y='20' length='40' radius='-1' bindBulb='true' bulbNumber='first'/>"
+                "<grab x='160' y='30' length='50' radius='-1' path='RC32' moveSpeed='40'/>"
+                "<gravitySwitch x='20' y='20'/>"
+                "<spike1 x='10' y='300' size='1'/><spike3 x='50' y='300' size='3' toggled='false'/>"
+                "<spike4 x='90' y='300' size='4' toggled='2'/>"
+                "<electro x='130' y='300' size='5' onTime='1'/>"
+                "<bubble x='100' y='200'/><pump x='20' y='200' angle='30'/>"
+                "<rocket x='40' y='200' angle='0' impulse='3' time='1'/>"
+                "<sock x='60' y='250' group='1'/><sock x='260' y='250' group='1'/>"
+                "<bouncer1 x='80' y='260' size='1'/><bouncer2 x='200' y='260' size='2'/>"
+                "<load x='30' y='30'/><rotatedCircle x='200' y='200' size='40' handleAngle='90'/>"
+                "<lantern x='250' y='150'/><ghost x='250' y='300' radius='50' bubble='true'/>"
+                "<hiddenElement x='30' y='400'/>"
+                "<transporter x='160' y='380' width='40' length='200' velocity='30' type='manual'/>"
+                "<steamTube x='300' y='300' angle='0'/><gap x='10' y='470' radius='20' index='1'/>"
+                "<wind angle='90' power='100'/><hidden01 x='50' y='50' drawing='3'/>"
+                "<target x='160' y='420'/>"));
   EXPECT_EQ(reports.count(), 0) << (reports.count() ? reports.messages()[0] : "");
   EXPECT_EQ(count(level.lightBulbs), 1);
   ASSERT_EQ(count(level.bungees), 2);
@@ -135,8 +133,7 @@ TEST_F(GameSceneBuilderTest, EveryElementKindIsBuiltWithoutAReport) {
   EXPECT_TRUE(at<Spikes>(level.spikes, 3)->electro);
   for (const Ref<DynamicArray>* list :
        {&level.bubbles, &level.pumps, &level.rockets, &level.loads, &level.rotatedCircles,
-        &level.ghosts, &level.hiddenElements, &level.transporters, &level.tubes,
-        &level.drawings}) {
+        &level.ghosts, &level.hiddenElements, &level.transporters, &level.tubes, &level.drawings}) {
     EXPECT_EQ(count(*list), 1);
   }
   EXPECT_EQ(count(level.socks), 2);

@@ -76,7 +76,7 @@ TEST_F(GameSceneCallbacksTest, TutorialsShowInThePlayersLanguage) {
     const char* element;  // null: no "locale"
     bool skipped;
   } cases[] = {
-      {"pl", "en", false}, {"pl", "ru", true}, {"ru", "ru", false},
+      {"pl", "en", false}, {"pl", "ru", true},    {"ru", "ru", false},
       {"ru", "en", true},  {"en", nullptr, true},
   };
   for (const auto& c : cases) {

@@ -87,8 +87,8 @@ inline std::string levelText(const std::string& elements,
                              const std::string& settings =
                                  "<map width='320' height='480'/>"
                                  "<gameDesign zoviPhysicsSpeed='1'/>") {
-  return "<?xml version='1.0'?><level><settings>" + settings + "</settings><objects>" +
-         elements + "</objects></level>";
+  return "<?xml version='1.0'?><level><settings>" + settings + "</settings><objects>" + elements +
+         "</objects></level>";
 }
 
 // The least playable level: a candy on a rope over the creature.
@@ -106,10 +106,9 @@ protected:
     launch(device);
     ResourceMgr* resources = Application::sharedResourceMgr();
     resources->initLoading();
-    for (const int* pack :
-         {ResourcePacks::startupSounds(), ResourcePacks::startupInterface(),
-          ResourcePacks::levelObjects(), ResourcePacks::game(),
-          ResourcePacks::box(0, IS_TALL_SCREEN)}) {
+    for (const int* pack : {ResourcePacks::startupSounds(), ResourcePacks::startupInterface(),
+                            ResourcePacks::levelObjects(), ResourcePacks::game(),
+                            ResourcePacks::box(0, IS_TALL_SCREEN)}) {
       resources->loadPack(pack);
     }
     resources->loadImmediately();

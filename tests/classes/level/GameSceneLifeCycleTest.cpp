@@ -16,9 +16,9 @@ namespace {
 
 // A level with `stars` stars.
 std::string levelWithStars(int stars) {
-  std::string elements =
-      "<candy x='160' y='150'/><grab x='160' y='50' length='70' radius='-1'/>";
-  for (int i = 0; i < stars; ++i) elements += "<star x='160' y='" + std::to_string(220 + 50 * i) + "'/>";
+  std::string elements = "<candy x='160' y='150'/><grab x='160' y='50' length='70' radius='-1'/>";
+  for (int i = 0; i < stars; ++i)
+    elements += "<star x='160' y='" + std::to_string(220 + 50 * i) + "'/>";
   return levelText(elements + "<target x='160' y='420'/>");
 }
 
@@ -123,9 +123,7 @@ TEST_F(GameSceneLifeCycleTest, PickerLevelsNeedAConfiguredHttpsServer) {
   GameScene& level = build(levelWithStars(1));
   root.picker = true;
   root.mapsList = {"a.xml", "b.xml"};
-  const struct {
-    const char* server;
-  } cases[] = {{""}, {"http://127.0.0.1:1/levels"}};
+  const struct { const char* server; } cases[] = {{""}, {"http://127.0.0.1:1/levels"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.server);
     ScopedEnv server("GULPO_CFG_MAP_PICKER_URL", c.server);
@@ -178,10 +176,10 @@ TEST_F(GameSceneLifeCycleTest, TheOpeningFlightStartsAtTheFarSideOfTheMap) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.map) + " candy " + std::to_string(c.candyX));
-    GameScene& level = build(levelText(
-        "<candy x='" + std::to_string(c.candyX) + "' y='" + std::to_string(c.candyY) +
-            "'/><target x='160' y='420'/>",
-        std::string(c.map) + "<gameDesign zoviPhysicsSpeed='1'/>"));
+    GameScene& level =
+        build(levelText("<candy x='" + std::to_string(c.candyX) + "' y='" +
+                            std::to_string(c.candyY) + "'/><target x='160' y='420'/>",
+                        std::string(c.map) + "<gameDesign zoviPhysicsSpeed='1'/>"));
     EXPECT_EQ(level.ignoreTouches, c.flight);
     expectNear(level.camera->pos, c.start);
     EXPECT_EQ(level.camera->type, c.flight ? 0 : 1);

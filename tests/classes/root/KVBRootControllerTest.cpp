@@ -71,8 +71,9 @@ protected:
     root.setLevel(level);
     root.setPicker(false);
     Ref<XMLDocument> document = create<XMLDocument>();
-    document->parseData("<level><objects><candy x='160' y='100'/>"
-                        "<target x='160' y='400'/></objects></level>");
+    document->parseData(
+        "<level><objects><candy x='160' y='100'/>"
+        "<target x='160' y='400'/></objects></level>");
     root.setMap(document->root());
     game->menu()->deactivate();
   }
@@ -114,15 +115,14 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
 TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   launchToMenu();
   KVBRootController& root = game->root();
-  expectTransition([&] { leaveMenuForLevel(3, 4); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kMenu3},
+  expectTransition([&] { leaveMenuForLevel(3, 4); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
                    Ids{318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
   // The loading screen asked the level for a greeting, and the level took it.
   EXPECT_FALSE(KVBRootController::isShowGreeting());
   bool greets = false;
   for (Object* queued : *level()->scene()->dd->dispatchers) {
-    greets = greets || static_cast<Dispatch*>(queued)->selector ==
-                           Selector::of(&GameScene::showGreeting);
+    greets = greets ||
+             static_cast<Dispatch*>(queued)->selector == Selector::of(&GameScene::showGreeting);
   }
   EXPECT_TRUE(greets);
   EXPECT_EQ(root.getChild(ROOT_CHILD_MENU), nullptr);
@@ -166,8 +166,7 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
                    Ids{kCover0, kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 
-  expectTransition([&] { leaveMenuForLevel(5, 1); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kMenu3},
+  expectTransition([&] { leaveMenuForLevel(5, 1); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
                    Ids{318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
