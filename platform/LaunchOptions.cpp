@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -17,6 +18,7 @@ struct Option {
   std::string_view valueName;
   std::string_view help;
   std::string (*apply)(LaunchOptions& options, const std::string& value);
+  int valueCount = 1;  // values as separate arguments, joined by a space for apply
 };
 
 std::string knownDevices() {
@@ -45,6 +47,15 @@ std::string applyDevice(LaunchOptions& options, const std::string& value) {
   return "";
 }
 
+// A whole number from `low` to `high`, or nullopt.
+std::optional<int> numberIn(std::string_view text, int low, int high) {
+  int number = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, status] = std::from_chars(text.data(), end, number);
+  if (status != std::errc() || stop != end || number < low || number > high) return std::nullopt;
+  return number;
+}
+
 std::string applyFrames(LaunchOptions& options, const std::string& value) {
   int frames = 0;
   const char* end = value.data() + value.size();
@@ -68,6 +79,23 @@ std::string applyFolder(std::string& field, std::string_view option, const std::
   return "";
 }
 
+// "B L": a box from 1 to 17 and a level from 1 to 25.
+std::string applyLevel(LaunchOptions& options, const std::string& value) {
+  constexpr int kBoxes = 17;
+  constexpr int kLevels = 25;
+  const size_t space = value.find(' ');
+  const std::optional<int> box = numberIn(std::string_view(value).substr(0, space), 1, kBoxes);
+  const std::optional<int> level =
+      space == std::string::npos ? std::nullopt
+                                 : numberIn(std::string_view(value).substr(space + 1), 1, kLevels);
+  if (!box || !level) {
+    return "--level needs a box from 1 to 17 and a level from 1 to 25, not '" + value + "'";
+  }
+  options.levelPack = *box;
+  options.levelNumber = *level;
+  return "";
+}
+
 std::string applyScreenshot(LaunchOptions& options, const std::string& value) {
   if (!endsWithPng(value)) {
     return "--screenshot needs a file name ending in .png, not '" + value + "'";
@@ -76,7 +104,7 @@ std::string applyScreenshot(LaunchOptions& options, const std::string& value) {
   return "";
 }
 
-const std::array<Option, 7> kOptions{{
+const std::array<Option, 8> kOptions{{
     {"--device", "NAME",
      "screen size and device flags: phone, retina (default), tall, tablet, retina-tablet",
      applyDevice},
@@ -91,6 +119,7 @@ const std::array<Option, 7> kOptions{{
        return std::string();
      }},
     {"--screenshot", "FILE.png", "write the last frame to FILE.png", applyScreenshot},
+    {"--level", "B L", "open level L of box B at once (both counted from 1)", applyLevel, 2},
     {"--resources", "DIR", "folder of the generated resources (default: beside the program)",
      [](LaunchOptions& o, const std::string& v) {
        return applyFolder(o.resources, "--resources", v);
@@ -130,12 +159,18 @@ std::string parseOne(const std::vector<std::string>& args, size_t& i, LaunchOpti
     return inlineValue ? name + " takes no value" : option->apply(options, "");
   }
   if (inlineValue) {
+    if (option->valueCount > 1) return name + " takes its values as separate arguments";
     return option->apply(options, arg.substr(equals + 1));
   }
-  if (i >= args.size()) {
-    return name + " needs a value (" + std::string(option->valueName) + ")";
+  std::string value;
+  for (int k = 0; k < option->valueCount; ++k) {
+    if (i >= args.size()) {
+      return name + " needs " + (option->valueCount > 1 ? "values" : "a value") + " (" +
+             std::string(option->valueName) + ")";
+    }
+    value += (k == 0 ? "" : " ") + args[i++];
   }
-  return option->apply(options, args[i++]);
+  return option->apply(options, value);
 }
 
 }  // namespace

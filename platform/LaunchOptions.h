@@ -14,6 +14,9 @@ struct LaunchOptions {
   bool fixedStep = false;  // every frame advances exactly 1/60 s, as fast as possible
   std::string screenshot;  // PNG file to write the last frame to; empty: none
   std::string resources;   // empty: the resources beside the executable
+  // The level to open at once, box and level counted from 1; 0: none.
+  int levelPack = 0;
+  int levelNumber = 0;
   bool help = false;
 };
 
@@ -24,8 +27,9 @@ struct ParsedLaunchOptions {
 };
 
 // Reads the arguments that follow the program name. Options take their value
-// as the next argument or after "=" (--frames 30, --frames=30). The error
-// names the offending argument; printing it is up to the caller.
+// as the next argument or after "=" (--frames 30, --frames=30); --level takes
+// two values as the next two arguments (--level 1 5). The error names the
+// offending argument; printing it is up to the caller.
 ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args);
 
 // The help text: one line per option.

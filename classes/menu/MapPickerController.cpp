@@ -1,5 +1,6 @@
 #include "classes/menu/MapPickerController.h"
 
+#include "classes/level/LevelFile.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/LevelDigests.h"
 #include "classes/services/GameRoot.h"
@@ -45,12 +46,13 @@ void MapPickerController::xmlLoaderFinishedWithFromWithSuccess(XMLNode* root,
     refuse("the level file " + url + " is missing");
     return;
   }
-  if (!success || root == nullptr) {
-    refuse("the level file " + url + " does not parse");
+  const std::string refusal = LevelFile::refusalReason(root, success);
+  if (!refusal.empty()) {
+    refuse("the level file " + url + ": " + refusal);
     return;
   }
   GameRoot& game = GameRoot::current();
-  game.checkMapData(*data);
+  game.checkLevelFile(*data);
   const int index = game.getPack() * KVBPreferences::LEVELS_PER_PACK + game.getLevel();
   if (!LevelDigests::matchesShipped(index, *data)) {
     refuse("the level file " + url + " differs from the shipped one");
@@ -58,7 +60,7 @@ void MapPickerController::xmlLoaderFinishedWithFromWithSuccess(XMLNode* root,
   }
   game.setMap(root);
   game.setMapName(selectedMap_);
-  game.setMapsList(nullptr);
+  game.setMapsList({});
   deactivate();
 }
 
@@ -69,11 +71,5 @@ void MapPickerController::refuse(const std::string& reason) {
 }
 
 std::string MapPickerController::getLevelNameForPackLevel(int pack, int level) {
-  if (pack < 0 || pack >= KVBPreferences::PACKS_COUNT || level < 0 ||
-      level >= KVBPreferences::LEVELS_PER_PACK) {
-    reportAssertion("No level file for box " + std::to_string(pack) + ", level " +
-                    std::to_string(level));
-    return "";
-  }
-  return std::to_string(pack + 1) + "_" + std::to_string(level + 1) + ".xml";
+  return LevelFile::nameForPackLevel(pack, level);
 }

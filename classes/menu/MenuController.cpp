@@ -440,6 +440,13 @@ void MenuController::startLevel() {
   activateChild(kMapPickerID);
 }
 
+void MenuController::chooseLevel(int pack, int level) {
+  GameRoot::current().loadCover(pack);
+  this->pack = pack;
+  this->level = level;
+  startLevel();
+}
+
 void MenuController::playIntroMovie() { playMovie(kIntroMovie, this); }
 
 // --- Callbacks ---------------------------------------------------------------------------

@@ -176,6 +176,9 @@ public:
   // Starts level `level` of box `pack` through the map picker (after the
   // intro movie when the first level is replayed).
   void startLevel();
+  // Starts a level chosen outside the level select (the command line): its
+  // box's cover is loaded for the loading screen, then as startLevel.
+  void chooseLevel(int pack, int level);
 
   void timelineFinished(Timeline* timeline) override;
   void timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame, int index) override;

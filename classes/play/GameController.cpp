@@ -1,18 +1,26 @@
 #include "classes/play/GameController.h"
 
-#include "classes/widgets/StandInView.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
 
 constexpr int kViewID = 0;
-// Deep blue (exact in RGB565).
-constexpr RGBAColor kBackground{33.0f / 255.0f, 36.0f / 255.0f, 132.0f / 255.0f, 1.0f};
+constexpr int kSceneID = 0;
 
 }  // namespace
 
-GameController::GameController(ViewController* parent) : ViewController(parent) {
-  addViewWithID(createStandInView(kBackground), kViewID);
+GameController::GameController(ViewController* parent)
+    : ViewController(parent), scene_(create<GameScene>()) {
+  scene_->gameController = this;
+  scene_->setGameSceneDelegate(this);
+  Ref<View> view = create<View>();
+  view->addChildWithID(scene_, kSceneID);
+  addViewWithID(view, kViewID);
+}
+
+GameController::~GameController() {
+  scene_->gameController = nullptr;
+  scene_->setGameSceneDelegate(nullptr);
 }
 
 void GameController::activate() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "classes/level/GameScene.h"
+#include "classes/level/GameSceneDelegate.h"
+#include "classes/level/GameSceneOwner.h"
 #include "tillerkit/app/ViewController.h"
 
 // How the player left a level: what the root controller shows next.
@@ -10,16 +13,38 @@ enum GameExitCode : int {
   EXIT_TO_GALLERY = 3,
 };
 
-// The level screen, child 3 of the root controller. This is a stand-in: it
-// shows one plain view and leaves with an exit code through exitWithCode.
-class GameController : public ViewController {
+// The level screen, child 3 of the root controller. This is a stand-in: its
+// one view holds the level scene as child 0, which builds the level the root
+// controller holds when the view is shown; it plays no hint, has no HUD and
+// leaves with an exit code through exitWithCode.
+class GameController : public ViewController, public GameSceneDelegate, public GameSceneOwner {
 public:
   explicit GameController(ViewController* parent);
+  ~GameController() override;
 
   void activate() override;
 
   // Sets the exit code (a GameExitCode) and deactivates.
   void exitWithCode(int code);
 
+  GameScene* scene() const { return scene_.get(); }
+
+  // What the scene reports: counted, nothing more yet.
+  void gameWon() override { ++gamesWon; }
+  void gameLost() override { ++gamesLost; }
+  void activateSuperpowers() override {}
+  void deactivateSuperpowers() override {}
+  BaseElement* getSuperpowerButton() override { return nullptr; }
+  void levelReload() override { ++levelsBuilt; }
+
+  bool playHint() const override { return false; }
+  bool recordHint() const override { return false; }
+
   int exitCode = EXIT_TO_MAIN_MENU;
+  int gamesWon = 0;
+  int gamesLost = 0;
+  int levelsBuilt = 0;
+
+private:
+  Ref<GameScene> scene_;
 };

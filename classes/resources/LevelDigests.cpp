@@ -9,9 +9,11 @@ namespace LevelDigests {
 
 namespace {
 
-// One entry per level file shipped with the game. No level file is shipped
-// yet: every entry is null until the levels are added with their digests.
-constexpr std::array<const char*, kCount> kBuiltIn{};
+// One entry per level slot, null where no level file is shipped; the build
+// computes the table from the shipped files.
+constexpr std::array<const char*, kCount> kBuiltIn{
+#include "classes/resources/LevelDigestsTable.inc"
+};
 
 std::span<const char* const>& table() {
   static std::span<const char* const> current(kBuiltIn);

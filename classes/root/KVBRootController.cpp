@@ -15,7 +15,6 @@
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/GLCanvas.h"
-#include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ReviewRequestDelegate.h"
@@ -117,8 +116,6 @@ void KVBRootController::touchesBeganWithEvent(const TouchSet& touches, const Tou
 // --- Shared state ---------------------------------------------------------------------
 
 void KVBRootController::setMap(XMLNode* map) { loadedMap_ = map; }
-
-void KVBRootController::setMapsList(DynamicArray* list) { mapsList_ = list; }
 
 MenuController* KVBRootController::menuController() {
   return dynamic_cast<MenuController*>(getChild(ROOT_CHILD_MENU));

@@ -12,7 +12,6 @@
 #include "tillerkit/core/Alerts.h"
 
 class CloudSupport;
-class DynamicArray;
 class InstallTracker;
 class LoadingController;
 class MenuController;
@@ -88,17 +87,20 @@ public:
 
   // --- Shared state ---
   void setMap(XMLNode* map) override;
-  XMLNode* getMap() const { return loadedMap_.get(); }
+  XMLNode* getMap() const override { return loadedMap_.get(); }
   void setMapName(const std::string& name) override { mapName_ = name; }
-  const std::string& getMapName() const { return mapName_; }
-  void setMapsList(DynamicArray* list) override;
-  DynamicArray* getMapsList() const { return mapsList_.get(); }
+  std::string getMapName() const override { return mapName_; }
+  void setMapsList(std::vector<std::string> list) override { mapsList_ = std::move(list); }
+  std::vector<std::string> getMapsList() const override { return mapsList_; }
   void setPack(int pack) override { pack_ = pack; }
   int getPack() const override { return pack_; }
   void setLevel(int level) override { level_ = level; }
   int getLevel() const override { return level_; }
   void setPicker(bool picker) override { picker_ = picker; }
-  bool isPicker() const { return picker_; }
+  bool isPicker() const override { return picker_; }
+  void checkLevelFile(const std::string& data) override { checkMapIsValid(data); }
+  bool greetingRequested() const override { return showGreeting_; }
+  void setGreetingRequested(bool greet) override { showGreeting_ = greet; }
   void setSurvival(bool survival) override { survival_ = survival; }
   bool isSurvival() const { return survival_; }
   int winsInCurrentSession() const { return winsInCurrentSession_; }
@@ -126,7 +128,6 @@ public:
   // Marks the run as hacked when the level file's MD5 differs from the
   // shipped digest of the current box and level.
   static void checkMapIsValid(const std::string& data);
-  void checkMapData(const std::string& data) override { checkMapIsValid(data); }
   void setNextViewTransition(int kind) override { setViewTransition(kind); }
   // The build version ("CFBundleVersion").
   static std::string getAppVersion();
@@ -191,6 +192,7 @@ private:
 
   // Transitions (KVBRootControllerTransitions.cpp).
   void startupFinished();
+  void openRequestedLevel();
   void menuFinished();
   void loadingFinished();
   void levelFinished();
@@ -219,7 +221,7 @@ private:
   bool showGreeting_ = false;
   bool hacked_ = false;
   Ref<CloudSupport> cloudNotificationListener_;
-  Ref<DynamicArray> mapsList_;
+  std::vector<std::string> mapsList_;
   int winsInCurrentSession_ = 0;
   std::optional<double> suspendedAt_;
   double activationDate_ = 0;

@@ -9,6 +9,7 @@
 #include "classes/root/KVBRootController.h"
 #include "classes/root/LoadingController.h"
 #include "tillerkit/app/Application.h"
+#include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -78,6 +79,16 @@ void KVBRootController::startupFinished() {
   }
   OPEN_URL_FAILURE_STRING_ID = kOpenURLFailureText;
   runAgeGate();
+  openRequestedLevel();
+}
+
+// A level asked for on the command line opens at once, chosen in the menu.
+void KVBRootController::openRequestedLevel() {
+  const ApplicationHost* host = ApplicationHost::current();
+  if (host == nullptr || host->options().levelPack < 1 || host->options().levelNumber < 1) return;
+  if (MenuController* menu = menuController()) {
+    menu->chooseLevel(host->options().levelPack - 1, host->options().levelNumber - 1);
+  }
 }
 
 void KVBRootController::menuFinished() {

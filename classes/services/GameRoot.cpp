@@ -17,17 +17,29 @@ int GameRoot::getLevel() const { return 0; }
 
 void GameRoot::setLevel(int /*level*/) {}
 
+bool GameRoot::isPicker() const { return false; }
+
 void GameRoot::setPicker(bool /*picker*/) {}
+
+std::string GameRoot::getMapName() const { return std::string(); }
 
 void GameRoot::setMapName(const std::string& /*name*/) {}
 
-void GameRoot::loadCover(int /*pack*/) {}
+XMLNode* GameRoot::getMap() const { return nullptr; }
 
 void GameRoot::setMap(XMLNode* /*map*/) {}
 
-void GameRoot::setMapsList(DynamicArray* /*list*/) {}
+std::vector<std::string> GameRoot::getMapsList() const { return {}; }
 
-void GameRoot::checkMapData(const std::string& /*data*/) {}
+void GameRoot::setMapsList(std::vector<std::string> /*list*/) {}
+
+void GameRoot::checkLevelFile(const std::string& /*data*/) {}
+
+bool GameRoot::greetingRequested() const { return false; }
+
+void GameRoot::setGreetingRequested(bool /*greet*/) {}
+
+void GameRoot::loadCover(int /*pack*/) {}
 
 void GameRoot::setSurvival(bool /*survival*/) {}
 

@@ -1,37 +1,44 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-class DynamicArray;
 class XMLNode;
 
-// The root controller as the screens see it: the level chosen for the next
-// screen, the level document it plays, and the box covers the loading screen
-// draws. The root controller
-// installs itself here while it exists; until then nothing is chosen, the
-// box is 0 and no cover is loaded.
+// The root controller as the screens and the level see it: the box and level
+// being played, the level document and its file name, the mode flags, and the
+// box covers the loading screen draws. The root controller installs itself
+// here while it exists; until then nothing is chosen: box and level 0, no
+// level document, no map list, not in picker mode, no cover loaded.
 class GameRoot {
 public:
   virtual ~GameRoot() = default;
-  // The current box.
+  // The current box (0 to 16) and level in it (0 to 24).
   virtual int getPack() const;
   virtual void setPack(int pack);
-  // The current level of the box.
   virtual int getLevel() const;
   virtual void setLevel(int level);
   // Whether the level was chosen in the development level list.
+  virtual bool isPicker() const;
   virtual void setPicker(bool picker);
-  // The level file to load.
+  // The level file to load ("%i_%i.xml", or a name of the picker's list).
+  virtual std::string getMapName() const;
   virtual void setMapName(const std::string& name);
+  // The root node of the loaded level document (kept by the root), or null.
+  virtual XMLNode* getMap() const;
+  virtual void setMap(XMLNode* map);
+  // The level names of the development list, in order.
+  virtual std::vector<std::string> getMapsList() const;
+  virtual void setMapsList(std::vector<std::string> list);
+  // Marks the run as tampered with when the level file's bytes differ from
+  // the shipped file of the current box and level.
+  virtual void checkLevelFile(const std::string& data);
+  // Whether the next level shown greets the player (set when the level
+  // screen opens, cleared by the level that greets).
+  virtual bool greetingRequested() const;
+  virtual void setGreetingRequested(bool greet);
   // Loads the box's cover picture at once unless it is loaded.
   virtual void loadCover(int pack);
-  // The level document the next level screen builds (retained), and the
-  // list of level files it may go on with (null: none).
-  virtual void setMap(XMLNode* map);
-  virtual void setMapsList(DynamicArray* list);
-  // Records a level file whose bytes differ from the shipped ones for the
-  // current box and level.
-  virtual void checkMapData(const std::string& data);
   virtual void setSurvival(bool survival);
   // The transition of the next screen change (TRANSITION_NONE: none).
   virtual void setNextViewTransition(int kind);

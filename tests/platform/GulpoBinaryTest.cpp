@@ -141,6 +141,49 @@ TEST_F(GulpoBinary, TheStartUpScreenGivesWayToTheMainMenuAtTheDeviceSize) {
   }
 }
 
+// Pixels of the square of half-side `reach` round (x, y) that pass `test`.
+template <class Test>
+int pixelsAround(const RgbaImage& image, int x, int y, int reach, Test test) {
+  int count = 0;
+  for (int py = y - reach; py <= y + reach; ++py) {
+    for (int px = x - reach; px <= x + reach; ++px) {
+      count += test(image.at(px, py)) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The first level opened from the command line on the retina phone: the
+// file's rope, candy, stars and creature where the file puts them, at twice
+// the level's coordinates, on the box's background.
+TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePutsThem) {
+  const std::string shot = tempPath("level.png");
+  const Result result = runGulpo("SDL_VIDEODRIVER=offscreen",
+                                 "--level 1 1 --fixed-step --frames 60 --screenshot " + shot);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const std::optional<RgbaImage> image = readPng(shot);
+  std::remove(shot.c_str());
+  ASSERT_TRUE(image.has_value());
+  const std::uint8_t background[3] = {0xa5, 0x59, 0xde};
+  EXPECT_TRUE(nearColour(image->at(100, 300), background));
+  EXPECT_TRUE(nearColour(image->at(540, 300), background));
+  auto yellow = [](const std::uint8_t* p) { return p[0] > 230 && p[1] > 200 && p[2] < 170; };
+  auto pink = [](const std::uint8_t* p) {
+    return p[0] > 200 && p[1] > 60 && p[1] < 200 && p[2] > 90 && p[2] < 220;
+  };
+  auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
+  auto blue = [](const std::uint8_t* p) { return p[2] > 180 && p[0] < 120 && p[1] < 150; };
+  // The candy at (160, 170), its rope up to the hook at (160, 60).
+  EXPECT_GT(pixelsAround(*image, 320, 340, 30, pink), 400);
+  EXPECT_GT(pixelsAround(*image, 320, 200, 3, brown), 10);
+  EXPECT_GT(pixelsAround(*image, 320, 260, 3, brown), 10);
+  // Stars at y 240, 300 and 355; none between the candy and the first.
+  for (int y : {480, 600, 710}) EXPECT_GT(pixelsAround(*image, 320, y, 25, yellow), 300) << y;
+  EXPECT_EQ(pixelsAround(*image, 320, 410, 10, yellow), 0);
+  // The creature at (160, 420).
+  EXPECT_GT(pixelsAround(*image, 320, 840, 30, blue), 200);
+}
+
 // ... and writes nothing: the data folder is not even made.
 TEST_F(GulpoBinary, WithoutADisplaySaysHowToRunHeadlessInOneLine) {
   // An empty runtime folder: no Wayland socket can be found there either.

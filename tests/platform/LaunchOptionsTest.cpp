@@ -13,21 +13,25 @@ using Args = std::vector<std::string>;
 std::string describe(const LaunchOptions& o) {
   return std::string(o.device->name) + " data=" + o.dataDir +
          " frames=" + std::to_string(o.frames) + " fixed=" + (o.fixedStep ? "1" : "0") +
-         " shot=" + o.screenshot + " res=" + o.resources + " help=" + (o.help ? "1" : "0");
+         " shot=" + o.screenshot + " res=" + o.resources + " help=" + (o.help ? "1" : "0") +
+         " level=" + std::to_string(o.levelPack) + "/" + std::to_string(o.levelNumber);
 }
 
 TEST(LaunchOptions, GoodCommandLines) {
   const std::vector<std::pair<Args, std::string>> cases{
-      {{}, "retina data= frames=0 fixed=0 shot= res= help=0"},
+      {{}, "retina data= frames=0 fixed=0 shot= res= help=0 level=0/0"},
       {{"--device", "tall", "--frames", "30", "--fixed-step", "--screenshot", "out.png"},
-       "tall data= frames=30 fixed=1 shot=out.png res= help=0"},
+       "tall data= frames=30 fixed=1 shot=out.png res= help=0 level=0/0"},
       {{"--device=retina-tablet", "--frames=1", "--screenshot=a/b/SHOT.PNG"},
-       "retina-tablet data= frames=1 fixed=0 shot=a/b/SHOT.PNG res= help=0"},
+       "retina-tablet data= frames=1 fixed=0 shot=a/b/SHOT.PNG res= help=0 level=0/0"},
       {{"--data-dir", "/tmp/d", "--resources", "res", "--device", "phone", "--device", "tablet"},
-       "tablet data=/tmp/d frames=0 fixed=0 shot= res=res help=0"},
-      {{"--help"}, "retina data= frames=0 fixed=0 shot= res= help=1"},
+       "tablet data=/tmp/d frames=0 fixed=0 shot= res=res help=0 level=0/0"},
+      {{"--help"}, "retina data= frames=0 fixed=0 shot= res= help=1 level=0/0"},
+      {{"--level", "1", "1", "--frames", "60"},
+       "retina data= frames=60 fixed=0 shot= res= help=0 level=1/1"},
+      {{"--level", "17", "25"}, "retina data= frames=0 fixed=0 shot= res= help=0 level=17/25"},
       {{"--frames", "2147483647", "-h"},
-       "retina data= frames=2147483647 fixed=0 shot= res= help=1"},
+       "retina data= frames=2147483647 fixed=0 shot= res= help=1 level=0/0"},
   };
   for (const auto& [args, expected] : cases) {
     const ParsedLaunchOptions parsed = parseLaunchOptions(args);
@@ -54,6 +58,16 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
       {{"--screenshot", "out.jpg"}, "--screenshot needs a file name ending in .png, not 'out.jpg'"},
       {{"--data-dir="}, "--data-dir needs a folder"},
       {{"--frames", "5", "--bogus"}, "unknown option '--bogus'"},
+      {{"--level", "1"}, "--level needs values (B L)"},
+      {{"--level=1,1"}, "--level takes its values as separate arguments"},
+      {{"--level", "0", "1"},
+       "--level needs a box from 1 to 17 and a level from 1 to 25, not '0 1'"},
+      {{"--level", "18", "1"},
+       "--level needs a box from 1 to 17 and a level from 1 to 25, not '18 1'"},
+      {{"--level", "1", "26"},
+       "--level needs a box from 1 to 17 and a level from 1 to 25, not '1 26'"},
+      {{"--level", "1", "../x"},
+       "--level needs a box from 1 to 17 and a level from 1 to 25, not '1 ../x'"},
   };
   for (const auto& [args, expected] : cases) {
     EXPECT_EQ(parseLaunchOptions(args).error, expected);
@@ -63,7 +77,7 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
 TEST(LaunchOptions, UsageListsEveryOption) {
   const std::string usage = launchUsage();
   for (const char* option : {"--device NAME", "--data-dir DIR", "--frames N", "--fixed-step",
-                             "--screenshot FILE.png", "--resources DIR", "--help"}) {
+                             "--screenshot FILE.png", "--resources DIR", "--level B L", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

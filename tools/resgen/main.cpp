@@ -1,6 +1,7 @@
 // gulpo-resgen: makes the game's resource files from its manifests.
-//   gulpo-resgen --out FOLDER [--prune] [--sheet SHEET.png] MANIFEST.xml...
+//   gulpo-resgen --out FOLDER [--prune] [--levels DIR] [--sheet SHEET.png] MANIFEST.xml...
 // --prune removes the files of FOLDER that the manifests do not make.
+// --levels also ships the level files of DIR as they are (checked first).
 // --sheet also writes a contact sheet of every picture that has SVG art.
 // Prints every mistake found as "file:line: message" and exits with 1, so a
 // broken manifest stops the build.
@@ -12,6 +13,7 @@
 
 #include "resgen/BitmapFontFiles.h"
 #include "resgen/ContactSheet.h"
+#include "resgen/LevelFiles.h"
 #include "resgen/ManifestReader.h"
 #include "resgen/MediaGenerator.h"
 #include "resgen/OutputFolder.h"
@@ -23,6 +25,7 @@ struct Arguments {
   std::string out;
   bool prune = false;
   std::string sheet;
+  std::string levels;
   std::vector<std::string> manifests;
 };
 
@@ -35,6 +38,8 @@ bool readArguments(int argc, char** argv, Arguments& arguments) {
       arguments.prune = true;
     } else if (argument == "--sheet" && i + 1 < argc) {
       arguments.sheet = argv[++i];
+    } else if (argument == "--levels" && i + 1 < argc) {
+      arguments.levels = argv[++i];
     } else if (argument.rfind("--", 0) == 0) {
       return false;
     } else {
@@ -56,8 +61,9 @@ int reportErrors(const std::vector<std::string>& errors) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
-    std::fprintf(
-        stderr, "usage: gulpo-resgen --out FOLDER [--prune] [--sheet SHEET.png] MANIFEST.xml...\n");
+    std::fprintf(stderr,
+                 "usage: gulpo-resgen --out FOLDER [--prune] [--levels DIR] [--sheet SHEET.png] "
+                 "MANIFEST.xml...\n");
     return 2;
   }
   resgen::ManifestReader reader;
@@ -73,6 +79,7 @@ int main(int argc, char** argv) {
   if (!resgen::generateResources(manifest, files, errors) ||
       !resgen::generateFonts(manifest, files, errors) ||
       !resgen::generateMedia(manifest.media, files, errors) ||
+      (!arguments.levels.empty() && !resgen::addLevelFiles(arguments.levels, files, errors)) ||
       !resgen::writeFiles(arguments.out, files, errors) ||
       (arguments.prune && !resgen::removeOtherFiles(arguments.out, files, errors))) {
     return reportErrors(errors);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "support/TempDir.h"
 #include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/ResourceMgr.h"
 
@@ -71,20 +73,33 @@ public:
       std::filesystem::create_symlink(entry.path(), dir_.file(entry.path().filename().string()));
     }
   }
-  // "<box + 1>_<level + 1>.xml" with that text.
-  void writeLevel(int pack, int level, const std::string& text) const {
+  // "<box + 1>_<level + 1>.xml" with that text. A shipped level's link is
+  // removed first: writing through it would change the generated file.
+  void writeLevel(int pack, int level, const std::string& text) {
     const std::string name = std::to_string(pack + 1) + "_" + std::to_string(level + 1) + ".xml";
+    std::filesystem::remove(dir_.file(name));
     std::ofstream(dir_.file(name)) << text;
+    digests_[pack * 25 + level] = md5HexString(text);
   }
-  void use() const { ResourceMgr::setResourceFolder(dir_.path()); }
+  // Also makes the written levels the shipped ones (their digests expected;
+  // other slots keep none), until the folder goes away.
+  void use() {
+    ResourceMgr::setResourceFolder(dir_.path());
+    table_.assign(LevelDigests::kCount, nullptr);
+    for (const auto& [index, digest] : digests_) table_[index] = digest.c_str();
+    LevelDigests::replaceTable(table_);
+  }
+  ~FixtureResourceFolder() { LevelDigests::replaceTable({}); }
 
 private:
   TempDir dir_;
+  std::map<int, std::string> digests_;
+  std::vector<const char*> table_;
 };
 
 // A level the level screen can be given: one creature, one candy.
 inline const char* fixtureLevelText() {
-  return "<map><gulpo x='160' y='400'/><candy x='160' y='100'/></map>";
+  return "<level><objects><candy x='160' y='100'/><target x='160' y='400'/></objects></level>";
 }
 
 // The game with the recording resource manager.
@@ -97,14 +112,18 @@ public:
 };
 
 // The game launched with a fixed step; the host stops never. The process-wide
-// device values are put back when it goes.
+// device values are put back when it goes. A level (box and level counted
+// from 1) is opened at once as the command line's --level asks.
 class LaunchedGame {
 public:
-  LaunchedGame(Ref<KVBApp> app, const char* device = "phone")
+  LaunchedGame(Ref<KVBApp> app, const char* device = "phone", int levelPack = 0,
+               int levelNumber = 0)
       : app_(std::move(app)), locale_(currentLocale()) {
     LaunchOptions options;
     options.device = DeviceProfile::find(device);
     options.fixedStep = true;
+    options.levelPack = levelPack;
+    options.levelNumber = levelNumber;
     host_ = std::make_unique<ApplicationHost>(options);
     launched_ = host_->launch(*app_);
   }
@@ -188,12 +207,14 @@ protected:
     Config::reload();
   }
 
-  // Launches the game (recording resources) in the test's data folder.
-  LaunchedGame& launch(PlistValue::Dictionary launchOptions = {}, const char* device = "phone") {
+  // Launches the game (recording resources) in the test's data folder,
+  // opening the level (counted from 1) when one is given.
+  LaunchedGame& launch(PlistValue::Dictionary launchOptions = {}, const char* device = "phone",
+                       int levelPack = 0, int levelNumber = 0) {
     game.reset();
     Ref<TestGame> app = create<TestGame>();
     app->setLaunchOptions(std::move(launchOptions));
-    game = std::make_unique<LaunchedGame>(app, device);
+    game = std::make_unique<LaunchedGame>(app, device, levelPack, levelNumber);
     return *game;
   }
 

@@ -266,7 +266,7 @@ TEST_F(MenuControllerTest, ALevelStartsThroughTheRootControllerWithItsFile) {
   EXPECT_EQ(root.getLevel(), 0);
   EXPECT_EQ(root.getMapName(), "1_1.xml");
   ASSERT_NE(root.getMap(), nullptr);
-  EXPECT_EQ(root.getMap()->name, "map");
+  EXPECT_EQ(root.getMap()->name, "level");
   EXPECT_FALSE(root.isPicker());
   EXPECT_FALSE(root.isSurvival());
 }
@@ -301,9 +301,11 @@ TEST_F(MenuControllerTest, ALevelThatFailsToLoadLeavesThePlayerOnTheLevelSelect)
   const struct {
     const char* what;
     const char* text;  // null: no file
-  } cases[] = {{"missing", nullptr},
-               {"broken", "<map><gulpo x='1'"},
-               {"altered", "<map><gulpo x='160' y='401'/><candy x='160' y='100'/></map>"}};
+  } cases[] = {
+      {"missing", nullptr},
+      {"broken", "<map><gulpo x='1'"},
+      {"altered",
+       "<level><objects><candy x='160' y='100'/><target x='160' y='401'/></objects></level>"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir installation;

@@ -13,6 +13,7 @@
 #include "classes/widgets/ElementTree.h"
 #include "support/ScopedEnv.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/Dispatch.h"
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/View.h"
 
@@ -120,7 +121,14 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   KVBRootController& root = game->root();
   expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
                    Ids{318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
-  EXPECT_TRUE(KVBRootController::isShowGreeting());
+  // The loading screen asked the level for a greeting, and the level took it.
+  EXPECT_FALSE(KVBRootController::isShowGreeting());
+  bool greets = false;
+  for (Object* queued : *level()->scene()->dd->dispatchers) {
+    greets = greets ||
+             static_cast<Dispatch*>(queued)->selector == Selector::of(&GameScene::showGreeting);
+  }
+  EXPECT_TRUE(greets);
   EXPECT_EQ(root.getChild(ROOT_CHILD_MENU), nullptr);
   // Only the level objects of box 3 (spikes 161 to 164, electrodes 165,
   // hook 172, spider 173, pump 175, hat 176): no bee (177).
@@ -169,6 +177,44 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
                    Ids{kCover0, kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+}
+
+// The menu's map picker reads the chosen level's file and hands it over;
+// the level screen builds it. A level without a file is refused: the menu
+// stays.
+TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
+  launchToMenu();
+  AssertionCapture reports;
+  game->menu()->chooseLevel(6, 4);
+  game->frames(10);
+  EXPECT_EQ(reports.count(), 1);
+  EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
+  EXPECT_EQ(game->root().getMap(), nullptr);
+
+  game->menu()->chooseLevel(0, 0);
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+  EXPECT_NE(game->root().getMap(), nullptr);
+  EXPECT_EQ(game->root().getMapName(), "1_1.xml");
+  EXPECT_FALSE(game->root().isPicker());
+  EXPECT_EQ(level()->levelsBuilt, 1);
+  ASSERT_TRUE(level()->scene()->candy);
+  // Only the refusal: the level file itself is taken as it is.
+  int refusals = 0;
+  for (const std::string& message : reports.messages()) {
+    refusals += message.starts_with("Level not started") ? 1 : 0;
+  }
+  EXPECT_EQ(refusals, 1);
+}
+
+// The command line's level opens through the menu at once.
+TEST_F(KVBRootControllerTest, ALevelAskedForAtLaunchOpensAtOnce) {
+  LaunchedGame& running = launch({}, "retina", 1, 1);
+  ASSERT_TRUE(running.ready()) << running.error();
+  ASSERT_TRUE(running.framesUntilActive(ROOT_CHILD_GAME));
+  EXPECT_EQ(running.root().getPack(), 0);
+  EXPECT_EQ(running.root().getLevel(), 0);
+  ASSERT_TRUE(level()->scene()->target);
+  EXPECT_EQ(level()->levelsBuilt, 1);
 }
 
 TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {

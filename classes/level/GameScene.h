@@ -1,0 +1,437 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "classes/level/GameSceneDelegate.h"
+#include "classes/level/GameSceneOwner.h"
+#include "classes/level/LevelElement.h"
+#include "classes/level/TouchableHint.h"
+#include "classes/level/TouchableHintDelegate.h"
+#include "classes/level/mechanisms/TransporterDelegate.h"
+#include "classes/level/objects/DrawingDelegate.h"
+#include "classes/level/objects/SpikesDelegate.h"
+#include "kiln/ConstraintedPoint.h"
+#include "platform/PlistValue.h"
+#include "tillerkit/base/DynamicArray.h"
+#include "tillerkit/core/DelayedDispatcher.h"
+#include "tillerkit/helpers/Camera2D.h"
+#include "tillerkit/helpers/GameObject.h"
+#include "tillerkit/net/XMLDomLoader.h"
+#include "tillerkit/visual/Animation.h"
+#include "tillerkit/visual/AnimationHelper.h"
+#include "tillerkit/visual/AnimationsPool.h"
+#include "tillerkit/visual/BaseElement.h"
+#include "tillerkit/visual/ButtonDelegate.h"
+#include "tillerkit/visual/HBox.h"
+#include "tillerkit/visual/Image.h"
+#include "tillerkit/visual/TileMap.h"
+#include "tillerkit/visual/TimelineDelegate.h"
+#include "tillerkit/visual/ToggleButton.h"
+
+class AntimagnetFlash;
+class BindableGameObject;
+class BounceFlash;
+class BoxGapContainer;
+class Bubble;
+class CandyMagnetEffect;
+class Curtains;
+class Grab;
+class PollenDrawer;
+class SuperpowerTip;
+
+// The level screen's element: it holds one level at a time, builds it from
+// the level document the root controller keeps (show), steps it, draws it
+// and turns touches into cuts. The level controller makes one scene when the
+// level screen opens, puts it as child 0 of its game view and plays any
+// number of levels of one box in it; each level is built by show and torn
+// down by hide.
+//
+// The class spans several files by topic:
+// - GameScene.cpp: construction and release, the gravity switch, the
+//   off-screen test;
+// - GameSceneBuilder.cpp: show (the reset, the two passes over the file, the
+//   steps after them) and GameSceneElements.cpp, the element kinds it reads;
+// - GameSceneLifeCycle.cpp: tear-down, restart, reload, the next level, the
+//   loader's answer, the opening camera, the creature's timeline callbacks,
+//   the small presentation operations;
+// - GameSceneCallbacks.cpp: what the level controller and the hint replay
+//   ask (HUD stars, creature position, map size, hint fingers) and the
+//   answers to the objects' delegates;
+// - GameSceneDrawing.cpp: the frame's picture.
+//
+// Coordinates are drawing pixels of the device (level coordinates times the
+// device scale, plus the tall screen's shift), y down, rotations in degrees.
+// Fields marked "per level" exist from a show to the next hide; between them
+// the scene holds no level objects. Main thread only.
+class GameScene : public BaseElement,
+                  public XMLDomLoaderDelegate,
+                  public TimelineDelegate,
+                  public DrawingDelegate,
+                  public ButtonDelegate,
+                  public SpikesDelegate,
+                  public TouchableHintDelegate,
+                  public TransporterDelegate {
+public:
+  // Resources the scene shows.
+  static constexpr int STAR_RESOURCE = 222;  // also the gravity switch and the earth
+  static constexpr int HUD_STAR_RESOURCE = 223;
+  static constexpr int CREATURE_RESOURCE = 224;
+  static constexpr int CREATURE_CAST_RESOURCE = 225;  // the booster form
+  static constexpr int CANDY_RESOURCE = 226;
+  static constexpr int HUD_BUTTONS_RESOURCE = 227;
+  static constexpr int CANDY_FX_RESOURCE = 231;
+  static constexpr int TUTORIAL_RESOURCE = 234;
+  static constexpr int MAGNET_BUTTON_RESOURCE = 243;
+  static constexpr int SLEEP_LETTERS_RESOURCE = 187;
+  static constexpr int BIG_FONT = 6;
+  static constexpr int SMALL_FONT = 7;
+  // The creature's timelines the scene plays.
+  static constexpr int CREATURE_IDLE = 0;
+  static constexpr int CREATURE_IDLE_A = 1;
+  static constexpr int CREATURE_IDLE_B = 2;
+  static constexpr int CREATURE_MOUTH_OPENING = 7;
+  static constexpr int CREATURE_MOUTH_CLOSING = 8;
+  static constexpr int CREATURE_GREETING = 10;
+  // Finger slots.
+  static constexpr int FINGERS = 5;
+
+  GameScene();
+  ~GameScene() override;
+
+  // --- Construction (GameScene.cpp) ---
+
+  // The gravity switch: two states of two pictures, its touch area grown by
+  // 10 on every side, button id 0.
+  static Ref<ToggleButton> createGravityButtonWithDelegate(ButtonDelegate* delegate);
+  // Whether the point has fallen below the map or risen above it (by 100 /
+  // 75 times the device scale; 200 both ways in box index 10). x is not
+  // looked at.
+  bool pointOutOfScreen(const MaterialPoint* point) const;
+
+  // --- Building (GameSceneBuilder.cpp) ---
+
+  // Builds the level document the root controller holds. A document that
+  // cannot be played, or missing candy pictures, are reported and nothing
+  // is built.
+  void show() override;
+
+  // --- Life cycle (GameSceneLifeCycle.cpp) ---
+
+  // Tears the level down (its analytics events first).
+  void hide() override;
+  // hide, then show.
+  void restart();
+  // Loads the current level's file again; the rebuild follows in the
+  // loader's answer (at once for a shipped file).
+  void reload();
+  // Loads the next level of the box (or of the development list); on the
+  // last level of a box it reports and loads nothing.
+  void loadNextMap();
+  // The loader's answer. A document that cannot be played is refused: the
+  // level being played stays and an advance of loadNextMap is undone.
+  void xmlLoaderFinishedWithFromWithSuccess(XMLNode* root, const std::string& url,
+                                            bool success) override;
+  // Places the camera; on a map larger than the screen arms the opening
+  // flight from the far side of the map to the candy.
+  void startCamera();
+  // The hint curtains show while the level controller plays a hint.
+  void updateHintCurtains();
+  // The step while a hint gesture is shown: trails fade, hint fingers move.
+  void replayUpdate(float delta);
+  // The restart fade: the step rebuilds the level at its middle.
+  void animateLevelRestart();
+  // A level event to analytics with "level" and "superpowers_enabled".
+  void postGameEventToAnalyticsAndAdditionalParams(const std::string& event,
+                                                   const PlistValue::Dictionary& extra);
+
+  void showGreeting();
+  void doCandyBlink();
+  // The glowing frame round the map while a booster is on.
+  void showBoundsAnimation();
+  void hideBoundsAnimation();
+  void showAntimagnetAnimation() {}
+  void hideAntimagnetAnimation();
+  void startTargetExAnims() {}
+  // The creature falls asleep with its letters floating (a dark level).
+  void goTargetSleep();
+  // The plain creature back when its booster form shows.
+  void stopTargetExAnims();
+  // A turning earth picture of the gravity box, moved by (dx, dy).
+  void createEarthImageWithOffsetXY(float dx, float dy);
+  // A tutorial element shows only in the player's language (English for a
+  // language the tutorials are not written in).
+  static bool shouldSkipTutorialElement(XMLNode* element);
+
+  // The booster mode off (nothing is on before the boosters exist).
+  void disableAllSuperpowers();
+  // The forced booster tutorial of its level (none before the boosters exist).
+  void forceSPUsingIfNeeded() {}
+
+  // Timeline callbacks of the creature's timelines and the discs'.
+  void timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame, int index) override;
+  void timelineFinished(Timeline* timeline) override;
+
+  // --- Callbacks and accessors (GameSceneCallbacks.cpp) ---
+
+  // The HUD row of the three stars and the blue star (kept in starsBox; the
+  // caller adds it to its HUD).
+  Ref<HBox> createHudStars();
+  // The creature's position; (2147483648, 2147483648) without a creature.
+  Vector getTargetPos() const;
+  Vector getMapSize() const { return Vector{mapWidth, mapHeight}; }
+  // Shows or hides the creature with its stand.
+  void setMainGulpoVisible(bool shown);
+
+  DynamicArray* replayTouchesBegan() const { return replayTouchesBegan_.get(); }
+  void setReplayTouchesBegan(DynamicArray* touches) { replayTouchesBegan_ = touches; }
+  DynamicArray* replayTouchesMoved() const { return replayTouchesMoved_.get(); }
+  void setReplayTouchesMoved(DynamicArray* touches) { replayTouchesMoved_ = touches; }
+  DynamicArray* replayTouchesEnded() const { return replayTouchesEnded_.get(); }
+  void setReplayTouchesEnded(DynamicArray* touches) { replayTouchesEnded_ = touches; }
+  DynamicArray* replayTouchesCanceled() const { return replayTouchesCanceled_.get(); }
+  void setReplayTouchesCanceled(DynamicArray* touches) { replayTouchesCanceled_ = touches; }
+  GameSceneDelegate* gameSceneDelegate() const { return gameSceneDelegate_; }
+  void setGameSceneDelegate(GameSceneDelegate* delegate) { gameSceneDelegate_ = delegate; }
+
+  void onHintMovedFromToIndex(Vector from, Vector to, int index) override;
+  void onAlphaChangedIndex(float alpha, int index) override;
+  void hintFinishMove(TouchableHint* hint) override;
+
+  void rotateAllSpikesWithID(int toggledID) override;
+  bool isSuperpowerActive() override { return activeSuperPower != 0; }
+  void destroyRopesForCandyExcept(int candyNumber, Grab* except) override;
+  void transporterMoves(Transporter* /*transporter*/) override {}
+  void drawingHidden(Drawing* drawing) override;
+  void onButtonPressed(int /*buttonID*/) override {}
+
+  // --- Drawing (GameSceneDrawing.cpp) ---
+
+  void draw() override;
+  // Every finger is up and has no trail.
+  void clearFingerCuts();
+
+  // --- Services and owners ---
+  Ref<DelayedDispatcher> dd;                 // delayed calls in frame time, advanced by the step
+  Ref<XMLDomLoader> tempLoader;              // loads level files; answers the scene
+  Ref<AnimationHelper> animHelper;           // hides the booster creature when its timeline 4 ends
+  GameSceneOwner* gameController = nullptr;  // not retained: the level controller
+
+  // --- Layers, camera and map ---
+  Ref<AnimationsPool> aniPool;        // child; effects in level coordinates
+  Ref<AnimationsPool> staticAniPool;  // child; effects in screen coordinates
+  Ref<BaseElement> decalsLayer;       // decals such as the bounds glow; drawn by the scene
+  Ref<PollenDrawer> pollenDrawer;     // per level, or null
+  Ref<TileMap> back;                  // the box's repeating background
+  Ref<Camera2D> camera;
+  float mapWidth = 0;
+  float mapHeight = 0;
+  Ref<Curtains> hintCurtains;
+  Ref<DynamicArray> earthAnims;  // per level, box index 7 only
+
+  // --- The creature ---
+  Ref<GameObject> target;    // per level
+  Ref<GameObject> targetex;  // per level: the booster form
+  Ref<Image> support;        // per level: the stand
+  Ref<Image> zz1;            // per level, night levels: the sleep letters
+  Ref<Image> zz2;
+  int zz_state1 = 0;
+  int zz_state2 = 0;
+  float zz_time1 = 0;
+  float zz_time2 = 0;
+  Ref<Animation> blink;  // child of the creature
+  bool mouthOpen = false;
+  bool sleep = false;
+  int blinkTimer = 0;
+  int idlesTimer = 0;
+  float mouthCloseTimer = 0;
+  float currentTimeToPlaySleepSound = 0;
+  bool isLitByLightBulb = false;
+  int emptyBites = 0;
+
+  // --- The candy ---
+  Ref<BindableGameObject> candy;   // per level: the whole candy
+  Ref<BindableGameObject> candyL;  // per level, two-part levels: the halves
+  Ref<BindableGameObject> candyR;
+  Ref<GameObject> candyMain;  // children of the candy: body and top
+  Ref<GameObject> candyTop;
+  Ref<Animation> candyBlink;      // child of the candy: shine (0) and star flash (1)
+  Bubble* candyBubble = nullptr;  // the bubbles holding the pieces; not retained
+  Bubble* candyBubbleL = nullptr;
+  Bubble* candyBubbleR = nullptr;
+  bool shouldRestoreSecondGhost = false;
+  bool isCandyInLantern = false;
+  bool noCandy = false;
+  bool noCandyL = false;
+  bool noCandyR = false;
+  bool noLightBulbs = false;
+  int twoParts = 2;  // 0 two halves, 1 joining, 2 one candy
+  float partsDist = 0;
+  bool spiderTookCandy = false;
+
+  // --- Level objects (per level, in file order) ---
+  Ref<DynamicArray> bungees;  // the hooks (Grab)
+  Ref<DynamicArray> razors;   // always empty
+  Ref<DynamicArray> spikes;
+  Ref<DynamicArray> stars;
+  Ref<DynamicArray> bubbles;
+  Ref<DynamicArray> pumps;
+  Ref<DynamicArray> socks;
+  Ref<DynamicArray> bouncers;
+  Ref<DynamicArray> rockets;
+  Ref<DynamicArray> loads;
+  Ref<DynamicArray> tutorialImages;   // GameObjectSpecial of kinds 0 and 1
+  Ref<DynamicArray> tutorialImages2;  // moving fingers
+  Ref<DynamicArray> tutorials;        // TutorialText
+  Ref<DynamicArray> drawings;
+  Ref<DynamicArray> rotatedCircles;
+  Ref<DynamicArray> ghosts;
+  Ref<DynamicArray> hiddenElements;
+  Ref<DynamicArray> tubes;
+  Ref<DynamicArray> lightBulbs;
+  Ref<DynamicArray> transporters;  // regrouped after the build
+  // What a belt may carry, by kind: "Stars", "Bubbles", "Bouncers",
+  // "Bungees", "Pumps", "Socks", "StaeamTubes", "LightBulbs".
+  std::map<std::string, Ref<DynamicArray>> transporterObjects;
+  Ref<BoxGapContainer> boxGaps;
+
+  // --- Level design ---
+  float zoviPhysicsSpeed = 0;  // factor of the rope and body step
+  int special = 0;             // the tutorial step the level waits for
+  Vector wind;                 // already in the global gravity
+  int pack = 0;                // the box, read when the scene was made
+  bool nightLevel = false;
+  bool gravityNormal = true;
+  Ref<ToggleButton> gravityButton;  // per level, or null
+  int gravityTouchDown = -1;
+
+  // --- Touches and cuts ---
+  std::array<bool, FINGERS> dragging{};
+  std::array<Vector, FINGERS> startPos{};
+  std::array<Vector, FINGERS> prevStartPos{};
+  std::array<Ref<DynamicArray>, FINGERS> fingerCuts;  // FingerCut trails
+  int ropesCutAtOnce = 0;
+  int ropesCutFromLevelStart = 0;
+  float zoviAtOnceTimer = 0;
+  bool ignoreTouches = false;
+  int cameraMoveMode = 0;
+
+  // --- Camera flight ---
+  bool fastenCamera = false;
+  float initialCameraToStarDistance = -1;
+  bool freezeCamera = false;
+
+  // --- Boosters ---
+  Ref<AntimagnetFlash> antimagnetFlash;  // per level
+  Ref<BounceFlash> bounceFlash;          // per level
+  Ref<SuperpowerTip> superpowerTip;      // or null
+  int activeSuperPower = 0;              // bit mask: 1 bounce field, 4 finger force
+  float antimagnetTime = 0;
+  bool forceSpUsing = false;
+  Ref<BaseElement> blackView;   // or null
+  Ref<Image> spTutorialFinger;  // child
+  bool powerUpCandyMagnetActivate = false;
+  Ref<CandyMagnetEffect> magnetEffect;  // per level
+  bool superpowerUsed = false;
+
+  // --- HUD, results and timing ---
+  std::array<Ref<Animation>, 4> hudStar;  // three stars, then the blue star
+  Ref<HBox> starsBox;
+  Drawing* drawingPoppedUp = nullptr;  // not retained
+  bool blueStarCollected = false;
+  int starsCollected = 0;
+  int starBonus = 0;
+  int timeBonus = 0;
+  int score = 0;
+  float time = 0;
+  float levelTime = 0;
+  int frameNumber = 0;
+  float dimTime = 0;
+  int restartState = -1;  // -1 played, 0 fading out, 1 fading in
+  bool animateRestartDim = false;
+
+  // --- Hints ---
+  Ref<TouchableHint> hintFinger1;
+  Ref<TouchableHint> hintFinger2;
+  std::array<RGBAColor, 2> hintFingerCutColor{};
+  bool pauseReplay = false;
+
+private:
+  // Builder steps (GameSceneBuilder.cpp).
+  void resetLevelState();
+  // False (reported) when the candy's pictures are missing.
+  bool makeCandy();
+  void resetHudStars();
+  // The HUD star row's place (GameSceneCallbacks.cpp).
+  void placeHudStars();
+  void readPass1(const LevelElement& element);
+  void readPass2(const LevelElement& element);
+  void readMap(const LevelElement& element);
+  void readGameDesign(const LevelElement& element);
+  void readCandyHalf(const LevelElement& element, bool left);
+  void readLightBulb(const LevelElement& element);
+  void finishBuild();
+  void showLevelLabel();
+  void bindObjectsToTransporters();
+  // Pass 2 element kinds (GameSceneElements.cpp).
+  void addGravitySwitch(const LevelElement& element);
+  void addStar(const LevelElement& element);
+  void addTutorialText(const LevelElement& element);
+  void addTutorialImage(const LevelElement& element);
+  void addDrawing(const LevelElement& element);
+  void addBubble(const LevelElement& element);
+  void addPump(const LevelElement& element);
+  void addRocket(const LevelElement& element);
+  void addSock(const LevelElement& element);
+  void addSpikes(const LevelElement& element);
+  void addWind(const LevelElement& element);
+  void addLoad(const LevelElement& element);
+  void addRotatedCircle(const LevelElement& element);
+  void addLantern(const LevelElement& element);
+  void addGhost(const LevelElement& element);
+  void addHiddenElement(const LevelElement& element);
+  void addTransporter(const LevelElement& element);
+  void addBouncer(const LevelElement& element);
+  void addSteamTube(const LevelElement& element);
+  void addGap(const LevelElement& element);
+  void addGrab(const LevelElement& element);
+  void fillPollenForGrab(const LevelElement& element, Grab* grab);
+  ConstraintedPoint* ropeTailFor(const LevelElement& element, const Grab& grab) const;
+  void addTarget(const LevelElement& element);
+  void makeCreatureAnimations();
+  void makeBoosterCreature();
+  void makeBlink();
+  void makeSleepLetters();
+  // The fading colour timeline of a tutorial element: in at 1 s, held, out in 0.5 s.
+  static Ref<Timeline> tutorialFadeTimeline(float hold);
+  // The candy's point when the level has one candy, else the half's.
+  ConstraintedPoint* candyPoint() const;
+
+  // Life-cycle helpers (GameSceneLifeCycle.cpp).
+  void releaseLevel();
+  // Loads the named level file: from the resource folder, or in picker
+  // mode from the configured picker server.
+  void loadMapNamed(const std::string& name);
+  void loadFromPickerServer(const std::string& name);
+  void undoAdvance();
+  void offerSuperpowersInfo();
+  void blinkOrIdle();
+
+  // A level move of loadNextMap, undone when the new file is refused.
+  struct Advance {
+    int level = 0;
+    std::string mapName;
+  };
+
+  GameSceneDelegate* gameSceneDelegate_ = nullptr;  // not retained
+  Ref<DynamicArray> replayTouchesBegan_;
+  Ref<DynamicArray> replayTouchesMoved_;
+  Ref<DynamicArray> replayTouchesEnded_;
+  Ref<DynamicArray> replayTouchesCanceled_;
+  // Added to every y read after the "map" element (the tall screen's shift).
+  float verticalOffset_ = 0;
+  bool levelBuilt_ = false;
+  std::optional<Advance> pendingAdvance_;
+};

@@ -1,0 +1,184 @@
+#include "classes/level/GameScene.h"
+#include "classes/level/effects/AntimagnetFlash.h"
+#include "classes/level/effects/BounceFlash.h"
+#include "classes/level/effects/CandyMagnetEffect.h"
+#include "classes/level/effects/SuperpowerTip.h"
+#include "classes/level/mechanisms/BoxGapContainer.h"
+#include "classes/level/mechanisms/Lantern.h"
+#include "classes/level/mechanisms/PollenDrawer.h"
+#include "classes/level/objects/BindableGameObject.h"
+#include "classes/level/objects/Grab.h"
+#include "classes/level/objects/LightBulb.h"
+#include "classes/level/objects/Rocket.h"
+#include "classes/level/objects/Sock.h"
+#include "classes/level/objects/TransporterBindableObject.h"
+#include "classes/widgets/Curtains.h"
+#include "platform/gl/GLBackend.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/visual/Timeline.h"
+
+// The frame's picture: the background, the level's objects in their layer
+// order and the candy under the camera, then the screen-space layers. The
+// scene's own children are drawn here at their layers, never by the element
+// tree. What later parts add (background extensions beyond the screen,
+// culled spikes, the cut trails, the hint fingers) comes with them.
+
+namespace {
+
+void premultiplied() { gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+void alphaBlending() { gl().blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
+
+void drawEach(const DynamicArray* list) {
+  if (list == nullptr) return;
+  for (Object* object : *list) {
+    if (auto* element = dynamic_cast<BaseElement*>(object)) element->draw();
+  }
+}
+
+void drawIfShown(BaseElement* element) {
+  if (element != nullptr && element->visible) element->draw();
+}
+
+// A body's element stands where its physics point is.
+void drawBody(BindableGameObject* body, CandyMagnetEffect* magnet, bool magnetOn) {
+  if (body == nullptr) return;
+  if (body->matPoint) body->setPosition(body->matPoint->pos);
+  if (magnetOn && magnet != nullptr) {
+    magnet->setPosition(body->position());
+    magnet->draw();
+  }
+  body->draw();
+}
+
+}  // namespace
+
+void GameScene::draw() {
+  gl().clear(GL_COLOR_BUFFER_BIT);
+  preDraw();
+  camera->applyCameraTransformation();
+  gl().enable(GL_TEXTURE_2D);
+  gl().disable(GL_BLEND);
+  back->updateWithCameraPos(camera->pos);
+  back->draw();
+
+  gl().enable(GL_BLEND);
+  premultiplied();
+  drawEach(earthAnims.get());
+  decalsLayer->draw();
+  if (pollenDrawer) pollenDrawer->draw();
+
+  gl().color4f(1, 1, 1, 1);
+  premultiplied();
+  if (gravityButton) gravityButton->draw();
+  drawEach(drawings.get());
+  if (boxGaps) boxGaps->draw();
+  drawIfShown(support.get());
+  if (antimagnetFlash) antimagnetFlash->draw();
+  for (BaseElement* creature :
+       {static_cast<BaseElement*>(target.get()), static_cast<BaseElement*>(targetex.get()),
+        static_cast<BaseElement*>(zz2.get()), static_cast<BaseElement*>(zz1.get())}) {
+    drawIfShown(creature);
+  }
+
+  premultiplied();
+  drawEach(tutorials.get());
+  drawEach(loads.get());
+  drawEach(rotatedCircles.get());
+  drawEach(transporters.get());
+  drawEach(bubbles.get());
+  drawEach(pumps.get());
+  drawEach(spikes.get());
+  if (rockets) {
+    for (Object* object : *rockets) {
+      auto* rocket = dynamic_cast<Rocket*>(object);
+      if (rocket != nullptr && rocket->state == Rocket::WAITING) rocket->draw();
+    }
+  }
+  drawEach(bouncers.get());
+  // Socks hang from their top: they are drawn a little higher than they stand.
+  if (socks) {
+    const float lift = IS_RETINA ? 50.0f : 25.0f;
+    for (Object* object : *socks) {
+      if (auto* sock = dynamic_cast<Sock*>(object)) {
+        sock->y -= lift;
+        sock->draw();
+        sock->y += lift;
+      }
+    }
+  }
+
+  alphaBlending();
+  if (bungees) {
+    for (Object* object : *bungees) {
+      if (auto* grab = dynamic_cast<Grab*>(object)) grab->drawBack();
+    }
+    drawEach(bungees.get());
+  }
+
+  premultiplied();
+  drawEach(ghosts.get());
+  drawEach(stars.get());
+  drawEach(hiddenElements.get());
+  if (candy && !noCandy && candy->targetSock == nullptr) {
+    if (isCandyInLantern) {
+      candy->draw();
+    } else {
+      drawBody(candy.get(), magnetEffect.get(), powerUpCandyMagnetActivate);
+      if (candyBlink && candyBlink->getCurrentTimeline() != nullptr &&
+          candyBlink->getCurrentTimeline()->state == TIMELINE_PLAYING) {
+        gl().blendFunc(GL_SRC_ALPHA, GL_ONE);
+        candyBlink->draw();
+        premultiplied();
+      }
+    }
+  }
+  if (twoParts != 2) {
+    if (!noCandyL) drawBody(candyL.get(), magnetEffect.get(), powerUpCandyMagnetActivate);
+    if (!noCandyR) drawBody(candyR.get(), magnetEffect.get(), powerUpCandyMagnetActivate);
+  }
+  drawEach(Lantern::getAllLanterns());
+  if (bounceFlash) bounceFlash->draw();
+  if (bungees) {
+    for (Object* object : *bungees) {
+      auto* grab = dynamic_cast<Grab*>(object);
+      if (grab != nullptr && grab->hasSpider) grab->drawSpider();
+    }
+  }
+  drawEach(tutorialImages.get());
+  drawEach(tutorialImages2.get());
+  aniPool->draw();
+
+  alphaBlending();
+  if (lightBulbs) {
+    for (Object* object : *lightBulbs) {
+      auto* bulb = dynamic_cast<LightBulb*>(object);
+      if (bulb == nullptr) continue;
+      if (bulb->isDrawnByTransporter()) {
+        bulb->matPoint->pos = bulb->position();
+      } else {
+        bulb->setPosition(bulb->matPoint->pos);
+      }
+      if (bulb->targetSock == nullptr) bulb->draw();
+    }
+  }
+
+  gl().color4f(1, 1, 1, 1);
+  gl().enable(GL_TEXTURE_2D);
+  premultiplied();
+  camera->cancelCameraTransformation();
+  staticAniPool->draw();
+  drawIfShown(hintCurtains.get());
+  if (forceSpUsing && blackView) blackView->draw();
+  if (superpowerTip) superpowerTip->draw();
+  if (hintFinger1) hintFinger1->draw();
+  if (hintFinger2) hintFinger2->draw();
+  premultiplied();
+  drawIfShown(spTutorialFinger.get());
+  restoreColor(this);
+  restoreTransformations(this);
+}
+
+void GameScene::clearFingerCuts() {
+  dragging.fill(false);
+  for (Ref<DynamicArray>& cuts : fingerCuts) cuts = create<DynamicArray>();
+}

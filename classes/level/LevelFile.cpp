@@ -1,0 +1,37 @@
+#include "classes/level/LevelFile.h"
+
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/XMLNode.h"
+
+namespace LevelFile {
+
+std::string nameForPackLevel(int pack, int level) {
+  if (pack < 0 || pack >= PACKS_COUNT || level < 0 || level >= LEVELS_PER_PACK) {
+    reportAssertion("No level file for box " + std::to_string(pack) + ", level " +
+                    std::to_string(level));
+    return "";
+  }
+  return std::to_string(pack + 1) + "_" + std::to_string(level + 1) + ".xml";
+}
+
+std::string refusalReason(const XMLNode* root, bool parsed) {
+  if (root == nullptr) return "nothing was read";
+  if (!parsed) return "the file does not parse";
+  if (findElement(root, "target") == nullptr) return "the level has no creature (\"target\")";
+  return "";
+}
+
+XMLNode* findElement(const XMLNode* root, const std::string& name) {
+  if (root == nullptr) return nullptr;
+  for (int i = 0; i < root->childCount(); ++i) {
+    const XMLNode* layer = root->childAt(i);
+    if (layer == nullptr) continue;
+    for (int j = 0; j < layer->childCount(); ++j) {
+      XMLNode* element = layer->childAt(j);
+      if (element != nullptr && element->name == name) return element;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace LevelFile

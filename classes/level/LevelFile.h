@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+class XMLNode;
+
+// Level files: "%i_%i.xml" of a box and a level counted from 1, shipped in
+// the resource folder. Their root element holds layers whose children are the
+// level's elements; a playable level has its creature (a "target" element).
+namespace LevelFile {
+
+// Boxes and levels per box.
+inline constexpr int PACKS_COUNT = 17;
+inline constexpr int LEVELS_PER_PACK = 25;
+
+// The file name of a level (box and level counted from 0); "" after a report
+// when either number is outside its range, so no other file can be named.
+std::string nameForPackLevel(int pack, int level);
+
+// Why a loaded level document cannot be played, or "" when it can: nothing
+// was read, the text does not parse (`parsed` false), or no layer holds a
+// "target".
+std::string refusalReason(const XMLNode* root, bool parsed);
+
+// The first element of that name in any layer, or null.
+XMLNode* findElement(const XMLNode* root, const std::string& name);
+
+}  // namespace LevelFile
