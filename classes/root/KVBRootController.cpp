@@ -1,7 +1,9 @@
 #include "classes/root/KVBRootController.h"
 
+#include "GameCenter/GameCenter.h"
 #include "classes/menu/MenuController.h"
 #include "classes/popups/AlertPopup.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
@@ -44,6 +46,8 @@ KVBRootController::KVBRootController(ViewController* parent)
 KVBRootController::~KVBRootController() {
   setAlertPresenter(nullptr);
   TimerQueue::shared().cancelAll(this);
+  // The GameCenter object goes with the root, and the posts it would take.
+  AchievementReporter::cancelDelayedPosts();
   if (&GameRoot::current() == this) GameRoot::install(nullptr);
 }
 

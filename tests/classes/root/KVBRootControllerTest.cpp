@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "GameCenter/GameCenter.h"
 #include "classes/VideoPlayer/GalleryController.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/play/GameController.h"
@@ -330,7 +331,7 @@ TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
     EXPECT_EQ(game->menu()->ageQuestionsShown, c.asked ? 1 : 0);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsProcessed(), !c.asked);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsOff(), !c.asked);
-    EXPECT_EQ(AchievementsService::shared().isSignedIn(), !c.asked);
+    EXPECT_EQ(KVBRootController::isGameCenterEnabled(), !c.asked);
     env.restore();
     quit();
     AchievementsService::shared().reset();
@@ -377,7 +378,7 @@ TEST_F(KVBRootControllerTest, AnAnsweredAgeQuestionGoesStraightToTheIntroOrTheMa
             nullptr);
   EXPECT_EQ(game->menu()->introVideosPlayed, 0);  // the second session
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
-  EXPECT_TRUE(AchievementsService::shared().isSignedIn());
+  EXPECT_TRUE(KVBRootController::isGameCenterEnabled());
 }
 
 TEST_F(KVBRootControllerTest, ALevelFileThatDiffersFromItsShippedDigestMarksTheRunHacked) {
@@ -418,6 +419,13 @@ TEST_F(KVBRootControllerTest, AchievementsAreReportedOnceThePlayerIsSignedIn) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].identifier, "org.example.acWebWrecker");
   EXPECT_EQ(reports[0].percentComplete, 100.0f);
+
+  // The root makes its GameCenter object once and lets it go when it goes.
+  AssertionCapture capture;
+  game->root().startAdultTracking();
+  EXPECT_EQ(capture.count(), 0);
+  quit();
+  EXPECT_EQ(GameCenter::instance(), nullptr);
 }
 
 }  // namespace
