@@ -1,10 +1,12 @@
 #include "classes/root/KVBRootController.h"
 
 #include "GameCenter/GameCenter.h"
+#include "banners/ServerConfigManager.h"
 #include "classes/menu/MenuController.h"
 #include "classes/popups/AlertPopup.h"
 #include "classes/progress/AchievementReporter.h"
 #include "classes/progress/CloudSupport.h"
+#include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/root/InstallTracker.h"
@@ -41,6 +43,9 @@ KVBRootController::KVBRootController(ViewController* parent)
   cloudNotificationListener_ = create<CloudSupport>();
   GameRoot::install(this);
   setAlertPresenter(&presentAlertAsPopup);
+  // The daily gift's schedule asks the configuration feed from the start.
+  ServerConfigManager::instance().addDelegate(&DailyRewardServerConfig::instance());
+  ServerConfigManager::instance().fetchXML();
 }
 
 KVBRootController::~KVBRootController() {

@@ -5,13 +5,16 @@
 #include <functional>
 
 #include "GameCenter/GameCenter.h"
+#include "banners/ServerConfigManager.h"
 #include "classes/VideoPlayer/GalleryController.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/play/GameController.h"
+#include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/root/LoadingController.h"
 #include "classes/services/BannerFeedParameters.h"
 #include "classes/widgets/ElementTree.h"
+#include "support/LoopbackServer.h"
 #include "support/ScopedEnv.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/Dispatch.h"
@@ -426,6 +429,28 @@ TEST_F(KVBRootControllerTest, AchievementsAreReportedOnceThePlayerIsSignedIn) {
   EXPECT_EQ(capture.count(), 0);
   quit();
   EXPECT_EQ(GameCenter::instance(), nullptr);
+}
+
+// The root asks the configuration feed at its start, with the daily gift's
+// ticket, and again when the game comes back.
+TEST_F(KVBRootControllerTest, TheConfigurationFeedIsAskedWithTheDailyGiftTicket) {
+  LoopbackServer server;
+  server.serve("/configuration-feeder/config", LoopbackReply::with(404, ""));
+  ScopedEnv env(Config::environmentName("config_server_url"), server.url(""));
+  Config::reload();
+  Preferences::sharedSetStringForKey("T+1", DailyRewardServerConfig::TICKET_KEY);
+  launchToMenu();
+  ServerConfigManager& feed = ServerConfigManager::instance();
+  ASSERT_TRUE(drainMainThreadUntil([&] { return !feed.isLoading(); }));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests()[0].target.find("&gift_time_ticket=T%2B1&"), std::string::npos);
+  game->app().applicationWillResignActive(game->host());
+  game->app().applicationDidBecomeActive(game->host());
+  ASSERT_TRUE(drainMainThreadUntil([&] { return !feed.isLoading(); }));
+  EXPECT_EQ(server.requests().size(), 2u);
+  quit();
+  env.restore();
+  Config::reload();
 }
 
 }  // namespace
