@@ -181,9 +181,10 @@ void MenuController::onButtonPressed(int buttonID) {
       if (popup) popup->hidePopup();
       break;
     case MENU_BUTTON_MICROBLOG:
-      // The platform offers no follow request here: the account's page opens.
       log("MMENU_TWITTER_PRESSED");
-      openMicroblogAccount();
+      showProcessing();
+      SocialNetworksRequester::sharedInstance().setDelegate(this);
+      SocialNetworksRequester::sharedInstance().followOnTwitter();
       break;
     case MENU_BUTTON_SOCIAL_PAGE:
       log("MMENU_FACEBOOK_PRESSED");
@@ -391,6 +392,17 @@ void MenuController::logSPButtonEvent() {
 }
 
 // The achievements service has no views of its own to show.
+void MenuController::socialNetworkFollowRequestDidFinishWithSuccessInNetwork(bool success,
+                                                                             int network) {
+  hideProcessing();
+  if (network == SocialNetworksRequester::NETWORK_MICROBLOG && !success) openMicroblogAccount();
+}
+
+void MenuController::socialNetworkAccountAccessWasNotGrantedInNetwork(int network) {
+  hideProcessing();
+  if (network == SocialNetworksRequester::NETWORK_MICROBLOG) openMicroblogAccount();
+}
+
 void MenuController::showAchievements() { Log::info("the achievements have no view to show"); }
 
 void MenuController::showLeaderboard() { Log::info("the leaderboards have no view to show"); }

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "banners/SocialNetworksRequester.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MapPickerController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TimedButton.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/URLOpener.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -18,6 +20,7 @@
 #include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/Strings.h"
+#include "tillerkit/net/HTTPTransferWorker.h"
 #include "tillerkit/visual/ToggleButton.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
@@ -138,6 +141,31 @@ TEST_F(MenuControllerTest, LinksOpenTheirPagesAndNothingElse) {
                                       "https://apps.marrowbell.org/app/id1000000001",
                                       "https://example.org/news",
                                       "https://apps.marrowbell.org/app/idorg.example.other"}));
+}
+
+// The follow button waits behind the processing overlay; a follow that
+// cannot be made opens the account's page, a made one thanks the player.
+TEST_F(MenuControllerTest, TheFollowButtonFollowsOrOpensTheAccountsPage) {
+  start();
+  SocialNetworksRequester& social = SocialNetworksRequester::sharedInstance();
+  social.setTransport([](HTTPRequest&&, std::function<void(long)> done) {
+    MainThreadQueue::shared().post([done] { done(403); });
+  });
+  menu->onButtonPressed(MENU_BUTTON_MICROBLOG);
+  EXPECT_NE(view()->getChildWithName("processing"), nullptr);
+  game->frames(2);
+  EXPECT_EQ(view()->getChildWithName("processing"), nullptr);
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://microblog.example.org/gulpogame"})
+      << "no account on the device";
+
+  ASSERT_TRUE(social.accountStore().addAccount(AccountStore::MICROBLOG, {"player", "t"}));
+  menu->onButtonPressed(MENU_BUTTON_MICROBLOG);
+  game->frames(2);
+  EXPECT_EQ(opener.opened.size(), 1u);
+  EXPECT_NE(view()->getChildWithName("alert"), nullptr);
+  social.setTransport(nullptr);
+  quit();
+  EXPECT_EQ(social.delegate(), nullptr);
 }
 
 TEST_F(MenuControllerTest, TheCartoonsButtonsLeaveForTheGallery) {
