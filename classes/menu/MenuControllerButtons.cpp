@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "GameCenter/GameCenter.h"
 #include "classes/menu/MapPickerController.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/CloudSupport.h"
@@ -231,7 +232,9 @@ void MenuController::onButtonPressed(int buttonID) {
       const bool leaderboards = buttonID == MENU_BUTTON_LEADERBOARDS;
       if (!GameRoot::current().gameCenterEnabled()) reportAssertion("Game Center is not enabled");
       log(leaderboards ? "SETSCR_LEADERBOARDS_PRESSED" : "SETSCR_ACHIEVEMENTS_PRESSED");
-      if (GameRoot::current().gameCenterEnabled()) {
+      // Enabled is not enough: the player must be signed in to see them.
+      const GameCenter* center = GameCenter::instance();
+      if (center != nullptr && center->isLoggedIn()) {
         leaderboards ? showLeaderboard() : showAchievements();
       } else {
         presentAlert(AlertRequest{"Game Center Disabled",

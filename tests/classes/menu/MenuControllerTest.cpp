@@ -12,6 +12,7 @@
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TimedButton.h"
+#include "platform/AchievementsService.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/URLOpener.h"
 #include "tillerkit/app/Application.h"
@@ -166,6 +167,25 @@ TEST_F(MenuControllerTest, TheFollowButtonFollowsOrOpensTheAccountsPage) {
   social.setTransport(nullptr);
   quit();
   EXPECT_EQ(social.delegate(), nullptr);
+}
+
+// The achievements and leaderboards need a signed-in player; without one an
+// alert says how to sign in.
+TEST_F(MenuControllerTest, GameCenterButtonsNeedASignedInPlayer) {
+  start();
+  game->root().startAdultTracking();
+  AchievementsService::shared().signOut();
+  game->frames(2);
+  menu->showView(MENU_VIEW_OPTIONS);
+  for (int button : {MENU_BUTTON_ACHIEVEMENTS, MENU_BUTTON_LEADERBOARDS}) {
+    menu->onButtonPressed(button);
+    EXPECT_NE(view()->getChildWithName("alert"), nullptr) << button;
+    view()->removeChildWithName("alert");
+  }
+  AchievementsService::shared().signIn();
+  game->frames(2);
+  menu->onButtonPressed(MENU_BUTTON_ACHIEVEMENTS);
+  EXPECT_EQ(view()->getChildWithName("alert"), nullptr);
 }
 
 TEST_F(MenuControllerTest, TheCartoonsButtonsLeaveForTheGallery) {
