@@ -193,7 +193,8 @@ public:
 
 private:
   static void installPeopleAnalyticsAllowedEvents(std::set<std::string> events);
-  // The alert presenter installed while the root controller lives.
+  // The alert presenter installed while the root controller lives; blocking
+  // alerts show nothing.
   static void presentAlertAsPopup(const AlertRequest& request);
 
   // Transitions (KVBRootControllerTransitions.cpp).

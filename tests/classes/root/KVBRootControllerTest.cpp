@@ -444,10 +444,14 @@ TEST_F(KVBRootControllerTest, TheConfigurationFeedIsAskedWithTheDailyGiftTicket)
   ASSERT_TRUE(drainMainThreadUntil([&] { return !feed.isLoading(); }));
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_NE(server.requests()[0].target.find("&gift_time_ticket=T%2B1&"), std::string::npos);
+  // A feed that fails shows the player nothing.
+  server.serve("/configuration-feeder/config", LoopbackReply::cutOff("<config"));
   game->app().applicationWillResignActive(game->host());
   game->app().applicationDidBecomeActive(game->host());
   ASSERT_TRUE(drainMainThreadUntil([&] { return !feed.isLoading(); }));
   EXPECT_EQ(server.requests().size(), 2u);
+  game->frames(1);
+  EXPECT_EQ(game->menu()->activeView()->getChildWithName("alert"), nullptr);
   quit();
   env.restore();
   Config::reload();
