@@ -10,12 +10,16 @@ The layers, low to high (peers share a line):
   libs/tillerkit/tillerkit/      base < support < core < net, visual
                                  < visual/font, media < helpers < app
   libs/kiln/                     on the framework's base only
+  libs/banners/, libs/GameCenter/
+                                 the online services, each on the whole
+                                 framework (and the platform) only
   classes/                       widgets < popups < services < progress
                                  < resources < level/effects < level/objects
                                  < level/mechanisms < level < hints < play
                                  < menu, Superpowers, VideoPlayer < root < app
                                  < main.cpp
-The game sits on the whole framework and the physics; the level scene
+The game sits on the whole framework, the physics and the online services
+(which reach the game only through interfaces it installs); the level scene
 (classes/level and below) never includes popups/ either: it talks up
 through its delegate.
 """
@@ -51,6 +55,12 @@ GAME_LAYERS = [
     ["root"],
     ["app"],
 ]
+# The online services: include prefix -> folder. Each is a module of its own
+# on the framework and the platform; the game includes them.
+ONLINE_SERVICES = {
+    "banners/": "libs/banners/",
+    "GameCenter/": "libs/GameCenter/",
+}
 # Folders the level scene never includes, though some are below it.
 LEVEL_SCENE_NEVER_INCLUDES = ["hints", "play", "menu", "popups", "root"]
 
@@ -60,7 +70,7 @@ SOURCE = re.compile(r"\.(h|hpp|cpp|cc)$")
 
 class Layer:
     def __init__(self, module, folder, rank):
-        self.module = module  # "platform", "tillerkit", "kiln" or "game"
+        self.module = module  # "platform", "tillerkit", "kiln", an online service or "game"
         self.folder = folder  # path from the repository's root, ending in "/"
         self.rank = rank
 
@@ -70,6 +80,7 @@ class Layer:
 
 def build_layers():
     layers = [Layer("platform", "platform/", 0), Layer("kiln", "libs/kiln/", 0)]
+    layers += [Layer(folder, folder, 0) for folder in ONLINE_SERVICES.values()]
     for rank, peers in enumerate(FRAMEWORK_LAYERS):
         layers += [Layer("tillerkit", FRAMEWORK + f + "/", rank) for f in peers]
     for rank, peers in enumerate(GAME_LAYERS):
@@ -97,6 +108,9 @@ def resolve(include):
         return "libs/tillerkit/" + include
     if include.startswith("kiln/"):
         return "libs/" + include
+    for prefix, folder in ONLINE_SERVICES.items():
+        if include.startswith(prefix):
+            return folder + include
     if include.startswith(("classes/", "platform/")):
         return include
     return None
@@ -112,6 +126,10 @@ def violation(source, target):
         if target.module == "tillerkit" and target.folder == FRAMEWORK + "base/":
             return None
         return "the physics includes only the framework's base"
+    if source.module in ONLINE_SERVICES.values():
+        if target.module in ("platform", "tillerkit", source.module):
+            return None
+        return "an online service includes only itself, the framework and the platform"
     if source.module == "tillerkit":
         if target.module == "platform":
             return None
@@ -132,7 +150,9 @@ def violation(source, target):
 
 
 def source_files(root):
-    for top in ("platform", "libs/tillerkit/tillerkit", "libs/kiln", "classes"):
+    tops = ["platform", "libs/tillerkit/tillerkit", "libs/kiln", "classes"]
+    tops += [folder.rstrip("/") for folder in ONLINE_SERVICES.values()]
+    for top in tops:
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in files:
                 if SOURCE.search(name):

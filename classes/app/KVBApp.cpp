@@ -1,5 +1,6 @@
 #include "classes/app/KVBApp.h"
 
+#include "banners/ServerConfigManager.h"
 #include "classes/app/KVBApplicationSettings.h"
 #include "classes/app/KVBUIViewController.h"
 #include "classes/progress/KVBPreferences.h"
@@ -162,6 +163,8 @@ void KVBApp::applicationDidBecomeActive(ApplicationHost& /*application*/) {
   deliverDueNotifications();
   // Another device may have saved progress while the game was away.
   CloudStore::shared().checkForExternalChange();
+  // The configuration may have changed too (the daily gift's period).
+  ServerConfigManager::instance().fetchXML();
 }
 
 void KVBApp::applicationWillTerminate(ApplicationHost& application) {

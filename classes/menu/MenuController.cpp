@@ -101,6 +101,8 @@ MenuController::~MenuController() {
   MovieMgr* movies = Application::sharedMovieMgr();
   if (movies != nullptr && movies->delegate() == this) movies->setDelegate(nullptr);
   popup = nullptr;
+  SocialNetworksRequester& social = SocialNetworksRequester::sharedInstance();
+  if (social.delegate() == this) social.setDelegate(nullptr);
 }
 
 MapPickerController* MenuController::mapPicker() {
@@ -155,6 +157,7 @@ void MenuController::showPendingFreeGift() {
 
 void MenuController::deactivate() {
   if (ddMainMenu) ddMainMenu->cancelAllDispatches();
+  SocialNetworksRequester::sharedInstance().setDelegate(nullptr);
   ViewController::deactivate();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "banners/SocialNetworksRequester.h"
 #include "classes/popups/BluePopup.h"
 #include "classes/widgets/MenuButtons.h"
 #include "tillerkit/app/ViewController.h"
@@ -120,7 +121,8 @@ class MenuController : public ViewController,
                        public ButtonDelegate,
                        public BluePopupDelegate,
                        public TimelineDelegate,
-                       public MovieMgrDelegate {
+                       public MovieMgrDelegate,
+                       public SocialNetworksRequsterDelegate {
 public:
   // Opens the seasons whose stars allow it, builds every view and adds the
   // map picker as child 0.
@@ -197,6 +199,10 @@ public:
   void logSPButtonEvent();
   void showAchievements();
   void showLeaderboard();
+  // The follow is done: on failure, or without access to the device's
+  // accounts, the account's page opens instead.
+  void socialNetworkFollowRequestDidFinishWithSuccessInNetwork(bool success, int network) override;
+  void socialNetworkAccountAccessWasNotGrantedInNetwork(int network) override;
 
   // --- Views' builders ---
   void createMainMenu();  // MenuControllerMainMenu.cpp

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "GameCenter/GameCenter.h"
 #include "classes/menu/MapPickerController.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/CloudSupport.h"
@@ -181,9 +182,10 @@ void MenuController::onButtonPressed(int buttonID) {
       if (popup) popup->hidePopup();
       break;
     case MENU_BUTTON_MICROBLOG:
-      // The platform offers no follow request here: the account's page opens.
       log("MMENU_TWITTER_PRESSED");
-      openMicroblogAccount();
+      showProcessing();
+      SocialNetworksRequester::sharedInstance().setDelegate(this);
+      SocialNetworksRequester::sharedInstance().followOnTwitter();
       break;
     case MENU_BUTTON_SOCIAL_PAGE:
       log("MMENU_FACEBOOK_PRESSED");
@@ -230,7 +232,9 @@ void MenuController::onButtonPressed(int buttonID) {
       const bool leaderboards = buttonID == MENU_BUTTON_LEADERBOARDS;
       if (!GameRoot::current().gameCenterEnabled()) reportAssertion("Game Center is not enabled");
       log(leaderboards ? "SETSCR_LEADERBOARDS_PRESSED" : "SETSCR_ACHIEVEMENTS_PRESSED");
-      if (GameRoot::current().gameCenterEnabled()) {
+      // Enabled is not enough: the player must be signed in to see them.
+      const GameCenter* center = GameCenter::instance();
+      if (center != nullptr && center->isLoggedIn()) {
         leaderboards ? showLeaderboard() : showAchievements();
       } else {
         presentAlert(AlertRequest{"Game Center Disabled",
@@ -391,6 +395,17 @@ void MenuController::logSPButtonEvent() {
 }
 
 // The achievements service has no views of its own to show.
+void MenuController::socialNetworkFollowRequestDidFinishWithSuccessInNetwork(bool success,
+                                                                             int network) {
+  hideProcessing();
+  if (network == SocialNetworksRequester::NETWORK_MICROBLOG && !success) openMicroblogAccount();
+}
+
+void MenuController::socialNetworkAccountAccessWasNotGrantedInNetwork(int network) {
+  hideProcessing();
+  if (network == SocialNetworksRequester::NETWORK_MICROBLOG) openMicroblogAccount();
+}
+
 void MenuController::showAchievements() { Log::info("the achievements have no view to show"); }
 
 void MenuController::showLeaderboard() { Log::info("the leaderboards have no view to show"); }

@@ -13,10 +13,6 @@
 
 namespace {
 
-const char* const kAchievementCounters[] = {"PREFS_ROPES_CUT",      "PREFS_BUBBLES_POPPED",
-                                            "PREFS_SPIDERS_BUSTED", "PREFS_CANDIES_LOST",
-                                            "PREFS_CANDIES_UNITED", "PREFS_SOCKS_USED"};
-
 // Level 0 of the first box of each season starts open.
 int defaultUnlocked(int pack, int level) {
   return level == 0 && (pack == 0 || pack == 5 || pack == 10) ? 1 : 0;
@@ -138,7 +134,7 @@ void KVBPreferences::resetLevelsAndDrawings() {
 void KVBPreferences::resetToDefaults() {
   resetLevelsAndDrawings();
   sharedSetIntForKey(0, "GAME_SESSIONS_COUNT");
-  for (const char* counter : kAchievementCounters) sharedSetIntForKey(0, counter);
+  for (const char* counter : AchievementCounterKeys::ALL) sharedSetIntForKey(0, counter);
   sharedSetIntForKey(0, "PREFS_SELECTED_CANDY");
   sharedSetBooleanForKey(false, "PREFS_CANDY_WAS_CHANGED");
   sharedSetIntForKey(0, "PREFS_NEW_DRAWINGS_COUNTER");

@@ -39,3 +39,18 @@ inline constexpr const char* CANDYMAGNET_COUNT = "PREFS_CANDYMAGNET_COUNT";
 inline std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 }  // namespace SavedKeys
+
+// The level scene's achievement counters (integers, 0 when missing).
+namespace AchievementCounterKeys {
+
+inline constexpr const char* ROPES_CUT = "PREFS_ROPES_CUT";
+inline constexpr const char* BUBBLES_POPPED = "PREFS_BUBBLES_POPPED";
+inline constexpr const char* SPIDERS_BUSTED = "PREFS_SPIDERS_BUSTED";
+inline constexpr const char* CANDIES_LOST = "PREFS_CANDIES_LOST";
+inline constexpr const char* CANDIES_UNITED = "PREFS_CANDIES_UNITED";
+inline constexpr const char* SOCKS_USED = "PREFS_SOCKS_USED";
+
+inline constexpr const char* ALL[] = {ROPES_CUT,    BUBBLES_POPPED, SPIDERS_BUSTED,
+                                      CANDIES_LOST, CANDIES_UNITED, SOCKS_USED};
+
+}  // namespace AchievementCounterKeys

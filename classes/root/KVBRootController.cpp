@@ -1,8 +1,12 @@
 #include "classes/root/KVBRootController.h"
 
+#include "GameCenter/GameCenter.h"
+#include "banners/ServerConfigManager.h"
 #include "classes/menu/MenuController.h"
 #include "classes/popups/AlertPopup.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/progress/CloudSupport.h"
+#include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/root/InstallTracker.h"
@@ -39,16 +43,27 @@ KVBRootController::KVBRootController(ViewController* parent)
   cloudNotificationListener_ = create<CloudSupport>();
   GameRoot::install(this);
   setAlertPresenter(&presentAlertAsPopup);
+  // The daily gift's schedule asks the configuration feed from the start.
+  ServerConfigManager::instance().addDelegate(&DailyRewardServerConfig::instance());
+  ServerConfigManager::instance().fetchXML();
 }
 
 KVBRootController::~KVBRootController() {
   setAlertPresenter(nullptr);
   TimerQueue::shared().cancelAll(this);
+  // The GameCenter object goes with the root, and the posts it would take.
+  AchievementReporter::cancelDelayedPosts();
   if (&GameRoot::current() == this) GameRoot::install(nullptr);
 }
 
 // Platform alerts are the game's own popups, on the screen the player sees.
+// A blocking alert (a load that failed) shows nothing: feeds that fail in the
+// background stay out of the player's way.
 void KVBRootController::presentAlertAsPopup(const AlertRequest& request) {
+  if (request.blocking) {
+    Log::debug("blocking alert not shown: \"" + request.title + "\" " + request.message);
+    return;
+  }
   Ref<AlertPopup> popup =
       create<AlertPopup>(request.title, request.message, request.buttons, request.onDismiss);
   popup->setName("alert");

@@ -12,6 +12,7 @@
 #include "tillerkit/core/Alerts.h"
 
 class CloudSupport;
+class GameCenter;
 class InstallTracker;
 class LoadingController;
 class MenuController;
@@ -121,6 +122,7 @@ public:
   // --- Flags of the run (on the shared root controller) ---
   static bool isHacked();
   static void setHacked();
+  bool isMarkedHacked() const override { return hacked_; }
   static bool isShowGreeting();
   static void setShowGreeting(bool show);
 
@@ -131,9 +133,12 @@ public:
   void setNextViewTransition(int kind) override { setViewTransition(kind); }
   // The build version ("CFBundleVersion").
   static std::string getAppVersion();
+  // The device supports the achievements service and the GameCenter object
+  // exists (made by startAdultTracking).
   static bool isGameCenterEnabled();
   bool gameCenterEnabled() const override { return isGameCenterEnabled(); }
-  // Reports the achievement as complete when the service is enabled.
+  // Reports the achievement as complete when the service is enabled
+  // (through AchievementReporter, as the rest of the game does).
   static void postAchievementName(const std::string& identifier, const std::string& name);
   static void postAchievementNameAfterDelay(const std::string& identifier, const std::string& name,
                                             float seconds);
@@ -180,14 +185,16 @@ public:
 
   // --- Install tracking ---
   // When tracking is allowed and has not succeeded, tracks the install; in
-  // every case signs the player in to the achievements service.
+  // every case makes the GameCenter object (once), which signs the player in
+  // to the achievements service.
   void startAdultTracking();
   void trackInstall();
   InstallTracker& installTracker() { return *installTracker_; }
 
 private:
   static void installPeopleAnalyticsAllowedEvents(std::set<std::string> events);
-  // The alert presenter installed while the root controller lives.
+  // The alert presenter installed while the root controller lives; blocking
+  // alerts show nothing.
   static void presentAlertAsPopup(const AlertRequest& request);
 
   // Transitions (KVBRootControllerTransitions.cpp).
@@ -229,4 +236,5 @@ private:
   // The cartoon gallery was last entered from the main menu.
   bool galleryFromMainMenu_ = false;
   std::unique_ptr<InstallTracker> installTracker_;
+  Ref<GameCenter> gameCenter_;
 };

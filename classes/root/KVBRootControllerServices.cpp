@@ -1,20 +1,13 @@
+#include "GameCenter/GameCenter.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/LevelDigests.h"
 #include "classes/root/InstallTracker.h"
 #include "classes/root/KVBRootController.h"
-#include "platform/AchievementsService.h"
-#include "platform/TimerQueue.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
-#include "tillerkit/helpers/Device.h"
 
 // Level-file digests, achievements and install tracking.
-
-namespace {
-
-constexpr float kCompletePercent = 100;
-
-}  // namespace
 
 // A level without a shipped digest (a development level) cannot be checked.
 void KVBRootController::checkMapIsValid(const std::string& data) {
@@ -24,24 +17,16 @@ void KVBRootController::checkMapIsValid(const std::string& data) {
   if (!LevelDigests::matchesShipped(index, data)) setHacked();
 }
 
-bool KVBRootController::isGameCenterEnabled() {
-  return Device::isGameCenterSupportEnabled() && AchievementsService::shared().isSignedIn();
-}
+bool KVBRootController::isGameCenterEnabled() { return AchievementReporter::isEnabled(); }
 
 void KVBRootController::postAchievementName(const std::string& identifier,
-                                            const std::string& /*name*/) {
-  if (isGameCenterEnabled()) {
-    AchievementsService::shared().reportAchievement(identifier, kCompletePercent);
-  }
+                                            const std::string& name) {
+  AchievementReporter::post(identifier, name);
 }
 
 void KVBRootController::postAchievementNameAfterDelay(const std::string& identifier,
                                                       const std::string& name, float seconds) {
-  KVBRootController* root = sharedRootController();
-  if (root == nullptr || !isGameCenterEnabled()) return;
-  TimerQueue::shared().schedule(root, "postDelayedAchievement", seconds, [root, identifier, name] {
-    root->postDelayedAchievement({identifier, name});
-  });
+  AchievementReporter::postAfterDelay(identifier, name, seconds);
 }
 
 void KVBRootController::postDelayedAchievement(const std::vector<std::string>& identifierAndName) {
@@ -56,7 +41,7 @@ void KVBRootController::startAdultTracking() {
   if (KVBPreferences::isOurTrackingEnabled() && !KVBPreferences::isOurTrackingPassed()) {
     trackInstall();
   }
-  AchievementsService::shared().signIn();
+  if (!gameCenter_) gameCenter_ = create<GameCenter>();
 }
 
 void KVBRootController::trackInstall() { installTracker_->trackInstall(); }

@@ -49,6 +49,8 @@ bool GameRoot::gameCenterEnabled() const { return false; }
 
 void GameRoot::recreateLoadingController() {}
 
+bool GameRoot::isMarkedHacked() const { return false; }
+
 GameRoot& GameRoot::current() {
   static GameRoot bare;
   return installed() ? *installed() : bare;

@@ -46,6 +46,9 @@ public:
   virtual bool gameCenterEnabled() const;
   // A new loading screen, whose text follows the current language.
   virtual void recreateLoadingController();
+  // Whether a level file of this run differed from the shipped one: scores
+  // then go to no leaderboard.
+  virtual bool isMarkedHacked() const;
 
   // The installed root (a bare one when none is).
   static GameRoot& current();

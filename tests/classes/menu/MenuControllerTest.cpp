@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "banners/SocialNetworksRequester.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MapPickerController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TimedButton.h"
+#include "platform/AchievementsService.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/URLOpener.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -18,6 +21,7 @@
 #include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/Strings.h"
+#include "tillerkit/net/HTTPTransferWorker.h"
 #include "tillerkit/visual/ToggleButton.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
@@ -138,6 +142,50 @@ TEST_F(MenuControllerTest, LinksOpenTheirPagesAndNothingElse) {
                                       "https://apps.marrowbell.org/app/id1000000001",
                                       "https://example.org/news",
                                       "https://apps.marrowbell.org/app/idorg.example.other"}));
+}
+
+// The follow button waits behind the processing overlay; a follow that
+// cannot be made opens the account's page, a made one thanks the player.
+TEST_F(MenuControllerTest, TheFollowButtonFollowsOrOpensTheAccountsPage) {
+  start();
+  SocialNetworksRequester& social = SocialNetworksRequester::sharedInstance();
+  social.setTransport([](HTTPRequest&&, std::function<void(long)> done) {
+    MainThreadQueue::shared().post([done] { done(403); });
+  });
+  menu->onButtonPressed(MENU_BUTTON_MICROBLOG);
+  EXPECT_NE(view()->getChildWithName("processing"), nullptr);
+  game->frames(2);
+  EXPECT_EQ(view()->getChildWithName("processing"), nullptr);
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://microblog.example.org/gulpogame"})
+      << "no account on the device";
+
+  ASSERT_TRUE(social.accountStore().addAccount(AccountStore::MICROBLOG, {"player", "t"}));
+  menu->onButtonPressed(MENU_BUTTON_MICROBLOG);
+  game->frames(2);
+  EXPECT_EQ(opener.opened.size(), 1u);
+  EXPECT_NE(view()->getChildWithName("alert"), nullptr);
+  social.setTransport(nullptr);
+  quit();
+  EXPECT_EQ(social.delegate(), nullptr);
+}
+
+// The achievements and leaderboards need a signed-in player; without one an
+// alert says how to sign in.
+TEST_F(MenuControllerTest, GameCenterButtonsNeedASignedInPlayer) {
+  start();
+  game->root().startAdultTracking();
+  AchievementsService::shared().signOut();
+  game->frames(2);
+  menu->showView(MENU_VIEW_OPTIONS);
+  for (int button : {MENU_BUTTON_ACHIEVEMENTS, MENU_BUTTON_LEADERBOARDS}) {
+    menu->onButtonPressed(button);
+    EXPECT_NE(view()->getChildWithName("alert"), nullptr) << button;
+    view()->removeChildWithName("alert");
+  }
+  AchievementsService::shared().signIn();
+  game->frames(2);
+  menu->onButtonPressed(MENU_BUTTON_ACHIEVEMENTS);
+  EXPECT_EQ(view()->getChildWithName("alert"), nullptr);
 }
 
 TEST_F(MenuControllerTest, TheCartoonsButtonsLeaveForTheGallery) {

@@ -4,13 +4,17 @@
 
 #include <functional>
 
+#include "GameCenter/GameCenter.h"
+#include "banners/ServerConfigManager.h"
 #include "classes/VideoPlayer/GalleryController.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/play/GameController.h"
+#include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/root/LoadingController.h"
 #include "classes/services/BannerFeedParameters.h"
 #include "classes/widgets/ElementTree.h"
+#include "support/LoopbackServer.h"
 #include "support/ScopedEnv.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/Dispatch.h"
@@ -330,7 +334,7 @@ TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
     EXPECT_EQ(game->menu()->ageQuestionsShown, c.asked ? 1 : 0);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsProcessed(), !c.asked);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsOff(), !c.asked);
-    EXPECT_EQ(AchievementsService::shared().isSignedIn(), !c.asked);
+    EXPECT_EQ(KVBRootController::isGameCenterEnabled(), !c.asked);
     env.restore();
     quit();
     AchievementsService::shared().reset();
@@ -377,7 +381,7 @@ TEST_F(KVBRootControllerTest, AnAnsweredAgeQuestionGoesStraightToTheIntroOrTheMa
             nullptr);
   EXPECT_EQ(game->menu()->introVideosPlayed, 0);  // the second session
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
-  EXPECT_TRUE(AchievementsService::shared().isSignedIn());
+  EXPECT_TRUE(KVBRootController::isGameCenterEnabled());
 }
 
 TEST_F(KVBRootControllerTest, ALevelFileThatDiffersFromItsShippedDigestMarksTheRunHacked) {
@@ -418,6 +422,39 @@ TEST_F(KVBRootControllerTest, AchievementsAreReportedOnceThePlayerIsSignedIn) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].identifier, "org.example.acWebWrecker");
   EXPECT_EQ(reports[0].percentComplete, 100.0f);
+
+  // The root makes its GameCenter object once and lets it go when it goes.
+  AssertionCapture capture;
+  game->root().startAdultTracking();
+  EXPECT_EQ(capture.count(), 0);
+  quit();
+  EXPECT_EQ(GameCenter::instance(), nullptr);
+}
+
+// The root asks the configuration feed at its start, with the daily gift's
+// ticket, and again when the game comes back.
+TEST_F(KVBRootControllerTest, TheConfigurationFeedIsAskedWithTheDailyGiftTicket) {
+  LoopbackServer server;
+  server.serve("/configuration-feeder/config", LoopbackReply::with(404, ""));
+  ScopedEnv env(Config::environmentName("config_server_url"), server.url(""));
+  Config::reload();
+  Preferences::sharedSetStringForKey("T+1", DailyRewardServerConfig::TICKET_KEY);
+  launchToMenu();
+  ServerConfigManager& feed = ServerConfigManager::instance();
+  ASSERT_TRUE(drainMainThreadUntil([&] { return !feed.isLoading(); }));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests()[0].target.find("&gift_time_ticket=T%2B1&"), std::string::npos);
+  // A feed that fails shows the player nothing.
+  server.serve("/configuration-feeder/config", LoopbackReply::cutOff("<config"));
+  game->app().applicationWillResignActive(game->host());
+  game->app().applicationDidBecomeActive(game->host());
+  ASSERT_TRUE(drainMainThreadUntil([&] { return !feed.isLoading(); }));
+  EXPECT_EQ(server.requests().size(), 2u);
+  game->frames(1);
+  EXPECT_EQ(game->menu()->activeView()->getChildWithName("alert"), nullptr);
+  quit();
+  env.restore();
+  Config::reload();
 }
 
 }  // namespace

@@ -180,6 +180,21 @@ TEST(MathHelpers, Md5OfKnownTexts) {
   EXPECT_EQ(utf8.size(), 32u);
 }
 
+// Unlike MD5 here, SHA-256 covers every byte, zero bytes included.
+TEST(MathHelpers, Sha256OfKnownTextsAndHexOfBytes) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {std::string("abc\0def", 7),
+       "516a5e926ce20c5f4d80f00e1a01abdf14986def6588d6abeed9fce090bc660c"},
+  };
+  for (const auto& [text, digest] : cases) {
+    EXPECT_EQ(sha256HexDigest(text), digest);
+  }
+  EXPECT_EQ(hexEncode(std::string("G:1/\0\xff", 6)), "473a312f00ff");
+  EXPECT_EQ(hexEncode(""), "");
+}
+
 TEST(MathHelpers, Base64KnownVectors) {
   const std::pair<const char*, const char*> cases[] = {
       {"", ""},

@@ -34,4 +34,15 @@ TEST(URLUtils, WebURLsAreHttpOrHttpsWithAHost) {
   }
 }
 
+TEST(URLUtils, SecureWebURLsAreHttpsOrHttpToThisMachine) {
+  for (const char* url :
+       {"https://api.example/1.1", "http://127.0.0.1:8080/x", "http://localhost/"}) {
+    EXPECT_TRUE(isSecureWebURL(url)) << url;
+  }
+  for (const char* url :
+       {"http://api.example/", "http://127.example.net/", "https://", "ftp://127.0.0.1/", ""}) {
+    EXPECT_FALSE(isSecureWebURL(url)) << url;
+  }
+}
+
 }  // namespace

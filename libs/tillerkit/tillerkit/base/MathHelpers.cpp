@@ -81,6 +81,19 @@ void appendHexByte(std::string& out, unsigned char byte) {
   out += digits;
 }
 
+std::string hexDigest(std::string_view bytes, const EVP_MD* type, const char* name) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, type, nullptr) != 1) {
+    reportAssertion(std::string(name) + " digest is not available");
+    return std::string();
+  }
+  std::string hex;
+  hex.reserve(2 * length);
+  for (unsigned int i = 0; i < length; ++i) appendHexByte(hex, digest[i]);
+  return hex;
+}
+
 }  // namespace
 
 float vectLength(Vector v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -204,18 +217,17 @@ uint32_t nextPowerOfTwo(uint32_t n) {
 
 std::string md5HexString(std::string_view text) {
   // The text is taken as a C string would be: up to its first zero byte.
-  std::string_view bytes = text.substr(0, text.find('\0'));
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-    reportAssertion("MD5 digest is not available");
-    return std::string();
-  }
+  return hexDigest(text.substr(0, text.find('\0')), EVP_md5(), "MD5");
+}
+
+std::string sha256HexDigest(std::string_view bytes) {
+  return hexDigest(bytes, EVP_sha256(), "SHA-256");
+}
+
+std::string hexEncode(std::string_view bytes) {
   std::string hex;
-  hex.reserve(2 * length);
-  for (unsigned int i = 0; i < length; ++i) {
-    appendHexByte(hex, digest[i]);
-  }
+  hex.reserve(2 * bytes.size());
+  for (char c : bytes) appendHexByte(hex, static_cast<unsigned char>(c));
   return hex;
 }
 

@@ -64,6 +64,14 @@ uint32_t nextPowerOfTwo(uint32_t n);
 // digits ("" after a report when the digest is not available).
 std::string md5HexString(std::string_view text);
 
+// The SHA-256 digest of all the bytes, as 64 lower-case hex digits ("" after a
+// report when the digest is not available).
+std::string sha256HexDigest(std::string_view bytes);
+
+// Each byte as two lower-case hex digits: any text becomes a safe file-name
+// part.
+std::string hexEncode(std::string_view bytes);
+
 // Standard Base64 with "=" padding, no line breaks; empty input gives "".
 std::string base64EncodeData(std::span<const uint8_t> bytes);
 std::string base64EncodeData(std::string_view bytes);

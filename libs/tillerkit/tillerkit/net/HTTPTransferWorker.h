@@ -23,6 +23,8 @@ struct HTTPRequest {
   double timeoutSeconds = 60.0;
   // Replies with a larger body fail.
   size_t maxReplyBytes = 16 * 1024 * 1024;
+  // Only https, redirects included: for requests that carry a token.
+  bool httpsOnly = false;
 };
 
 // How a request ended.

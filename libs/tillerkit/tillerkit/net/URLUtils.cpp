@@ -98,6 +98,12 @@ bool isWebURL(const std::string& url) {
   return parts && (parts->scheme == "http" || parts->scheme == "https") && !parts->host.empty();
 }
 
+bool isSecureWebURL(const std::string& url) {
+  auto parts = parseURL(url);
+  if (!parts || parts->host.empty()) return false;
+  return parts->scheme == "https" || (parts->scheme == "http" && isLoopbackHost(parts->host));
+}
+
 bool isLoopbackHost(const std::string& host) {
   if (host == "localhost" || host == "::1") return true;
   // Numeric only: a name such as "127.example.net" may resolve anywhere.

@@ -30,6 +30,10 @@ std::optional<URLParts> parseURL(const std::string& url);
 // An http or https URL with a host.
 bool isWebURL(const std::string& url);
 
+// An https URL with a host, or an http URL to this machine (a test server):
+// where what is sent must not cross the network in clear.
+bool isSecureWebURL(const std::string& url);
+
 // 127.0.0.0/8, ::1 or "localhost".
 bool isLoopbackHost(const std::string& host);
 
