@@ -120,18 +120,20 @@ TEST_F(LoaderTest, FailuresGiveNoneAndNo) {
     const char* name;
     LoopbackReply reply;
     bool transportFailure;  // rather than an answer with a bad status
+    double timeout = 30.0;  // long, unless the case is the timeout itself
   };
   const Case cases[] = {
       {"not found", LoopbackReply::with(404, "error page"), false},
       {"dropped connection", LoopbackReply::cutOff("partial"), true},
       {"oversized reply", LoopbackReply::with(200, std::string(5000, 'x')), true},
-      {"no answer in time", LoopbackReply::stalled(), true},
+      {"no answer in time", LoopbackReply::stalled(), true, 0.2},
   };
   loader->setMaxReplyBytes(4096);  // the cut-off reply announces less than this
-  loader->setTimeout(0.2);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
+    // A loaded machine can take longer than a short timeout to answer.
+    loader->setTimeout(c.timeout);
     const std::string path = "/case" + std::to_string(i);
     server->serve(path, c.reply);
     delegate.calls.clear();
