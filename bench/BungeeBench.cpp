@@ -128,7 +128,7 @@ void BM_SixRopesSteppedAndDrawn(benchmark::State& state) {
         scene.draw();
       },
       [&] { twin.stepBarePhysics(); });
-  state.counters["frame_percent"] = state.counters["subject_us"] / (FRAME_SECONDS * 1e6) * 100;
+  state.counters["frame_percent"] = state.counters["subject_s"] / FRAME_SECONDS * 100;
 }
 BENCHMARK(BM_SixRopesSteppedAndDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
