@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ constexpr Device DEVICES[] = {{"retina", "640", "960"}, {"retina-tablet", "1536"
 // the next frame).
 constexpr const char* FRAMES_TO_THE_MENU = "60";
 
+// The game to measure: this build's, or the program GULPO_BENCH_GAME names
+// (another build of the game, measured the same way in the same run).
+std::string gameProgram() {
+  const char* other = std::getenv("GULPO_BENCH_GAME");
+  return other != nullptr && *other != '\0' ? other : GULPO_BINARY;
+}
+
 std::vector<std::string> minimalProgram(const Device& device) {
   return {GULPO_MINIMAL_GLES, device.width, device.height};
 }
@@ -42,7 +50,7 @@ double firstFrameSeconds(const std::vector<std::string>& argv) {
 void BM_StartUpToTheFirstPresentedFrame(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   state.SetLabel(device.name);
-  const std::vector<std::string> game{GULPO_BINARY, "--device", device.name};
+  const std::vector<std::string> game{gameProgram(), "--device", device.name};
   const std::vector<std::string> minimal = minimalProgram(device);
   if (firstFrameSeconds(game) < 0 || firstFrameSeconds(minimal) < 0) {
     state.SkipWithError("a warm-up run failed");
@@ -65,7 +73,7 @@ BENCHMARK(BM_StartUpToTheFirstPresentedFrame)
 void BM_PeakMemoryToTheMenu(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   state.SetLabel(device.name);
-  const std::vector<std::string> game{GULPO_BINARY,   "--device", device.name,
+  const std::vector<std::string> game{gameProgram(),  "--device", device.name,
                                       "--fixed-step", "--frames", FRAMES_TO_THE_MENU};
   const std::vector<std::string> minimal = minimalProgram(device);
   std::vector<double> gamePeaks;
