@@ -26,41 +26,85 @@ constexpr int MAX_LANES = 16;
 
 using Curve = BezierSampler::Curve;
 
+// Passes of de Casteljau fused into one sweep over the working points: each
+// sweep does PASSES passes while the points in between stay in registers.
+constexpr int PASSES = 3;
+
+// Point i's lanes: a control point in every lane, or the scratch's working
+// point i (its x lanes at 2 * L * i, its y lanes right after them; values go
+// through memcpy because the scratch is aligned only for floats).
+template <typename Lanes, bool FromControlPoints>
+[[gnu::always_inline]] inline void loadPoint(const Curve& c, int i, Lanes& x, Lanes& y) {
+  constexpr int L = sizeof(Lanes) / sizeof(float);
+  if constexpr (FromControlPoints) {
+    x = Lanes{} + c.x[i];
+    y = Lanes{} + c.y[i];
+  } else {
+    std::memcpy(&x, c.scratch + 2 * L * i, sizeof x);
+    std::memcpy(&y, c.scratch + 2 * L * i + L, sizeof y);
+  }
+}
+
+// Passes passes over `count` points, the results written to the scratch's
+// points 0 .. count - 1 - Passes. Per lane each pass is the one of
+// calcBezierPoint: point i becomes (1 - t) * point i + t * point i + 1, a
+// product with 1 - t, a product with t and their sum, all rounded to single
+// precision (the build never fuses a multiply with an add). The passes only
+// run skewed: at step m the sweep reads point m + 1, and pass p makes its
+// point m + 1 - p from pass p - 1's points m + 1 - p (kept from the step
+// before) and m + 2 - p (made just now), so each point has the same two
+// inputs as one pass at a time. In the first steps the passes also make
+// points before point 0 from the zeros they start with; those are never
+// written and feed only each other.
+template <typename Lanes, int Passes, bool FromControlPoints>
+[[gnu::always_inline]] inline void sweep(const Curve& c, int count, const Lanes& s,
+                                         const Lanes& t) {
+  constexpr int L = sizeof(Lanes) / sizeof(float);
+  Lanes keptX[Passes] = {};  // pass p's point made at the step before, p = 0 .. Passes - 1
+  Lanes keptY[Passes] = {};
+  loadPoint<Lanes, FromControlPoints>(c, 0, keptX[0], keptY[0]);
+  for (int m = 0; m + 1 < count; ++m) {
+    Lanes x, y;
+    loadPoint<Lanes, FromControlPoints>(c, m + 1, x, y);
+#pragma GCC unroll 8
+    for (int p = 0; p < Passes; ++p) {
+      const Lanes nextX = s * keptX[p] + t * x;
+      const Lanes nextY = s * keptY[p] + t * y;
+      keptX[p] = x;
+      keptY[p] = y;
+      x = nextX;
+      y = nextY;
+    }
+    const int last = m + 1 - Passes;
+    if (last >= 0) {
+      std::memcpy(c.scratch + 2 * L * last, &x, sizeof x);
+      std::memcpy(c.scratch + 2 * L * last + L, &y, sizeof y);
+    }
+  }
+}
+
 // de Casteljau for Lanes-wide groups of samples, lane l of a group being
-// sample g + l. Per lane this is calcBezierPoint: a product with 1 - t, a
-// product with t, their sum, pass after pass, all rounded to single
-// precision (the build never fuses a multiply with an add). The scratch holds
-// point i's x lanes at 2 * L * i and its y lanes right after them; values go
-// through memcpy because the scratch is aligned only for floats.
+// sample g + l: the first sweep reads the control points, the later ones the
+// scratch, until one point is left.
 template <typename Lanes>
 [[gnu::always_inline]] inline void sampleInLanes(const Curve& c) {
   constexpr int L = sizeof(Lanes) / sizeof(float);
-  float* q = c.scratch;
+  const float* q = c.scratch;
   for (int g = 0; g < c.samples; g += L) {
     Lanes t;
     Lanes s;
     std::memcpy(&t, c.t + g, sizeof t);
     std::memcpy(&s, c.oneMinusT + g, sizeof s);
-    // The first pass reads the control points themselves.
-    for (int i = 0; i + 1 < c.count; ++i) {
-      const Lanes x = s * c.x[i] + t * c.x[i + 1];
-      const Lanes y = s * c.y[i] + t * c.y[i + 1];
-      std::memcpy(q + 2 * L * i, &x, sizeof x);
-      std::memcpy(q + 2 * L * i + L, &y, sizeof y);
+    int count = c.count;
+    if (count > PASSES) {
+      sweep<Lanes, PASSES, true>(c, count, s, t);
+      count -= PASSES;
+    } else {
+      sweep<Lanes, 1, true>(c, count, s, t);
+      count -= 1;
     }
-    for (int count = c.count - 1; count > 1; --count) {
-      for (int i = 0; i + 1 < count; ++i) {
-        Lanes x0, x1, y0, y1;
-        std::memcpy(&x0, q + 2 * L * i, sizeof x0);
-        std::memcpy(&y0, q + 2 * L * i + L, sizeof y0);
-        std::memcpy(&x1, q + 2 * L * (i + 1), sizeof x1);
-        std::memcpy(&y1, q + 2 * L * (i + 1) + L, sizeof y1);
-        x0 = s * x0 + t * x1;
-        y0 = s * y0 + t * y1;
-        std::memcpy(q + 2 * L * i, &x0, sizeof x0);
-        std::memcpy(q + 2 * L * i + L, &y0, sizeof y0);
-      }
-    }
+    for (; count > PASSES; count -= PASSES) sweep<Lanes, PASSES, false>(c, count, s, t);
+    for (; count > 1; count -= 1) sweep<Lanes, 1, false>(c, count, s, t);
     const int lanes = std::min(L, c.samples - g);
     for (int l = 0; l < lanes; ++l) {
       c.out[g + l] = Vector{q[l], q[L + l]};

@@ -10,10 +10,11 @@
 // replaces point i by (1 - t) * point i + t * point i + 1, in single
 // precision, until one point is left.
 //
-// Every sample goes through exactly the operations, in exactly the order,
-// of the one-sample-at-a-time construction (calcBezierPoint), so the
-// samples are the same bit for bit; but several samples are worked at once,
-// one per lane of the widest vector unit the processor has. What does not
+// Every working point is made by exactly the operations, from exactly the
+// same two points, of the one-sample-at-a-time construction
+// (calcBezierPoint), so the samples are the same bit for bit; but several
+// samples are worked at once, one per lane of the widest vector unit the
+// processor has, and a few passes at once, in registers. What does not
 // change between calls (the parameters of a sample count, the scratch
 // space) is kept, so sampling allocates nothing once the sampler has seen
 // its largest curve. One sampler per user; not shared between threads.
