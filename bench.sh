@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/build.sh --target gulpo_bench
-exec build/gulpo_bench "$@"
+exec build/bench/gulpo_bench "$@"

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/PairedTiming.h"
 #include "platform/MainThreadQueue.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/support/RawTextureFile.h"
@@ -63,12 +65,13 @@ private:
   std::vector<int> pack_;
 };
 
-// The process's peak resident memory in megabytes (VmHWM), 0 when unknown.
-double peakMegabytes() {
+// Resident memory in megabytes from /proc/self/status: "VmRSS:" now,
+// "VmHWM:" the peak; 0 when unknown.
+double residentMegabytes(const std::string& key) {
   std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
+  std::string name;
+  while (status >> name) {
+    if (name == key) {
       double kilobytes = 0;
       status >> kilobytes;
       return kilobytes / 1024;
@@ -78,6 +81,22 @@ double peakMegabytes() {
   return 0;
 }
 
+// Measures how far the resident memory rises above where it starts, however
+// much the process held before: freed heap is given back to the system and
+// the process's peak is reset to its present size first.
+class MemoryGrowth {
+public:
+  MemoryGrowth() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    start_ = residentMegabytes("VmRSS:");
+  }
+  double megabytes() const { return residentMegabytes("VmHWM:") - start_; }
+
+private:
+  double start_ = 0;
+};
+
 // A loading screen's batch: the pack loaded on the background thread, its
 // delegate calls drained on this one, then freed.
 void BM_ResourcePackBackgroundLoad(benchmark::State& state) {
@@ -86,7 +105,11 @@ void BM_ResourcePackBackgroundLoad(benchmark::State& state) {
   Ref<ResourceMgr> mgr = create<ResourceMgr>();
   mgr->setResList(atlases.table().data(), static_cast<int>(atlases.table().size()));
   double loadingSeconds = 0;
+  std::vector<double> growths;
   for (auto _ : state) {
+    state.PauseTiming();
+    MemoryGrowth growth;
+    state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     mgr->initLoading();
     mgr->loadPack(atlases.pack());
@@ -94,17 +117,19 @@ void BM_ResourcePackBackgroundLoad(benchmark::State& state) {
     mgr->waitForBackgroundLoading();
     MainThreadQueue::shared().drain();
     loadingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    growths.push_back(growth.megabytes());
     if (mgr->loadedCount() != kAtlases) {
       state.SkipWithError("an atlas failed to load");
       break;
     }
-    state.PauseTiming();
     mgr->freePack(atlases.pack());
     state.ResumeTiming();
   }
   const double batches = static_cast<double>(state.iterations());
   state.counters["ms_per_megapixel"] = batches > 0 ? loadingSeconds * 1000 / (batches * kMegapixels) : 0;
-  state.counters["peak_MB"] = peakMegabytes();
+  // The batch's own rise of the resident memory (the median of the batches).
+  state.counters["growth_MB"] = median(growths);
   ResourceMgr::setResourceFolder("");
 }
 BENCHMARK(BM_ResourcePackBackgroundLoad)->Unit(benchmark::kMillisecond);

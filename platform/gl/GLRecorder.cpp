@@ -81,7 +81,16 @@ const std::set<GLuint>& GLRecorder::liveNames(Names kind) const {
   return pools_[static_cast<size_t>(kind)].live;
 }
 
-void GLRecorder::note(const char* call) { ++calls_[call]; }
+// Looked up by view first: a name is copied only at its first call, so
+// recording costs no allocation per call.
+void GLRecorder::note(const char* call) {
+  const std::string_view name(call);
+  auto it = calls_.find(name);
+  if (it == calls_.end()) {
+    it = calls_.emplace(std::string(name), 0).first;
+  }
+  ++it->second;
+}
 
 GLRecorder::NamePool& GLRecorder::pool(Names kind) { return pools_[static_cast<size_t>(kind)]; }
 

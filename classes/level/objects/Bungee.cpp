@@ -9,7 +9,6 @@
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
-#include "tillerkit/support/GLDrawer.h"
 
 namespace {
 
@@ -37,7 +36,9 @@ constexpr float OPAQUE_OVERLAP = 1.02f;
 // The strip's vertices of one sample segment: an 8-vertex triangle strip
 // drawn as 6 triangles, so that all segments of a piece go in one call.
 constexpr int STRIP_VERTICES = 8;
-constexpr size_t FLOATS_PER_SEGMENT = 6 * 3 * 2;
+constexpr int SEGMENT_VERTICES = (STRIP_VERTICES - 2) * 3;
+constexpr size_t FLOATS_PER_SEGMENT = SEGMENT_VERTICES * 2;
+constexpr size_t COLOR_FLOATS_PER_SEGMENT = SEGMENT_VERTICES * 4;
 
 // (to - from) * share, the change of a colour over one sample segment.
 RGBAColor colorStep(RGBAColor from, RGBAColor to, float share) {
@@ -52,10 +53,7 @@ void advance(RGBAColor& color, RGBAColor step) {
 
 // The stripe colours along a piece: A starts at the anchor end, B is the
 // darker one; both brighten towards the far end.
-struct Stripe {
-  RGBAColor start;
-  RGBAColor end;
-};
+using Stripe = Bungee::Stripe;
 constexpr Stripe STRIPE_A{{0.304f, 0.198f, 0.124f, 1}, {0.6755555f, 0.44f, 0.27555555f, 1}};
 constexpr Stripe STRIPE_A_BLACK{{0, 0, 0, 1}, {0, 0, 0, 1}};
 constexpr Stripe STRIPE_B{{0.19f, 0.122f, 0.074f, 1},
@@ -82,15 +80,20 @@ struct StripEdge {
   Vector bottom;
 };
 
-// Appends one sample segment of half-width w as six triangles: a core of
-// width 2w - 2 in `color` with a one-unit fringe fading to transparent on
-// each side.
-void appendSegment(Vector p1, Vector p2, float w, float stretch, RGBAColor color, StripEdge& edge,
-                   std::vector<float>& vertices, std::vector<float>& colors) {
+// A sample segment of length 0 is not drawn.
+bool isDegenerate(Vector p1, Vector p2) {
   const Vector d = vectSub(p2, p1);
-  if (d.x == 0 && d.y == 0) {
-    return;
+  return d.x == 0 && d.y == 0;
+}
+
+// Writes the 18 vertices (x, y pairs) of one sample segment of half-width w
+// at `out`: six triangles, a core of width 2w - 2 with a one-unit fringe on
+// each side. False, and nothing written, for a segment of length 0.
+bool writeSegment(Vector p1, Vector p2, float w, float stretch, StripEdge& edge, float* out) {
+  if (isDegenerate(p1, p2)) {
+    return false;
   }
+  const Vector d = vectSub(p2, p1);
   const Vector u = vectNormalize(vect(-d.y, d.x));
   const Vector n = vectMult(u, w);
   const Vector startTop = edge.set ? edge.top : vectAdd(p1, n);
@@ -109,15 +112,30 @@ void appendSegment(Vector p1, Vector p2, float w, float stretch, RGBAColor color
                                         vectAdd(endBottom, u),
                                         startBottom,
                                         endBottom};
+  for (int triangle = 0; triangle + 2 < STRIP_VERTICES; ++triangle) {
+    for (int corner = 0; corner < 3; ++corner) {
+      const Vector& v = strip[triangle + corner];
+      *out++ = v.x;
+      *out++ = v.y;
+    }
+  }
+  return true;
+}
+
+// Writes the colours of one segment's 18 vertices at `out`: the outer pair of
+// the strip on each side transparent, the inner four in `color`.
+void writeSegmentColors(RGBAColor color, float* out) {
   RGBAColor fringe = color;
   fringe.a = 0;
   for (int triangle = 0; triangle + 2 < STRIP_VERTICES; ++triangle) {
     for (int corner = 0; corner < 3; ++corner) {
       const int v = triangle + corner;
       const bool outer = v < 2 || v >= STRIP_VERTICES - 2;
-      const RGBAColor c = outer ? fringe : color;
-      vertices.insert(vertices.end(), {strip[v].x, strip[v].y});
-      colors.insert(colors.end(), {c.r, c.g, c.b, c.a});
+      const RGBAColor& c = outer ? fringe : color;
+      *out++ = c.r;
+      *out++ = c.g;
+      *out++ = c.b;
+      *out++ = c.a;
     }
   }
 }
@@ -420,16 +438,13 @@ void Bungee::samplePiece(int first, int count, bool tailSide) {
   }
   const int steps = (count - 1) * SAMPLES_PER_SEGMENT;
   drawPtsCount = std::min(2 * steps, DRAW_PTS_CAPACITY - 2);
-  pieces_[pieceCount_++] =
-      SampledPiece{static_cast<int>(samples_.size()), steps + 1, firstSegment, tailSide};
-  for (int i = 0; i <= steps; ++i) {
-    const float t = i == steps ? 1.0f : static_cast<float>(i) / static_cast<float>(steps);
-    const Vector sample = calcBezierPoint(points, count, t);
-    samples_.push_back(sample);
-    if (2 * i + 1 < DRAW_PTS_CAPACITY) {
-      drawPts[2 * i] = sample.x;
-      drawPts[2 * i + 1] = sample.y;
-    }
+  const int sampled = static_cast<int>(samples_.size());
+  pieces_[pieceCount_++] = SampledPiece{sampled, steps + 1, firstSegment, tailSide};
+  sampler_.sample(std::span(points, static_cast<size_t>(count)), steps, samples_);
+  const int kept = std::min(steps + 1, DRAW_PTS_CAPACITY / 2);
+  for (int i = 0; i < kept; ++i) {
+    drawPts[2 * i] = samples_[sampled + i].x;
+    drawPts[2 * i + 1] = samples_[sampled + i].y;
   }
 }
 
@@ -441,7 +456,7 @@ void Bungee::draw() {
   for (int i = 0; i < pieceCount_; ++i) {
     // Hiding the candy's piece takes effect at once, not at the next step.
     if (!(pieces_[i].tailSide && hideTailParts)) {
-      drawPiece(pieces_[i]);
+      drawPiece(pieces_[i], stripColors_[i]);
     }
   }
   if (whole) {
@@ -449,50 +464,69 @@ void Bungee::draw() {
   }
 }
 
-void Bungee::drawPiece(const SampledPiece& piece) {
-  const float alpha = (cut != -1 && !forceWhite) ? cutTime / CUT_FADE_TIME : 1.0f;
-  const float stretch = alpha == 1 ? OPAQUE_OVERLAP : 1.0f;
-  const int segments = piece.count - 1;
-
-  Stripe a = alternateColors ? STRIPE_A_BLACK : STRIPE_A;
-  Stripe b = STRIPE_B;
+void Bungee::drawPiece(const SampledPiece& piece, StripColors& colors) {
+  StripColorSource source{alternateColors ? STRIPE_A_BLACK : STRIPE_A, STRIPE_B,
+                          (cut != -1 && !forceWhite) ? cutTime / CUT_FADE_TIME : 1.0f,
+                          piece.count - 1, forceWhite};
   if (piece.firstSegment > segmentLength_ + RED_STRETCH && !dontDrawRedStretch) {
     // A stretched rope reddens at the anchor end; the far end keeps its colour.
     const float f = 2 * piece.firstSegment / segmentLength_;
-    b.start.r = std::min(1.0f, 0.19f * f);
-    a.start.r = std::min(1.0f, 0.304f * f);
+    source.b.start.r = std::min(1.0f, 0.19f * f);
+    source.a.start.r = std::min(1.0f, 0.304f * f);
   }
-  const float perSegment = 1.0f / static_cast<float>(segments - 1);
-  const RGBAColor stepA = colorStep(a.start, a.end, perSegment);
-  const RGBAColor stepB = colorStep(b.start, b.end, perSegment);
-  RGBAColor colorA = a.start;
-  RGBAColor colorB = b.start;
-
-  vertices_.clear();
-  colors_.clear();
-  vertices_.reserve(static_cast<size_t>(segments) * FLOATS_PER_SEGMENT);
-  colors_.reserve(static_cast<size_t>(segments) * FLOATS_PER_SEGMENT * 2);
-  StripEdge edge;
+  const float stretch = source.alpha == 1 ? OPAQUE_OVERLAP : 1.0f;
   const Vector* samples = samples_.data() + piece.first;
+  vertices_.resize(static_cast<size_t>(source.segments) * FLOATS_PER_SEGMENT);
+  StripEdge edge;
+  int drawn = 0;
+  for (int k = 0; k < source.segments; ++k) {
+    float* out = vertices_.data() + static_cast<size_t>(drawn) * FLOATS_PER_SEGMENT;
+    if (writeSegment(samples[k], samples[k + 1], static_cast<float>(width), stretch, edge, out)) {
+      ++drawn;
+    }
+  }
+  if (drawn == 0) {
+    return;
+  }
+  // The colours change only with what they are made from; a piece with a
+  // segment left out has its colours shifted, so it is always made anew.
+  const bool complete = drawn == source.segments;
+  if (!(complete && colors.complete && colors.source == source)) {
+    writeColors(source, samples, colors.values);
+    colors.source = source;
+    colors.complete = complete;
+  }
+  gl().enableClientState(GL_COLOR_ARRAY);
+  gl().colorPointer(4, GL_FLOAT, 0, colors.values.data());
+  gl().vertexPointer(2, GL_FLOAT, 0, vertices_.data());
+  gl().drawArrays(GL_TRIANGLES, 0, drawn * SEGMENT_VERTICES);
+  gl().disableClientState(GL_COLOR_ARRAY);
+}
+
+// Stripes of two sample segments, A and B in turns from A; both colours
+// advance by a share of their range at every segment, drawn or not.
+void Bungee::writeColors(const StripColorSource& source, const Vector* samples,
+                         std::vector<float>& values) {
+  const float perSegment = 1.0f / static_cast<float>(source.segments - 1);
+  const RGBAColor stepA = colorStep(source.a.start, source.a.end, perSegment);
+  const RGBAColor stepB = colorStep(source.b.start, source.b.end, perSegment);
+  RGBAColor colorA = source.a.start;
+  RGBAColor colorB = source.b.start;
+  values.resize(static_cast<size_t>(source.segments) * COLOR_FLOATS_PER_SEGMENT);
+  float* out = values.data();
   bool stripeA = true;
-  for (int s = 0; s < segments; s += SEGMENTS_PER_STRIPE) {
-    RGBAColor color = forceWhite ? WHITE : (stripeA ? colorA : colorB);
-    color.a = alpha;
-    const int last = std::min(s + SEGMENTS_PER_STRIPE, segments);
+  for (int s = 0; s < source.segments; s += SEGMENTS_PER_STRIPE) {
+    RGBAColor color = source.white ? WHITE : (stripeA ? colorA : colorB);
+    color.a = source.alpha;
+    const int last = std::min(s + SEGMENTS_PER_STRIPE, source.segments);
     for (int k = s; k < last; ++k) {
-      appendSegment(samples[k], samples[k + 1], static_cast<float>(width), stretch, color, edge,
-                    vertices_, colors_);
+      if (!isDegenerate(samples[k], samples[k + 1])) {
+        writeSegmentColors(color, out);
+        out += COLOR_FLOATS_PER_SEGMENT;
+      }
       advance(colorA, stepA);
       advance(colorB, stepB);
     }
     stripeA = !stripeA;
   }
-  if (vertices_.empty()) {
-    return;
-  }
-  gl().enableClientState(GL_COLOR_ARRAY);
-  gl().colorPointer(4, GL_FLOAT, 0, colors_.data());
-  gl().vertexPointer(2, GL_FLOAT, 0, vertices_.data());
-  gl().drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 2));
-  gl().disableClientState(GL_COLOR_ARRAY);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "kiln/ConstraintSystem.h"
+#include "tillerkit/base/BezierSampler.h"
 #include "tillerkit/base/FrameworkTypes.h"
 
 // The rope: a chain of points from a pinned head, the anchor (parts[0]), to a
@@ -73,8 +75,19 @@ public:
   // applies.
   void draw() override;
 
+  // A stripe colour along a piece of the rope: its value at the anchor end
+  // and at the far end.
+  struct Stripe {
+    RGBAColor start;
+    RGBAColor end;
+    bool operator==(const Stripe&) const = default;
+  };
+
   // The rest length of a whole segment.
   float segmentLength() const { return segmentLength_; }
+  // Every sample of the curve the last step drew, piece after piece (the
+  // anchor's first); drawPts holds the first samples of the last piece.
+  std::span<const Vector> sampledCurve() const { return samples_; }
 
   Ref<ConstraintedPoint> bungeeAnchor;
   Ref<ConstraintedPoint> tail;
@@ -101,6 +114,24 @@ private:
     bool tailSide = false;   // the piece that hangs from the tail after a division
   };
 
+  // What the colours of a piece's strip are made from: equal sources give
+  // equal colours.
+  struct StripColorSource {
+    Stripe a;
+    Stripe b;
+    float alpha = 1;
+    int segments = 0;
+    bool white = false;
+    bool operator==(const StripColorSource&) const = default;
+  };
+  // The colours of a piece's strip (four floats per vertex), kept while their
+  // source stays the same; complete when no segment was left out.
+  struct StripColors {
+    StripColorSource source;
+    bool complete = false;
+    std::vector<float> values;
+  };
+
   Ref<ConstraintedPoint> makeInnerPoint(Vector pos, float weight) const;
   // Puts a new part before the tail, the tail tied to it with `tailRest`;
   // false, and nothing done, when the rope has its largest number of parts.
@@ -113,15 +144,18 @@ private:
   void letGoOfParts(ConstraintedPoint& point) const;
   void sampleCurve();
   void samplePiece(int first, int count, bool tailSide);
-  void drawPiece(const SampledPiece& piece);
+  void drawPiece(const SampledPiece& piece, StripColors& colors);
+  static void writeColors(const StripColorSource& source, const Vector* samples,
+                          std::vector<float>& values);
 
   float segmentLength_;
   float maxDistanceStep_;
 
   std::vector<Vector> points_;          // part positions, scratch of sampleCurve
   std::vector<Vector> samples_;         // every sample of the pieces to draw
+  BezierSampler sampler_;
   std::array<SampledPiece, 2> pieces_;  // the pieces to draw, in order
   int pieceCount_ = 0;
-  std::vector<float> vertices_;  // scratch of draw
-  std::vector<float> colors_;
+  std::vector<float> vertices_;             // scratch of draw
+  std::array<StripColors, 2> stripColors_;  // of each piece
 };

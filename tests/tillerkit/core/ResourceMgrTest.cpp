@@ -10,10 +10,14 @@
 #include "platform/Clock.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/TimerQueue.h"
+#include "platform/gl/GLRecorder.h"
+#include "platform/gl/ScopedGL.h"
 #include "support/TempDir.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/BinaryData.h"
 #include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/support/RawTextureFile.h"
+#include "tillerkit/support/Texture2D.h"
 
 namespace {
 
@@ -46,6 +50,8 @@ enum Row {
   NESTED,
   UNKNOWN_TYPE,
   FONT,
+  PICTURE,
+  OTHER_PICTURE,
   ROW_COUNT,
 };
 
@@ -57,6 +63,8 @@ const ResEntry kTable[ROW_COUNT] = {
     {"sub/e.bin", RESOURCE_TYPE_BINARY, nullptr},
     {"a.bin", 9, nullptr},
     {"a.bin", RESOURCE_TYPE_FONT, nullptr},
+    {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
+    {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
 };
 
 class ResourceMgrTest : public ::testing::Test {
@@ -66,6 +74,9 @@ protected:
     write("a.bin", "A");
     write("b.bin", "B");
     write("sub/e.bin", "E");
+    const std::vector<uint8_t> picture =
+        makeRawTextureFile(2, 2, PIXEL_FORMAT_RGBA8888, std::vector<uint8_t>(16, 0x80));
+    write("p.raw", std::string(picture.begin(), picture.end()));
     write("strings.xml",
           "<strings locales='en,ru'><s><en>Play</en><ru>Играть</ru></s>"
           "<s><en>Quit</en><ru>Выход</ru></s></strings>");
@@ -83,7 +94,7 @@ protected:
 
   void write(const std::string& name, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
-    std::ofstream(folder + "/" + name) << text;
+    std::ofstream(folder + "/" + name, std::ios::binary) << text;
   }
 
   void queue(std::vector<int> pack) {
@@ -132,6 +143,33 @@ TEST_F(ResourceMgrTest, BackgroundBatchReportsOnTheMainThreadAndEndsDespiteAFail
   const std::vector<std::string> messages = reports.messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Resource ID 2 failed to load"),
             messages.end());
+}
+
+// Loaded pictures are handed to GL at the main thread's next turn, not at
+// their first drawing, so that their pixels are freed; one freed before that
+// is not kept for it (nor counted as held elsewhere).
+TEST_F(ResourceMgrTest, LoadedTexturesAreUploadedAtTheNextHandOverUnlessFreedBefore) {
+  GLRecorder recorder;
+  ScopedGL scoped{recorder};
+  AssertionCapture reports;
+  loadNow({PICTURE, OTHER_PICTURE});
+  Texture2D* kept = refCast<Texture2D>(mgr->getResource(PICTURE)).get();
+  mgr->freeResource(OTHER_PICTURE);
+  EXPECT_EQ(reports.count(), 0) << "the waiting upload is no holder";
+  EXPECT_EQ(kept->name(), Texture2D::kNoName);
+
+  mgr->uploadLoadedTextures();
+  EXPECT_NE(kept->name(), Texture2D::kNoName);
+  EXPECT_EQ(recorder.count("texImage2D"), 1);
+
+  // A background batch's pictures are uploaded while the main thread waits
+  // for it, before any delegate call.
+  mgr->freeResource(PICTURE);
+  queue({PICTURE});
+  mgr->startLoading();
+  mgr->finishBackgroundLoading();
+  EXPECT_NE(refCast<Texture2D>(mgr->getResource(PICTURE))->name(), Texture2D::kNoName);
+  EXPECT_TRUE(delegate.events.empty());
 }
 
 TEST_F(ResourceMgrTest, TimerPathLoadsOneIdPerTickAndPassesOverAFailure) {

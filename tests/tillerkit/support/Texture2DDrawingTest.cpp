@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gl/GLBackend.h"
 #include "support/GLTestContext.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/BOTexture.h"
@@ -121,6 +122,16 @@ TEST_F(Texture2DDrawingTest, ThePictureIsDrawnAtItsRealSize) {
       create<Texture2D>(bytes.data(), PIXEL_FORMAT_RGBA8888, 16, 8, TextureSize{10, 6});
   drawTexture(texture, 7, 9);
   EXPECT_EQ(boundingBox(context.pixels(), isRed), (PixelBox{7, 9, 16, 14}));
+}
+
+TEST_F(Texture2DDrawingTest, ATextureMadeWithoutPixelsDrawsCleared) {
+  gl().clearColor(1, 1, 1, 1);
+  gl().clear(GL_COLOR_BUFFER_BIT);
+  Ref<Texture2D> cleared =
+      create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, 16, 16, TextureSize{16, 16});
+  drawTexture(cleared, 4, 4);
+  const auto isBlack = [](Rgba p) { return p.r < 10 && p.g < 10 && p.b < 10; };
+  EXPECT_EQ(boundingBox(context.pixels(), isBlack), (PixelBox{4, 4, 19, 19}));
 }
 
 TEST_F(Texture2DDrawingTest, TheVeilLeavesItsHoleClear) {

@@ -116,8 +116,12 @@ void ApplicationHost::advanceClock() {
 
 void ApplicationHost::turnRunLoop() {
   ResourceMgr* resources = Application::sharedResourceMgr();
-  if (options_.fixedStep && resources != nullptr) {
-    resources->waitForBackgroundLoading();
+  if (resources != nullptr) {
+    if (options_.fixedStep) {
+      resources->finishBackgroundLoading();
+    } else {
+      resources->uploadLoadedTextures();
+    }
   }
   if (app_ != nullptr && app_->window() != nullptr) {
     app_->window()->pollEvents(*this);

@@ -3,6 +3,7 @@
 #include "platform/MainThreadQueue.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Strings.h"
+#include "tillerkit/support/Texture2D.h"
 
 ResourceMgr::ResourceMgr() : resources_(create<DynamicArray>()) { setTimerInterval(0.05f); }
 
@@ -56,7 +57,24 @@ void ResourceMgr::loadPack(const int* pack) {
 
 void ResourceMgr::startLoading() {
   waitForBackgroundLoading();
+  {
+    std::lock_guard<std::mutex> lock(uploadsMutex_);
+    batchRunning_ = true;
+  }
   loadingThread_ = std::thread(&ResourceMgr::runBatch, this, loadQueue_);
+}
+
+void ResourceMgr::finishBackgroundLoading() {
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  while (batchRunning_) {
+    uploadsChanged_.wait(lock, [this] { return !uploads_.empty() || !batchRunning_; });
+    lock.unlock();
+    uploadLoadedTextures();
+    lock.lock();
+  }
+  lock.unlock();
+  waitForBackgroundLoading();
+  uploadLoadedTextures();
 }
 
 void ResourceMgr::waitForBackgroundLoading() {
@@ -74,6 +92,45 @@ void ResourceMgr::runBatch(std::vector<int> ids) {
     }
   }
   postAllResourcesLoaded();
+  endBatch();
+}
+
+void ResourceMgr::endBatch() {
+  std::lock_guard<std::mutex> lock(uploadsMutex_);
+  batchRunning_ = false;
+  uploadsChanged_.notify_all();
+}
+
+// --- Uploads -------------------------------------------------------------------
+
+void ResourceMgr::queueUpload(Texture2D* texture) {
+  std::lock_guard<std::mutex> lock(uploadsMutex_);
+  uploads_.emplace_back(texture);
+  uploadsChanged_.notify_all();
+}
+
+// A texture waiting for its upload is not a holder: the freed resource
+// leaves the list, and so does any texture that only the list still holds
+// (a freed font's).
+void ResourceMgr::letGoOfUploads(const Object* freed) {
+  std::lock_guard<std::mutex> lock(uploadsMutex_);
+  std::erase_if(uploads_, [freed](const Ref<Texture2D>& texture) {
+    return texture.get() == freed || texture->retainCount() == 1;
+  });
+}
+
+void ResourceMgr::uploadLoadedTextures() {
+  std::vector<Ref<Texture2D>> waiting;
+  {
+    std::lock_guard<std::mutex> lock(uploadsMutex_);
+    waiting.swap(uploads_);
+  }
+  for (Ref<Texture2D>& texture : waiting) {
+    // Freed (or dropped by its loader) before its upload: the list's
+    // reference is the last.
+    if (texture->retainCount() > 1) texture->generateGLTexture();
+    texture.reset();
+  }
 }
 
 bool ResourceMgr::loadQueuedResource(int id) {
@@ -201,6 +258,7 @@ void ResourceMgr::freeResource(int id) {
     dropped = resources_->objectAtIndex(id);
     resources_->unsetObjectAtIndex(id);
   }
+  letGoOfUploads(dropped.get());
   // The array's reference is gone and `dropped` holds one: any count above 1
   // is somebody else's.
   const int holders = dropped ? dropped->retainCount() : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,10 @@ public:
   // Returns once the background batch (if any) has finished loading; its
   // delegate calls are then waiting in the main thread's queue.
   void waitForBackgroundLoading();
+  // waitForBackgroundLoading on the main thread, uploading the batch's
+  // textures as they come (uploadLoadedTextures), so that only a few loaded
+  // pictures wait in memory at any time.
+  void finishBackgroundLoading();
   // Loads the queued ids on this thread; no delegate calls.
   void loadImmediately();
   // Loads one row and stores the result (or clears the slot) at the id.
@@ -84,6 +89,13 @@ public:
   int loadCount() const { return loadCount_.load(); }
   int loadedCount() const { return loaded_.load(); }
   int failedCount() const { return failed_.load(); }
+
+  // --- Uploads -------------------------------------------------------------
+  // Uploads the textures that loads made since the last call, in load order,
+  // so that their pixels are freed now rather than at their first drawing; a
+  // texture nobody else holds any more is only let go. Main thread, with a
+  // GL context: the application host calls it every frame.
+  void uploadLoadedTextures();
 
   // --- Look-ups ------------------------------------------------------------
   bool hasResource(int id);
@@ -139,6 +151,9 @@ private:
   Ref<Object> loadByType(const ResEntry& row, XMLNode* info);
   Ref<Object> loadRegistered(int type, const std::string& path, XMLNode* info);
   void storeResource(Object* object, int id);
+  void queueUpload(Texture2D* texture);
+  void letGoOfUploads(const Object* freed);
+  void endBatch();
   std::vector<int> packIds(const int* pack) const;
 
   ResourceMgrDelegate* resourcesDelegate_ = nullptr;
@@ -150,6 +165,13 @@ private:
   std::atomic<int> failed_{0};
   const ResEntry* resList_ = nullptr;
   int resListCount_ = 0;
+
+  // Textures made by loads and not uploaded yet; `batchRunning_` while a
+  // background batch may add more. Both guarded by uploadsMutex_.
+  std::mutex uploadsMutex_;
+  std::condition_variable uploadsChanged_;
+  std::vector<Ref<Texture2D>> uploads_;
+  bool batchRunning_ = false;
 
   std::thread loadingThread_;
   // Posted delegate calls hold a weak copy, so calls that arrive after the

@@ -211,6 +211,7 @@ Ref<Texture2D> ResourceMgr::loadTextureImage(const std::string& path, XMLNode* i
   if (texture) {
     texture->setTexParams(texParamsForFilter(descriptionIntAttr(info, "filter")));
     setQuadsInfo(texture, info);
+    queueUpload(texture);
   }
   return texture;
 }

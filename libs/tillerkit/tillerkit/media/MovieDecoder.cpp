@@ -1,196 +1,81 @@
 #include "tillerkit/media/MovieDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include <dlfcn.h>
 
-#include <algorithm>
+#include "platform/Paths.h"
 
 namespace {
 
-constexpr const char* kFileProtocols = "file";
-constexpr const char* kNetworkProtocols = "https,tls,tcp";
-// A read that stalls this long (microseconds) fails instead of hanging.
-constexpr const char* kNetworkTimeout = "15000000";
+constexpr const char* kPluginFile = "libgulpo-movies.so";
 
-std::string describeError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
+// The plug-in's entry point, or why there is none.
+struct MoviePlugin {
+  MovieCodecEntryPoint entry = nullptr;
+  std::string error;
+};
+
+// Looks for the plug-in beside the executable, then where the build put it
+// (for the build's own programs: tests and benchmarks live in folders of
+// their own). Loaded once, at the first movie, and kept for the run.
+MoviePlugin loadPlugin() {
+  MoviePlugin plugin;
+  std::string reasons;
+  for (const std::string& path :
+       {Paths::executableDir() + "/" + kPluginFile, std::string(GULPO_MOVIE_PLUGIN)}) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* why = dlerror();
+      reasons += std::string(reasons.empty() ? "" : "; ") + (why != nullptr ? why : path);
+      continue;
+    }
+    plugin.entry = reinterpret_cast<MovieCodecEntryPoint>(dlsym(handle, kMovieCodecEntryPoint));
+    if (plugin.entry != nullptr) {
+      return plugin;
+    }
+    reasons += std::string(reasons.empty() ? "" : "; ") + path + " has no movie decoder";
+    dlclose(handle);
+  }
+  plugin.error = "movies cannot be decoded: " + reasons;
+  return plugin;
 }
 
-double seconds(int64_t timestamp, AVRational base) {
-  return timestamp == AV_NOPTS_VALUE ? 0 : static_cast<double>(timestamp) * av_q2d(base);
+const MoviePlugin& plugin() {
+  static const MoviePlugin loaded = loadPlugin();
+  return loaded;
 }
 
 }  // namespace
 
-MovieDecoder::~MovieDecoder() {
-  sws_freeContext(scaler_);
-  swr_free(&resampler_);
-  av_frame_free(&frame_);
-  av_packet_free(&packet_);
-  avcodec_free_context(&video_);
-  avcodec_free_context(&audio_);
-  avformat_close_input(&format_);
-}
+MovieDecoder::MovieDecoder() = default;
 
-bool MovieDecoder::isNetworkURL(const std::string& url) { return url.rfind("http", 0) == 0; }
-
-int MovieDecoder::interruptCallback(void* opaque) {
-  const auto* decoder = static_cast<const MovieDecoder*>(opaque);
-  return decoder->interrupt_ && decoder->interrupt_() ? 1 : 0;
-}
+MovieDecoder::~MovieDecoder() = default;
 
 bool MovieDecoder::open(const std::string& url, std::function<bool()> interrupt,
                         std::string& error) {
-  // FFmpeg's own messages would go to standard error; a failure is reported
-  // through `error` instead.
-  av_log_set_level(AV_LOG_QUIET);
-  interrupt_ = std::move(interrupt);
-  format_ = avformat_alloc_context();
-  frame_ = av_frame_alloc();
-  packet_ = av_packet_alloc();
-  if (format_ == nullptr || frame_ == nullptr || packet_ == nullptr) {
+  codec_.reset();
+  const MoviePlugin& movies = plugin();
+  if (movies.entry == nullptr) {
+    error = movies.error;
+    return false;
+  }
+  codec_.reset(movies.entry());
+  if (!codec_) {
     error = "out of memory";
     return false;
   }
-  format_->interrupt_callback = AVIOInterruptCB{&MovieDecoder::interruptCallback, this};
-  const bool network = isNetworkURL(url);
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", network ? kNetworkProtocols : kFileProtocols, 0);
-  if (network) av_dict_set(&options, "rw_timeout", kNetworkTimeout, 0);
-  const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (opened < 0) {
-    error = describeError(opened);
-    return false;
-  }
-  if (avformat_find_stream_info(format_, nullptr) < 0) {
-    error = "no streams";
-    return false;
-  }
-  videoStream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (videoStream_ < 0 || !openDecoder(videoStream_, video_, error)) {
-    if (error.empty()) error = "no video";
-    return false;
-  }
-  if (format_->start_time != AV_NOPTS_VALUE) {
-    startTime_ = static_cast<double>(format_->start_time) / AV_TIME_BASE;
-  }
-  const AVRational rate = av_guess_frame_rate(format_, format_->streams[videoStream_], nullptr);
-  if (rate.num > 0 && rate.den > 0) frameDuration_ = av_q2d(av_inv_q(rate));
-  audioStream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, videoStream_, nullptr, 0);
-  std::string audioError;
-  if (audioStream_ >= 0 && (!openDecoder(audioStream_, audio_, audioError) || !openResampler())) {
-    avcodec_free_context(&audio_);  // the movie plays without its sound
-    audioStream_ = -1;
-  }
-  return true;
+  return codec_->open(url, std::move(interrupt), error);
 }
-
-bool MovieDecoder::openDecoder(int streamIndex, AVCodecContext*& context, std::string& error) {
-  const AVCodecParameters* parameters = format_->streams[streamIndex]->codecpar;
-  const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-  context = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
-  if (context == nullptr || avcodec_parameters_to_context(context, parameters) < 0 ||
-      avcodec_open2(context, codec, nullptr) < 0) {
-    error = std::string("cannot decode ") + avcodec_get_name(parameters->codec_id);
-    return false;
-  }
-  return true;
-}
-
-bool MovieDecoder::openResampler() {
-  audioChannels_ = audio_->ch_layout.nb_channels == 1 ? 1 : 2;
-  AVChannelLayout layout{};
-  av_channel_layout_default(&layout, audioChannels_);
-  const int made =
-      swr_alloc_set_opts2(&resampler_, &layout, AV_SAMPLE_FMT_S16, audio_->sample_rate,
-                          &audio_->ch_layout, audio_->sample_fmt, audio_->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&layout);
-  return made >= 0 && audio_->sample_rate > 0 && swr_init(resampler_) >= 0;
-}
-
-int MovieDecoder::width() const { return video_ != nullptr ? video_->width : 0; }
-
-int MovieDecoder::height() const { return video_ != nullptr ? video_->height : 0; }
-
-int MovieDecoder::audioRate() const { return audio_ != nullptr ? audio_->sample_rate : 0; }
 
 MovieDecoder::Output MovieDecoder::next(MovieVideoFrame& video, MovieAudioChunk& audio) {
-  Output output = Output::End;
-  while (!receive(output, video, audio)) {
-    if (!feed()) return Output::End;
-  }
-  return output;
+  return codec_ ? codec_->next(video, audio) : Output::End;
 }
 
-bool MovieDecoder::receive(Output& output, MovieVideoFrame& video, MovieAudioChunk& audio) {
-  if (video_ != nullptr && avcodec_receive_frame(video_, frame_) == 0) {
-    convertVideo(video);
-    output = Output::Video;
-    return true;
-  }
-  if (audio_ != nullptr && avcodec_receive_frame(audio_, frame_) == 0) {
-    convertAudio(audio);
-    output = Output::Audio;
-    return true;
-  }
-  return false;
-}
+int MovieDecoder::width() const { return codec_ ? codec_->width() : 0; }
 
-bool MovieDecoder::feed() {
-  if (flushed_) return false;
-  while (true) {
-    const int read = av_read_frame(format_, packet_);
-    if (read < 0) break;
-    AVCodecContext* decoder = packet_->stream_index == videoStream_   ? video_
-                              : packet_->stream_index == audioStream_ ? audio_
-                                                                      : nullptr;
-    const bool sent = decoder != nullptr && avcodec_send_packet(decoder, packet_) == 0;
-    av_packet_unref(packet_);
-    if (sent) return true;
-  }
-  // The end (or a read error): drain what the decoders still hold.
-  avcodec_send_packet(video_, nullptr);
-  if (audio_ != nullptr) avcodec_send_packet(audio_, nullptr);
-  flushed_ = true;
-  return true;
-}
+int MovieDecoder::height() const { return codec_ ? codec_->height() : 0; }
 
-void MovieDecoder::convertVideo(MovieVideoFrame& video) {
-  video.width = frame_->width;
-  video.height = frame_->height;
-  video.time = seconds(frame_->best_effort_timestamp, format_->streams[videoStream_]->time_base) -
-               startTime_;
-  video.duration = frameDuration_;
-  video.rgba.resize(static_cast<std::size_t>(video.width) * video.height * 4);
-  scaler_ = sws_getCachedContext(
-      scaler_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-      video.width, video.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (scaler_ != nullptr) {
-    std::uint8_t* planes[4] = {video.rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {video.width * 4, 0, 0, 0};
-    sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
-  }
-  av_frame_unref(frame_);
-}
+bool MovieDecoder::hasAudio() const { return codec_ && codec_->hasAudio(); }
 
-void MovieDecoder::convertAudio(MovieAudioChunk& audio) {
-  audio.time = seconds(frame_->best_effort_timestamp, format_->streams[audioStream_]->time_base) -
-               startTime_;
-  const int room = swr_get_out_samples(resampler_, frame_->nb_samples);
-  audio.samples.resize(static_cast<std::size_t>(std::max(room, 0)) * audioChannels_);
-  std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(audio.samples.data())};
-  const int converted =
-      swr_convert(resampler_, out, room, const_cast<const std::uint8_t**>(frame_->extended_data),
-                  frame_->nb_samples);
-  audio.samples.resize(static_cast<std::size_t>(std::max(converted, 0)) * audioChannels_);
-  av_frame_unref(frame_);
-}
+int MovieDecoder::audioChannels() const { return codec_ ? codec_->audioChannels() : 0; }
+
+int MovieDecoder::audioRate() const { return codec_ ? codec_->audioRate() : 0; }

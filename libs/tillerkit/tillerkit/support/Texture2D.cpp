@@ -85,11 +85,15 @@ Texture2D::Texture2D(const void* data, int pixelFormat, int pixelsWide, int pixe
   if (bytes == 0) {
     reportAssertion("Assert");
   } else {
-    data_.resize(static_cast<std::size_t>(pixelsWide) * static_cast<std::size_t>(pixelsHigh) *
-                 static_cast<std::size_t>(bytes));
-    // No bytes give a cleared picture (the screen captures start so).
-    if (data != nullptr && !data_.empty()) {
-      std::memcpy(data_.data(), data, data_.size());
+    const std::size_t size = static_cast<std::size_t>(pixelsWide) *
+                             static_cast<std::size_t>(pixelsHigh) * static_cast<std::size_t>(bytes);
+    if (data != nullptr) {
+      data_.assign(static_cast<const std::uint8_t*>(data),
+                   static_cast<const std::uint8_t*>(data) + size);
+    } else {
+      // No bytes give a cleared picture (the screen captures start so); its
+      // zeros are made only for the upload, not kept until then.
+      cleared_ = size > 0;
     }
   }
   size_ = contentSize;
@@ -119,7 +123,7 @@ void Texture2D::releaseName() {
 // --- Upload -------------------------------------------------------------------
 
 void Texture2D::generateGLTexture() {
-  if (name_ != kNoName || !onTextureThread() || data_.empty()) {
+  if (name_ != kNoName || !onTextureThread() || (data_.empty() && !cleared_)) {
     return;
   }
   upload();
@@ -128,7 +132,14 @@ void Texture2D::generateGLTexture() {
 void Texture2D::upload() {
   const int bytes = bytesPerPixel(format_);
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(bytes);
-  if (bytes == 0 || data_.size() < rowBytes * static_cast<std::size_t>(height_)) {
+  const std::size_t size = rowBytes * static_cast<std::size_t>(height_);
+  // Zeros from calloc: a large block comes straight from the system, whose
+  // fresh pages read as zeros without taking memory of their own.
+  const std::unique_ptr<void, decltype(&std::free)> zeros(cleared_ ? std::calloc(size, 1) : nullptr,
+                                                          &std::free);
+  const void* pixels = cleared_ ? zeros.get() : data_.data();
+  cleared_ = false;
+  if (bytes == 0 || pixels == nullptr || (pixels == data_.data() && data_.size() < size)) {
     reportAssertion("Assert");
     data_ = {};  // so that later getName calls do not report again
     return;
@@ -146,7 +157,7 @@ void Texture2D::upload() {
   setBoundTexParameters(texParams_);
   gl().pixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(rowBytes));
   gl().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), width_, height_, 0,
-                  upload.format, upload.type, data_.data());
+                  upload.format, upload.type, pixels);
   gl().pixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
   gl().bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
   name_ = name;

@@ -59,8 +59,8 @@ class Texture2D : public Object {
   static constexpr float kNoPreCutSize = 2147483648.0f;
 
   // Copies width x height pixels of `pixelFormat` from `data` (the caller keeps
-  // its bytes; null gives cleared pixels). A format above A8 is reported and
-  // nothing is kept. maxS and maxT are the content size over the texture size.
+  // its bytes; null gives cleared pixels, made only at the upload). A format above A8 is reported
+  // and nothing is kept. maxS and maxT are the content size over the texture size.
   Texture2D(const void* data, int pixelFormat, int pixelsWide, int pixelsHigh,
             TextureSize contentSize);
   // A square PVRTC texture of side `length`, uploaded at once (so on the main
@@ -187,6 +187,7 @@ class Texture2D : public Object {
   float invHeight_ = 0;
   bool hasPremultipliedAlpha_ = false;
   std::vector<std::uint8_t> data_;  // pixels kept until the upload
+  bool cleared_ = false;            // uploaded as zeros, which are not kept
   TexParams texParams_;
 
  private:

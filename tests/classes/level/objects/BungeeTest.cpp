@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/gl/GLRecorder.h"
@@ -287,6 +291,115 @@ TEST(Bungee, EachStepSamplesTheCurveForTheSpider) {
   rope->update(STEP);
   EXPECT_EQ(vect(rope->drawPts[12], rope->drawPts[13]), rope->tail->pos)
       << "the last sample is the tail where the step left it";
+}
+
+// The drawn curve of a piece as the rope has always sampled it: each sample
+// on its own by de Casteljau over all the piece's points, 3 samples per
+// segment, t = i / steps with the last exactly 1.
+std::vector<Vector> referenceSamples(const std::vector<Vector>& points) {
+  std::vector<Vector> samples;
+  const int steps = (static_cast<int>(points.size()) - 1) * 3;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = i == steps ? 1.0f : static_cast<float>(i) / static_cast<float>(steps);
+    std::vector<Vector> q = points;
+    for (size_t count = q.size(); count > 1; --count) {
+      for (size_t k = 0; k + 1 < count; ++k) {
+        q[k] = Vector{(1 - t) * q[k].x + t * q[k + 1].x, (1 - t) * q[k].y + t * q[k + 1].y};
+      }
+    }
+    samples.push_back(q[0]);
+  }
+  return samples;
+}
+
+std::vector<Vector> positions(const Bungee& rope, size_t first, size_t end) {
+  std::vector<Vector> points;
+  for (size_t i = first; i < end; ++i) points.push_back(rope.parts[i]->pos);
+  return points;
+}
+
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The first step after which the rope's samples or its spider's points differ
+// in any bit from the reference samples of `pieces` (part index ranges), -1
+// when none does.
+int firstStepOffReference(Bungee& rope, ConstraintedPoint& candy, int steps,
+                          const std::vector<std::pair<size_t, size_t>>& pieces) {
+  for (int step = 0; step < steps; ++step) {
+    integratePointVerlet(candy, STEP);
+    rope.update(STEP);
+    std::vector<Vector> expected;
+    std::vector<Vector> last;
+    for (auto [first, end] : pieces) {
+      last = referenceSamples(positions(rope, first, end));
+      expected.insert(expected.end(), last.begin(), last.end());
+    }
+    const std::span<const Vector> sampled = rope.sampledCurve();
+    if (sampled.size() != expected.size()) return step;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      if (!sameBits(sampled[i].x, expected[i].x) || !sameBits(sampled[i].y, expected[i].y)) {
+        return step;
+      }
+    }
+    const size_t spider = std::min<size_t>(last.size(), Bungee::DRAW_PTS_CAPACITY / 2);
+    for (size_t i = 0; i < spider; ++i) {
+      if (!sameBits(rope.drawPts[2 * i], last[i].x) ||
+          !sameBits(rope.drawPts[2 * i + 1], last[i].y)) {
+        return step;
+      }
+    }
+  }
+  return -1;
+}
+
+// A candy dropped from beside the anchor on a slack rope of `partCount`
+// parts, so that it falls and swings.
+struct SwingingCandy {
+  SwingingCandy(int partCount, bool retina) : flags(false, retina, false) {
+    candy = create<ConstraintedPoint>();
+    const float segment = retina ? 60.0f : 30.0f;
+    const float length = segment * static_cast<float>(partCount - 2);
+    rope = create<Bungee>(nullptr, 100, 100, candy, 100 + length * 0.5f, 100, length);
+    rope->bungeeAnchor->setPin(rope->bungeeAnchor->pos);
+  }
+  ScopedDeviceFlags flags;
+  Ref<ConstraintedPoint> candy;
+  Ref<Bungee> rope;
+};
+
+TEST(Bungee, SwingingRopesSampleTheirCurveBitForBitAsEachSampleOnItsOwn) {
+  struct Case {
+    int parts;
+    bool retina;
+  } cases[] = {{3, false}, {4, true},   {17, false}, {34, false},
+               {35, true}, {40, false}, {70, false}};
+  for (const Case& c : cases) {
+    SwingingCandy scene(c.parts, c.retina);
+    ASSERT_EQ(scene.rope->parts.size(), static_cast<size_t>(c.parts));
+    EXPECT_EQ(
+        firstStepOffReference(*scene.rope, *scene.candy, 120, {{0, static_cast<size_t>(c.parts)}}),
+        -1)
+        << c.parts << " parts";
+  }
+}
+
+TEST(Bungee, EachPieceOfACutRopeSamplesBitForBitAsEachSampleOnItsOwn) {
+  for (bool hideTail : {false, true}) {
+    SwingingCandy scene(20, false);
+    for (int step = 0; step < 30; ++step) {
+      integratePointVerlet(*scene.candy, STEP);
+      scene.rope->update(STEP);
+    }
+    scene.rope->setCut(6);
+    scene.rope->removePart(6);  // the loose end goes in at 7
+    scene.rope->hideTailParts = hideTail;
+    std::vector<std::pair<size_t, size_t>> pieces{{0, 8}};
+    if (!hideTail) pieces.push_back({8, scene.rope->parts.size()});
+    EXPECT_EQ(firstStepOffReference(*scene.rope, *scene.candy, 60, pieces), -1)
+        << (hideTail ? "the anchor's piece alone" : "both pieces");
+  }
 }
 
 // --- Drawing ------------------------------------------------------------------------

@@ -1,0 +1,72 @@
+// Preloaded (LD_PRELOAD) into a program that the benchmarks measure as a
+// whole process. It reports on the file descriptor named by GULPO_PROBE_FD,
+// as pairs of 64-bit numbers (what, value):
+//   1, the monotonic clock in nanoseconds at the first presented frame: the
+//      frame is finished first (under the offscreen driver a swap alone
+//      renders nothing);
+//   2, the process's peak resident memory in KiB (VmHWM, which belongs to
+//      this program alone, unlike the rusage of a spawned child, which also
+//      holds the spawning process's peak), when the process ends.
+// With GULPO_PROBE_STOP_AT_FIRST_FRAME set the process ends right after its
+// first frame, so that nothing after it is counted. Without GULPO_PROBE_FD it
+// only passes the calls on.
+#include <GLES/gl.h>
+#include <SDL.h>
+#include <dlfcn.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::int64_t kFirstFrame = 1;
+constexpr std::int64_t kPeakMemory = 2;
+
+int reportFd() {
+  const char* fd = std::getenv("GULPO_PROBE_FD");
+  return fd != nullptr ? std::atoi(fd) : -1;
+}
+
+void report(std::int64_t what, std::int64_t value) {
+  const int fd = reportFd();
+  if (fd < 0) return;
+  const std::int64_t message[2] = {what, value};
+  if (write(fd, message, sizeof message) != static_cast<ssize_t>(sizeof message)) _exit(3);
+}
+
+std::int64_t peakKiB() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  long long kib = 0;
+  char line[256];
+  while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %lld", &kib) == 1) break;
+  }
+  if (status != nullptr) std::fclose(status);
+  return kib;
+}
+
+__attribute__((destructor)) void reportPeakAtExit() { report(kPeakMemory, peakKiB()); }
+
+}  // namespace
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+  using Swap = void (*)(SDL_Window*);
+  static const Swap swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+  static bool presented = false;
+  const bool first = !presented && reportFd() >= 0;
+  if (first) glFinish();
+  if (swap != nullptr) swap(window);
+  if (!first) return;
+  presented = true;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  report(kFirstFrame, std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec);
+  if (std::getenv("GULPO_PROBE_STOP_AT_FIRST_FRAME") != nullptr) {
+    report(kPeakMemory, peakKiB());
+    _exit(0);
+  }
+}

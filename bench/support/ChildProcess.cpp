@@ -1,0 +1,101 @@
+#include "bench/support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+// What the probe reports (see ProcessProbe.cpp).
+constexpr std::int64_t kFirstFrame = 1;
+constexpr std::int64_t kPeakMemory = 2;
+
+std::int64_t monotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// This process's environment, with the probe preloaded and told where to
+// report.
+std::vector<std::string> childEnvironment(int reportFd, bool stopAtFirstFrame) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "GULPO_PROBE_", 12) != 0) {
+      env.emplace_back(*e);
+    }
+  }
+  env.push_back(std::string("LD_PRELOAD=") + GULPO_PROCESS_PROBE);
+  env.push_back("GULPO_PROBE_FD=" + std::to_string(reportFd));
+  if (stopAtFirstFrame) env.push_back("GULPO_PROBE_STOP_AT_FIRST_FRAME=1");
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  for (std::string& s : strings) result.push_back(s.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// Reads the probe's reports until the child closes its end.
+void readReports(int fd, std::int64_t start, ChildRun& run) {
+  std::int64_t message[2];
+  while (read(fd, message, sizeof message) == static_cast<ssize_t>(sizeof message)) {
+    if (message[0] == kFirstFrame) {
+      run.firstFrameSeconds = static_cast<double>(message[1] - start) / 1e9;
+    } else if (message[0] == kPeakMemory) {
+      run.peakMiB = static_cast<double>(message[1]) / 1024;
+    }
+  }
+}
+
+}  // namespace
+
+ChildRun runChild(const std::vector<std::string>& argv, bool stopAtFirstFrame) {
+  ChildRun run;
+  int report[2] = {-1, -1};
+  if (pipe(report) != 0) {
+    run.error = "no pipe for the probe";
+    return run;
+  }
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = childEnvironment(report[1], stopAtFirstFrame);
+  std::vector<char*> argp = pointers(args);
+  std::vector<char*> envp = pointers(env);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const std::int64_t start = monotonicNanoseconds();
+  const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(report[1]);
+  if (spawned != 0) {
+    close(report[0]);
+    run.error = "cannot start " + argv[0];
+    return run;
+  }
+  readReports(report[0], start, run);
+  close(report[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    run.error = argv[0] + " failed";
+  } else if (stopAtFirstFrame && run.firstFrameSeconds < 0) {
+    run.error = argv[0] + " presented no frame";
+  } else if (run.peakMiB <= 0) {
+    run.error = argv[0] + " reported no peak memory";
+  } else {
+    run.ok = true;
+  }
+  return run;
+}

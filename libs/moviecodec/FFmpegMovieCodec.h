@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tillerkit/media/MovieCodec.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwrContext;
+struct SwsContext;
+
+// Opens a movie with FFmpeg and decodes it in file order. Not thread-safe:
+// one thread uses it.
+//
+// A bundle file may only be read from the file system, and an "http..." URL
+// only over HTTPS: FFmpeg's protocol whitelist is set for every open, so a
+// playlist or a reference inside the movie cannot reach anything else.
+class FFmpegMovieCodec final : public MovieCodec {
+public:
+  FFmpegMovieCodec() = default;
+  ~FFmpegMovieCodec() override;
+  FFmpegMovieCodec(const FFmpegMovieCodec&) = delete;
+  FFmpegMovieCodec& operator=(const FFmpegMovieCodec&) = delete;
+
+  bool open(const std::string& url, std::function<bool()> interrupt, std::string& error) override;
+  Output next(MovieVideoFrame& video, MovieAudioChunk& audio) override;
+
+  int width() const override;
+  int height() const override;
+  bool hasAudio() const override { return audio_ != nullptr; }
+  int audioChannels() const override { return audioChannels_; }
+  int audioRate() const override;
+
+private:
+  static int interruptCallback(void* opaque);
+  bool openDecoder(int streamIndex, AVCodecContext*& context, std::string& error);
+  bool openResampler();
+  // A frame waiting in either decoder, converted; false when none is waiting.
+  bool receive(Output& output, MovieVideoFrame& video, MovieAudioChunk& audio);
+  void convertVideo(MovieVideoFrame& video);
+  void convertAudio(MovieAudioChunk& audio);
+  // Feeds the next packet (or, at the end, the flush) to its decoder.
+  bool feed();
+
+  std::function<bool()> interrupt_;
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* video_ = nullptr;
+  AVCodecContext* audio_ = nullptr;
+  int videoStream_ = -1;
+  int audioStream_ = -1;
+  int audioChannels_ = 0;
+  double frameDuration_ = 0.04;
+  double startTime_ = 0;  // the file's first timestamp: times count from it
+  SwsContext* scaler_ = nullptr;
+  SwrContext* resampler_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  bool flushed_ = false;
+};
+
+// The plug-in's entry point (kMovieCodecEntryPoint).
+extern "C" MovieCodec* gulpoCreateMovieCodec();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One decoded picture of a movie, as RGBA rows.
+struct MovieVideoFrame {
+  double time = 0;      // seconds from the movie's start
+  double duration = 0;  // seconds until the next frame
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// A piece of a movie's sound as native 16-bit samples, interleaved.
+struct MovieAudioChunk {
+  double time = 0;
+  std::vector<std::int16_t> samples;
+};
+
+// Whether a movie address is read as a network URL ("http..." prefix).
+inline bool isNetworkMovieURL(const std::string& url) { return url.rfind("http", 0) == 0; }
+
+// What decodes a movie in file order, a video frame or a piece of sound at a
+// time. The decoder itself (FFmpeg) lives in the movie plug-in, a shared
+// module the program loads at its first movie (MovieDecoder does), so that
+// FFmpeg and the many libraries it needs are not loaded at every start.
+// This header is all the plug-in shares with the program.
+class MovieCodec {
+public:
+  enum class Output { Video, Audio, End };
+
+  virtual ~MovieCodec() = default;
+
+  // Opens the file path or URL; `interrupt` is asked during blocking reads
+  // and ends them when it answers true. False with `error` set on failure.
+  virtual bool open(const std::string& url, std::function<bool()> interrupt,
+                    std::string& error) = 0;
+  // The next frame or piece of sound; End at the end or on a read error.
+  virtual Output next(MovieVideoFrame& video, MovieAudioChunk& audio) = 0;
+
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual bool hasAudio() const = 0;
+  // 1 or 2 (more channels are mixed down to two).
+  virtual int audioChannels() const = 0;
+  virtual int audioRate() const = 0;
+};
+
+// The plug-in's entry point, looked up by this name: a new codec, which the
+// caller owns.
+inline constexpr const char* kMovieCodecEntryPoint = "gulpoCreateMovieCodec";
+using MovieCodecEntryPoint = MovieCodec* (*)();
