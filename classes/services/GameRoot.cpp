@@ -47,6 +47,8 @@ void GameRoot::setNextViewTransition(int /*kind*/) {}
 
 bool GameRoot::gameCenterEnabled() const { return false; }
 
+void GameRoot::postAchievement(const std::string& /*identifier*/, const std::string& /*name*/) {}
+
 void GameRoot::recreateLoadingController() {}
 
 bool GameRoot::isMarkedHacked() const { return false; }
