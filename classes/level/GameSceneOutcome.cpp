@@ -28,6 +28,7 @@ constexpr int kCreatureSad = 5;
 constexpr float kWonReportDelay = 2;
 constexpr float kRestartDelay = 1;
 constexpr float kRestartDim = 0.15f;
+constexpr float kInfoPopupDelay = 0.3f;
 
 // The eaten candy shrinks and fades into the creature's mouth.
 constexpr float kEatenTime = 0.1f;
@@ -182,6 +183,12 @@ void GameScene::stepRestartFade(float delta) {
     hide();
     show();
     dimTime = kRestartDim;
+    // The rebuild drops the old level's pending calls, the controller's
+    // offer of help too: it stays due 0.3 s after the fade began.
+    if (gameSceneDelegate_ != nullptr) {
+      dd->callObjectSelectorParamAfterDelay(this, Selector::of(&GameScene::offerSuperpowersInfo),
+                                            nullptr, kInfoPopupDelay - kRestartDim);
+    }
   } else if (restartState == 1) {
     restartState = -1;
   }
