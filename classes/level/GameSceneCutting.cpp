@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "classes/level/GameScene.h"
-#include "classes/level/LevelAchievements.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Grab.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -85,8 +85,7 @@ int GameScene::cutWithLine(Vector a, Vector b, bool immediate) {
 }
 
 void GameScene::spiderBusted(Grab* grab) {
-  LevelAchievements::count("PREFS_SPIDERS_BUSTED", {{40, ".acWebWrecker", "Web Wrecker"},
-                                                    {200, ".acWebMaster", "Web Master"}});
+  AchievementReporter::spiderBusted();
   KVBSoundMgr::sharedPlaySound(kSpiderFallsSound);
   grab->hasSpider = false;
   if (!grab->spider) return;

@@ -3,7 +3,6 @@
 #include <numbers>
 
 #include "classes/level/GameScene.h"
-#include "classes/level/LevelAchievements.h"
 #include "classes/level/effects/BounceFlash.h"
 #include "classes/level/mechanisms/Ghost.h"
 #include "classes/level/objects/BindableGameObject.h"
@@ -12,6 +11,7 @@
 #include "classes/level/objects/LightBulb.h"
 #include "classes/level/objects/Pump.h"
 #include "classes/level/objects/Spikes.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -255,8 +255,7 @@ bool GameScene::handleBubbleTouch(BindableGameObject* object, float x, float y) 
     return false;
   }
   popBubble(object->bubble());
-  LevelAchievements::count("PREFS_BUBBLES_POPPED",
-                           {{50, ".acPopStar", "Pop Star"}, {300, ".acPopLegend", "Pop Legend"}});
+  AchievementReporter::bubblePopped();
   return true;
 }
 

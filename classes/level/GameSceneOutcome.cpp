@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "classes/level/GameScene.h"
-#include "classes/level/LevelAchievements.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bubble.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/LightBulb.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/services/GameRoot.h"
@@ -94,8 +94,7 @@ bool GameScene::stepLoss() {
   }
   if (!gone) return false;
   if (restartState != 0) {
-    LevelAchievements::count("PREFS_CANDIES_LOST", {{50, ".acButterfingers", "Butterfingers"},
-                                                    {200, ".acSugarSpiller", "Sugar Spiller"}});
+    AchievementReporter::candyLost();
     if (!reported) {
       postGameEventToAnalyticsAndAdditionalParams("LEVSCR_LEVEL_LOST",
                                                   {{"reason", "candy out of screen"}});

@@ -4,7 +4,6 @@
 
 #include "classes/level/FingerCut.h"
 #include "classes/level/GameScene.h"
-#include "classes/level/LevelAchievements.h"
 #include "classes/level/LevelHintRecords.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/Ghost.h"
@@ -13,6 +12,7 @@
 #include "classes/level/objects/Bubble.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/LightBulb.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/widgets/Curtains.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -61,7 +61,6 @@ constexpr int kBulbPasses = 30;
 constexpr int kPuffResource = GameScene::CANDY_FX_RESOURCE;
 constexpr float kPuffFrame = 0.05f;
 constexpr int kPuffLastFrame = 4;
-constexpr int kCandiesUnitedForAchievement = 100;
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
@@ -475,8 +474,7 @@ void GameScene::joinHalves() {
   twoParts = 2;
   noCandy = false;
   noCandyL = noCandyR = true;
-  LevelAchievements::count("PREFS_CANDIES_UNITED",
-                           {{kCandiesUnitedForAchievement, ".acSweetReunion", "Sweet Reunion"}});
+  AchievementReporter::candiesUnited();
   auto ghostBubble = [this](Bubble* bubble) {
     if (bubble == nullptr) return false;
     for (Object* object : *ghosts) {

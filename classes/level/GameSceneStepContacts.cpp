@@ -2,7 +2,6 @@
 #include <numbers>
 
 #include "classes/level/GameScene.h"
-#include "classes/level/LevelAchievements.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/RotatedCircle.h"
 #include "classes/level/mechanisms/SteamTube.h"
@@ -15,6 +14,7 @@
 #include "classes/level/objects/Pump.h"
 #include "classes/level/objects/Sock.h"
 #include "classes/level/objects/Spikes.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/MathHelpers.h"
@@ -182,7 +182,7 @@ void GameScene::sendThroughSock(Sock* sock, BindableGameObject* body) {
   } else {
     releaseAllRopesForObject(body);
   }
-  LevelAchievements::count("PREFS_SOCKS_USED", {{200, ".acSockJuggler", "Sock Juggler"}});
+  AchievementReporter::sockUsed();
   body->savedSockSpeed = vectLength(body->matPoint->v) * sockSpeedFactor();
   body->targetSock = partner;
   if (sock->light) {

@@ -3,7 +3,6 @@
 
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneMath.h"
-#include "classes/level/LevelAchievements.h"
 #include "classes/level/effects/AntimagnetFlash.h"
 #include "classes/level/effects/BounceFlash.h"
 #include "classes/level/effects/CandyMagnetEffect.h"
@@ -11,6 +10,7 @@
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/LightBulb.h"
 #include "classes/level/objects/Star.h"
+#include "classes/progress/AchievementReporter.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -30,7 +30,6 @@ constexpr int kCreatureSleeping = 11;
 constexpr int kCreatureWaking = 12;
 constexpr int kBoosterMouth = 4;
 constexpr int kBoosterCasting = 2;
-constexpr int kEmptyBitesForAchievement = 10;
 
 constexpr float kBulbDiameter = 34;  // times the scale
 constexpr float kMouthRetry = 1;
@@ -199,10 +198,8 @@ void GameScene::stepMouth(float delta) {
         if (targetex) targetex->visible = false;
         target->playTimeline(CREATURE_MOUTH_CLOSING);
         KVBSoundMgr::sharedPlaySound(kMouthCloseSound);
+        AchievementReporter::mouthClosedEmpty(emptyBites);
         emptyBites += 1;
-        if (emptyBites >= kEmptyBitesForAchievement) {
-          LevelAchievements::report({kEmptyBitesForAchievement, ".acLipSmacker", "Lip Smacker"});
-        }
       }
     }
   }

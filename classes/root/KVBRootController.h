@@ -137,9 +137,6 @@ public:
   // exists (made by startAdultTracking).
   static bool isGameCenterEnabled();
   bool gameCenterEnabled() const override { return isGameCenterEnabled(); }
-  void postAchievement(const std::string& identifier, const std::string& name) override {
-    postAchievementName(identifier, name);
-  }
   // Reports the achievement as complete when the service is enabled
   // (through AchievementReporter, as the rest of the game does).
   static void postAchievementName(const std::string& identifier, const std::string& name);

@@ -47,8 +47,6 @@ void GameRoot::setNextViewTransition(int /*kind*/) {}
 
 bool GameRoot::gameCenterEnabled() const { return false; }
 
-void GameRoot::postAchievement(const std::string& /*identifier*/, const std::string& /*name*/) {}
-
 void GameRoot::recreateLoadingController() {}
 
 bool GameRoot::isMarkedHacked() const { return false; }

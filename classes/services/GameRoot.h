@@ -44,9 +44,6 @@ public:
   virtual void setNextViewTransition(int kind);
   // Whether achievements and leaderboards can be shown.
   virtual bool gameCenterEnabled() const;
-  // Reports an achievement (its identifier and its shown name); the bare
-  // root reports nothing.
-  virtual void postAchievement(const std::string& identifier, const std::string& name);
   // A new loading screen, whose text follows the current language.
   virtual void recreateLoadingController();
   // Whether a level file of this run differed from the shipped one: scores
