@@ -34,12 +34,18 @@
 class AntimagnetFlash;
 class BindableGameObject;
 class BounceFlash;
+class Bouncer;
 class BoxGapContainer;
 class Bubble;
+class Bungee;
 class CandyMagnetEffect;
 class Curtains;
 class Grab;
+class LightBulb;
 class PollenDrawer;
+class Pump;
+class Sock;
+class Spikes;
 class SuperpowerTip;
 
 // The level screen's element: it holds one level at a time, builds it from
@@ -60,7 +66,17 @@ class SuperpowerTip;
 // - GameSceneCallbacks.cpp: what the level controller and the hint replay
 //   ask (HUD stars, creature position, map size, hint fingers) and the
 //   answers to the objects' delegates;
-// - GameSceneDrawing.cpp: the frame's picture.
+// - GameSceneDrawing.cpp: the frame's picture;
+// - GameSceneStep.cpp: the frame entry and the fixed step in its groups:
+//   clock, camera, hooks and ropes, the candy and its halves, light bulbs;
+//   GameSceneStepCarry.cpp (stars, bubbles, lanterns, rockets, box gaps,
+//   weights, the bubble lift), GameSceneStepContacts.cpp (pumps, discs,
+//   belts, socks, spikes, bouncers), GameSceneStepCreature.cpp (the
+//   creature, the night light, the booster effects);
+// - GameSceneOutcome.cpp: win, loss, score, the restart fade, dropping ropes;
+// - GameSceneInteractions.cpp: what a pump, a bouncer, a bubble, the map's
+//   bounds and two round bodies do to the candy's points; the mouth rules;
+// - GameSceneCutting.cpp: cutting ropes along a line, the spiders.
 //
 // Coordinates are drawing pixels of the device (level coordinates times the
 // device scale, plus the tall screen's shift), y down, rotations in degrees.
@@ -212,6 +228,76 @@ public:
   void draw() override;
   // Every finger is up and has no trail.
   void clearFingerCuts();
+
+  // --- The step (GameSceneStep.cpp and the GameSceneStep*.cpp files) ---
+
+  // The length of one step in seconds, whatever time the frame took.
+  static constexpr float STEP = 0.016f;
+
+  // The frame entry (the frame's own time is not used): the drawings and the
+  // hint curtains, then, unless a found drawing's pop-up is open, the hint's
+  // replayed touches, one step and the hint's candy records.
+  void update(float delta) override;
+  // One step of the level: the groups in their fixed order.
+  void simulationUpdate(float delta);
+  // A candy (or light bulb) swallowed by a sock comes out of its partner
+  // (the dispatcher calls it 0.1 s later; anything else is ignored).
+  void teleport(Object* traveller);
+
+  // --- Win, loss, score and restart (GameSceneOutcome.cpp) ---
+
+  // The creature eats the candy; the delegate hears it 2 s later.
+  void gameWon();
+  // The level is lost; it restarts 1 s later.
+  void gameLost();
+  // timeBonus, starBonus and score from `time` and `starsCollected`.
+  void calculateScore();
+  // Drops the ropes of the candy and of the left half (left) or the right
+  // half (not left): a whole rope is cut at its last segment and fades.
+  void releaseAllRopes(bool left);
+  // Drops the ropes holding that body, without the fade.
+  void releaseAllRopesForObject(BindableGameObject* object);
+
+  // --- Cutting and spiders (GameSceneCutting.cpp) ---
+
+  // Cuts every rope that the segment from a to b (level coordinates)
+  // crosses, once per rope, and answers how many were cut. Touch input calls
+  // it for each trail segment of a moving finger; immediate divides the
+  // rope at once instead of after its white flash.
+  int cutWithLine(Vector a, Vector b, bool immediate = false);
+  // The hook's spider falls off.
+  void spiderBusted(Grab* grab);
+  // The hook's spider reached the candy and carries it away: the level is lost.
+  void spiderWon(Grab* grab);
+
+  // --- Candy interactions (GameSceneInteractions.cpp) ---
+
+  // One blast of the pump on the candy, its halves and the light bulbs.
+  void operatePump(Pump* pump);
+  // The blast on one point whose drawn body is `skin`.
+  void handlePumpFlow(Pump* pump, ConstraintedPoint* point, GameObject* skin);
+  // The bouncer throws the point back to the side it came from (once per
+  // contact: the step clears the bouncer's skip when nothing touches it).
+  void handleBounce(Bouncer* bouncer, ConstraintedPoint* point, float delta);
+  // The bounce booster keeps the point inside the map.
+  void handleBoundsSuperpowerBounce(ConstraintedPoint* point);
+  // The bounce booster throws the point off a spike bar.
+  void handleSpikeSuperpowerBounce(Spikes* bar, ConstraintedPoint* point, float delta);
+  // Pops the bubble wherever it hangs (candy, half or light bulb).
+  void popBubble(Bubble* bubble);
+  // The popping effect at a level position.
+  void popBubbleAt(float x, float y);
+  // A tap at screen position (x, y) on a body held by a bubble: pops it
+  // when the tap is within 30 (times the device scale) of the body.
+  bool handleBubbleTouch(BindableGameObject* object, float x, float y);
+  // Whether the candy is near enough for the creature to open its mouth,
+  // far enough to close it.
+  bool canOpenMouth() const;
+  bool canCloseMouth() const;
+  // Pushes two round bodies of that diameter apart (their velocities
+  // exchanged along the line of centres when they meet fast). Bodies at the
+  // same place separate along (1, 0).
+  static void handleBallCollisions(ConstraintedPoint* c1, ConstraintedPoint* c2, float diameter);
 
   // --- Services and owners ---
   Ref<DelayedDispatcher> dd;                 // delayed calls in frame time, advanced by the step
@@ -408,6 +494,76 @@ private:
   static Ref<Timeline> tutorialFadeTimeline(float hold);
   // The candy's point when the level has one candy, else the half's.
   ConstraintedPoint* candyPoint() const;
+
+  // Step groups (GameSceneStep.cpp).
+  void stepClock(float delta);
+  void stepTrails(float delta);
+  void stepCamera(float delta);
+  // False when a spider reached the candy (the hook loop ends).
+  bool stepHook(Grab* grab, float delta);
+  void autoGrab(Grab* grab);
+  void takeWithRope(Grab* grab, BindableGameObject* object);
+  void followRope(Bungee* rope);
+  void stepHooks(float delta);
+  void freeSpin();
+  void stepCandy(float delta);
+  void stepHalves(float delta);
+  void joinHalves();
+  void tieRopesToCandy();
+  void stepLightBulbs(float delta);
+  // The element follows its point, its box current for the overlap tests.
+  static void placeAtPoint(BindableGameObject* object);
+  void replayHintRecords();
+  void recordHintRecords();
+  void tellDelegateWon();
+  // The bodies the step moves with the candy: the candy or the halves in play.
+  bool candyInPlay() const { return twoParts == 2 && candy && !noCandy; }
+  bool halfInPlay(bool left) const;
+  // Step groups (GameSceneStepCarry.cpp).
+  void stepStars(float delta);
+  bool takesStar(GameObject* star) const;
+  void collectStar(GameObject* star);
+  void stepBubbles(float delta);
+  void catchInBubble(BindableGameObject* object, Bubble*& held, Bubble* bubble);
+  void stepLanterns(float delta);
+  void stepRockets(float delta);
+  void stepBoxGaps(float delta);
+  void stepHiddenElements(float delta);
+  void stepWeights();
+  void stepBubbleLift();
+  void liftInBubble(ConstraintedPoint* point) const;
+  void stepBubbleTutorial();
+  void finishTutorialStep(int step);
+  // Step groups (GameSceneStepContacts.cpp).
+  void stepPumps(float delta);
+  void stepSteamTubes(float delta);
+  void stepDiscs(float delta);
+  void stepBelts(float delta);
+  void stepSocks(float delta);
+  bool entersSock(Sock* sock, BindableGameObject* object) const;
+  void sendThroughSock(Sock* sock, BindableGameObject* object);
+  void stepSpikes(float delta);
+  // The spikes break the whole candy or the halves hit.
+  void breakOnSpikes(bool whole, bool leftHalf, bool rightHalf);
+  void stepBouncers(float delta);
+  // The first sample of the bouncer's sweep hitting the point, -1 for none.
+  static int bouncerSweepHit(Bouncer* bouncer, Vector point, int samples, Vector step);
+  // Step groups (GameSceneStepCreature.cpp).
+  void stepCreature(float delta);
+  void stepNightLight();
+  void stepMouth(float delta);
+  void stepSleep();
+  void goTargetWakeUp();
+  void stepBoundsBounce();
+  void stepTelekinesis(float delta);
+  void stepEffects(float delta);
+  void stepSleepingCreature(float delta);
+  // Win and loss (GameSceneOutcome.cpp); true when the step ends.
+  bool stepWin();
+  bool stepLoss();
+  void stepRestartFade(float delta);
+  void dropRope(Grab* grab, bool fade);
+  void playCandyIntoTimeline(Vector to);
 
   // Life-cycle helpers (GameSceneLifeCycle.cpp).
   void releaseLevel();

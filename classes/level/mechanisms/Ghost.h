@@ -26,6 +26,13 @@ public:
       Vector position, int mask, float grabRadius, float bouncerAngle, DynamicArray* bubbles,
       DynamicArray* bungees, DynamicArray* bouncers);
 
+  // Whether it keeps changing form when tapped (not while its bubble holds
+  // the candy).
+  void setCyclingEnabled(bool enabled) { cyclingEnabled = enabled; }
+  // Becomes the form `state` again (the stand-in only forgets its bubble).
+  void resetToState(int /*state*/) { bubble = nullptr; }
+
+  bool cyclingEnabled = true;
   int possibleStatesMask = GHOST;
   float grabRadius = 0;
   float bouncerAngle = 0;

@@ -16,5 +16,10 @@ public:
   // The bobbing about the current position: none yet.
   void createAnimation() {}
 
+  // The blue star taken, shown or hidden: nothing to show yet.
+  void collectBlueStar() {}
+  void showBlueStar() {}
+  void hideBlueStar() {}
+
   float radius = 0;
 };

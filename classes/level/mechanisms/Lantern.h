@@ -30,4 +30,8 @@ public:
 
   // The point stays at this lantern, without gravity; every lantern holds.
   void captureCandy(ConstraintedPoint* point);
+  // captureCandy for the delayed dispatcher (anything but a point is ignored).
+  void captureCandyPoint(Object* point) {
+    if (auto* p = dynamic_cast<ConstraintedPoint*>(point)) captureCandy(p);
+  }
 };

@@ -24,6 +24,8 @@ public:
   int operating = -1;                    // the finger turning it, -1 none
   DynamicArray* circlesArray = nullptr;  // every disc of the level; not retained
   bool removeOnNextUpdate = false;
+  // The hooks and bubbles lying on it, which it turns.
+  Ref<DynamicArray> containedObjects = ::create<DynamicArray>();
 
 private:
   bool oneHandle_ = false;

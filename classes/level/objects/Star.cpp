@@ -112,7 +112,9 @@ Ref<Animation> Star::createLook(int first, int last, int loop, bool shown) {
   }
   look->anchor = look->parentAnchor = CENTER;
   look->addAnimationWithIDDelayLoopFirstLast(0, kFrameDelay, loop, first, last);
-  look->playTimeline(0);
+  // A one-shot effect plays when it is shown: run now, the light-down would
+  // turn the star dark at its switch frame.
+  if (loop != TIMELINE_NO_LOOP) look->playTimeline(0);
   look->visible = shown;
   addChild(look);
   return look;

@@ -47,6 +47,9 @@ TEST_F(StarTest, AStarWithoutTimeoutHasNoRingAndNeverRunsOut) {
   step(*star, 100);
   EXPECT_EQ(star->time, 0);
   EXPECT_EQ(star->timeout, 0);
+  // Stepped without any light change, it keeps its lit look.
+  EXPECT_TRUE(star->idle->visible);
+  EXPECT_FALSE(star->offIdle->visible);
 }
 
 TEST_F(StarTest, TheStarBobsThreeUnitsUpAndDownEveryTwoSeconds) {
