@@ -302,8 +302,7 @@ void MenuController::recreateSeasonsPackSelect() {
   if (showing) hideActiveView();
   deleteSeasonsPackSelect();
   createSeasonsPackSelect();
-  deleteSeasonSelect();
-  createSeasonSelect();
+  rebuildView(MENU_VIEW_SEASON_SELECT, &MenuController::createSeasonSelect);
   season = kept;
   prepareToShowSeasonView(MENU_VIEW_PACK_SELECT + season);
   if (showing) ViewController::showView(shown);
