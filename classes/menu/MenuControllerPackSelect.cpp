@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -87,6 +88,7 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
 
   const Rectangle touchCorrection{byRetina(70, 140), 0, -byRetina(70, 140), 0};
   float pointX = x0;
+  float lastPointX = x0;
   for (int box = first; box <= lastBox; ++box) {
     const int position = KVBPreferences::getPosIdForPack(box);
     Ref<BaseElement> tile = createPackElement(box, list.get(), position);
@@ -97,6 +99,7 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
               byRetina(25, 50);
     tile->y -= byRetina(20, 40);
     list->addScrollPointAtXY(pointX, 0);
+    lastPointX = pointX;
     pointX += offset + tile->width;
     if (auto* touch = dynamic_cast<TouchBaseElement*>(tile.get())) touch->bbc = touchCorrection;
   }
@@ -106,12 +109,16 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
     next->x -= byRetina(25, 50);
     next->y -= byRetina(20, 40);
     list->addScrollPointAtXY(pointX, 0);
+    lastPointX = pointX;
     if (auto* touch = dynamic_cast<TouchBaseElement*>(next.get())) {
       touch->bbc = touchCorrection;
       touch->bid = MENU_BUTTON_SEASON + season + 1;
     }
   }
   row->width += offset;
+  // The list reaches its last point: a season without the next season's
+  // tile would otherwise stop short of centring its last box.
+  row->width = std::max(row->width, lastPointX + SCREEN_WIDTH);
   background->addChild(list.get());
 
   Ref<GenericButton> banner = createPromoBanner(this);
@@ -136,6 +143,7 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
     burst->posVar = {0, 0};
     burst->x = SCREEN_WIDTH / 2;
     burst->y = SCREEN_HEIGHT / 2 + byDevice(50, 100, 200);
+    burst->setName("breakParticles");
     breakParticles = burst.get();
     background->addChild(burst.get());
     background->addChild(pool.get());
@@ -246,11 +254,16 @@ void MenuController::scrollableContainerReachedScrollPoint(ScrollableContainer* 
     if (lock != nullptr && (state == kOpenLockToBreak || state == kOpenLockToBurst)) {
       KVBPreferences::setUnlockedForPackLevel(kOpen, box, 0);
       if (lock->hasTimeline(0)) lock->playTimeline(0);
-      if (state == kOpenLockToBurst && breakParticles != nullptr) {
-        breakParticles->stopSystem();
-        breakParticles->startSystem(kBreakParticles);
-        KVBSoundMgr::sharedPlaySound(kBreakSound);
+      // The burst of the list that rests here, not of the last list built.
+      View* list = getView(MENU_VIEW_PACK_SELECT + season);
+      auto* burst = list != nullptr
+                        ? dynamic_cast<StarsBreak*>(list->getChildWithName("breakParticles"))
+                        : nullptr;
+      if (state == kOpenLockToBurst && burst != nullptr) {
+        burst->stopSystem();
+        burst->startSystem(kBreakParticles);
       }
+      if (state == kOpenLockToBurst) KVBSoundMgr::sharedPlaySound(kBreakSound);
     }
     if (!promobHidden[s] && promob != nullptr) {
       promob->playTimeline(1);

@@ -14,6 +14,7 @@
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/Image.h"
+#include "tillerkit/visual/Particles.h"
 #include "tillerkit/visual/ScrollableContainer.h"
 #include "tillerkit/visual/TouchBaseElement.h"
 #include "tillerkit/visual/View.h"
@@ -120,6 +121,16 @@ TEST_F(ChoosingALevelTest, AnOpenedBoxShowsItsLockBreakingOnce) {
   // The next season's tile is no place to reopen the list on.
   menu->packContainer->placeToScrollPoint(5);
   EXPECT_EQ(P::getLastPackForSeason(0), 1);
+  // A lock that bursts bursts on the list that shows it, not the last one built.
+  P::setUnlockedForPackLevel(3, 2, 0);
+  menu->recreateSeasonsPackSelect();
+  menu->showView(MENU_VIEW_PACK_SELECT);
+  menu->packContainer->placeToScrollPoint(2);
+  auto* burst = dynamic_cast<Particles*>(
+      menu->getView(MENU_VIEW_PACK_SELECT)->getChildWithName("breakParticles"));
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->particleCount, 10);
+  EXPECT_EQ(P::getUnlockedForPackLevel(2, 0), 1);
 }
 
 // The grid shows each level's saved state: open with its number and
@@ -202,6 +213,7 @@ TEST_F(ChoosingALevelTest, TheLiftFollowsTheListAndScrollsIt) {
   menu->packContainer->placeToScrollPoint(3);
   game->frames(30);
   const float maxScroll = menu->packContainer->getMaxScroll().x;
+  EXPECT_FLOAT_EQ(maxScroll, -menu->packContainer->getScrollPoint(6).x) << "the last box centres";
   EXPECT_NEAR(bar->lift->x,
               1 + margin + 140 * (-menu->packContainer->getScrollPoint(3).x / maxScroll), 0.01f);
   for (int i = 0; i < 7; ++i) {
