@@ -314,16 +314,17 @@ PackRange MenuController::currentSeasonPackRange() const {
   return range;
 }
 
-// The stored position is checked against the list it is for: the current
-// list's scroll points, or the season's boxes when no list is taken yet.
+// The stored position is checked against the season's own list (its scroll
+// points), or against its boxes while the list is not built yet.
 int MenuController::getLastPackForSeason(int forSeason) {
+  if (forSeason < 0 || forSeason >= KVBPreferences::SEASONS_COUNT) return 0;
   const int stored = KVBPreferences::getLastPackForSeason(forSeason);
-  int points = 0;
-  if (packContainer != nullptr && forSeason == season) {
-    points = packContainer->getTotalScrollPoints();
-  } else if (forSeason >= 0 && forSeason < KVBPreferences::SEASONS_COUNT) {
-    points = kSeasonSizes[forSeason];
-  }
+  int points = kSeasonSizes[forSeason];
+  View* list = getView(MENU_VIEW_PACK_SELECT + forSeason);
+  auto* container =
+      list != nullptr ? dynamic_cast<ScrollableContainer*>(list->getChildWithName("packContainer"))
+                      : nullptr;
+  if (container != nullptr) points = container->getTotalScrollPoints();
   return stored >= 0 && stored < points ? stored : 0;
 }
 
@@ -456,7 +457,9 @@ void MenuController::playIntroMovie() { playMovie(kIntroMovie, this); }
 
 void MenuController::timelineFinished(Timeline* timeline) {
   if (handAnimation != nullptr && timeline != nullptr && timeline->element == handAnimation) return;
-  startLevel();
+  // Not from inside the frame's update of the view that finished: the level
+  // select may be rebuilt when the level file is refused.
+  TimerQueue::shared().schedule(this, "startLevel", 0, [this] { startLevel(); });
 }
 
 void MenuController::timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame,

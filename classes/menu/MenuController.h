@@ -1,19 +1,23 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "banners/SocialNetworksRequester.h"
 #include "classes/popups/BluePopup.h"
+#include "classes/widgets/HLiftScrollbar.h"
 #include "classes/widgets/MenuButtons.h"
 #include "tillerkit/app/ViewController.h"
 #include "tillerkit/core/DelayedDispatcher.h"
 #include "tillerkit/media/MovieMgrDelegate.h"
 #include "tillerkit/visual/ButtonDelegate.h"
+#include "tillerkit/visual/ScrollableContainerProtocol.h"
 #include "tillerkit/visual/TimelineDelegate.h"
 
 class Image;
 class MapPickerController;
 class ScrollableContainer;
+class StarsBreak;
 class TouchImage;
 class View;
 
@@ -113,8 +117,13 @@ enum MenuButtonID : int {
 // (MenuControllerButtons.cpp), the main menu (MenuControllerMainMenu.cpp),
 // the background of the menu views (MenuControllerBackground.cpp), the
 // settings and information views (MenuControllerSettings.cpp), the popups
-// (MenuControllerPopups.cpp), and the views of screens still to come,
-// built as stand-ins (MenuControllerStandIns.cpp). The buttons come from
+// (MenuControllerPopups.cpp), the season select
+// (MenuControllerSeasonSelect.cpp), the box lists
+// (MenuControllerPackSelect.cpp) and their tiles
+// (MenuControllerPackTile.cpp), the level select
+// (MenuControllerLevelSelect.cpp), the booster counters
+// (MenuControllerBoosterCounters.cpp), and the views of screens still to
+// come, built as stand-ins (MenuControllerStandIns.cpp). The buttons come from
 // the factories it derives from (MenuButtons). Main thread only.
 class MenuController : public ViewController,
                        public MenuButtons,
@@ -122,7 +131,9 @@ class MenuController : public ViewController,
                        public BluePopupDelegate,
                        public TimelineDelegate,
                        public MovieMgrDelegate,
-                       public SocialNetworksRequsterDelegate {
+                       public SocialNetworksRequsterDelegate,
+                       public ScrollableContainerProtocol,
+                       public LiftScrollbarDelegate {
 public:
   // Opens the seasons whose stars allow it, builds every view and adds the
   // map picker as child 0.
@@ -186,7 +197,7 @@ public:
   void timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame, int index) override;
   void moviePlaybackFinished(const std::string& url) override;
   // The box list's scrollbar moved: the page bullets follow.
-  void changedActiveSpointFromTo(int from, int to);
+  void changedActiveSpointFromTo(int from, int to) override;
 
   // --- Buttons and links (MenuControllerButtons.cpp) ---
   // Every press clicks first (except ids -1 and 1, which do nothing).
@@ -218,14 +229,47 @@ public:
   void createCredits();
   void createMovieView();
   void createEmptyView();
-  // MenuControllerStandIns.cpp: the season select, box lists, level select
-  // and drawings as they are until their screens are built.
+  // MenuControllerSeasonSelect.cpp: view 12, a tile per season and the
+  // cartoons tile; the three box lists are built and rebuilt together.
   void createSeasonSelect();
+  void deleteSeasonSelect();
+  Ref<BaseElement> createSeasonElement(int frameQuad, int boxesLeftQuad, int boxesRightQuad,
+                                       const std::string& label, int buttonID,
+                                       Ref<BaseElement> predraw, Ref<BaseElement> postdraw,
+                                       int seasonNumber);
+  Ref<BaseElement> createSeasonElementFrame(int frameQuad, const std::string& label,
+                                            int seasonNumber, bool up);
+  Ref<BaseElement> createSeasonElementCartoons();
+  // The cartoons tile's "new" mark shows while an unwatched episode waits.
+  void updateCartoonsNewMark();
   void createSeasonsPackSelect();
+  void deleteSeasonsPackSelect();
   void recreateSeasonsPackSelect();
+  // MenuControllerPackSelect.cpp: the box list of boxes first..last as view
+  // `viewID`, and where it comes to rest.
+  void createPackSelectForView(int viewID, int first, int last);
+  Ref<BaseElement> createNextSeasonElement();
+  void scrollableContainerReachedScrollPoint(ScrollableContainer* container, int index) override;
+  void scrollableContainerChangedTargetScrollPoint(ScrollableContainer* /*container*/,
+                                                   int /*index*/) override {}
+  // MenuControllerPackTile.cpp: box `box`'s tile at display position
+  // `position` of a list scrolled by `container`, after its star gate ran.
+  Ref<BaseElement> createPackElement(int box, ScrollableContainer* container, int position);
+  // MenuControllerLevelSelect.cpp: view 7 for box `pack`, and one level's tile.
   void createLevelSelect();
+  Ref<BaseElement> createButtonForLevel(int levelIndex, int box, int numIndex);
+  // MenuControllerBoosterCounters.cpp: a booster's button, shine and count.
+  void addHintsButtonToView(BaseElement* view);
+  void addSuperpowerButtonToView(BaseElement* view);
+  void addMagnetButtonToView(BaseElement* view);
+  // The counters of view 7 and of the box lists show the saved counts; with
+  // animated the active view's button shines.
+  void hintsCountChangedAnimated(bool animated);
+  void superpowersCountChangedAnimated(bool animated);
+  void magnetsCountChangedAnimated(bool animated);
+  // MenuControllerStandIns.cpp: the drawings as they are until their screen
+  // is built.
   void createDrawings();
-  void updateCartoonsNewMark() {}
 
   // --- Age gate and intro (still to come) ---
   // Shows the after-load interstitial when one is due: never, as there are
@@ -281,6 +325,9 @@ public:
   BaseElement* liftScrollbar = nullptr;
   BaseElement* promob = nullptr;
   BaseElement* moreGames = nullptr;
+  StarsBreak* breakParticles = nullptr;                // the lock's burst on the last list built
+  std::array<BaseElement*, 20> boxes{};                // each box's tile on its list
+  std::array<bool, 3> promobHidden{true, true, true};  // per season
   ScrollableContainer* creditsContainer = nullptr;
   GenericButton* twitterb = nullptr;
   GenericButton* facebookb = nullptr;

@@ -297,8 +297,6 @@ void MenuController::pressBox(int box) {
   }
 }
 
-// The seasons' screens come later: until then Play opens the first box's
-// level select.
 void MenuController::pressPlay() {
   log("MMENU_PLAYBT_PRESSED");
   const int sessions = KVBPreferences::getGameSessionsCount();
@@ -318,9 +316,7 @@ void MenuController::pressPlay() {
     playIntroMovie();
     return;
   }
-  pack = 0;
-  preLevelSelect();
-  showView(MENU_VIEW_LEVEL_SELECT);
+  showView(MENU_VIEW_SEASON_SELECT);
 }
 
 void MenuController::openSeason(int chosen) {

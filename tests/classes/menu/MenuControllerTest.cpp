@@ -23,6 +23,7 @@
 #include "tillerkit/core/Strings.h"
 #include "tillerkit/net/HTTPTransferWorker.h"
 #include "tillerkit/visual/ToggleButton.h"
+#include "tillerkit/visual/TouchBaseElement.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
 
@@ -67,6 +68,20 @@ protected:
     GenericButton* button = findButton(view(), buttonID);
     return button != nullptr && tapOn(*view(), *button);
   }
+  // A tap on the level select's tile of that level; whether it was taken.
+  bool tapLevel(int levelIndex) {
+    game->frames(1);
+    BaseElement* tile = findElement(view(), [levelIndex](BaseElement* e) {
+      auto* area = dynamic_cast<TouchBaseElement*>(e);
+      return area != nullptr && area->bid == MENU_BUTTON_LEVEL + levelIndex;
+    });
+    if (tile == nullptr) return false;
+    const float x = tile->drawX + tile->width / 2;
+    const float y = tile->drawY + tile->height / 2;
+    const bool taken = view()->onTouchDownXY(x, y);
+    view()->onTouchUpXY(x, y);
+    return taken;
+  }
   // The level select of box 0, as the player reaches it.
   void openLevelSelect() {
     menu->pack = 0;
@@ -94,6 +109,8 @@ TEST_F(MenuControllerTest, TheMenuOpensOnTheMainMenuWithItsButtons) {
 // reset question is reached through the progress view).
 TEST_F(MenuControllerTest, EachButtonLeadsToItsView) {
   start();
+  P::setSeasonUnlockedUnlocked(1, true);
+  menu->recreateSeasonsPackSelect();
   const struct {
     int from;
     int button;
@@ -121,6 +138,7 @@ TEST_F(MenuControllerTest, EachButtonLeadsToItsView) {
     SCOPED_TRACE(c.button);
     menu->showView(c.from);
     EXPECT_TRUE(tapButton(c.button));
+    game->frames(40);  // a list passes a tap on to its buttons 0.2 s later
     EXPECT_EQ(menu->activeViewID(), c.to);
   }
 }
@@ -307,7 +325,7 @@ TEST_F(MenuControllerTest, ALevelStartsThroughTheRootControllerWithItsFile) {
   levels.writeLevel(0, 0, fixtureLevelText());
   start();
   openLevelSelect();
-  ASSERT_TRUE(tapButton(MENU_BUTTON_LEVEL));
+  ASSERT_TRUE(tapLevel(0));
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
   KVBRootController& root = game->root();
   EXPECT_EQ(root.getPack(), 0);
@@ -320,8 +338,8 @@ TEST_F(MenuControllerTest, ALevelStartsThroughTheRootControllerWithItsFile) {
 }
 
 // Play in the first session, before the first level was tried, shows the
-// intro movie and then starts the first level; later it opens the first
-// box's level select.
+// intro movie and then starts the first level; later it opens the season
+// select.
 TEST_F(MenuControllerTest, PlayStartsTheFirstLevelAfterTheIntroOnlyAtFirst) {
   levels.writeLevel(0, 0, fixtureLevelText());
   start();
@@ -335,8 +353,7 @@ TEST_F(MenuControllerTest, PlayStartsTheFirstLevelAfterTheIntroOnlyAtFirst) {
   start();
   P::setAttemptsForPackLevel(1, 0, 0);
   ASSERT_TRUE(tapButton(MENU_BUTTON_PLAY));
-  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
-  EXPECT_EQ(menu->pack, 0);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_SEASON_SELECT);
 }
 
 // A level file that is missing, does not parse or is not the shipped one is
@@ -366,8 +383,8 @@ TEST_F(MenuControllerTest, ALevelThatFailsToLoadLeavesThePlayerOnTheLevelSelect)
     LevelDigests::replaceTable(shipped);
     openLevelSelect();
     AssertionCapture reports;
-    ASSERT_TRUE(tapButton(MENU_BUTTON_LEVEL));
-    game->frames(10);
+    ASSERT_TRUE(tapLevel(0));
+    game->frames(60);  // the level select closes in 0.3 s
     EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
     EXPECT_EQ(menu->controllerState(), CONTROLLER_ACTIVE);
     EXPECT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
@@ -399,14 +416,14 @@ TEST_F(MenuControllerTest, LevelFilesAreNamedOnlyForTheShippedBoxesAndLevels) {
   EXPECT_EQ(reports.count(), 3);
 }
 
-// A stored position past the end of the season's list rests it on its
-// first box.
+// A stored position past the end of the season's list (its boxes and the
+// next season's tile) rests it on its first box.
 TEST_F(MenuControllerTest, TheLastBoxOfASeasonIsOnlyAPlaceOnItsList) {
   start();
   const struct {
     int stored;
     int shown;
-  } cases[] = {{0, 0}, {4, 4}, {5, 0}, {19, 0}};
+  } cases[] = {{0, 0}, {4, 4}, {5, 5}, {6, 0}, {19, 0}};
   for (const auto& c : cases) {
     P::setLastPackForSeason(c.stored, 0);
     EXPECT_EQ(menu->getLastPackForSeason(0), c.shown) << c.stored;
