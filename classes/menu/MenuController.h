@@ -4,6 +4,7 @@
 
 #include "banners/SocialNetworksRequester.h"
 #include "classes/popups/BluePopup.h"
+#include "classes/services/InterstitialBanners.h"
 #include "classes/widgets/MenuButtons.h"
 #include "tillerkit/app/ViewController.h"
 #include "tillerkit/core/DelayedDispatcher.h"
@@ -13,6 +14,7 @@
 
 class Image;
 class MapPickerController;
+class Rollbar;
 class ScrollableContainer;
 class TouchImage;
 class View;
@@ -122,7 +124,8 @@ class MenuController : public ViewController,
                        public BluePopupDelegate,
                        public TimelineDelegate,
                        public MovieMgrDelegate,
-                       public SocialNetworksRequsterDelegate {
+                       public SocialNetworksRequsterDelegate,
+                       public InterstitialBannerDelegate {
 public:
   // Opens the seasons whose stars allow it, builds every view and adds the
   // map picker as child 0.
@@ -208,6 +211,8 @@ public:
   void createMainMenu();  // MenuControllerMainMenu.cpp
   // MenuControllerBackground.cpp
   Ref<BaseElement> createBackgroundWithLogo(bool withLogo);
+  // The vignette over the wallpaper, turning for ever.
+  static Ref<BaseElement> createVignette();
   void setEnableSocualButtons(bool enable);
   // MenuControllerSettings.cpp
   void createOptions();
@@ -218,26 +223,39 @@ public:
   void createCredits();
   void createMovieView();
   void createEmptyView();
-  // MenuControllerStandIns.cpp: the season select, box lists, level select
-  // and drawings as they are until their screens are built.
+  void createDrawings();  // MenuControllerDrawings.cpp
+  // MenuControllerStandIns.cpp: the season select, box lists and level
+  // select as they are until their screens are built.
   void createSeasonSelect();
   void createSeasonsPackSelect();
   void recreateSeasonsPackSelect();
   void createLevelSelect();
-  void createDrawings();
   void updateCartoonsNewMark() {}
 
-  // --- Age gate and intro (still to come) ---
-  // Shows the after-load interstitial when one is due: never, as there are
-  // no banners yet.
+  // --- Age gate and intro (MenuControllerAgeGate.cpp) ---
+  // --- Interstitial (MenuControllerInterstitial.cpp) ---
+  // Shows the after-load banner over the main menu when one is due and no
+  // popup is up (never in the first session); counts and logs it.
   bool showInterstitial();
+  void closeInterstitial();
+  // The banner's action follows its link (menu link rules) and closes it.
+  void interstitialActionButtonPressed() override;
+  void interstitialCancelButtonPressed() override;
+
   // YES when the age question was answered or the device's country is none
   // of "US", "UM", "VI".
   bool shouldHideAgeRestrictions();
+  // The age popup over the active view, at once.
   void showAgeRestricions();
+  Ref<BluePopup> createAgeRestrictionsPopup();
+  // The age on the wheel, 1 to 99; 0 while it rests on a blank.
+  int getSelectedAge() const;
+  // The answer (OK): an adult's restrictions go, a child's video sharing is
+  // hidden; then the intro when due.
+  void answerAgeQuestion();
   // YES in the first two game sessions while level 0 of box 0 was never tried.
   bool shouldPlayVideo();
-  // Makes level 0 of box 0 the root's current level.
+  // Plays the intro movie, then level 0 of box 0.
   void playIntroVideo();
 
   // --- Popups (MenuControllerPopups.cpp) ---
@@ -264,7 +282,7 @@ public:
   int viewToShow = MENU_VIEW_MAIN;  // MenuViewID shown on activation
   // Read by the root controller: a GalleryRequest.
   int vpTransition = GALLERY_NOT_REQUESTED;
-  Ref<Object> interstitial;  // the interstitial banner shown, or null
+  InterstitialBanner* interstitial = nullptr;  // shown over the main menu (owned by it)
   Ref<BluePopup> popup;      // the menu popup shown, or null
 
   // Flags.
@@ -296,9 +314,7 @@ public:
   Ref<DelayedDispatcher> ddMainMenu;
   Ref<DelayedDispatcher> ddPackSelect;
 
-  // What was asked of the age gate, still to come.
-  int ageQuestionsShown = 0;
-  int introVideosPlayed = 0;
+  Rollbar* roll = nullptr;  // the age popup's wheel (owned by its tree)
 
 private:
   MapPickerController* mapPicker();
@@ -319,4 +335,5 @@ private:
   void nextCandy();
   void leaveForGallery(int request);
   void levelLoadFailed();
+  void updateAgeGateButton();
 };

@@ -9,7 +9,7 @@
 #include "tillerkit/visual/ScrollableContainer.h"
 #include "tillerkit/visual/VBox.h"
 
-// The season select, the box lists, the level select and the drawings as
+// The season select, the box lists and the level select as
 // they stand until their screens are built: the menu background with plain
 // buttons carrying the ids the real screens will use, so that the menu can
 // be walked through from the main menu to a level and back.
@@ -20,7 +20,6 @@ constexpr float kTallShift = 88;
 constexpr int kSeasonsCount = KVBPreferences::SEASONS_COUNT;
 // Texts.
 constexpr int kLevel = 19;
-constexpr int kDrawings = 48;
 constexpr int kFirstBoxName = 71;
 constexpr int kSeason = 152;
 
@@ -110,15 +109,4 @@ void MenuController::createLevelSelect() {
       pack >= 0 && pack < KVBPreferences::PACKS_COUNT ? KVBPreferences::getSeasonForPack(pack) : 0;
   addBackButton(*background, this, MENU_BUTTON_BACK_TO_BOXES + boxSeason);
   addViewWithID(view.get(), MENU_VIEW_LEVEL_SELECT);
-}
-
-void MenuController::createDrawings() {
-  auto [view, background] = viewWithBackground(createBackgroundWithLogo(false));
-  Ref<VBox> column = buttonColumn();
-  column->addChild(
-      createButtonWithTextIDDelegate(gameString(gameStringID(kDrawings)), MENU_BUTTON_NONE, this)
-          .get());
-  background->addChild(column.get());
-  addBackButton(*background, this, MENU_BUTTON_BACK_TO_MAIN);
-  addViewWithID(view.get(), MENU_VIEW_DRAWINGS);
 }
