@@ -21,7 +21,6 @@
 #include "tillerkit/core/PeriodicalUpdateDispatcher.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
-#include "tillerkit/helpers/Device.h"
 #include "tillerkit/media/MovieMgr.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/ScrollableContainer.h"
@@ -35,8 +34,6 @@ namespace {
 
 constexpr int kMapPickerID = 0;
 constexpr std::array<int, KVBPreferences::SEASONS_COUNT> kSeasonSizes = {5, 5, 7};
-// Countries where the age question is asked.
-constexpr std::array<const char*, 3> kAgeQuestionCountries = {"US", "UM", "VI"};
 
 constexpr const char* kIntroMovie = "intro.mp4";
 constexpr const char* kOutroMovie = "outro.mp4";
@@ -172,6 +169,7 @@ void MenuController::update() {
     recreateLevelSelect();
   }
   ViewController::update();
+  updateAgeGateButton();
   if (activeViewID() == MENU_VIEW_CREDITS && aboutAutoScroll && creditsContainer != nullptr) {
     const Vector scroll = creditsContainer->getScroll();
     const float maxY = creditsContainer->getMaxScroll().y;
@@ -511,31 +509,4 @@ void MenuController::changedActiveSpointFromTo(int from, int to) {
   if (auto* bullet = dynamic_cast<Image*>(bulletContainer->getChild(to))) {
     bullet->setDrawQuad(kBulletOn);
   }
-}
-
-// --- Age gate and intro (still to come) ---------------------------------------------------
-
-bool MenuController::showInterstitial() { return false; }
-
-bool MenuController::shouldHideAgeRestrictions() {
-  if (KVBPreferences::isAgeRestrictionsProcessed()) return true;
-  const std::string country = Device::getCountryISOCode();
-  for (const char* asked : kAgeQuestionCountries) {
-    if (country == asked) return false;
-  }
-  return true;
-}
-
-void MenuController::showAgeRestricions() { ++ageQuestionsShown; }
-
-bool MenuController::shouldPlayVideo() {
-  const int sessions = KVBPreferences::getGameSessionsCount();
-  return sessions <= 1 && KVBPreferences::getAttemptsForPackLevel(0, 0) == 0;
-}
-
-void MenuController::playIntroVideo() {
-  ++introVideosPlayed;
-  GameRoot& root = GameRoot::current();
-  root.setPack(0);
-  root.setLevel(0);
 }

@@ -5,6 +5,7 @@
 
 #include "banners/SocialNetworksRequester.h"
 #include "classes/popups/BluePopup.h"
+#include "classes/services/InterstitialBanners.h"
 #include "classes/widgets/HLiftScrollbar.h"
 #include "classes/widgets/MenuButtons.h"
 #include "tillerkit/app/ViewController.h"
@@ -16,6 +17,7 @@
 
 class Image;
 class MapPickerController;
+class Rollbar;
 class ScrollableContainer;
 class StarsBreak;
 class TouchImage;
@@ -122,9 +124,11 @@ enum MenuButtonID : int {
 // (MenuControllerPackSelect.cpp) and their tiles
 // (MenuControllerPackTile.cpp), the level select
 // (MenuControllerLevelSelect.cpp), the booster counters
-// (MenuControllerBoosterCounters.cpp), and the views of screens still to
-// come, built as stand-ins (MenuControllerStandIns.cpp). The buttons come from
-// the factories it derives from (MenuButtons). Main thread only.
+// (MenuControllerBoosterCounters.cpp), the age question
+// (MenuControllerAgeGate.cpp), the main-menu banner
+// (MenuControllerInterstitial.cpp) and the drawings album
+// (MenuControllerDrawings.cpp). The buttons come from the factories it
+// derives from (MenuButtons). Main thread only.
 class MenuController : public ViewController,
                        public MenuButtons,
                        public ButtonDelegate,
@@ -133,7 +137,8 @@ class MenuController : public ViewController,
                        public MovieMgrDelegate,
                        public SocialNetworksRequsterDelegate,
                        public ScrollableContainerProtocol,
-                       public LiftScrollbarDelegate {
+                       public LiftScrollbarDelegate,
+                       public InterstitialBannerDelegate {
 public:
   // Opens the seasons whose stars allow it, builds every view and adds the
   // map picker as child 0.
@@ -219,6 +224,8 @@ public:
   void createMainMenu();  // MenuControllerMainMenu.cpp
   // MenuControllerBackground.cpp
   Ref<BaseElement> createBackgroundWithLogo(bool withLogo);
+  // The vignette over the wallpaper, turning for ever.
+  static Ref<BaseElement> createVignette();
   void setEnableSocualButtons(bool enable);
   // MenuControllerSettings.cpp
   void createOptions();
@@ -229,6 +236,7 @@ public:
   void createCredits();
   void createMovieView();
   void createEmptyView();
+  void createDrawings();  // MenuControllerDrawings.cpp
   // MenuControllerSeasonSelect.cpp: view 12, a tile per season and the
   // cartoons tile; the three box lists are built and rebuilt together.
   void createSeasonSelect();
@@ -267,21 +275,31 @@ public:
   void hintsCountChangedAnimated(bool animated);
   void superpowersCountChangedAnimated(bool animated);
   void magnetsCountChangedAnimated(bool animated);
-  // MenuControllerStandIns.cpp: the drawings as they are until their screen
-  // is built.
-  void createDrawings();
 
-  // --- Age gate and intro (still to come) ---
-  // Shows the after-load interstitial when one is due: never, as there are
-  // no banners yet.
+  // --- Age gate and intro (MenuControllerAgeGate.cpp) ---
+  // --- Interstitial (MenuControllerInterstitial.cpp) ---
+  // Shows the after-load banner over the main menu when one is due and no
+  // popup is up (never in the first session); counts and logs it.
   bool showInterstitial();
+  void closeInterstitial();
+  // The banner's action follows its link (menu link rules) and closes it.
+  void interstitialActionButtonPressed() override;
+  void interstitialCancelButtonPressed() override;
+
   // YES when the age question was answered or the device's country is none
   // of "US", "UM", "VI".
   bool shouldHideAgeRestrictions();
+  // The age popup over the active view, at once.
   void showAgeRestricions();
+  Ref<BluePopup> createAgeRestrictionsPopup();
+  // The age on the wheel, 1 to 99; 0 while it rests on a blank.
+  int getSelectedAge() const;
+  // The answer (OK): an adult's restrictions go, a child's video sharing is
+  // hidden; then the intro when due.
+  void answerAgeQuestion();
   // YES in the first two game sessions while level 0 of box 0 was never tried.
   bool shouldPlayVideo();
-  // Makes level 0 of box 0 the root's current level.
+  // Plays the intro movie, then level 0 of box 0.
   void playIntroVideo();
 
   // --- Popups (MenuControllerPopups.cpp) ---
@@ -308,7 +326,7 @@ public:
   int viewToShow = MENU_VIEW_MAIN;  // MenuViewID shown on activation
   // Read by the root controller: a GalleryRequest.
   int vpTransition = GALLERY_NOT_REQUESTED;
-  Ref<Object> interstitial;  // the interstitial banner shown, or null
+  InterstitialBanner* interstitial = nullptr;  // shown over the main menu (owned by it)
   Ref<BluePopup> popup;      // the menu popup shown, or null
 
   // Flags.
@@ -343,9 +361,7 @@ public:
   Ref<DelayedDispatcher> ddMainMenu;
   Ref<DelayedDispatcher> ddPackSelect;
 
-  // What was asked of the age gate, still to come.
-  int ageQuestionsShown = 0;
-  int introVideosPlayed = 0;
+  Rollbar* roll = nullptr;  // the age popup's wheel (owned by its tree)
 
 private:
   MapPickerController* mapPicker();
@@ -366,4 +382,5 @@ private:
   void nextCandy();
   void leaveForGallery(int request);
   void levelLoadFailed();
+  void updateAgeGateButton();
 };

@@ -64,8 +64,10 @@ void addGlowPulse(BaseElement& glow) {
   glow.addTimelineWithID(pulse.get(), 0);
 }
 
+}  // namespace
+
 // The vignette turns a full circle every 75 s, for ever.
-Ref<BaseElement> createVignette() {
+Ref<BaseElement> MenuController::createVignette() {
   Ref<Image> vignette = Image::createWithResID(kVignette);
   if (!vignette) return create<BaseElement>();
   vignette->setAnchors(CENTER);
@@ -78,8 +80,6 @@ Ref<BaseElement> createVignette() {
   vignette->playTimeline(0);
   return vignette;
 }
-
-}  // namespace
 
 Ref<BaseElement> MenuController::createBackgroundWithLogo(bool withLogo) {
   Ref<BaseElement> wallpaper = quadPicture(kWallpaper, 0);

@@ -192,6 +192,7 @@ void MenuController::onButtonPressed(int buttonID) {
       openSettingPage("social_page_url", "https://social.example.org/marrowbell");
       break;
     case MENU_BUTTON_LOGO_CANDY: nextCandy(); break;
+    case MENU_BUTTON_AGE_OK: answerAgeQuestion(); break;
     case MENU_BUTTON_DRAWINGS:
       KVBPreferences::setNewDrawingsCounter(0);
       showView(MENU_VIEW_DRAWINGS);
@@ -299,21 +300,8 @@ void MenuController::pressBox(int box) {
 
 void MenuController::pressPlay() {
   log("MMENU_PLAYBT_PRESSED");
-  const int sessions = KVBPreferences::getGameSessionsCount();
-  if (sessions <= 1 && KVBPreferences::getAttemptsForPackLevel(0, 0) == 0) {
-    GameRoot& root = GameRoot::current();
-    root.setPack(0);
-    root.setLevel(0);
-    pack = 0;
-    level = 0;
-    preLevelSelect();
-    root.setNextViewTransition(-1);
-    if (MapPickerController* picker = mapPicker()) {
-      picker->setAutoLoadMap(MapPickerController::getLevelNameForPackLevel(0, 0));
-    }
-    replayingIntroMovie = true;
-    showView(MENU_VIEW_MOVIE);
-    playIntroMovie();
+  if (shouldPlayVideo()) {
+    playIntroVideo();
     return;
   }
   showView(MENU_VIEW_SEASON_SELECT);

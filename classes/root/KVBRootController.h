@@ -187,7 +187,7 @@ public:
   // When tracking is allowed and has not succeeded, tracks the install; in
   // every case makes the GameCenter object (once), which signs the player in
   // to the achievements service.
-  void startAdultTracking();
+  void startAdultTracking() override;
   void trackInstall();
   InstallTracker& installTracker() { return *installTracker_; }
 
@@ -216,6 +216,7 @@ private:
   // Age gate (KVBRootControllerAgeGate.cpp).
   void runAgeGate();
   void decideAgeGate();
+  static std::optional<bool> hideAgeQuestionFromFeed();
   void hideAgeQuestion(MenuController& menu);
   void finishAgeGate(MenuController& menu);
 

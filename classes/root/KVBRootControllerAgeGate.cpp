@@ -1,7 +1,12 @@
+#include <array>
+#include <optional>
+#include <utility>
+
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/root/KVBRootController.h"
 #include "classes/services/BannerFeedParameters.h"
+#include "platform/Log.h"
 #include "platform/TimerQueue.h"
 
 // The age gate after the start-up screen: whether the age question is asked,
@@ -20,9 +25,44 @@ bool& feedArrived() {
   return arrived;
 }
 
+// A yes or no written as the feed writes them; nothing for anything else.
+std::optional<bool> readYesOrNo(const PlistValue& value) {
+  if (value.type() == PlistValue::Type::Boolean) return value.asBoolean();
+  if (value.isNumber()) {
+    const std::optional<int64_t> number = value.integerValue();
+    if (number == 0 || number == 1) return number == 1;
+    return std::nullopt;
+  }
+  static const std::array<std::pair<const char*, bool>, 8> kWords = {{{"true", true},
+                                                                      {"YES", true},
+                                                                      {"yes", true},
+                                                                      {"1", true},
+                                                                      {"false", false},
+                                                                      {"NO", false},
+                                                                      {"no", false},
+                                                                      {"0", false}}};
+  for (const auto& [word, meaning] : kWords) {
+    if (value.asString() == word) return meaning;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool KVBRootController::hasBannerFeedArrived() { return feedArrived(); }
+
+// Only a verified feed may hide the question, and only with a value that
+// reads as yes or no: anything else leaves it to the region rule.
+std::optional<bool> KVBRootController::hideAgeQuestionFromFeed() {
+  BannerFeedParameters& feed = BannerFeedParameters::current();
+  if (!hasBannerFeedArrived() || !feed.isVerified()) return std::nullopt;
+  const PlistValue value = feed.additionalParameter("hide-coppa-popup");
+  const std::optional<bool> hide = readYesOrNo(value);
+  if (!value.isNone() && !hide.has_value()) {
+    Log::warning("the banner feed's hide-coppa-popup is neither yes nor no; the region decides");
+  }
+  return hide;
+}
 
 void KVBRootController::forgetBannerFeed() { feedArrived() = false; }
 
@@ -54,17 +94,15 @@ void KVBRootController::runAgeGate() {
   decideAgeGate();
 }
 
-// The feed's parameter decides when the feed has it; else the menu's rule.
+// The feed's parameter decides when a verified feed has a readable one;
+// else the menu's rule.
 void KVBRootController::decideAgeGate() {
   ageGateWaiting_ = false;
   TimerQueue::shared().cancel(this, kAgeGateTimer);
   Ref<MenuController> menu = menuController();
   if (!menu) return;
-  const PlistValue fromFeed =
-      hasBannerFeedArrived()
-          ? BannerFeedParameters::current().additionalParameter("hide-coppa-popup")
-          : PlistValue();
-  const bool hide = fromFeed.isNone() ? menu->shouldHideAgeRestrictions() : fromFeed.asBoolean();
+  const std::optional<bool> fromFeed = hideAgeQuestionFromFeed();
+  const bool hide = fromFeed.has_value() ? *fromFeed : menu->shouldHideAgeRestrictions();
   if (!hide) {
     menu->showAgeRestricions();
     return;

@@ -11,6 +11,8 @@ BannerFeedParameters*& installed() {
 
 PlistValue BannerFeedParameters::additionalParameter(const std::string&) { return PlistValue(); }
 
+bool BannerFeedParameters::isVerified() const { return false; }
+
 BannerFeedParameters& BannerFeedParameters::current() {
   static BannerFeedParameters none;
   return installed() ? *installed() : none;

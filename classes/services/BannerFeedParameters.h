@@ -13,6 +13,9 @@ public:
 
   // The parameter's value, or a None value when absent.
   virtual PlistValue additionalParameter(const std::string& name);
+  // Whether the feed came over https with a verified certificate: only such
+  // a feed may change what the game asks of the player.
+  virtual bool isVerified() const;
 
   static BannerFeedParameters& current();
   // Not owned; null goes back to "no feed".

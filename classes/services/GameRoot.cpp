@@ -48,6 +48,7 @@ void GameRoot::setNextViewTransition(int /*kind*/) {}
 bool GameRoot::gameCenterEnabled() const { return false; }
 
 void GameRoot::recreateLoadingController() {}
+void GameRoot::startAdultTracking() {}
 
 bool GameRoot::isMarkedHacked() const { return false; }
 

@@ -49,6 +49,8 @@ public:
   // Whether a level file of this run differed from the shipped one: scores
   // then go to no leaderboard.
   virtual bool isMarkedHacked() const;
+  // An adult player: install tracking and the achievements start.
+  virtual void startAdultTracking();
 
   // The installed root (a bare one when none is).
   static GameRoot& current();

@@ -6,6 +6,7 @@
 namespace MenuArt {
 
 constexpr int LONG_BUTTON = 5;      // quads 0 up, 1 down
+constexpr int SOCIAL_BUTTON = 11;   // quad 0: the social network's icon
 constexpr int BIG_FONT = 6;         // labels
 constexpr int SMALL_FONT = 7;       // messages
 constexpr int SHORT_BUTTON = 10;    // quads 0 up, 1 down
@@ -18,6 +19,8 @@ constexpr int GAME_FINISHED_ICON = 138;
 constexpr int GALLERY = 139;         // cartoon gallery, its back button
 constexpr int HINT_GRADIENTS = 241;  // the curtains' band
 constexpr int MASCOT_MESSAGE = 245;
+constexpr int AGE_POPUP = 486;             // the number wheel and the age popup's places
+constexpr int AGE_POPUP_BACKGROUND = 487;  // quad 0: the age popup's picture
 
 // The popup panel: top, tiled centre and bottom quads of POPUP.
 constexpr int PANEL_TOP = 7;

@@ -57,6 +57,8 @@ protected:
   void start() {
     ASSERT_TRUE(launch().ready()) << game->error();
     levels.use();
+    // The intro was seen: the first session stays on the menu.
+    KVBPreferences::setAttemptsForPackLevel(1, 0, 0);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     menu = game->menu();
     ASSERT_NE(menu, nullptr);
@@ -343,6 +345,7 @@ TEST_F(MenuControllerTest, ALevelStartsThroughTheRootControllerWithItsFile) {
 TEST_F(MenuControllerTest, PlayStartsTheFirstLevelAfterTheIntroOnlyAtFirst) {
   levels.writeLevel(0, 0, fixtureLevelText());
   start();
+  P::setAttemptsForPackLevel(0, 0, 0);
   ASSERT_TRUE(tapButton(MENU_BUTTON_PLAY));
   EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
   EXPECT_TRUE(menu->replayingIntroMovie);

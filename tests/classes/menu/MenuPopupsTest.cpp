@@ -24,6 +24,8 @@ class MenuPopupsTest : public GameTest {
 protected:
   void start(const char* device = "phone") {
     ASSERT_TRUE(launch({}, device).ready()) << game->error();
+    // The intro was seen: the first session stays on the menu.
+    KVBPreferences::setAttemptsForPackLevel(1, 0, 0);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     menu = game->menu();
     ASSERT_NE(menu, nullptr);

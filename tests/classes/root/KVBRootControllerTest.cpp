@@ -308,7 +308,9 @@ public:
     auto found = values.find(name);
     return found == values.end() ? PlistValue() : found->second;
   }
+  bool isVerified() const override { return verified; }
   PlistValue::Dictionary values;
+  bool verified = true;
 };
 
 // Without a feed the age gate decides 3 s after activation, by the device's
@@ -331,7 +333,9 @@ TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
     ASSERT_TRUE(game->root().isAgeGateWaiting());
     game->frames(180);
     EXPECT_FALSE(game->root().isAgeGateWaiting());
-    EXPECT_EQ(game->menu()->ageQuestionsShown, c.asked ? 1 : 0);
+    // Not asked, the first session goes through the intro to level 1.
+    EXPECT_EQ(game->root().activeChildID(), c.asked ? ROOT_CHILD_MENU : ROOT_CHILD_GAME);
+    EXPECT_EQ(game->menu() != nullptr && game->menu()->popup != nullptr, c.asked);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsProcessed(), !c.asked);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsOff(), !c.asked);
     EXPECT_EQ(KVBRootController::isGameCenterEnabled(), !c.asked);
@@ -341,25 +345,33 @@ TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
   }
 }
 
-// A feed that arrives during the wait decides at once with its parameter.
+// A verified feed that arrives during the wait decides at once with its
+// parameter; an unverified feed or an unreadable value leaves it to the
+// region (a US device: asked).
 TEST_F(KVBRootControllerTest, TheBannerFeedDecidesTheAgeGateWhenItArrives) {
   FeedParameters feed;
   BannerFeedParameters::install(&feed);
+  ScopedEnv env("LC_ALL", "en_US.UTF-8");
   const struct {
     PlistValue hide;
+    bool verified;
     bool asked;
-  } cases[] = {{PlistValue(false), true}, {PlistValue(true), false}};
+  } cases[] = {{PlistValue(false), true, true},   {PlistValue(true), true, false},
+               {PlistValue("YES"), true, false},  {PlistValue(true), false, true},
+               {PlistValue("maybe"), true, true}, {PlistValue(7), true, true}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hide.asString() << c.hide.asInteger() << c.verified);
     TempDir installation;
     Paths::setDataDir(installation.path());
     UserDefaults::resetStandardUserDefaults();
     KVBRootController::forgetBannerFeed();
     feed.values = {{"hide-coppa-popup", c.hide}};
+    feed.verified = c.verified;
     launchToMenu();
     ASSERT_TRUE(game->root().isAgeGateWaiting());
     KVBRootController::bannerFeedArrived();
     EXPECT_FALSE(game->root().isAgeGateWaiting());
-    EXPECT_EQ(game->menu()->ageQuestionsShown, c.asked ? 1 : 0);
+    EXPECT_EQ(game->menu() != nullptr && game->menu()->popup != nullptr, c.asked);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsOff(), !c.asked);
     quit();
   }
@@ -379,7 +391,7 @@ TEST_F(KVBRootControllerTest, AnAnsweredAgeQuestionGoesStraightToTheIntroOrTheMa
   // achievements: they now offer them.
   EXPECT_NE(findButton(game->menu()->getView(MENU_VIEW_OPTIONS), MENU_BUTTON_ACHIEVEMENTS),
             nullptr);
-  EXPECT_EQ(game->menu()->introVideosPlayed, 0);  // the second session
+  EXPECT_FALSE(game->menu()->replayingIntroMovie);  // the second session
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
   EXPECT_TRUE(KVBRootController::isGameCenterEnabled());
 }

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "classes/app/LaunchedGame.h"
+#include "classes/menu/MenuController.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/widgets/ElementTree.h"
+#include "classes/widgets/Rollbar.h"
+#include "support/ScopedEnv.h"
+#include "tillerkit/visual/View.h"
+
+namespace {
+
+using P = KVBPreferences;
+
+// The first run of a device in a country that asks for the age: the gate
+// decides 3 s after the menu appears and shows its popup.
+class AgeGateTest : public GameTest {
+protected:
+  void start() {
+    ASSERT_TRUE(launch({}, "phone").ready()) << game->error();
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    game->frames(200);
+    menu = game->menu();
+    ASSERT_NE(menu->roll, nullptr) << "the age question is asked";
+    ASSERT_NE(view()->getChildWithName("agePopup"), nullptr);
+  }
+  View* view() { return game->menu()->getView(game->menu()->activeViewID()); }
+  BaseElement* okButton() {
+    return view()->getChildWithName("agePopup")->getChildWithName("okAgePopup");
+  }
+  // The wheel at rest on `age` (the first run of numbers).
+  void turnTo(int age) {
+    menu->roll->offsetY = Rollbar::offsetForCell(2 + 99 - age, menu->roll->centralCellHeight);
+    game->frames(10);
+  }
+
+  ScopedEnv env{"LC_ALL", "en_US.UTF-8"};
+  MenuController* menu = nullptr;
+};
+
+TEST_F(AgeGateTest, AFlungWheelSettlesOnAnAgeThatTheOkButtonAccepts) {
+  start();
+  Rollbar& wheel = *menu->roll;
+  EXPECT_EQ(menu->getSelectedAge(), 0) << "a new wheel rests on a blank";
+  EXPECT_FALSE(okButton()->touchable);
+
+  const float x = wheel.drawX + wheel.width / 2;
+  float y = wheel.drawY + wheel.height / 2;
+  ASSERT_TRUE(view()->onTouchDownXY(x, y));
+  for (int step = 0; step < 4; ++step) {
+    game->frames(1);
+    y -= 17;  // not a whole cell: the fling ends between two cells
+    view()->onTouchMoveXY(x, y);
+  }
+  view()->onTouchUpXY(x, y);
+  EXPECT_NE(wheel.speedY, 0) << "the wheel was flung";
+  game->frames(300);
+
+  const double cell = wheel.centralCellHeight;
+  const double rest = wheel.offsetY / cell;
+  EXPECT_NEAR(rest, std::round(rest), 0.02) << "it rests on a cell";
+  EXPECT_NEAR(wheel.speedY, 0, 1.0);
+  const int age = menu->getSelectedAge();
+  EXPECT_GE(age, 1);
+  EXPECT_LE(age, 99);
+  EXPECT_TRUE(okButton()->touchable);
+
+  // The repeating runs fold back onto one: -1 is a blank, below it the
+  // previous run's numbers.
+  const struct {
+    int raw, index;
+  } folds[] = {{-1, -1}, {-2, 98}, {-100, 0}, {-101, -1}, {-102, 98}, {98, 98}, {-1901, -1}};
+  for (const auto& f : folds) EXPECT_EQ(Rollbar::wrapIndex(f.raw), f.index) << f.raw;
+}
+
+// An age of 13 turns the restrictions off, 12 hides video sharing; either
+// way the first session goes through the intro to level 1.
+TEST_F(AgeGateTest, TheAnswerDecidesTheRestrictionsThenTheIntroLeadsToLevelOne) {
+  const struct {
+    int age;
+    bool adult;
+  } cases[] = {{12, false}, {13, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.age);
+    TempDir installation;
+    Paths::setDataDir(installation.path());
+    UserDefaults::resetStandardUserDefaults();
+    start();
+    turnTo(c.age);
+    EXPECT_EQ(menu->getSelectedAge(), c.age);
+    layOut(*view());
+    ASSERT_TRUE(tapOn(*view(), *okButton()));
+
+    EXPECT_TRUE(P::isAgeRestrictionsProcessed());
+    EXPECT_EQ(P::isAgeRestrictionsOff(), c.adult);
+    EXPECT_EQ(P::sharedGetBooleanForKey("VIEW_VIDEO_SELECTOR_hide_share"), !c.adult);
+    EXPECT_EQ(P::userCoppaAge(), c.age);
+    EXPECT_EQ(menu->roll, nullptr);
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME, 600)) << "the intro, then the level";
+    EXPECT_EQ(game->root().getPack(), 0);
+    EXPECT_EQ(game->root().getLevel(), 0);
+    quit();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classes/app/LaunchedGame.h"
+#include "classes/menu/MenuController.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/services/InterstitialBanners.h"
+#include "platform/URLOpener.h"
+#include "tillerkit/visual/View.h"
+
+namespace {
+
+using P = KVBPreferences;
+
+class Banner : public InterstitialBanner {
+public:
+  int identifier() const override { return 7; }
+  std::string url() const override { return "https://example.org/promo"; }
+};
+
+// A slot with a banner always due; it counts how often it was asked.
+class Slot : public InterstitialBanners {
+public:
+  Ref<InterstitialBanner> bannerAfterMainMenuLoaded() override {
+    ++asked;
+    return create<Banner>();
+  }
+  int asked = 0;
+};
+
+class Opener : public URLOpener {
+public:
+  bool open(const std::string& /*program*/, const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+class InterstitialTest : public GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    InterstitialBanners::install(&slot);
+    URLOpener::install(&opener);
+    ASSERT_TRUE(launch().ready()) << game->error();
+    P::setAttemptsForPackLevel(1, 0, 0);
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    menu = game->menu();
+    slot.asked = 0;
+  }
+  void TearDown() override {
+    URLOpener::install(nullptr);
+    InterstitialBanners::install(nullptr);
+    GameTest::TearDown();
+  }
+  int shown() { return P::sharedGetIntForKey("Interstitial_times_shown"); }
+
+  Slot slot;
+  Opener opener;
+  MenuController* menu = nullptr;
+};
+
+// Never in the very first session, never over a popup (the slot is not even
+// asked in the first session); otherwise over the main menu, counted.
+TEST_F(InterstitialTest, TheBannerCoversTheMainMenuByItsRules) {
+  P::setGameSessionsCount(0);
+  EXPECT_FALSE(menu->showInterstitial());
+  EXPECT_EQ(slot.asked, 0);
+
+  P::setGameSessionsCount(3);
+  menu->popup = create<BluePopup>();
+  EXPECT_FALSE(menu->showInterstitial());
+  EXPECT_EQ(shown(), 0);
+  menu->popup = nullptr;
+
+  EXPECT_TRUE(menu->showInterstitial());
+  EXPECT_EQ(shown(), 1);
+  ASSERT_NE(menu->interstitial, nullptr);
+  EXPECT_EQ(menu->interstitial->parent, menu->getView(MENU_VIEW_MAIN));
+}
+
+// The action follows the link once, counts the press and the banner goes
+// 0.4 s later; it takes no touch meanwhile.
+TEST_F(InterstitialTest, ThePressedBannerFollowsItsLinkOnceAndGoes) {
+  P::setGameSessionsCount(1);
+  ASSERT_TRUE(menu->showInterstitial());
+  Ref<InterstitialBanner> banner(menu->interstitial);
+  banner->delegate()->interstitialActionButtonPressed();
+  menu->interstitialActionButtonPressed();
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.org/promo"});
+  EXPECT_EQ(P::sharedGetIntForKey("Interstitial_times_pressed"), 1);
+  EXPECT_EQ(menu->interstitial, nullptr);
+  EXPECT_FALSE(banner->touchable);
+  game->frames(40);
+  EXPECT_EQ(banner->parent, nullptr);
+}
+
+}  // namespace
