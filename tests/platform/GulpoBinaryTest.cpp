@@ -164,7 +164,8 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   const std::optional<RgbaImage> image = readPng(shot);
   std::remove(shot.c_str());
   ASSERT_TRUE(image.has_value());
-  const std::uint8_t background[3] = {0xa5, 0x59, 0xde};
+  // Box 1's lining: ruled paper, between its lines.
+  const std::uint8_t background[3] = {0xff, 0xfb, 0xef};
   EXPECT_TRUE(nearColour(image->at(100, 300), background));
   EXPECT_TRUE(nearColour(image->at(540, 300), background));
   auto yellow = [](const std::uint8_t* p) { return p[0] > 230 && p[1] > 200 && p[2] < 170; };
