@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
   }
   if (!arguments.sheet.empty()) {
     const std::vector<std::uint8_t> sheet = resgen::contactSheet(manifest);
+    if (sheet.empty()) {
+      return reportErrors({arguments.sheet + ": no art to draw, or too much for one picture"});
+    }
     std::ofstream file(arguments.sheet, std::ios::binary);
     file.write(reinterpret_cast<const char*>(sheet.data()), static_cast<std::streamsize>(sheet.size()));
     if (!file) {
