@@ -164,7 +164,8 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   const std::optional<RgbaImage> image = readPng(shot);
   std::remove(shot.c_str());
   ASSERT_TRUE(image.has_value());
-  const std::uint8_t background[3] = {0xa5, 0x59, 0xde};
+  // Box 1's lining: ruled paper, between its lines.
+  const std::uint8_t background[3] = {0xff, 0xfb, 0xef};
   EXPECT_TRUE(nearColour(image->at(100, 300), background));
   EXPECT_TRUE(nearColour(image->at(540, 300), background));
   auto yellow = [](const std::uint8_t* p) { return p[0] > 230 && p[1] > 200 && p[2] < 170; };
@@ -172,7 +173,7 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
     return p[0] > 200 && p[1] > 60 && p[1] < 200 && p[2] > 90 && p[2] < 220;
   };
   auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
-  auto blue = [](const std::uint8_t* p) { return p[2] > 180 && p[0] < 120 && p[1] < 150; };
+  auto green = [](const std::uint8_t* p) { return p[1] > 160 && p[0] < 160 && p[2] < 120; };
   // The candy at (160, 170), its rope up to the hook at (160, 60).
   EXPECT_GT(pixelsAround(*image, 320, 340, 30, pink), 400);
   EXPECT_GT(pixelsAround(*image, 320, 200, 3, brown), 10);
@@ -181,7 +182,7 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   for (int y : {480, 600, 710}) EXPECT_GT(pixelsAround(*image, 320, y, 25, yellow), 300) << y;
   EXPECT_EQ(pixelsAround(*image, 320, 410, 10, yellow), 0);
   // The creature at (160, 420).
-  EXPECT_GT(pixelsAround(*image, 320, 840, 30, blue), 200);
+  EXPECT_GT(pixelsAround(*image, 320, 840, 30, green), 200);
 }
 
 // ... and writes nothing: the data folder is not even made.

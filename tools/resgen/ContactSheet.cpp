@@ -14,6 +14,7 @@ namespace resgen {
 namespace {
 
 constexpr int kSheetWidth = 2048;
+constexpr int kLargestSide = 32767;  // cairo makes no larger image surface
 constexpr int kMargin = 16;
 constexpr int kTitleHeight = 22;
 
@@ -38,22 +39,23 @@ std::vector<Cell> artCells(const ResourceManifest& manifest) {
   return cells;
 }
 
-// Rows left to right, a new row when the sheet's width is reached.
-int placeCells(std::vector<Cell>& cells) {
+// Rows left to right, a new row when the sheet's width is reached; answers
+// the sheet's height and, when `places` is given, where each cell goes.
+int layOut(const std::vector<SheetCellSize>& sizes, int sheetWidth,
+           std::vector<std::pair<int, int>>* places) {
   int x = kMargin;
   int y = kMargin;
   int rowHeight = 0;
-  for (Cell& cell : cells) {
-    const int width = std::max(cell.picture.width, 200);
-    if (x > kMargin && x + width > kSheetWidth - kMargin) {
+  for (const SheetCellSize& size : sizes) {
+    const int width = std::max(size.width, 200);
+    if (x > kMargin && x + width > sheetWidth - kMargin) {
       x = kMargin;
       y += rowHeight + kMargin;
       rowHeight = 0;
     }
-    cell.x = x;
-    cell.y = y;
+    if (places != nullptr) places->emplace_back(x, y);
     x += width + kMargin;
-    rowHeight = std::max(rowHeight, kTitleHeight + cell.picture.height);
+    rowHeight = std::max(rowHeight, kTitleHeight + size.height);
   }
   return y + rowHeight + kMargin;
 }
@@ -74,13 +76,35 @@ void drawCell(cairo_t* cr, const Cell& cell) {
 
 }  // namespace
 
+SheetSize contactSheetSize(const std::vector<SheetCellSize>& cells) {
+  SheetSize size{kSheetWidth, layOut(cells, kSheetWidth, nullptr)};
+  while (size.height > kLargestSide && size.width < kLargestSide) {
+    size.width = std::min(size.width * 2, kLargestSide);
+    size.height = layOut(cells, size.width, nullptr);
+  }
+  return size;
+}
+
 std::vector<std::uint8_t> contactSheet(const ResourceManifest& manifest) {
   std::vector<Cell> cells = artCells(manifest);
   if (cells.empty()) {
     return {};
   }
-  const int height = placeCells(cells);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, height);
+  std::vector<SheetCellSize> sizes;
+  for (const Cell& cell : cells) sizes.push_back({cell.picture.width, cell.picture.height});
+  const SheetSize size = contactSheetSize(sizes);
+  std::vector<std::pair<int, int>> places;
+  layOut(sizes, size.width, &places);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cells[i].x = places[i].first;
+    cells[i].y = places[i].second;
+  }
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return {};
+  }
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0.85, 0.72, 0.52);  // the cardboard of the game's boxes
   cairo_paint(cr);
@@ -90,7 +114,7 @@ std::vector<std::uint8_t> contactSheet(const ResourceManifest& manifest) {
     drawCell(cr, cell);
   }
   cairo_destroy(cr);
-  const Picture sheet = pictureOfSurface(surface, kSheetWidth, height);
+  const Picture sheet = pictureOfSurface(surface, size.width, size.height);
   cairo_surface_destroy(surface);
   return encodePng(sheet);
 }

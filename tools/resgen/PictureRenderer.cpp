@@ -200,6 +200,43 @@ void drawPlaceholders(cairo_t* cr, const TextureEntry& texture) {
   }
 }
 
+bool isOpaque(const TextureEntry& texture) {
+  return texture.format == PixelFormat::RGB565 || texture.fileFormat == FileFormat::Jpeg;
+}
+
+bool insideAQuad(const TextureEntry& texture, int x, int y) {
+  for (const QuadEntry& quad : texture.quads) {
+    if (x >= quad.x && x < quad.x + quad.width && y >= quad.y && y < quad.y + quad.height) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// An opaque picture (a background) has no clear pixels between its quads, so
+// a quad drawn with linear filtering at a fractional position would blend its
+// border with the black gap. Each quad's border pixels are therefore repeated
+// into the gap around it, half the gap on each side.
+void extendQuadEdges(Picture& picture, const TextureEntry& texture) {
+  const int reach = std::max(1, texture.padding / 2);
+  auto pixel = [&](int x, int y) {
+    return &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+  };
+  for (const QuadEntry& quad : texture.quads) {
+    for (int y = quad.y - reach; y < quad.y + quad.height + reach; ++y) {
+      for (int x = quad.x - reach; x < quad.x + quad.width + reach; ++x) {
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height ||
+            insideAQuad(texture, x, y)) {
+          continue;
+        }
+        const int fromX = std::clamp(x, quad.x, quad.x + quad.width - 1);
+        const int fromY = std::clamp(y, quad.y, quad.y + quad.height - 1);
+        std::memcpy(pixel(x, y), pixel(fromX, fromY), 4);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // cairo keeps a pixel as one native 32-bit word, alpha in the top byte.
@@ -259,6 +296,9 @@ Picture renderTexture(const TextureEntry& texture, std::vector<std::string>& err
   cairo_destroy(cr);
   Picture picture = pictureOfSurface(surface, texture.width, texture.height);
   cairo_surface_destroy(surface);
+  if (isOpaque(texture)) {
+    extendQuadEdges(picture, texture);
+  }
   return picture;
 }
 

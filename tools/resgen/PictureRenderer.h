@@ -19,7 +19,10 @@ cairo_surface_t* surfaceOfPicture(const Picture& picture);
 // pictures from the texture's SVG art file (SvgArt.h), or, for a texture that
 // has no art yet, the labelled placeholder shapes drawn with cairo (the
 // texture's own drawing over the whole picture, then each quad's drawing
-// inside its rectangle). Transparent where nothing is drawn. The same texture
+// inside its rectangle). Transparent where nothing is drawn; in an opaque
+// picture (RGB565 pixels or a plain JPEG file) the gaps between quads repeat
+// the quads' border pixels instead, so that filtering never blends a quad
+// with the gap. The same texture
 // always gives the same pixels: placeholder text uses a fixed face with grey
 // anti-aliasing and no hinting, so nothing depends on the desktop's font
 // settings. What cannot be drawn is added to `errors`.

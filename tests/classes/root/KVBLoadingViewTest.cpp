@@ -25,9 +25,9 @@ bool near(const std::uint8_t* pixel, Colour c) {
          std::abs(pixel[2] - c.b) <= 20;
 }
 
-// Box 1's cover (#e8503a) tinted 0.85 grey, the two ribbons of the loading
+// Box 1's cover (its cardboard, #d9a866) tinted 0.85 grey, the two ribbons of the loading
 // pictures and their creature (#5cbf3a).
-constexpr Colour kCover{197, 68, 49};
+constexpr Colour kCover{184, 143, 87};
 constexpr Colour kLeftRibbon{0xe2, 0x3c, 0x48};
 constexpr Colour kRightRibbon{0xb8, 0x20, 0x2c};
 constexpr Colour kCreature{0x5c, 0xbf, 0x3a};

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "resgen/AtlasLayout.h"
 #include "resgen/ManifestReader.h"
+#include "resgen/PictureRenderer.h"
 #include "resgen/ResourceGenerator.h"
 #include "support/TempDir.h"
 
@@ -109,6 +111,34 @@ TEST_F(SvgArtTest, TheSameArtGivesTheSameBytes) {
   const GeneratedFiles second = generate(kTexture, errors);
   ASSERT_TRUE(errors.empty()) << errors.front();
   EXPECT_TRUE(first == second);
+}
+
+// A background drawn with linear filtering at a fractional position samples a
+// little past its quad: in an opaque picture the gap between quads repeats the
+// quad's border instead of staying black.
+TEST_F(SvgArtTest, AnOpaquePictureRepeatsQuadBordersIntoTheGaps) {
+  resgen::ManifestReader reader;
+  resgen::ResourceManifest manifest;
+  constexpr const char* kOpaque =
+      R"(<manifest><texture file="b.jpeg" format="RGB565" art="art.svg" padding="4">
+           <quad name="bar" art="bar" w="8" h="4"/>
+           <quad name="dot" art="dot" w="10" h="10"/></texture></manifest>)";
+  ASSERT_TRUE(reader.readText(kOpaque, dir_.file("m.xml"), manifest));
+  resgen::TextureEntry& texture = manifest.textures.front();
+  std::vector<std::string> errors;
+  ASSERT_TRUE(resgen::layOutTexture(texture, errors));
+  const resgen::Picture picture = resgen::renderTexture(texture, errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  auto rgba = [&](int x, int y) {
+    const std::uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+    return static_cast<std::uint32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+  };
+  // The bar at x 0-7, the dot at x 12-21 (a gap of 4), both from y 0.
+  EXPECT_EQ(rgba(8, 1), 0x00ff00ffu) << "the bar's right border, repeated";
+  EXPECT_EQ(rgba(9, 2), 0x00ff00ffu);
+  EXPECT_EQ(rgba(3, 5), 0x00ff00ffu) << "below the bar";
+  EXPECT_EQ(rgba(10, 1), 0u) << "half the gap is the bar's, half the dot's";
+  EXPECT_EQ(rgba(3, 6), 0u) << "beyond the reach of the bar";
 }
 
 struct BadArt {
