@@ -290,6 +290,15 @@ public:
   // A tap at screen position (x, y) on a body held by a bubble: pops it
   // when the tap is within 30 (times the device scale) of the body.
   bool handleBubbleTouch(BindableGameObject* object, float x, float y);
+  // A touch-down at screen position (x, y) offered to the lanterns in list
+  // order; the first that lets the candy out ends it (answers true) and the
+  // candy is shown again 0.1 s later.
+  bool handleLanternTouch(float x, float y);
+  // A touch-down at screen position (x, y) on the mouse holding the candy
+  // makes it let go (answers true).
+  bool handleBoxGapTouch(float x, float y);
+  // The candy comes out of a lantern: visible and at its normal size again.
+  void revealCandyFromLantern();
   // Whether the candy is near enough for the creature to open its mouth,
   // far enough to close it.
   bool canOpenMouth() const;
