@@ -7,6 +7,7 @@
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/Ghost.h"
 #include "classes/level/mechanisms/Lantern.h"
+#include "classes/level/mechanisms/SteamTube.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bouncer.h"
 #include "classes/level/objects/Bubble.h"
@@ -356,4 +357,17 @@ bool GameScene::handleBoxGapTouch(float x, float y) {
   // Level coordinates, so that the mouse answers where it shows on a scrolled map.
   const Vector at = vectAdd(Vector{x, y}, camera->pos);
   return boxGaps && boxGaps->isHoldingCandy() && boxGaps->onTouchDownXY(at.x, at.y);
+}
+
+bool GameScene::handleSteamTubeTouch(float x, float y, int finger) {
+  constexpr float kTapDelay = 0.15f;
+  const Vector at = vectAdd(Vector{x, y}, camera->pos);
+  for (Object* object : *tubes) {
+    auto* tube = dynamic_cast<SteamTube*>(object);
+    if (tube == nullptr || !tube->isTouchInside(at)) continue;
+    tube->touchTimer = kTapDelay;
+    tube->touch = finger;
+    return true;
+  }
+  return false;
 }
