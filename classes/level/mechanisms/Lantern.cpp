@@ -158,9 +158,9 @@ void Lantern::buildChildren() {
     activeForm->addTimelineWithID(fade(kClear, kWhite), ENTER);
     activeForm->addTimelineWithID(fade(kWhite, kClear), LEAVE);
   }
-  const int skin = KVBPreferences::sharedGetIntForKey("PREFS_SELECTED_CANDY");
-  innerCandy = addPart(CANDY_QUAD + (skin > 0 ? skin : 0));
-  if (!innerCandy) innerCandy = addPart(CANDY_QUAD);
+  // A skin the picture has no candy for shows the plain candy.
+  const int skin = CANDY_QUAD + KVBPreferences::sharedGetIntForKey("PREFS_SELECTED_CANDY");
+  innerCandy = addPart(skin >= CANDY_QUAD && skin < texture->quadsCount ? skin : CANDY_QUAD);
   if (innerCandy) {
     innerCandy->color = kClear;
     innerCandy->y = -4 * s;
