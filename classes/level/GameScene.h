@@ -36,6 +36,7 @@ class BindableGameObject;
 class BounceFlash;
 class Bouncer;
 class BoxGapContainer;
+class SteamTube;
 class Bubble;
 class Bungee;
 class CandyMagnetEffect;
@@ -290,6 +291,18 @@ public:
   // A tap at screen position (x, y) on a body held by a bubble: pops it
   // when the tap is within 30 (times the device scale) of the body.
   bool handleBubbleTouch(BindableGameObject* object, float x, float y);
+  // A touch-down at screen position (x, y) offered to the lanterns in list
+  // order; the first that lets the candy out ends it (answers true) and the
+  // candy is shown again 0.1 s later.
+  bool handleLanternTouch(float x, float y);
+  // A touch-down at screen position (x, y) on the mouse holding the candy
+  // makes it let go (answers true).
+  bool handleBoxGapTouch(float x, float y);
+  // A touch-down of `finger` at screen position (x, y) on a tube's valve
+  // turns it 0.15 s later unless the finger moves away first (answers true).
+  bool handleSteamTubeTouch(float x, float y, int finger);
+  // The candy comes out of a lantern: visible and at its normal size again.
+  void revealCandyFromLantern();
   // Whether the candy is near enough for the creature to open its mouth,
   // far enough to close it.
   bool canOpenMouth() const;
@@ -537,6 +550,9 @@ private:
   // Step groups (GameSceneStepContacts.cpp).
   void stepPumps(float delta);
   void stepSteamTubes(float delta);
+  // One step of the tube's steam on the candy, the halves and the light bulbs in its column.
+  void operateSteamTube(SteamTube* tube);
+  void blowWithSteam(SteamTube* tube, ConstraintedPoint* point);
   void stepDiscs(float delta);
   void stepBelts(float delta);
   void stepSocks(float delta);

@@ -6,6 +6,7 @@
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/Lantern.h"
 #include "classes/level/mechanisms/PollenDrawer.h"
+#include "classes/level/mechanisms/SteamTube.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/LightBulb.h"
@@ -32,6 +33,21 @@ void drawEach(const DynamicArray* list) {
   if (list == nullptr) return;
   for (Object* object : *list) {
     if (auto* element = dynamic_cast<BaseElement*>(object)) element->draw();
+  }
+}
+
+// The tubes' pipes and back puffs go behind the candy, their front puffs
+// over it; a belt draws the tubes it carries.
+void drawTubes(const DynamicArray* tubes, bool front) {
+  if (tubes == nullptr) return;
+  for (Object* object : *tubes) {
+    auto* tube = dynamic_cast<SteamTube*>(object);
+    if (tube == nullptr || tube->isDrawnByTransporter()) continue;
+    if (front) {
+      tube->drawFront();
+    } else {
+      tube->drawBack();
+    }
   }
 }
 
@@ -116,6 +132,7 @@ void GameScene::draw() {
   }
 
   premultiplied();
+  drawTubes(tubes.get(), false);
   drawEach(ghosts.get());
   drawEach(stars.get());
   drawEach(hiddenElements.get());
@@ -136,6 +153,7 @@ void GameScene::draw() {
     if (!noCandyL) drawBody(candyL.get(), magnetEffect.get(), powerUpCandyMagnetActivate);
     if (!noCandyR) drawBody(candyR.get(), magnetEffect.get(), powerUpCandyMagnetActivate);
   }
+  drawTubes(tubes.get(), true);
   drawEach(Lantern::getAllLanterns());
   if (bounceFlash) bounceFlash->draw();
   if (bungees) {

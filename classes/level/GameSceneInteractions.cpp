@@ -4,7 +4,10 @@
 
 #include "classes/level/GameScene.h"
 #include "classes/level/effects/BounceFlash.h"
+#include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/Ghost.h"
+#include "classes/level/mechanisms/Lantern.h"
+#include "classes/level/mechanisms/SteamTube.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bouncer.h"
 #include "classes/level/objects/Bubble.h"
@@ -320,4 +323,51 @@ void GameScene::handleBallCollisions(ConstraintedPoint* c1, ConstraintedPoint* c
       c->prevPos = vectSub(c->pos, c->posDelta);
     }
   }
+}
+
+bool GameScene::handleLanternTouch(float x, float y) {
+  constexpr float kRevealDelay = 0.1f;
+  const Vector at = vectAdd(Vector{x, y}, camera->pos);
+  DynamicArray* lanterns = Lantern::getAllLanterns();
+  for (int i = 0; i < lanterns->count(); ++i) {
+    Lantern* lantern = lanterns->objectAs<Lantern>(i);
+    if (lantern == nullptr || !lantern->onTouchDownXY(at.x, at.y)) continue;
+    dd->callObjectSelectorParamAfterDelay(this, Selector::of(&GameScene::revealCandyFromLantern),
+                                          nullptr, kRevealDelay);
+    return true;
+  }
+  return false;
+}
+
+void GameScene::revealCandyFromLantern() {
+  constexpr float kCandyScale = 0.71f;
+  isCandyInLantern = false;
+  if (!candy) return;
+  candy->color = RGBAColor{1, 1, 1, 1};
+  candy->passTransformationsToChilds = false;
+  for (BaseElement* part :
+       {static_cast<BaseElement*>(candy.get()), static_cast<BaseElement*>(candyMain.get()),
+        static_cast<BaseElement*>(candyTop.get())}) {
+    if (part == nullptr) continue;
+    part->scaleX = part->scaleY = kCandyScale;
+  }
+}
+
+bool GameScene::handleBoxGapTouch(float x, float y) {
+  // Level coordinates, so that the mouse answers where it shows on a scrolled map.
+  const Vector at = vectAdd(Vector{x, y}, camera->pos);
+  return boxGaps && boxGaps->isHoldingCandy() && boxGaps->onTouchDownXY(at.x, at.y);
+}
+
+bool GameScene::handleSteamTubeTouch(float x, float y, int finger) {
+  constexpr float kTapDelay = 0.15f;
+  const Vector at = vectAdd(Vector{x, y}, camera->pos);
+  for (Object* object : *tubes) {
+    auto* tube = dynamic_cast<SteamTube*>(object);
+    if (tube == nullptr || !tube->isTouchInside(at)) continue;
+    tube->touchTimer = kTapDelay;
+    tube->touch = finger;
+    return true;
+  }
+  return false;
 }

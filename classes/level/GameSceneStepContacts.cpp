@@ -71,14 +71,75 @@ void GameScene::stepPumps(float delta) {
   }
 }
 
-// The tubes' steam acts once the steam tubes are built; their timers run.
 void GameScene::stepSteamTubes(float delta) {
   for (Object* object : *tubes) {
     auto* tube = dynamic_cast<SteamTube*>(object);
     if (tube == nullptr) continue;
     tube->update(delta);
-    moveVariableToTarget(&tube->touchTimer, 0, 1, delta);
+    operateSteamTube(tube);
+    if (tube->touchTimer > 0 && moveVariableToTarget(&tube->touchTimer, 0, 1, delta)) {
+      tube->operateTube();
+    }
   }
+}
+
+void GameScene::operateSteamTube(SteamTube* tube) {
+  if (candyInPlay()) blowWithSteam(tube, candy->matPoint.get());
+  if (halfInPlay(true)) blowWithSteam(tube, candyL->matPoint.get());
+  if (halfInPlay(false)) blowWithSteam(tube, candyR->matPoint.get());
+  for (Object* object : *lightBulbs) {
+    if (auto* bulb = dynamic_cast<BindableGameObject*>(object)) {
+      blowWithSteam(tube, bulb->matPoint.get());
+    }
+  }
+}
+
+void GameScene::blowWithSteam(SteamTube* tube, ConstraintedPoint* point) {
+  if (point == nullptr) return;
+  const float s = scale();
+  const bool bigTablet = s >= 4;
+  const float width = 10 * s;
+  const float nozzle = 17.5f * s;
+  const float lift = -32 * s;
+  const float damping = bigTablet ? 3.75f : 5;
+  const double angle = tube->rotation * std::numbers::pi / 180;
+  const Vector at{tube->x, tube->y};
+  const float h = tube->getCurrentHeightModulated();
+  const Vector p = vectRotateAround(point->pos, -angle, at);
+  const Vector v = vectRotate(point->v, -angle);
+  if (p.x - nozzle > at.x + width / 2 || p.x + nozzle < at.x - width / 2 ||
+      p.y - nozzle / 2 > at.y - nozzle || p.y + nozzle < at.y - h - s) {
+    return;
+  }
+  for (Object* object : *bouncers) {
+    if (auto* bouncer = dynamic_cast<Bouncer*>(object)) bouncer->skip = 0;
+  }
+  const bool upsideDown = gravityButton && !gravityNormal;
+  const bool upright =
+      (tube->rotation == 0 && !upsideDown) || (tube->rotation == 180 && upsideDown);
+  float ix = 0;
+  if (upright) {
+    const float dx = at.x - p.x;
+    if (std::fabs(dx) <= width / 4) {
+      ix = std::fabs(v.x) < 1 ? -v.x : -v.x / damping;
+    } else {
+      ix = 0.25f * dx - v.x / damping;
+    }
+  }
+  float base = lift / point->weight();
+  float slowing = damping;
+  if (!upright) {
+    slowing = 15 * damping;
+    base *= (tube->rotation == 90 || tube->rotation == 270) ? 0.25f : 0.5f;
+  }
+  float iy = base - v.y / slowing;
+  const float above = at.y - p.y - (h + nozzle);
+  if (above > 0) {
+    const float fade = std::exp(-2 * above);
+    ix *= fade;
+    iy *= fade;
+  }
+  point->applyImpulseDelta(vectRotate(Vector{ix, iy}, angle), GameScene::STEP);
 }
 
 void GameScene::stepDiscs(float delta) {

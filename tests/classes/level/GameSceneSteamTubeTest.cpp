@@ -1,0 +1,69 @@
+// Steam tubes in small levels stepped headless: the valve cycles the
+// strengths, and the column lifts a candy above an upright tube or pushes it
+// along a turned one, on a map that fits the screen and on one that scrolls.
+
+#include <string>
+
+#include "GameSceneFixture.h"
+#include "MapCases.h"
+#include "classes/level/mechanisms/SteamTube.h"
+#include "tillerkit/base/MathHelpers.h"
+
+namespace {
+
+class GameSceneSteamTubeTest : public GameSceneTest, public testing::WithParamInterface<MapCase> {
+protected:
+  void SetUp() override { launchScene(); }
+
+  void runFor(float seconds) {
+    const float end = scene->levelTime + seconds;
+    while (scene->levelTime < end - 0.001f) scene->update(0);
+  }
+  std::string place(float x, float y) const {
+    return "x='" + std::to_string(x) + "' y='" + std::to_string(GetParam().top + y) + "'";
+  }
+  void buildTube(int angle, float candyX, float candyY) {
+    build(levelText("<candy " + place(candyX, candyY) + "/><steamTube " + place(160, 300) +
+                        " angle='" + std::to_string(angle) + "'/><target " + place(40, 420) + "/>",
+                    GetParam().settings));
+  }
+  SteamTube* tube() const { return at<SteamTube>(scene->tubes, 0); }
+  Vector candyAt() const { return scene->candy->matPoint->pos; }
+};
+
+TEST_P(GameSceneSteamTubeTest, ValveTapsCycleTheStrengthAfterAShortDelay) {
+  buildTube(0, 40, 60);
+  EXPECT_EQ(tube()->steamState, SteamTube::WEAK);
+  EXPECT_EQ(tube()->steamFront->childsCount() + tube()->steamBack->childsCount(), 7);
+  const Vector valve = vectSub(vectAdd(tube()->position(), Vector{0, 28}), scene->camera->pos);
+  EXPECT_FALSE(scene->handleSteamTubeTouch(valve.x + 40, valve.y, 0));
+  for (int expected : {SteamTube::MEDIUM, SteamTube::STRONG, SteamTube::WEAK}) {
+    ASSERT_TRUE(scene->handleSteamTubeTouch(valve.x, valve.y, 0));
+    runFor(0.1f);
+    EXPECT_NE(tube()->steamState, expected);  // not yet
+    runFor(0.1f);
+    EXPECT_EQ(tube()->steamState, expected);
+  }
+}
+
+TEST_P(GameSceneSteamTubeTest, AnUprightColumnHoldsTheCandyAboveTheNozzle) {
+  buildTube(0, 163, 200);
+  const Vector valve = vectSub(vectAdd(tube()->position(), Vector{0, 28}), scene->camera->pos);
+  scene->handleSteamTubeTouch(valve.x, valve.y, 0);  // medium: 94 high
+  runFor(3);
+  EXPECT_NEAR(candyAt().x, tube()->x, 2.5);  // drawn to within a quarter of the column
+  EXPECT_LT(candyAt().y, tube()->y);
+  EXPECT_GT(candyAt().y, tube()->y - 140);
+}
+
+TEST_P(GameSceneSteamTubeTest, ASidewaysColumnPushesAlongItsAxisOnly) {
+  buildTube(90, 170, 300);  // blows right, the candy just right of the nozzle
+  runFor(0.3f);
+  EXPECT_GT(candyAt().x, 175);
+  EXPECT_GT(candyAt().y, 300 + GetParam().top);  // gravity still wins downwards
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, GameSceneSteamTubeTest, testing::ValuesIn(kMapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
