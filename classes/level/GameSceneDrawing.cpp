@@ -1,3 +1,5 @@
+#include "classes/level/FingerCut.h"
+#include "classes/level/FingerTrail.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/effects/AntimagnetFlash.h"
 #include "classes/level/effects/BounceFlash.h"
@@ -21,8 +23,7 @@
 // The frame's picture: the background, the level's objects in their layer
 // order and the candy under the camera, then the screen-space layers. The
 // scene's own children are drawn here at their layers, never by the element
-// tree. What later parts add (background extensions beyond the screen,
-// culled spikes, the cut trails, the hint fingers) comes with them.
+// tree.
 
 namespace {
 
@@ -180,6 +181,9 @@ void GameScene::draw() {
     }
   }
 
+  gl().disable(GL_TEXTURE_2D);
+  gl().color4f(1, 1, 1, 1);
+  drawCuts();
   gl().color4f(1, 1, 1, 1);
   gl().enable(GL_TEXTURE_2D);
   premultiplied();
@@ -199,4 +203,28 @@ void GameScene::draw() {
 void GameScene::clearFingerCuts() {
   dragging.fill(false);
   for (Ref<DynamicArray>& cuts : fingerCuts) cuts = create<DynamicArray>();
+}
+
+// Each finger's trail is one strip through its segments' ends; while a
+// paused hint waits, the hint fingers' trails (slots 0 and 1) take their
+// colours and the others stay white.
+void GameScene::drawCuts() {
+  const float width = 6.0f * static_cast<float>(deviceScale());
+  for (int slot = 0; slot < FINGERS; ++slot) {
+    const DynamicArray* cuts = fingerCuts[slot].get();
+    if (cuts == nullptr || cuts->count() == 0) continue;
+    std::vector<Vector> points;
+    for (Object* object : *cuts) {
+      auto* cut = dynamic_cast<FingerCut*>(object);
+      if (cut == nullptr) continue;
+      if (points.empty()) points.push_back(cut->start);
+      points.push_back(cut->end);
+    }
+    const std::vector<Vector> strip = fingerTrailStrip(points, width);
+    if (strip.empty()) continue;
+    const RGBAColor colour = pauseReplay && slot < 2 ? hintFingerCutColor[slot] : RGBAColor{};
+    gl().color4f(colour.r, colour.g, colour.b, colour.a);
+    gl().vertexPointer(2, GL_FLOAT, 0, strip.data());
+    gl().drawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+  }
 }
