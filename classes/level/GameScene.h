@@ -239,6 +239,9 @@ public:
   void draw() override;
   // Every finger is up and has no trail.
   void clearFingerCuts();
+  // Whether the box of the bar's top edge, grown by the margin, overlaps the
+  // screen at the camera's position (touching edges count).
+  static bool spikeInView(const Spikes& bar, Vector cameraPos, Vector screenSize, float margin);
 
   // --- The step (GameSceneStep.cpp and the GameSceneStep*.cpp files) ---
 
@@ -608,6 +611,7 @@ private:
   // One cutting move cut that many ropes.
   void countCuts(int cutCount);
   bool releaseSpikeButtons(Vector p, int index);
+  void endBeam();
   // The trail strips of the five fingers (GameSceneDrawing.cpp).
   void drawCuts();
 

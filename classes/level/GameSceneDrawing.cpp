@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "classes/level/FingerCut.h"
 #include "classes/level/FingerTrail.h"
 #include "classes/level/GameScene.h"
@@ -14,6 +16,7 @@
 #include "classes/level/objects/LightBulb.h"
 #include "classes/level/objects/Rocket.h"
 #include "classes/level/objects/Sock.h"
+#include "classes/level/objects/Spikes.h"
 #include "classes/level/objects/TransporterBindableObject.h"
 #include "classes/widgets/Curtains.h"
 #include "platform/gl/GLBackend.h"
@@ -104,7 +107,17 @@ void GameScene::draw() {
   drawEach(transporters.get());
   drawEach(bubbles.get());
   drawEach(pumps.get());
-  drawEach(spikes.get());
+  // Only the spikes on screen are drawn; a booster's glow reaches further.
+  if (spikes) {
+    const float margin = activeSuperPower == 0 ? 0 : 30.0f * static_cast<float>(deviceScale());
+    for (Object* object : *spikes) {
+      auto* bar = dynamic_cast<Spikes*>(object);
+      if (bar != nullptr &&
+          spikeInView(*bar, camera->pos, Vector{SCREEN_WIDTH, SCREEN_HEIGHT}, margin)) {
+        bar->draw();
+      }
+    }
+  }
   if (rockets) {
     for (Object* object : *rockets) {
       auto* rocket = dynamic_cast<Rocket*>(object);
@@ -227,4 +240,13 @@ void GameScene::drawCuts() {
     gl().vertexPointer(2, GL_FLOAT, 0, strip.data());
     gl().drawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
   }
+}
+
+bool GameScene::spikeInView(const Spikes& bar, Vector cameraPos, Vector screenSize, float margin) {
+  const float left = std::min(bar.t1.x, bar.t2.x) - margin;
+  const float right = std::max(bar.t1.x, bar.t2.x) + margin;
+  const float top = std::min(bar.t1.y, bar.t2.y) - margin;
+  const float bottom = std::max(bar.t1.y, bar.t2.y) + margin;
+  return right >= cameraPos.x && left <= cameraPos.x + screenSize.x && bottom >= cameraPos.y &&
+         top <= cameraPos.y + screenSize.y;
 }

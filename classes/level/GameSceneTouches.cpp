@@ -13,6 +13,7 @@
 #include "classes/progress/AchievementReporter.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/GenericButton.h"
+#include "tillerkit/visual/Timeline.h"
 
 // Touches of the level: each touch-down is offered to the level's objects in
 // a fixed order; a finger no object claims cuts ropes along its trail. Screen
@@ -299,10 +300,21 @@ bool GameScene::touchUp(float x, float y, int index) {
       if (grab->moverDragging == index) grab->moverDragging = -1;
     }
   }
-  if (index == 0 && (activeSuperPower & kBeamBit) != 0 && antimagnetFlash) {
-    antimagnetFlash->setIsActive(false);
-  }
+  if (index == 0 && (activeSuperPower & kBeamBit) != 0) endBeam();
   return true;
+}
+
+// The first finger lifted: the casting creature stops pulling and the beam
+// goes out.
+void GameScene::endBeam() {
+  Timeline* casting = targetex ? targetex->getCurrentTimeline() : nullptr;
+  if (casting != nullptr && targetex->getCurrentTimelineIndex() == 2 &&
+      casting->state == TIMELINE_PLAYING) {
+    if (target) target->visible = false;
+    targetex->visible = true;
+    targetex->playTimeline(1);
+  }
+  if (antimagnetFlash) antimagnetFlash->setIsActive(false);
 }
 
 bool GameScene::releaseSpikeButtons(Vector p, int index) {

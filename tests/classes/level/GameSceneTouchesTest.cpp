@@ -6,6 +6,7 @@
 #include "classes/level/FingerTrail.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
+#include "classes/level/objects/Spikes.h"
 
 namespace {
 
@@ -119,6 +120,32 @@ TEST_F(GameSceneTouchesTest, TheOpeningCameraFlightTakesTouchesToSpeedUp) {
   down(screen(40, 300));
   EXPECT_TRUE(scene->fastenCamera);
   EXPECT_FALSE(scene->dragging[0]);
+}
+
+TEST_F(GameSceneTouchesTest, OnlySpikesOnScreenOrWithinTheGlowMarginAreDrawn) {
+  struct Case {
+    const char* what;
+    Vector t1, t2;
+    float margin;
+    bool drawn;
+  };
+  // The screen spans (100, 50) to (420, 530).
+  const Case cases[] = {
+      {"inside", {200, 200}, {260, 200}, 0, true},
+      {"touching the left edge at a line", {40, 200}, {100, 200}, 0, true},
+      {"one unit left of the screen", {40, 200}, {99, 200}, 0, false},
+      {"one unit below the screen", {200, 531}, {260, 531}, 0, false},
+      {"below, but its glow reaches in", {200, 560}, {260, 560}, 30, true},
+      {"beyond the glow", {200, 561}, {260, 561}, 30, false},
+  };
+  Ref<Spikes> bar = Spikes::createWithPosXYWidthAngleToggled(0, 0, 1, 0, -1);
+  ASSERT_TRUE(bar);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bar->t1 = c.t1;
+    bar->t2 = c.t2;
+    EXPECT_EQ(GameScene::spikeInView(*bar, Vector{100, 50}, Vector{320, 480}, c.margin), c.drawn);
+  }
 }
 
 TEST(FingerTrailStrip, OneSegmentIsAThinQuadToItsMiddle) {
