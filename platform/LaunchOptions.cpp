@@ -96,6 +96,31 @@ std::string applyLevel(LaunchOptions& options, const std::string& value) {
   return "";
 }
 
+// "F X1 Y1 X2 Y2": a frame from 1 and four coordinates from 0 to 8192.
+std::string applySwipe(LaunchOptions& options, const std::string& value) {
+  constexpr int kMaxCoordinate = 8192;
+  std::array<int, 5> numbers{};
+  size_t begin = 0;
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    const size_t space = k + 1 < numbers.size() ? value.find(' ', begin) : value.size();
+    const std::optional<int> number =
+        space == std::string::npos
+            ? std::nullopt
+            : numberIn(std::string_view(value).substr(begin, space - begin), k == 0 ? 1 : 0,
+                       k == 0 ? std::numeric_limits<int>::max() : kMaxCoordinate);
+    if (!number) {
+      return "--swipe needs a frame from 1 and four coordinates from 0 to 8192, not '" + value +
+             "'";
+    }
+    numbers[k] = *number;
+    begin = space + 1;
+  }
+  options.swipeFrame = numbers[0];
+  options.swipeFrom = {numbers[1], numbers[2]};
+  options.swipeTo = {numbers[3], numbers[4]};
+  return "";
+}
+
 std::string applyScreenshot(LaunchOptions& options, const std::string& value) {
   if (!endsWithPng(value)) {
     return "--screenshot needs a file name ending in .png, not '" + value + "'";
@@ -104,7 +129,7 @@ std::string applyScreenshot(LaunchOptions& options, const std::string& value) {
   return "";
 }
 
-const std::array<Option, 8> kOptions{{
+const std::array<Option, 9> kOptions{{
     {"--device", "NAME",
      "screen size and device flags: phone, retina (default), tall, tablet, retina-tablet",
      applyDevice},
@@ -120,6 +145,8 @@ const std::array<Option, 8> kOptions{{
      }},
     {"--screenshot", "FILE.png", "write the last frame to FILE.png", applyScreenshot},
     {"--level", "B L", "open level L of box B at once (both counted from 1)", applyLevel, 2},
+    {"--swipe", "F X1 Y1 X2 Y2", "drag the mouse from (X1, Y1) to (X2, Y2) from frame F on",
+     applySwipe, 5},
     {"--resources", "DIR", "folder of the generated resources (default: beside the program)",
      [](LaunchOptions& o, const std::string& v) {
        return applyFolder(o.resources, "--resources", v);

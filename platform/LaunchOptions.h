@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct LaunchOptions {
   int levelPack = 0;
   int levelNumber = 0;
   bool help = false;
+  // A scripted mouse swipe: pressed at swipeFrame at swipeFrom, dragged in
+  // even steps over the next frames to swipeTo, then lifted (picture
+  // coordinates, as the window reports the mouse). swipeFrame 0: none.
+  int swipeFrame = 0;
+  std::array<int, 2> swipeFrom{};
+  std::array<int, 2> swipeTo{};
 };
 
 // The options, or the reason the command line was not understood.

@@ -224,11 +224,24 @@ public:
   void drawingHidden(Drawing* drawing) override;
   void onButtonPressed(int /*buttonID*/) override {}
 
+  // --- Touches (GameSceneTouches.cpp) ---
+
+  // A finger (0-4; others are ignored) at screen point (x, y): offered to the
+  // level's objects in their order; one no object claims cuts ropes along its
+  // trail. Always true (the touch is the scene's).
+  bool touchDown(float x, float y, int index);
+  bool touchMove(float x, float y, int index);
+  // Also a cancelled touch.
+  bool touchUp(float x, float y, int index);
+
   // --- Drawing (GameSceneDrawing.cpp) ---
 
   void draw() override;
   // Every finger is up and has no trail.
   void clearFingerCuts();
+  // Whether the box of the bar's top edge, grown by the margin, overlaps the
+  // screen at the camera's position (touching edges count).
+  static bool spikeInView(const Spikes& bar, Vector cameraPos, Vector screenSize, float margin);
 
   // --- The step (GameSceneStep.cpp and the GameSceneStep*.cpp files) ---
 
@@ -411,6 +424,7 @@ public:
   std::array<Vector, FINGERS> startPos{};
   std::array<Vector, FINGERS> prevStartPos{};
   std::array<Ref<DynamicArray>, FINGERS> fingerCuts;  // FingerCut trails
+  Vector slastTouch;                                  // the last move of any finger, screen point
   int ropesCutAtOnce = 0;
   int ropesCutFromLevelStart = 0;
   float zoviAtOnceTimer = 0;
@@ -580,6 +594,26 @@ private:
   void stepRestartFade(float delta);
   void dropRope(Grab* grab, bool fade);
   void playCandyIntoTimeline(Vector to);
+
+  // Touch helpers (GameSceneTouches.cpp); true when an object took the touch.
+  static bool validFinger(int index);
+  Vector levelPoint(float x, float y) const;
+  // A waiting hint replay takes every touch; the gesture a hint finger
+  // accepts ends the wait.
+  bool hintFingersTakeTouch(bool (TouchableHint::*handle)(Vector), Vector point);
+  bool touchDownOnSwitchOrCandy(float x, float y, Vector p, int index);
+  bool touchDownOnSpikesOrPump(float x, float y, Vector p, int index);
+  bool touchDownOnHook(Vector p, int index);
+  // A pump press whose finger slid away is a drag, not a press.
+  void releasePressIfDragged(float x, float y, int index);
+  bool moveHeldHook(Vector p, int index);
+  void cutAlongTrail(float x, float y, int index);
+  // One cutting move cut that many ropes.
+  void countCuts(int cutCount);
+  bool releaseSpikeButtons(Vector p, int index);
+  void endBeam();
+  // The trail strips of the five fingers (GameSceneDrawing.cpp).
+  void drawCuts();
 
   // Life-cycle helpers (GameSceneLifeCycle.cpp).
   void releaseLevel();

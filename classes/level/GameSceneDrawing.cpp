@@ -1,3 +1,7 @@
+#include <algorithm>
+
+#include "classes/level/FingerCut.h"
+#include "classes/level/FingerTrail.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/effects/AntimagnetFlash.h"
 #include "classes/level/effects/BounceFlash.h"
@@ -12,6 +16,7 @@
 #include "classes/level/objects/LightBulb.h"
 #include "classes/level/objects/Rocket.h"
 #include "classes/level/objects/Sock.h"
+#include "classes/level/objects/Spikes.h"
 #include "classes/level/objects/TransporterBindableObject.h"
 #include "classes/widgets/Curtains.h"
 #include "platform/gl/GLBackend.h"
@@ -21,8 +26,7 @@
 // The frame's picture: the background, the level's objects in their layer
 // order and the candy under the camera, then the screen-space layers. The
 // scene's own children are drawn here at their layers, never by the element
-// tree. What later parts add (background extensions beyond the screen,
-// culled spikes, the cut trails, the hint fingers) comes with them.
+// tree.
 
 namespace {
 
@@ -103,7 +107,17 @@ void GameScene::draw() {
   drawEach(transporters.get());
   drawEach(bubbles.get());
   drawEach(pumps.get());
-  drawEach(spikes.get());
+  // Only the spikes on screen are drawn; a booster's glow reaches further.
+  if (spikes) {
+    const float margin = activeSuperPower == 0 ? 0 : 30.0f * static_cast<float>(deviceScale());
+    for (Object* object : *spikes) {
+      auto* bar = dynamic_cast<Spikes*>(object);
+      if (bar != nullptr &&
+          spikeInView(*bar, camera->pos, Vector{SCREEN_WIDTH, SCREEN_HEIGHT}, margin)) {
+        bar->draw();
+      }
+    }
+  }
   if (rockets) {
     for (Object* object : *rockets) {
       auto* rocket = dynamic_cast<Rocket*>(object);
@@ -180,6 +194,9 @@ void GameScene::draw() {
     }
   }
 
+  gl().disable(GL_TEXTURE_2D);
+  gl().color4f(1, 1, 1, 1);
+  drawCuts();
   gl().color4f(1, 1, 1, 1);
   gl().enable(GL_TEXTURE_2D);
   premultiplied();
@@ -199,4 +216,37 @@ void GameScene::draw() {
 void GameScene::clearFingerCuts() {
   dragging.fill(false);
   for (Ref<DynamicArray>& cuts : fingerCuts) cuts = create<DynamicArray>();
+}
+
+// Each finger's trail is one strip through its segments' ends; while a
+// paused hint waits, the hint fingers' trails (slots 0 and 1) take their
+// colours and the others stay white.
+void GameScene::drawCuts() {
+  const float width = 6.0f * static_cast<float>(deviceScale());
+  for (int slot = 0; slot < FINGERS; ++slot) {
+    const DynamicArray* cuts = fingerCuts[slot].get();
+    if (cuts == nullptr || cuts->count() == 0) continue;
+    std::vector<Vector> points;
+    for (Object* object : *cuts) {
+      auto* cut = dynamic_cast<FingerCut*>(object);
+      if (cut == nullptr) continue;
+      if (points.empty()) points.push_back(cut->start);
+      points.push_back(cut->end);
+    }
+    const std::vector<Vector> strip = fingerTrailStrip(points, width);
+    if (strip.empty()) continue;
+    const RGBAColor colour = pauseReplay && slot < 2 ? hintFingerCutColor[slot] : RGBAColor{};
+    gl().color4f(colour.r, colour.g, colour.b, colour.a);
+    gl().vertexPointer(2, GL_FLOAT, 0, strip.data());
+    gl().drawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+  }
+}
+
+bool GameScene::spikeInView(const Spikes& bar, Vector cameraPos, Vector screenSize, float margin) {
+  const float left = std::min(bar.t1.x, bar.t2.x) - margin;
+  const float right = std::max(bar.t1.x, bar.t2.x) + margin;
+  const float top = std::min(bar.t1.y, bar.t2.y) - margin;
+  const float bottom = std::max(bar.t1.y, bar.t2.y) + margin;
+  return right >= cameraPos.x && left <= cameraPos.x + screenSize.x && bottom >= cameraPos.y &&
+         top <= cameraPos.y + screenSize.y;
 }

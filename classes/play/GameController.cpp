@@ -32,3 +32,29 @@ void GameController::exitWithCode(int code) {
   exitCode = code;
   deactivate();
 }
+
+void GameController::touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& /*event*/) {
+  passTouches(touches, &GameScene::touchDown);
+}
+
+void GameController::touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& /*event*/) {
+  passTouches(touches, &GameScene::touchMove);
+}
+
+void GameController::touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& /*event*/) {
+  passTouches(touches, &GameScene::touchUp);
+}
+
+void GameController::touchesCancelledWithEvent(const TouchSet& touches,
+                                               const TouchEvent& /*event*/) {
+  passTouches(touches, &GameScene::touchUp);
+}
+
+void GameController::passTouches(const TouchSet& touches,
+                                 bool (GameScene::*handle)(float, float, int)) {
+  if (activeViewID_ != kViewID) return;
+  for (const Touch& touch : touches) {
+    const Vector p = convertTouchForLandscape(touch.location);
+    (scene_.get()->*handle)(p.x, p.y, touch.slot);
+  }
+}

@@ -24,6 +24,14 @@ public:
 
   void activate() override;
 
+  // Every touch goes to the scene under its slot as the finger index (the
+  // mouse's left button is slot 0), in game coordinates; a cancelled touch
+  // ends like a lifted one.
+  void touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesCancelledWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+
   // Sets the exit code (a GameExitCode) and deactivates.
   void exitWithCode(int code);
 
@@ -46,5 +54,8 @@ public:
   int levelsBuilt = 0;
 
 private:
+  // Hands each touch of the set to the scene operation, unless no level is shown.
+  void passTouches(const TouchSet& touches, bool (GameScene::*handle)(float, float, int));
+
   Ref<GameScene> scene_;
 };

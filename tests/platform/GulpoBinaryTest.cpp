@@ -185,6 +185,27 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   EXPECT_GT(pixelsAround(*image, 320, 840, 30, green), 200);
 }
 
+// A mouse swipe across the rope (after the first start's 3 s age-gate wait,
+// during which new touches are not taken) cuts it: the candy has left its
+// place under the hook and the rope below the cut is gone.
+TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
+  const std::string shot = tempPath("swipe.png");
+  const Result result = runGulpo(
+      "SDL_VIDEODRIVER=offscreen",
+      "--level 1 1 --fixed-step --frames 240 --swipe 200 200 230 440 230 --screenshot " + shot);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const std::optional<RgbaImage> image = readPng(shot);
+  std::remove(shot.c_str());
+  ASSERT_TRUE(image.has_value());
+  auto pink = [](const std::uint8_t* p) {
+    return p[0] > 200 && p[1] > 60 && p[1] < 200 && p[2] > 90 && p[2] < 220;
+  };
+  auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
+  // The candy hung at (160, 170) on the rope from (160, 60).
+  EXPECT_LT(pixelsAround(*image, 320, 340, 30, pink), 40);
+  EXPECT_EQ(pixelsAround(*image, 320, 300, 3, brown), 0);
+}
+
 // ... and writes nothing: the data folder is not even made.
 TEST_F(GulpoBinary, WithoutADisplaySaysHowToRunHeadlessInOneLine) {
   // An empty runtime folder: no Wayland socket can be found there either.

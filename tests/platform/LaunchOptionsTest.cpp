@@ -74,10 +74,29 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
   }
 }
 
+TEST(LaunchOptions, ASwipeTakesAFrameAndTwoPoints) {
+  const ParsedLaunchOptions good =
+      parseLaunchOptions({"--swipe", "200", "0", "230", "440", "8192"});
+  EXPECT_EQ(good.error, "");
+  EXPECT_EQ(good.options.swipeFrame, 200);
+  EXPECT_EQ(good.options.swipeFrom, (std::array<int, 2>{0, 230}));
+  EXPECT_EQ(good.options.swipeTo, (std::array<int, 2>{440, 8192}));
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--swipe", "0", "1", "1", "2", "2"},
+        std::vector<std::string>{"--swipe", "5", "-1", "1", "2", "2"},
+        std::vector<std::string>{"--swipe", "5", "1", "1", "2", "8193"},
+        std::vector<std::string>{"--swipe", "5", "1", "x", "2", "2"}}) {
+    const ParsedLaunchOptions parsed = parseLaunchOptions(bad);
+    EXPECT_EQ(parsed.error.rfind("--swipe needs a frame from 1", 0), 0U) << parsed.error;
+    EXPECT_EQ(parsed.options.swipeFrame, 0);
+  }
+}
+
 TEST(LaunchOptions, UsageListsEveryOption) {
   const std::string usage = launchUsage();
-  for (const char* option : {"--device NAME", "--data-dir DIR", "--frames N", "--fixed-step",
-                             "--screenshot FILE.png", "--resources DIR", "--level B L", "--help"}) {
+  for (const char* option :
+       {"--device NAME", "--data-dir DIR", "--frames N", "--fixed-step", "--screenshot FILE.png",
+        "--resources DIR", "--level B L", "--swipe F X1 Y1 X2 Y2", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

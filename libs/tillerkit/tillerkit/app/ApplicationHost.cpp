@@ -126,8 +126,31 @@ void ApplicationHost::turnRunLoop() {
   if (app_ != nullptr && app_->window() != nullptr) {
     app_->window()->pollEvents(*this);
   }
+  playScriptedSwipe();
   MainThreadQueue::shared().drain();
   TimerQueue::shared().runDue();
+}
+
+// Pressed on the swipe's frame, moved a tenth of the way on each of the next
+// ten frames, lifted on the frame after: the mouse's slot, as a hand would.
+void ApplicationHost::playScriptedSwipe() {
+  constexpr int kMoves = 10;
+  const int step = frames_ - options_.swipeFrame;
+  if (options_.swipeFrame <= 0 || step < 0 || step > kMoves + 1) {
+    return;
+  }
+  const float t = static_cast<float>(std::min(step, kMoves)) / kMoves;
+  const float x = static_cast<float>(options_.swipeFrom[0]) +
+                  t * static_cast<float>(options_.swipeTo[0] - options_.swipeFrom[0]);
+  const float y = static_cast<float>(options_.swipeFrom[1]) +
+                  t * static_cast<float>(options_.swipeTo[1] - options_.swipeFrom[1]);
+  if (step == 0) {
+    touchBegan(0, x, y);
+  } else if (step <= kMoves) {
+    touchMoved(0, x, y);
+  } else {
+    touchEnded(0, x, y);
+  }
 }
 
 bool ApplicationHost::writeScreenshot() {

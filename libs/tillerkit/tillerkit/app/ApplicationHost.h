@@ -106,6 +106,8 @@ private:
   void advanceClock();
   // Events, main-thread work and due timers.
   void turnRunLoop();
+  // The command line's scripted swipe, one step per frame.
+  void playScriptedSwipe();
   bool writeScreenshot();
 
   LaunchOptions options_;

@@ -1,0 +1,329 @@
+#include <cmath>
+
+#include "classes/level/FingerCut.h"
+#include "classes/level/GameScene.h"
+#include "classes/level/effects/AntimagnetFlash.h"
+#include "classes/level/mechanisms/BoxGapContainer.h"
+#include "classes/level/objects/BindableGameObject.h"
+#include "classes/level/objects/Bungee.h"
+#include "classes/level/objects/Grab.h"
+#include "classes/level/objects/LightBulb.h"
+#include "classes/level/objects/Pump.h"
+#include "classes/level/objects/Spikes.h"
+#include "classes/progress/AchievementReporter.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/visual/GenericButton.h"
+#include "tillerkit/visual/Timeline.h"
+
+// Touches of the level: each touch-down is offered to the level's objects in
+// a fixed order; a finger no object claims cuts ropes along its trail. Screen
+// points come in; the level point adds the camera's position.
+
+namespace {
+
+// A square of that side centred on c holds p: left and top edges inside,
+// right and bottom edges outside.
+bool inCentredSquare(Vector p, Vector c, float side) {
+  const float half = side / 2;
+  return p.x >= c.x - half && p.x < c.x + half && p.y >= c.y - half && p.y < c.y + half;
+}
+
+float distance(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+constexpr int kBeamBit = 4;
+constexpr float kPumpPressSeconds = 0.05f;
+
+}  // namespace
+
+bool GameScene::validFinger(int index) { return index >= 0 && index < FINGERS; }
+
+Vector GameScene::levelPoint(float x, float y) const {
+  return camera ? Vector{x + camera->pos.x, y + camera->pos.y} : Vector{x, y};
+}
+
+bool GameScene::hintFingersTakeTouch(bool (TouchableHint::*handle)(Vector), Vector point) {
+  const bool first = hintFinger1 && (hintFinger1.get()->*handle)(point);
+  const bool second = hintFinger2 && (hintFinger2.get()->*handle)(point);
+  if (first || second) {
+    hintFinger1 = nullptr;
+    hintFinger2 = nullptr;
+    pauseReplay = false;
+    clearFingerCuts();
+  }
+  return true;
+}
+
+bool GameScene::touchDown(float x, float y, int index) {
+  if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchDown, Vector{x, y});
+  if (ignoreTouches) {
+    if (camera && camera->type == 0) {
+      fastenCamera = true;
+      if (validFinger(index)) {
+        dragging[index] = false;
+        startPos[index] = Vector{};
+        prevStartPos[index] = Vector{};
+      }
+    }
+    return true;
+  }
+  if (!validFinger(index)) return true;
+  const Vector p = levelPoint(x, y);
+  if (touchDownOnSwitchOrCandy(x, y, p, index)) return true;
+  if (touchDownOnSpikesOrPump(x, y, p, index)) return true;
+  if (touchDownOnHook(p, index)) return true;
+  if (index == 0 && (activeSuperPower & kBeamBit) != 0) antimagnetTime = 0;
+  if (!dragging[index]) {
+    dragging[index] = true;
+    startPos[index] = Vector{x, y};
+    prevStartPos[index] = Vector{x, y};
+  }
+  return true;
+}
+
+bool GameScene::touchDownOnSwitchOrCandy(float x, float y, Vector p, int index) {
+  if (gravityButton) {
+    auto* shown =
+        dynamic_cast<GenericButton*>(gravityButton->getChild(gravityButton->on() ? 1 : 0));
+    if (shown != nullptr && shown->isInTouchZoneXYForTouchDown(p.x, p.y, true)) {
+      gravityTouchDown = index;
+      return true;
+    }
+  }
+  if (candy && candy->matPoint) {
+    ConstraintedPoint* point = candy->matPoint.get();
+    if (inCentredSquare(p, point->pos, IS_RETINA ? 120.0f : 60.0f) && point->weight() > 1) {
+      point->setWeight(point->weight() - 3);
+      if (point->weight() == 1) candy->color = RGBAColor{1, 1, 1, 1};
+      return true;
+    }
+  }
+  const bool gapHolds = boxGaps && boxGaps->isHoldingCandy();
+  if (candyBubble && !gapHolds && handleBubbleTouch(candy.get(), x, y)) return true;
+  if (twoParts != 2) {
+    if (candyBubbleL && handleBubbleTouch(candyL.get(), x, y)) return true;
+    if (candyBubbleR && handleBubbleTouch(candyR.get(), x, y)) return true;
+  }
+  if (lightBulbs) {
+    for (Object* object : *lightBulbs) {
+      auto* bulb = dynamic_cast<LightBulb*>(object);
+      if (bulb != nullptr && bulb->bubble() != nullptr && handleBubbleTouch(bulb, x, y))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool GameScene::touchDownOnSpikesOrPump(float x, float y, Vector p, int index) {
+  if (spikes) {
+    for (Object* object : *spikes) {
+      auto* bar = dynamic_cast<Spikes*>(object);
+      if (bar == nullptr || !bar->rotateButton || bar->touchIndex != -1) continue;
+      if (bar->rotateButton->onTouchDownXY(p.x, p.y)) {
+        bar->touchIndex = index;
+        return true;
+      }
+    }
+  }
+  if (pumps) {
+    for (Object* object : *pumps) {
+      auto* pump = dynamic_cast<Pump*>(object);
+      if (pump == nullptr) continue;
+      calculateTopLeft(pump);  // its box where it stands now, drawn or not
+      if (pointInGameObject(pump, p.x, p.y)) {
+        pump->pumpTouchTimer = kPumpPressSeconds;
+        pump->pumpTouch = index;
+        startPos[index] = Vector{x, y};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool GameScene::touchDownOnHook(Vector p, int index) {
+  if (!bungees) return false;
+  const float smallBox = IS_RETINA ? 180.0f : 90.0f;
+  const float largeBox = 60.0f * static_cast<float>(deviceScale());
+  for (Object* object : *bungees) {
+    auto* grab = dynamic_cast<Grab*>(object);
+    if (grab == nullptr) continue;
+    const Vector at{grab->x, grab->y};
+    if (grab->wheel && inCentredSquare(p, at, smallBox)) {
+      grab->handleWheelTouch(p);
+      grab->wheelOperating = index;
+      return true;
+    }
+    if (grab->kickable && grab->zovi && !grab->zovi->parts.empty()) {
+      ConstraintedPoint* anchor = grab->zovi->parts[0].get();
+      if (!grab->kicked && inCentredSquare(p, at, smallBox)) {
+        anchor->setPin(Vector{-1, -1});
+        anchor->setWeight(0.1f);
+        grab->kicked = true;
+      } else if (grab->kicked) {
+        anchor->setPin(anchor->pos);
+        grab->kicked = false;
+        anchor->setWeight(0.02f);
+      }
+    }
+    if (grab->moveLength > 0 && inCentredSquare(p, at, largeBox)) {
+      grab->moverDragging = index;
+      return true;
+    }
+    if (grab->helicopter && inCentredSquare(p, at, largeBox)) grab->heliTouched = index;
+  }
+  return false;
+}
+
+bool GameScene::touchMove(float x, float y, int index) {
+  if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchMove, Vector{x, y});
+  if (!validFinger(index) || ignoreTouches) return true;
+  slastTouch = Vector{x, y};
+  const Vector p = levelPoint(x, y);
+  if (spikes) {
+    for (Object* object : *spikes) {
+      auto* bar = dynamic_cast<Spikes*>(object);
+      if (bar == nullptr || bar->touchIndex != index || !bar->rotateButton) continue;
+      if (bar->rotateButton->onTouchMoveXY(p.x, p.y)) return true;
+      bar->touchIndex = -1;
+    }
+  }
+  releasePressIfDragged(x, y, index);
+  if (moveHeldHook(p, index)) return true;
+  if (dragging[index]) cutAlongTrail(x, y, index);
+  return true;
+}
+
+void GameScene::releasePressIfDragged(float x, float y, int index) {
+  if (!pumps) return;
+  const float slack = 9.0f * static_cast<float>(deviceScale());
+  for (Object* object : *pumps) {
+    auto* pump = dynamic_cast<Pump*>(object);
+    if (pump != nullptr && pump->pumpTouch == index && pump->pumpTouchTimer > 0 &&
+        distance(Vector{x, y}, startPos[index]) > slack) {
+      pump->pumpTouchTimer = 0;
+    }
+  }
+}
+
+bool GameScene::moveHeldHook(Vector p, int index) {
+  if (!bungees) return false;
+  for (Object* object : *bungees) {
+    auto* grab = dynamic_cast<Grab*>(object);
+    if (grab == nullptr) continue;
+    ConstraintedPoint* anchor =
+        grab->zovi && !grab->zovi->parts.empty() ? grab->zovi->parts[0].get() : nullptr;
+    if (grab->wheel && grab->wheelOperating == index) {
+      grab->handleWheelRotate(p);
+      return true;
+    }
+    if (grab->helicopter && grab->heliTouched == index) {
+      grab->setPosition(p);
+      if (anchor != nullptr) {
+        anchor->pos = p;
+        anchor->setPin(p);
+      }
+      return true;
+    }
+    if (grab->moveLength > 0 && grab->moverDragging == index) {
+      float& along = grab->moveVertical ? grab->y : grab->x;
+      along = std::max(std::min(grab->moveVertical ? p.y : p.x, grab->maxMoveValue),
+                       grab->minMoveValue);
+      if (anchor != nullptr) {
+        anchor->pos = Vector{grab->x, grab->y};
+        anchor->setPin(anchor->pos);
+      }
+      if (grab->radius != -1) grab->reCalcCircle();
+      return true;
+    }
+  }
+  return false;
+}
+
+void GameScene::cutAlongTrail(float x, float y, int index) {
+  const Vector offset = camera ? camera->pos : Vector{};
+  Ref<FingerCut> cut = create<FingerCut>();
+  cut->start = Vector{startPos[index].x + offset.x, startPos[index].y + offset.y};
+  cut->end = Vector{x + offset.x, y + offset.y};
+  cut->startSize = 5;
+  cut->endSize = 5;
+  cut->c = RGBAColor{1, 1, 1, 1};
+  cut->life = 1;
+  if (!fingerCuts[index]) fingerCuts[index] = create<DynamicArray>();
+  fingerCuts[index]->addObject(cut);
+  // Older segments still on screen keep cutting ropes that swing into them.
+  int cutCount = 0;
+  for (Object* object : *fingerCuts[index]) {
+    if (auto* segment = dynamic_cast<FingerCut*>(object)) {
+      cutCount += cutWithLine(segment->start, segment->end);
+    }
+  }
+  if (cutCount > 0) countCuts(cutCount);
+  prevStartPos[index] = startPos[index];
+  startPos[index] = Vector{x, y};
+}
+
+void GameScene::countCuts(int cutCount) {
+  freezeCamera = false;
+  if (ropesCutAtOnce < 1 || zoviAtOnceTimer <= 0) {
+    ropesCutAtOnce = cutCount;
+  } else {
+    ropesCutAtOnce += cutCount;
+  }
+  zoviAtOnceTimer = 0.03f;
+  ++ropesCutFromLevelStart;
+  AchievementReporter::ropeCut(ropesCutAtOnce);
+}
+
+bool GameScene::touchUp(float x, float y, int index) {
+  if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchUp, Vector{x, y});
+  if (ignoreTouches || !validFinger(index)) return true;
+  dragging[index] = false;
+  const Vector p = levelPoint(x, y);
+  if (gravityTouchDown == index) {
+    auto* shown =
+        gravityButton
+            ? dynamic_cast<GenericButton*>(gravityButton->getChild(gravityButton->on() ? 1 : 0))
+            : nullptr;
+    if (shown != nullptr && shown->isInTouchZoneXYForTouchDown(p.x, p.y, false)) {
+      gravityButton->toggle();
+      onButtonPressed(0);
+    }
+    gravityTouchDown = -1;
+  }
+  if (releaseSpikeButtons(p, index)) return true;
+  if (bungees) {
+    for (Object* object : *bungees) {
+      auto* grab = dynamic_cast<Grab*>(object);
+      if (grab == nullptr) continue;
+      if (grab->heliTouched == index) grab->heliTouched = -1;
+      if (grab->wheelOperating == index) grab->wheelOperating = -1;
+      if (grab->moverDragging == index) grab->moverDragging = -1;
+    }
+  }
+  if (index == 0 && (activeSuperPower & kBeamBit) != 0) endBeam();
+  return true;
+}
+
+// The first finger lifted: the casting creature stops pulling and the beam
+// goes out.
+void GameScene::endBeam() {
+  Timeline* casting = targetex ? targetex->getCurrentTimeline() : nullptr;
+  if (casting != nullptr && targetex->getCurrentTimelineIndex() == 2 &&
+      casting->state == TIMELINE_PLAYING) {
+    if (target) target->visible = false;
+    targetex->visible = true;
+    targetex->playTimeline(1);
+  }
+  if (antimagnetFlash) antimagnetFlash->setIsActive(false);
+}
+
+bool GameScene::releaseSpikeButtons(Vector p, int index) {
+  if (!spikes) return false;
+  for (Object* object : *spikes) {
+    auto* bar = dynamic_cast<Spikes*>(object);
+    if (bar == nullptr || bar->touchIndex != index) continue;
+    bar->touchIndex = -1;
+    if (bar->rotateButton && bar->rotateButton->onTouchUpXY(p.x, p.y)) return true;
+  }
+  return false;
+}

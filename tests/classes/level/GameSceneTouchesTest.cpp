@@ -1,0 +1,171 @@
+// Touches of the level: what a touch-down claims, swipes that cut ropes and
+// their trails, and the trail's strip.
+
+#include "GameSceneFixture.h"
+#include "classes/level/FingerCut.h"
+#include "classes/level/FingerTrail.h"
+#include "classes/level/objects/Grab.h"
+#include "classes/level/objects/Pump.h"
+#include "classes/level/objects/Spikes.h"
+
+namespace {
+
+// A candy on a rope from (160, 50), a pump far below it, a creature aside.
+const std::string kRopeAndPump =
+    "<candy x='160' y='150'/><grab x='160' y='50' length='70' radius='-1'/>"
+    "<pump x='160' y='380' angle='-90'/><target x='300' y='420'/>";
+
+class GameSceneTouchesTest : public GameSceneTest {
+protected:
+  void SetUp() override {
+    launchScene();
+    build(levelText(kRopeAndPump));
+  }
+  // The screen point of a level point.
+  Vector screen(float x, float y) const {
+    return Vector{x - scene->camera->pos.x, y - scene->camera->pos.y};
+  }
+  void down(Vector p, int index = 0) { EXPECT_TRUE(scene->touchDown(p.x, p.y, index)); }
+  void move(Vector p, int index = 0) { EXPECT_TRUE(scene->touchMove(p.x, p.y, index)); }
+  void up(Vector p, int index = 0) { EXPECT_TRUE(scene->touchUp(p.x, p.y, index)); }
+  Pump* pump() const { return at<Pump>(scene->pumps, 0); }
+  Grab* hook() const { return at<Grab>(scene->bungees, 0); }
+  int trailLength(int index) const { return count(scene->fingerCuts[index]); }
+};
+
+TEST_F(GameSceneTouchesTest, ATouchDownIsClaimedByTheFirstObjectOfTheWalk) {
+  struct Case {
+    const char* what;
+    Vector at;  // level point
+    int index;
+    bool pumpPressed;
+    bool cutting;
+  };
+  const Case cases[] = {
+      {"the pump", {160, 380}, 0, true, false},
+      {"empty space", {40, 300}, 1, false, true},
+      {"a finger beyond the fifth", {40, 300}, 5, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(levelText(kRopeAndPump));
+    down(screen(c.at.x, c.at.y), c.index);
+    EXPECT_EQ(pump()->pumpTouchTimer > 0, c.pumpPressed);
+    const bool cutting = c.index < GameScene::FINGERS && scene->dragging[c.index];
+    EXPECT_EQ(cutting, c.cutting);
+  }
+}
+
+TEST_F(GameSceneTouchesTest, ATapOnAHeavyCandyLightensItUntilItWeighsOne) {
+  scene->candy->matPoint->setWeight(7);
+  scene->candy->color = RGBAColor{1, 0.5f, 0.5f, 1};
+  const Vector onCandy = screen(scene->candy->matPoint->pos.x, scene->candy->matPoint->pos.y);
+  down(onCandy);
+  up(onCandy);
+  EXPECT_EQ(scene->candy->matPoint->weight(), 4);
+  EXPECT_FALSE(scene->dragging[0]);
+  down(onCandy);
+  up(onCandy);
+  EXPECT_EQ(scene->candy->matPoint->weight(), 1);
+  EXPECT_EQ(scene->candy->color, (RGBAColor{1, 1, 1, 1}));
+  down(onCandy);
+  EXPECT_TRUE(scene->dragging[0]) << "a light candy lets the touch through";
+}
+
+TEST_F(GameSceneTouchesTest, ASwipeAcrossTheRopeCutsItOnceAndLeavesATrail) {
+  // Between two of the rope's parts.
+  const auto& parts = hook()->zovi->parts;
+  const float y = (parts[1]->pos.y + parts[2]->pos.y) / 2;
+  down(screen(100, y));
+  move(screen(150, y));
+  EXPECT_EQ(scene->ropesCutFromLevelStart, 0);
+  move(screen(170, y));
+  EXPECT_EQ(scene->ropesCutFromLevelStart, 1);
+  EXPECT_EQ(scene->ropesCutAtOnce, 1);
+  // The trail's older segments are tested again; the rope is not cut twice.
+  move(screen(220, y));
+  EXPECT_EQ(scene->ropesCutFromLevelStart, 1);
+  EXPECT_EQ(trailLength(0), 3);
+  auto* first = scene->fingerCuts[0]->objectAs<FingerCut>(0);
+  EXPECT_EQ(first->start, (Vector{100, y}));
+  EXPECT_EQ(first->end, (Vector{150, y}));
+  up(screen(220, y));
+  EXPECT_FALSE(scene->dragging[0]);
+  move(screen(260, y));
+  EXPECT_EQ(trailLength(0), 3) << "a lifted finger draws no trail";
+}
+
+TEST_F(GameSceneTouchesTest, TwoFingersDrawTwoTrails) {
+  down(screen(20, 300), 0);
+  down(screen(20, 200), 1);
+  move(screen(60, 300), 0);
+  move(screen(60, 200), 1);
+  move(screen(80, 200), 1);
+  EXPECT_EQ(trailLength(0), 1);
+  EXPECT_EQ(trailLength(1), 2);
+}
+
+TEST_F(GameSceneTouchesTest, APressThatSlidesAwayDoesNotBlowThePump) {
+  const Vector onPump = screen(160, 380);
+  down(onPump);
+  move(Vector{onPump.x + 5, onPump.y});
+  EXPECT_GT(pump()->pumpTouchTimer, 0);
+  move(Vector{onPump.x + 20, onPump.y});
+  EXPECT_EQ(pump()->pumpTouchTimer, 0);
+}
+
+TEST_F(GameSceneTouchesTest, TheOpeningCameraFlightTakesTouchesToSpeedUp) {
+  scene->ignoreTouches = true;
+  scene->camera->type = 0;
+  down(screen(40, 300));
+  EXPECT_TRUE(scene->fastenCamera);
+  EXPECT_FALSE(scene->dragging[0]);
+}
+
+TEST_F(GameSceneTouchesTest, OnlySpikesOnScreenOrWithinTheGlowMarginAreDrawn) {
+  struct Case {
+    const char* what;
+    Vector t1, t2;
+    float margin;
+    bool drawn;
+  };
+  // The screen spans (100, 50) to (420, 530).
+  const Case cases[] = {
+      {"inside", {200, 200}, {260, 200}, 0, true},
+      {"touching the left edge at a line", {40, 200}, {100, 200}, 0, true},
+      {"one unit left of the screen", {40, 200}, {99, 200}, 0, false},
+      {"one unit below the screen", {200, 531}, {260, 531}, 0, false},
+      {"below, but its glow reaches in", {200, 560}, {260, 560}, 30, true},
+      {"beyond the glow", {200, 561}, {260, 561}, 30, false},
+  };
+  Ref<Spikes> bar = Spikes::createWithPosXYWidthAngleToggled(0, 0, 1, 0, -1);
+  ASSERT_TRUE(bar);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bar->t1 = c.t1;
+    bar->t2 = c.t2;
+    EXPECT_EQ(GameScene::spikeInView(*bar, Vector{100, 50}, Vector{320, 480}, c.margin), c.drawn);
+  }
+}
+
+TEST(FingerTrailStrip, OneSegmentIsAThinQuadToItsMiddle) {
+  const std::vector<Vector> strip = fingerTrailStrip({{0, 0}, {10, 0}}, 6);
+  const std::vector<Vector> expected = {{0, 1}, {0, -1}, {5, 1}, {5, -1}};
+  EXPECT_EQ(strip, expected);
+}
+
+TEST(FingerTrailStrip, LongerTrailsWidenTowardsTheNewestPointAndEndThin) {
+  // Three segments along x: six samples at t = k / 6.
+  const std::vector<Vector> strip = fingerTrailStrip({{0, 0}, {6, 0}, {12, 0}, {18, 0}}, 6);
+  ASSERT_EQ(strip.size(), 12U);
+  const float halfWidths[] = {1, 2, 3, 4, 5, 1};
+  for (size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(strip[2 * k].x, 3.0f * static_cast<float>(k), 1e-4f);
+    EXPECT_NEAR(strip[2 * k].y, halfWidths[k], 1e-4f);
+    EXPECT_NEAR(strip[2 * k + 1].y, -halfWidths[k], 1e-4f);
+  }
+  EXPECT_TRUE(fingerTrailStrip({{1, 1}}, 6).empty());
+}
+
+}  // namespace
