@@ -152,6 +152,37 @@ TEST_F(ElementFactoryTest, MalformedKeyFramesAreReportedAndSkipped) {
                 "XML error: no data, xml stack: Rotation<-Timeline<-BaseElement"}));
 }
 
+TEST_F(ElementFactoryTest, TimelineNumbersOutOfRangeSkipTheTimeline) {
+  struct Case {
+    const char* attributes;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"ID='400000000'", "timeline ID 400000000 out of range"},
+      {"ID='2147483647'", "timeline ID 2147483647 out of range"},
+      {"ID='-1'", "timeline ID -1 out of range"},
+      {"ID='1' maxKeyFrames='2000000000'", "maxKeyFrames 2000000000 out of range"},
+      {"ID='1' maxKeyFrames='0'", "maxKeyFrames 0 out of range"},
+  };
+  for (const Case& c : cases) {
+    AssertionCapture reports;
+    Ref<BaseElement> e = build(std::string("<BaseElement><Timeline ") + c.attributes +
+                               "><Rotation>1@1</Rotation></Timeline><BaseElement/></BaseElement>");
+    EXPECT_EQ(reports.messages(),
+              std::vector<std::string>{std::string("XML error: ") + c.report +
+                                       ", xml stack: Timeline<-BaseElement"})
+        << c.attributes;
+    EXPECT_FALSE(e->hasTimeline(1)) << c.attributes;
+    EXPECT_EQ(e->childsCount(), 1) << "the rest of the element is built";
+  }
+  AssertionCapture reports;
+  Ref<BaseElement> e = build(
+      "<BaseElement><Timeline ID='255' maxKeyFrames='1000'><Rotation>1@1</Rotation></Timeline>"
+      "</BaseElement>");
+  EXPECT_TRUE(e->hasTimeline(255));
+  EXPECT_EQ(reports.count(), 0);
+}
+
 TEST_F(ElementFactoryTest, ActionsTargetTheElementItselfOrANamedElementOfTheTree) {
   Ref<BaseElement> root = build(
       "<BaseElement name='root'>"
@@ -222,7 +253,8 @@ TEST_F(ElementFactoryTest, ButtonsAndBoxesFromLayouts) {
   EXPECT_EQ(root->height, 44);
   EXPECT_EQ(reports.count(), 0);
 
-  auto* idless = dynamic_cast<GenericButton*>(build("<GenericButton/>").get());
+  Ref<BaseElement> idlessRoot = build("<GenericButton/>");
+  auto* idless = dynamic_cast<GenericButton*>(idlessRoot.get());
   ASSERT_NE(idless, nullptr);
   EXPECT_EQ(idless->buttonID, 0);
   EXPECT_EQ(
