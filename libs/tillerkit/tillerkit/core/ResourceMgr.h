@@ -130,8 +130,9 @@ public:
   // --- Loaders (one per ResourceType; they run on the loading thread) ------
   Ref<Texture2D> loadTextureImage(const std::string& path, XMLNode* info);
   Ref<Texture2D> loadPVRTCTextureImage(const std::string& path, XMLNode* info);
-  // The ".jpeg" picture combined with its "_alpha.png" picture.
-  virtual Ref<Texture2D> loadJPEGWithAlpha(const std::string& path);
+  // The ".jpeg" picture combined with its "_alpha.png" picture, as a texture
+  // of that pixel format.
+  virtual Ref<Texture2D> loadJPEGWithAlpha(const std::string& path, int pixelFormat);
   // The atlas quads, offsets and pre-cut size of the description.
   void setQuadsInfo(Texture2D* texture, XMLNode* info);
   Ref<Object> loadBinary(const std::string& path, XMLNode* info);

@@ -85,13 +85,13 @@ Ref<Texture2D> textureFromRawFile(const std::string& path) {
   return create<Texture2D>(raw->pixels, raw->pixelFormat, raw->width, raw->height, contentSize);
 }
 
-Ref<Texture2D> textureFromPictureFile(const std::string& path) {
+Ref<Texture2D> textureFromPictureFile(const std::string& path, int pixelFormat) {
   const std::optional<std::string> full = resourceFile(path);
   if (!full) {
     return nullptr;
   }
   Ref<PlatformImage> image = decodeImageFile(*full);
-  return image ? Texture2D::createWithImage(image.get()) : nullptr;
+  return image ? Texture2D::createWithImage(image.get(), pixelFormat) : nullptr;
 }
 
 // Sets the class-wide filter for the next texture: "filter" 1 linear, any
@@ -194,20 +194,21 @@ Ref<Object> ResourceMgr::loadByType(const ResEntry& row, XMLNode* info) {
 }
 
 Ref<Texture2D> ResourceMgr::loadTextureImage(const std::string& path, XMLNode* info) {
-  Texture2D::setDefaultAlphaPixelFormat(descriptionIntAttr(info, "format"));
+  // The description's format goes with this texture only: the class-wide
+  // format belongs to the main thread, which may make textures meanwhile.
+  const int pixelFormat = descriptionIntAttr(info, "format");
   Ref<Texture2D> texture;
   switch (descriptionIntAttr(info, "fileFormat")) {
     case kFileFormatRaw:
       texture = textureFromRawFile(path);
       break;
     case kFileFormatJpegWithAlpha:
-      texture = loadJPEGWithAlpha(path);
+      texture = loadJPEGWithAlpha(path, pixelFormat);
       break;
     default:
-      texture = textureFromPictureFile(path);
+      texture = textureFromPictureFile(path, pixelFormat);
       break;
   }
-  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA8888);
   if (texture) {
     texture->setTexParams(texParamsForFilter(descriptionIntAttr(info, "filter")));
     setQuadsInfo(texture, info);
@@ -242,7 +243,7 @@ Ref<Texture2D> ResourceMgr::loadPVRTCTextureImage(const std::string& path, XMLNo
   return texture;
 }
 
-Ref<Texture2D> ResourceMgr::loadJPEGWithAlpha(const std::string& path) {
+Ref<Texture2D> ResourceMgr::loadJPEGWithAlpha(const std::string& path, int pixelFormat) {
   std::string alphaPath = path;
   for (size_t at = alphaPath.find(".jpeg"); at != std::string::npos;
        at = alphaPath.find(".jpeg", at + 10)) {
@@ -260,7 +261,7 @@ Ref<Texture2D> ResourceMgr::loadJPEGWithAlpha(const std::string& path) {
   }
   const RGBAColor black{0, 0, 0, 1};
   Ref<PlatformImage> combined = pq_combineWithAlphaImageBackgroundColor(*colour, alpha.get(), &black);
-  return combined ? Texture2D::createWithImage(combined.get()) : nullptr;
+  return combined ? Texture2D::createWithImage(combined.get(), pixelFormat) : nullptr;
 }
 
 void ResourceMgr::setQuadsInfo(Texture2D* texture, XMLNode* info) {
