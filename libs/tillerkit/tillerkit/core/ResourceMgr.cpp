@@ -1,5 +1,6 @@
 #include "tillerkit/core/ResourceMgr.h"
 
+#include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Strings.h"
@@ -21,6 +22,7 @@ void ResourceMgr::initLoading() {
   loadQueue_.clear();
   loaded_ = 0;
   failed_ = 0;
+  firstFailure_.clear();
   loadCount_ = 0;
   stopTimer();
 }
@@ -91,6 +93,7 @@ void ResourceMgr::runBatch(std::vector<int> ids) {
       postResourceLoaded(id);
     }
   }
+  logFailedResources();
   postAllResourcesLoaded();
   endBatch();
 }
@@ -136,11 +139,24 @@ void ResourceMgr::uploadLoadedTextures() {
 bool ResourceMgr::loadQueuedResource(int id) {
   if (!loadResource(id)) {
     reportAssertion("Resource ID " + std::to_string(id) + " failed to load");
-    ++failed_;
+    if (failed_++ == 0) {
+      const bool known = resList_ != nullptr && id >= 0 && id < resListCount_ &&
+                         resList_[id].path != nullptr;
+      firstFailure_ = "id " + std::to_string(id);
+      if (known) firstFailure_ += std::string(" (") + resList_[id].path + ")";
+    }
     return false;
   }
   ++loaded_;
   return true;
+}
+
+void ResourceMgr::logFailedResources() const {
+  const int failed = failed_;
+  if (failed > 0) {
+    Log::warning(std::to_string(failed) + (failed == 1 ? " resource" : " resources") +
+                 " failed to load; the first: " + firstFailure_);
+  }
 }
 
 void ResourceMgr::postResourceLoaded(int id) {
@@ -166,6 +182,7 @@ void ResourceMgr::loadImmediately() {
   for (int id : loadQueue_) {
     loadQueuedResource(id);
   }
+  logFailedResources();
 }
 
 // One id per tick. An id that fails is counted and passed over, so a failing
@@ -180,6 +197,7 @@ void ResourceMgr::update() {
   }
   if (loaded_ + failed_ >= static_cast<int>(loadQueue_.size())) {
     stopTimer();
+    logFailedResources();
     if (resourcesDelegate_ != nullptr) {
       resourcesDelegate_->allResourcesLoaded();
     }

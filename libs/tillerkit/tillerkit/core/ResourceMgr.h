@@ -147,6 +147,9 @@ private:
   void runBatch(std::vector<int> ids);
   // Loads one queued id, counting it as loaded or failed; true when loaded.
   bool loadQueuedResource(int id);
+  // At the end of a batch with failures: one warning line (shown at the
+  // default log level) with their number and the first of them.
+  void logFailedResources() const;
   void postResourceLoaded(int id);
   void postAllResourcesLoaded();
   Ref<Object> loadByType(const ResEntry& row, XMLNode* info);
@@ -164,6 +167,9 @@ private:
   std::atomic<int> loadCount_{0};
   std::atomic<int> loaded_{0};
   std::atomic<int> failed_{0};
+  // The first failure of the batch, "id <id> (<path>)"; written and read by
+  // the thread that runs the batch.
+  std::string firstFailure_;
   const ResEntry* resList_ = nullptr;
   int resListCount_ = 0;
 

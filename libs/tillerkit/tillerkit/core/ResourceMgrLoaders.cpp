@@ -57,10 +57,14 @@ std::optional<std::vector<std::uint8_t>> resourceBytes(const std::string& path) 
   return bytes;
 }
 
-Ref<XMLNode> parseResourceXML(const std::vector<std::uint8_t>& bytes, Ref<XMLDocument>& document) {
+Ref<XMLNode> parseResourceXML(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                              Ref<XMLDocument>& document) {
   document = create<XMLDocument>();
+  document->setSourceName(path);
   document->parseData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  return document->root();
+  // A file broken part way fails as a whole, like a broken layout: half a
+  // string table would show some texts and lose the rest.
+  return document->hasErrors() ? nullptr : document->root();
 }
 
 // The pieces of a comma list read as integers.
@@ -154,6 +158,7 @@ Ref<Object> ResourceMgr::loadResource(int id) {
   XMLNode* info = nullptr;
   if (row.info != nullptr) {
     description = create<XMLDocument>();
+    description->setSourceName(std::string("the description of ") + (row.path ? row.path : "(none)"));
     description->parseData(row.info);
     info = description->root();
   }
@@ -320,9 +325,9 @@ Ref<Strings> ResourceMgr::loadStrings(const std::string& path, XMLNode* /*info*/
     return nullptr;
   }
   Ref<XMLDocument> document;
-  Ref<XMLNode> root = parseResourceXML(*bytes, document);
+  Ref<XMLNode> root = parseResourceXML(path, *bytes, document);
   if (!root) {
-    reportAssertion("String table " + path + " is not an XML document");
+    reportAssertion("String table " + path + " is not a well-formed XML document");
     return nullptr;
   }
   return create<Strings>(root.get());

@@ -116,6 +116,7 @@ Ref<Object> loadElementTree(const std::string& path) {
     return nullptr;
   }
   Ref<XMLDocument> document = create<XMLDocument>();
+  document->setSourceName(path);
   document->parseData(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   if (document->hasErrors()) {
