@@ -77,5 +77,10 @@ void OALSound::registerResourceLoader() {
 Ref<Object> OALSound::loadSound(ResourceMgr&, const std::string& path, XMLNode*) {
   const std::optional<std::string> full = ResourceMgr::fullPathFromRelativePath(path);
   if (!full) reportAssertion("Assert");
-  return create<OALSound>(full.value_or(path));
+  Ref<OALSound> sound = create<OALSound>(full.value_or(path));
+  if (sound->buffer() == 0) {
+    reportAssertion("No OpenAL buffer for the sound " + path);
+    return nullptr;
+  }
+  return sound;
 }

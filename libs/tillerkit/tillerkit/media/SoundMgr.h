@@ -47,6 +47,8 @@ class SoundMgr : public Object {
   // --- Life cycle ---
   void initOpenAL();
   void initSources();
+  // Pauses the channels that play; the OpenAL context stays current, so
+  // sounds can still be loaded. resume() plays them again, and the music.
   void suspend();
   void resume();
   void teardownOpenAL();
@@ -110,6 +112,8 @@ class SoundMgr : public Object {
   ALCcontext* newContext_ = nullptr;
   ALCdevice* newDevice_ = nullptr;
   std::array<SoundChannel, kChannelCount> channels_{};
+  // The channels that suspend() paused, which resume() plays again.
+  std::array<bool, kChannelCount> pausedBySuspend_{};
   Vector sourcePos{0, -70};
   Vector listenerPos{0, 0};
   float listenerRotation = 0;
