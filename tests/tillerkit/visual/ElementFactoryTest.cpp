@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/MainThreadQueue.h"
 
 #include "support/TempDir.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -280,6 +283,39 @@ TEST_F(ElementFactoryTest, ElementResourcesAreBuiltFromLayoutFiles) {
   AssertionCapture reports;
   EXPECT_FALSE(mgr->loadResource(1));
   EXPECT_GE(reports.count(), 1);
+  ResourceMgr::setResourceFolder("");
+}
+
+// Texts in a layout change the shared run-time fonts: a background batch
+// parses the file on its thread and builds the tree on the main thread,
+// before it tells the delegate.
+TEST_F(ElementFactoryTest, ABackgroundBatchBuildsLayoutsOnTheMainThread) {
+  TempDir dir;
+  ResourceMgr::setResourceFolder(dir.path());
+  std::ofstream(dir.file("probe.xml")) << "<ThreadProbe name='probe'/>";
+  static std::thread::id builtOn;
+  ElementFactory::registerLayoutTag(
+      "ThreadProbe",
+      [](XMLNode*) -> Ref<BaseElement> {
+        builtOn = std::this_thread::get_id();
+        return create<BaseElement>();
+      },
+      "BaseElement");
+  const ResEntry table[] = {{"probe.xml", RESOURCE_TYPE_ELEMENT, nullptr}};
+  Ref<ResourceMgr> mgr = create<ResourceMgr>();
+  mgr->setResList(table, 1);
+  ElementFactory::registerElementResourceLoader();
+  MainThreadQueue::shared().drain();
+  mgr->initLoading();
+  mgr->addResourceToLoadQueue(0);
+  mgr->startLoading();
+  mgr->waitForBackgroundLoading();
+  MainThreadQueue::shared().drain();
+  Ref<BaseElement> probe = refCast<BaseElement>(mgr->getResource(0));
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->name, "probe");
+  EXPECT_EQ(builtOn, std::this_thread::get_id());
+  EXPECT_EQ(mgr->loadedCount(), 1);
   ResourceMgr::setResourceFolder("");
 }
 

@@ -10,6 +10,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/core/BinaryData.h"
+#include "tillerkit/core/DeferredResource.h"
 #include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/Strings.h"
@@ -145,6 +146,15 @@ Ref<Object> ResourceMgr::loadRegistered(int type, const std::string& path, XMLNo
 }
 
 Ref<Object> ResourceMgr::loadResource(int id) {
+  Ref<Object> result = prepareResource(id);
+  if (Ref<DeferredResource> step = refCast<DeferredResource>(result)) {
+    result = step->finish();
+  }
+  storeResource(result, id);
+  return result;
+}
+
+Ref<Object> ResourceMgr::prepareResource(int id) {
   if (resList_ == nullptr) {
     reportAssertion();
     return nullptr;
@@ -162,9 +172,7 @@ Ref<Object> ResourceMgr::loadResource(int id) {
     description->parseData(row.info);
     info = description->root();
   }
-  Ref<Object> result = loadByType(row, info);
-  storeResource(result, id);
-  return result;
+  return loadByType(row, info);
 }
 
 Ref<Object> ResourceMgr::loadByType(const ResEntry& row, XMLNode* info) {
