@@ -131,6 +131,14 @@ void SoundMgr::detachBufferFromChannels(ALuint buffer) {
   for (SoundMgr* manager : liveManagers()) manager->detachBuffer(buffer);
 }
 
+bool SoundMgr::hasOutput() {
+  std::lock_guard<std::mutex> lock(managersMutex);
+  for (SoundMgr* manager : liveManagers()) {
+    if (manager->newContext_ != nullptr) return true;
+  }
+  return false;
+}
+
 void SoundMgr::detachBuffer(ALuint buffer) {
   // Buffer names belong to a device: only the current context's sources can hold this one.
   if (newContext_ == nullptr || alcGetCurrentContext() != newContext_) return;

@@ -97,6 +97,9 @@ class SoundMgr : public Object {
   // Unbinds `buffer` from every channel of every manager that holds it
   // (stopping those channels), so that the buffer can be deleted.
   static void detachBufferFromChannels(ALuint buffer);
+  // Whether a live manager has a sound output (a device and its context);
+  // none when no device could be opened: sound is off.
+  static bool hasOutput();
 
  private:
   // The sound resource of that id, reported when missing.
