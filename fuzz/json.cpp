@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const nlohmann::json value = nlohmann::json::parse(data, data + size, nullptr, false);
   if (!value.is_discarded()) {
-    plistToJson(jsonToPlist(value));
+    jsonText(plistToJson(jsonToPlist(value)));
   }
   return 0;
 }

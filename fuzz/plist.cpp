@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       PlistCodec::parse(std::string(reinterpret_cast<const char*>(data), size), &error);
   if (value) {
     PlistCodec::toXml(*value);
-    plistToJson(*value).dump();
+    jsonText(plistToJson(*value));
   }
   return 0;
 }
