@@ -87,10 +87,9 @@ protected:
   // Copies <source>.jpeg and <source>_alpha.png over the picture's files.
   void useSource(const std::string& source) const {
     const auto options = std::filesystem::copy_options::overwrite_existing;
-    std::filesystem::copy_file(source + ".jpeg",
-                               folder.file("sample_backdrop.jpeg"), options);
-    std::filesystem::copy_file(source + "_alpha.png",
-                               folder.file("sample_backdrop_alpha.png"), options);
+    std::filesystem::copy_file(source + ".jpeg", folder.file("sample_backdrop.jpeg"), options);
+    std::filesystem::copy_file(source + "_alpha.png", folder.file("sample_backdrop_alpha.png"),
+                               options);
   }
 
   TempDir folder;

@@ -140,8 +140,7 @@ TEST_F(DelayedDispatcherTest, ACallCancellingALaterRecordKeepsItFromFiring) {
 TEST_F(DelayedDispatcherTest, ACallWhoseObjectOrParamWasFreedIsDroppedUnfired) {
   auto a = make("a"), b = make("b"), p = make("p");
   queue(b.get(), &Recorder::fire, 0);
-  dd->callObjectSelectorParamAfterDelay(
-      a.get(), Selector::of(&Recorder::fireWith), p.get(), 0);
+  dd->callObjectSelectorParamAfterDelay(a.get(), Selector::of(&Recorder::fireWith), p.get(), 0);
   queue(a.get(), &Recorder::fire, 1);
   b = nullptr;
   p = nullptr;

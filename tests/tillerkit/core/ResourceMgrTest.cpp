@@ -190,7 +190,8 @@ TEST_F(ResourceMgrTest, FailuresAreSummedUpInOneWarningNamingTheFirst) {
 
   ::testing::internal::CaptureStderr();
   loadNow({B_BIN});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a batch without failures says nothing";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "")
+      << "a batch without failures says nothing";
 }
 
 TEST_F(ResourceMgrTest, TimerPathLoadsOneIdPerTickAndPassesOverAFailure) {

@@ -225,17 +225,14 @@ TEST(TouchImageTest, LeftAndTopEdgesAreInsideRightAndBottomAreNot) {
 // Each widget that reports presses, with a press at (15, 15).
 TEST(ButtonDelegates, AreNotCalledOnceFreed) {
   ScopedScreen screen(320, 480);
-  Ref<GenericButton> button =
-      create<GenericButton>(sized(30, 30), sized(30, 30), 1);
-  Ref<ToggleButton> toggle = create<ToggleButton>(
-      sized(30, 30), sized(30, 30), sized(30, 30), sized(30, 30), 2);
+  Ref<GenericButton> button = create<GenericButton>(sized(30, 30), sized(30, 30), 1);
+  Ref<ToggleButton> toggle =
+      create<ToggleButton>(sized(30, 30), sized(30, 30), sized(30, 30), sized(30, 30), 2);
   Ref<TouchBaseElement> area = create<TouchBaseElement>();
   area->setSize({30, 30});
-  Ref<TouchImage> image =
-      Image::create<TouchImage>(makeAtlas(30, 30, {{{0, 0, 30, 30}, {}}}));
+  Ref<TouchImage> image = Image::create<TouchImage>(makeAtlas(30, 30, {{{0, 0, 30, 30}, {}}}));
   auto pressAll = [&] {
-    for (BaseElement *e :
-         std::initializer_list<BaseElement *>{button, toggle, area, image}) {
+    for (BaseElement* e : std::initializer_list<BaseElement*>{button, toggle, area, image}) {
       calculateTopLeft(e);
       e->onTouchDownXY(15, 15);
       e->onTouchUpXY(15, 15);
@@ -250,7 +247,7 @@ TEST(ButtonDelegates, AreNotCalledOnceFreed) {
   EXPECT_EQ(log->presses.size(), 4u);
 
   log.reset();
-  pressAll(); // nothing is called
+  pressAll();  // nothing is called
   EXPECT_EQ(button->delegate, nullptr);
   EXPECT_EQ(toggle->delegate, nullptr);
 }

@@ -171,9 +171,8 @@ TEST_F(ElementFactoryTest, TimelineNumbersOutOfRangeSkipTheTimeline) {
     AssertionCapture reports;
     Ref<BaseElement> e = build(std::string("<BaseElement><Timeline ") + c.attributes +
                                "><Rotation>1@1</Rotation></Timeline><BaseElement/></BaseElement>");
-    EXPECT_EQ(reports.messages(),
-              std::vector<std::string>{std::string("XML error: ") + c.report +
-                                       ", xml stack: Timeline<-BaseElement"})
+    EXPECT_EQ(reports.messages(), std::vector<std::string>{std::string("XML error: ") + c.report +
+                                                           ", xml stack: Timeline<-BaseElement"})
         << c.attributes;
     EXPECT_FALSE(e->hasTimeline(1)) << c.attributes;
     EXPECT_EQ(e->childsCount(), 1) << "the rest of the element is built";

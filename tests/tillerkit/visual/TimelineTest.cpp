@@ -502,7 +502,7 @@ TEST_F(TimelineTest, ADelegateMayRemoveTheAnimatedElement) {
 TEST_F(TimelineTest, FreedActionTargetsAndDelegatesAreNotCalled) {
   Ref<ActionLogger> other = create<ActionLogger>(&log);
   auto delegate = std::make_unique<Recorder>(&log);
-  Timeline &t = timeline();
+  Timeline& t = timeline();
   t.setDelegate(delegate.get());
   t.addKeyFrame(makeSingleAction(0, element, "kept", 0, 0));
   t.addKeyFrame(makeSingleAction(1, other, "gone", 0, 0));

@@ -13,8 +13,8 @@ class WeakTarget {
 public:
   WeakTarget() = default;
   // A copy is another target, with a lifetime of its own.
-  WeakTarget(const WeakTarget &) {}
-  WeakTarget &operator=(const WeakTarget &) { return *this; }
+  WeakTarget(const WeakTarget&) {}
+  WeakTarget& operator=(const WeakTarget&) { return *this; }
   ~WeakTarget() = default;
 
   // Expires when this target is destroyed.

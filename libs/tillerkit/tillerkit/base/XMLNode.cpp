@@ -53,7 +53,8 @@ XMLNode* XMLNode::childAt(int i) const {
   return childs ? static_cast<XMLNode*>(childs->objectAtIndex(i)) : nullptr;
 }
 
-XMLNode* XMLNode::findChildWithTagNameRecursively(const std::string& tagName, bool recursively) const {
+XMLNode* XMLNode::findChildWithTagNameRecursively(const std::string& tagName,
+                                                  bool recursively) const {
   // Depth first in document order with a stack of (node, next child) instead
   // of recursion, so that the depth of the tree never meets the stack's.
   std::vector<std::pair<const XMLNode*, int>> stack{{this, 0}};

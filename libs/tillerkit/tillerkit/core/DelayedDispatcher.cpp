@@ -43,7 +43,7 @@ void DelayedDispatcher::update(float delta) {
       continue;  // cancelled by an earlier call of this update
     }
     if (d->isVoid()) {
-      dispatchers->removeObject(d.get()); // its object or argument was freed
+      dispatchers->removeObject(d.get());  // its object or argument was freed
       continue;
     }
     d->delay -= delta;

@@ -168,7 +168,8 @@ Ref<Object> ResourceMgr::prepareResource(int id) {
   XMLNode* info = nullptr;
   if (row.info != nullptr) {
     description = create<XMLDocument>();
-    description->setSourceName(std::string("the description of ") + (row.path ? row.path : "(none)"));
+    description->setSourceName(std::string("the description of ") +
+                               (row.path ? row.path : "(none)"));
     description->parseData(row.info);
     info = description->root();
   }
@@ -215,12 +216,8 @@ Ref<Texture2D> ResourceMgr::loadTextureImage(const std::string& path, XMLNode* i
     case kFileFormatRaw:
       texture = textureFromRawFile(path);
       break;
-    case kFileFormatJpegWithAlpha:
-      texture = loadJPEGWithAlpha(path, pixelFormat);
-      break;
-    default:
-      texture = textureFromPictureFile(path, pixelFormat);
-      break;
+    case kFileFormatJpegWithAlpha: texture = loadJPEGWithAlpha(path, pixelFormat); break;
+    default: texture = textureFromPictureFile(path, pixelFormat); break;
   }
   if (texture) {
     texture->setTexParams(texParamsForFilter(descriptionIntAttr(info, "filter")));

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include "tillerkit/base/Diagnostics.h"

@@ -16,7 +16,7 @@ public:
   // `address` is the action's target field; the action is kept alive with it.
   PostLinkData(Action* action, std::string_view name);
 
-  WeakRef<BaseElement> *address = nullptr;
+  WeakRef<BaseElement>* address = nullptr;
   std::string name;
 
 private:

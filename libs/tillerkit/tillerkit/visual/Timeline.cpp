@@ -193,14 +193,14 @@ void Timeline::jumpToTrackKeyFrame(int trackType, int index) {
 }
 
 void Timeline::notifyReachedKeyFrame(KeyFrame* keyFrame, int index) {
-  if (TimelineDelegate *target = delegate.get()) {
+  if (TimelineDelegate* target = delegate.get()) {
     Ref<Object> hold = holdDelegate(target);
     target->timelineReachedKeyFrameWithIndex(this, keyFrame, index);
   }
 }
 
 void Timeline::notifyFinished() {
-  if (TimelineDelegate *target = delegate.get()) {
+  if (TimelineDelegate* target = delegate.get()) {
     Ref<Object> hold = holdDelegate(target);
     target->timelineFinished(this);
   }

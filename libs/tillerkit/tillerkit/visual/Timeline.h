@@ -36,7 +36,7 @@ public:
 
   BaseElement* element = nullptr;  // the target; not retained
   int state = TIMELINE_STOPPED;
-  WeakRef<TimelineDelegate> delegate; // not retained; null once freed
+  WeakRef<TimelineDelegate> delegate;  // not retained; null once freed
   float time = 0;
   float length = 0;  // latest end of all tracks (set by playTimeline)
   bool timelineDirReverse = false;

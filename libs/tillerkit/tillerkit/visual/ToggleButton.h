@@ -11,10 +11,10 @@
 // showing (on() false).
 class ToggleButton : public BaseElement, public ButtonDelegate {
 public:
-  ToggleButton(BaseElement *up1, BaseElement *down1, BaseElement *up2,
-               BaseElement *down2, int buttonID);
+  ToggleButton(BaseElement* up1, BaseElement* down1, BaseElement* up2, BaseElement* down2,
+               int buttonID);
 
-  WeakRef<ButtonDelegate> delegate; // not retained; null once freed
+  WeakRef<ButtonDelegate> delegate;  // not retained; null once freed
   int buttonID = 0;
   Ref<GenericButton> b1;  // child 0, button id 0
   Ref<GenericButton> b2;  // child 1, button id 1

@@ -15,7 +15,7 @@ class TouchBaseElement : public BaseElement {
 public:
   int bid = 0;  // the id reported
   Rectangle bbc;
-  WeakRef<ButtonDelegate> delegate; // not retained; null once freed
+  WeakRef<ButtonDelegate> delegate;  // not retained; null once freed
 
   // Children first: when one handles the touch, so does this element.
   bool onTouchDownXY(float touchX, float touchY) override;
