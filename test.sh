@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything (benchmarks included, so they keep compiling), checks that
-# includes follow the layer order and that changed lines follow the format,
-# and runs every test.
+# Builds everything (benchmarks and fuzz targets included, so they keep
+# compiling) with warnings as errors, checks that includes follow the layer
+# order and that changed lines follow the format, and runs every test; the
+# fuzz targets run over their corpus among them. Arguments go to ctest.
+#
+# ./test.sh --sanitize does the same in build-sanitize/ with AddressSanitizer
+# and UndefinedBehaviorSanitizer: any finding fails its test. Leaks inside the
+# system's graphics, sound and font libraries are not reported
+# (scripts/lsan-suppressions.txt).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/build.sh
+./scripts/setup.sh
+build=build
+option=GULPO_WERROR
+if [ "${1:-}" = "--sanitize" ]; then
+  # Warnings are the plain build's business: GCC warns falsely under the
+  # sanitizers' instrumentation.
+  shift
+  build=build-sanitize
+  option=GULPO_SANITIZE
+  export ASAN_OPTIONS=detect_stack_use_after_return=0:strict_string_checks=1
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+if ! grep -qs "^$option:BOOL=ON\$" "$build/CMakeCache.txt"; then
+  cmake -S . -B "$build" -G Ninja "-D$option=ON"
+fi
+cmake --build "$build"
 ./scripts/check-layers.py
 ./scripts/check-format.sh
-cd build
+cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

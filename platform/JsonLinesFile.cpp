@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/PlistJson.h"
 
 JsonLinesFile::JsonLinesFile(std::string name) : name_(std::move(name)) {}
 
@@ -20,7 +21,7 @@ bool JsonLinesFile::append(const nlohmann::json& value) const {
   const std::string file = path();
   const size_t slash = file.rfind('/');
   if (slash != std::string::npos) Paths::makeDirs(file.substr(0, slash));
-  const std::string line = value.dump() + "\n";
+  const std::string line = jsonText(value) + "\n";
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) {
     Log::warning("cannot open " + file + ": " + std::strerror(errno));

@@ -116,7 +116,7 @@ PlistValue::Dictionary LocalNotifications::load() const {
 
 void LocalNotifications::save(const PlistValue::Dictionary& state) const {
   std::string error;
-  if (!AtomicFile::write(Paths::dataFile(kStateFile), plistToJson(state).dump(), 0600, &error)) {
+  if (!AtomicFile::write(Paths::dataFile(kStateFile), jsonText(plistToJson(state)), 0600, &error)) {
     Log::warning("notifications: cannot keep the schedule: " + error);
   }
 }

@@ -61,3 +61,7 @@ PlistValue jsonToPlist(const nlohmann::json& value) {
   }
   return PlistValue();
 }
+
+std::string jsonText(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}

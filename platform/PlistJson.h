@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "platform/PlistValue.h"
 
@@ -11,3 +12,7 @@
 nlohmann::json plistToJson(const PlistValue& value);
 nlohmann::json plistToJson(const PlistValue::Dictionary& dictionary);
 PlistValue jsonToPlist(const nlohmann::json& value);
+// The compact JSON text of a value. Strings come from outside (preferences,
+// server answers) and need not be UTF-8: their other bytes are written as
+// U+FFFD instead of stopping the program.
+std::string jsonText(const nlohmann::json& value);

@@ -46,7 +46,7 @@ std::vector<uint8_t> newToken() {
 }
 
 std::string tagsText(const PlistValue::Array& tags) {
-  return plistToJson(PlistValue(tags)).dump();
+  return jsonText(plistToJson(PlistValue(tags)));
 }
 
 std::string registerURL() {
@@ -172,7 +172,7 @@ PlistValue::Dictionary PushClient::loadState() const {
 
 void PushClient::saveState(const PlistValue::Dictionary& state) const {
   std::string error;
-  if (!AtomicFile::write(Paths::dataFile(kStateFile), plistToJson(state).dump(), 0600, &error)) {
+  if (!AtomicFile::write(Paths::dataFile(kStateFile), jsonText(plistToJson(state)), 0600, &error)) {
     Log::warning("push: cannot keep the client's state: " + error);
   }
 }

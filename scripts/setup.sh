@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config python3 clang-format
+  build-essential cmake ninja-build ccache pkg-config python3 clang-format clang-16 libclang-rt-16-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev libplist-dev libssl-dev libexpat1-dev libjpeg-dev libcairo2-dev librsvg2-dev

@@ -79,7 +79,7 @@ public:
   // --- Pictures ---
   // The ".jpeg" combined with its "_alpha.png", through the cache in the
   // data folder's "caches".
-  Ref<Texture2D> loadJPEGWithAlpha(const std::string& path) override;
+  Ref<Texture2D> loadJPEGWithAlpha(const std::string& path, int pixelFormat) override;
   // The cache file of a ".jpeg" path.
   static std::string processedCachePath(const std::string& path);
   // The decoded picture of the file of the mapped id (PNG or JPEG files).

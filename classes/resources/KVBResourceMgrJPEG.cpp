@@ -1,11 +1,14 @@
 // KVBResourceMgr: pictures stored as a JPEG plus an alpha picture, combined
-// once and kept as PNGs in the data folder's "caches".
+// once and kept as PNGs in the data folder's "caches". Beside each cached
+// picture a ".source" file names the size and modification time of the two
+// files it was made from: a changed (or repaired) source builds it again.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
@@ -26,6 +29,25 @@ std::string replacingJpeg(const std::string& path, const std::string& suffix) {
   }
   return result;
 }
+
+// "<size> <modification time in ns>" of each source file, one line each; ""
+// when either is missing.
+std::string sourceStamp(const std::string& path) {
+  std::string stamp;
+  for (const std::string& relative : {path, replacingJpeg(path, "_alpha.png")}) {
+    const std::optional<std::string> file = ResourceMgr::fullPathFromRelativePath(relative);
+    std::error_code error;
+    const auto size = file ? std::filesystem::file_size(*file, error) : 0;
+    if (!file || error) {
+      return "";
+    }
+    const auto time = std::filesystem::last_write_time(*file, error).time_since_epoch();
+    stamp += std::to_string(size) + " " + std::to_string(time.count()) + "\n";
+  }
+  return stamp;
+}
+
+std::string stampFile(const std::string& cacheFile) { return cacheFile + ".source"; }
 
 // The colour and alpha pictures of the resource folder, combined over black.
 Ref<PlatformImage> combinedPicture(const std::string& path) {
@@ -69,8 +91,10 @@ RgbaImage premultipliedAlpha(const RgbaImage& straight) {
 }
 
 // Written beside the cache file first and renamed over it, so a reader never
-// finds half a file. A failure is logged; the next load builds it again.
-void writeCache(const std::string& cacheFile, const PlatformImage& picture) {
+// finds half a file; the stamp of its sources follows. A failure is logged;
+// the next load builds it again.
+void writeCache(const std::string& cacheFile, const PlatformImage& picture,
+                const std::string& stamp) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
   const std::string partial = cacheFile + ".tmp";
@@ -81,11 +105,20 @@ void writeCache(const std::string& cacheFile, const PlatformImage& picture) {
   if (error) {
     Log::error("cannot keep " + cacheFile + ": " + error.message());
     std::filesystem::remove(partial, error);
+    return;
+  }
+  std::string why;
+  if (!AtomicFile::write(stampFile(cacheFile), stamp, 0644, &why)) {
+    Log::error("cannot keep " + stampFile(cacheFile) + ": " + why);
   }
 }
 
-// The cached picture, or null when there is none or it does not decode.
-Ref<PlatformImage> cachedPicture(const std::string& cacheFile) {
+// The cached picture, or null when there is none, it was made from other
+// sources or it does not decode.
+Ref<PlatformImage> cachedPicture(const std::string& cacheFile, const std::string& stamp) {
+  if (stamp.empty() || AtomicFile::read(stampFile(cacheFile)) != stamp) {
+    return nullptr;
+  }
   std::error_code error;
   if (!std::filesystem::is_regular_file(cacheFile, error)) {
     return nullptr;
@@ -103,17 +136,18 @@ std::string KVBResourceMgr::processedCachePath(const std::string& path) {
   return Paths::dataFile("caches") + "/" + replacingJpeg(path, "_processed.png");
 }
 
-Ref<Texture2D> KVBResourceMgr::loadJPEGWithAlpha(const std::string& path) {
+Ref<Texture2D> KVBResourceMgr::loadJPEGWithAlpha(const std::string& path, int pixelFormat) {
   const std::string cacheFile = processedCachePath(path);
+  const std::string stamp = sourceStamp(path);
   if (!KVBPreferences::isFirstLaunchAfterUpdate()) {
-    if (Ref<PlatformImage> cached = cachedPicture(cacheFile)) {
-      return Texture2D::createWithImage(cached.get());
+    if (Ref<PlatformImage> cached = cachedPicture(cacheFile, stamp)) {
+      return Texture2D::createWithImage(cached.get(), pixelFormat);
     }
   }
   Ref<PlatformImage> combined = combinedPicture(path);
   if (!combined) {
     return nullptr;
   }
-  writeCache(cacheFile, *combined);
-  return Texture2D::createWithImage(combined.get());
+  writeCache(cacheFile, *combined, stamp);
+  return Texture2D::createWithImage(combined.get(), pixelFormat);
 }

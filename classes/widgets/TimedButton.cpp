@@ -1,6 +1,5 @@
 #include "classes/widgets/TimedButton.h"
 
-#include "tillerkit/base/Selector.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/Image.h"
@@ -91,11 +90,7 @@ bool TimedButton::onTouchUpXY(float touchX, float touchY) {
   releaseHold();
   time = -1;
   if (!armed || !isInTouchZoneXYForTouchDown(touchX, touchY, false)) return false;
-  if (delegate != nullptr) {
-    // The delegate may close the screen that holds the button.
-    Ref<Object> hold = holdDuringCall(dynamic_cast<Object*>(delegate));
-    delegate->onButtonPressed(buttonID);
-  }
+  ButtonDelegate::reportPress(delegate, buttonID);
   return true;
 }
 

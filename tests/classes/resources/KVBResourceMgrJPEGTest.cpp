@@ -7,6 +7,7 @@
 #include "classes/resources/GameResourcesFixture.h"
 #include "classes/resources/KVBResourceMgr.h"
 #include "platform/PngWriter.h"
+#include "support/TempDir.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/Texture2D.h"
 
@@ -17,7 +18,7 @@ constexpr const char* kPicture = "sample_backdrop.jpeg";
 
 class JPEGCacheTest : public ::testing::Test {
 protected:
-  Ref<Texture2D> load() { return mgr.loadJPEGWithAlpha(kPicture); }
+  Ref<Texture2D> load() { return mgr.loadJPEGWithAlpha(kPicture, PIXEL_FORMAT_RGBA8888); }
   std::string cacheFile() const { return KVBResourceMgr::processedCachePath(kPicture); }
   int cachedWidth() const {
     const std::optional<RgbaImage> image = readPng(cacheFile());
@@ -70,9 +71,51 @@ TEST_F(JPEGCacheTest, ACacheThatDoesNotDecodeIsBuiltAgain) {
 
 TEST_F(JPEGCacheTest, AMissingPictureGivesNoTextureAndNoCache) {
   AssertionCapture reports;
-  EXPECT_FALSE(mgr.loadJPEGWithAlpha("no_such_picture.jpeg"));
+  EXPECT_FALSE(mgr.loadJPEGWithAlpha("no_such_picture.jpeg", PIXEL_FORMAT_RGBA8888));
   EXPECT_GE(reports.count(), 1);
   EXPECT_FALSE(std::filesystem::exists(KVBResourceMgr::processedCachePath("no_such_picture.jpeg")));
+}
+
+// The picture's two files copied into a resource folder of the test's own,
+// so that they can be damaged and changed.
+class JPEGSourceTest : public JPEGCacheTest {
+protected:
+  JPEGSourceTest() {
+    ResourceMgr::setResourceFolder(folder.path());
+    useSource(generatedSampleFolder() + "/sample_backdrop");
+  }
+  // Copies <source>.jpeg and <source>_alpha.png over the picture's files.
+  void useSource(const std::string& source) const {
+    const auto options = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(source + ".jpeg", folder.file("sample_backdrop.jpeg"), options);
+    std::filesystem::copy_file(source + "_alpha.png", folder.file("sample_backdrop_alpha.png"),
+                               options);
+  }
+
+  TempDir folder;
+};
+
+TEST_F(JPEGSourceTest, AChangedSourceBuildsTheCacheAgain) {
+  ASSERT_TRUE(load());
+  EXPECT_EQ(cachedWidth(), 128);
+  useSource(generatedResourceFolder() + "/bgr_01_cover");
+  Ref<Texture2D> texture = load();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->contentSize(), (TextureSize{178, 480}));
+  EXPECT_EQ(cachedWidth(), 178);
+}
+
+TEST_F(JPEGSourceTest, ATruncatedSourceFailsAndItsRepairIsSeen) {
+  const std::string colour = folder.file("sample_backdrop.jpeg");
+  std::filesystem::resize_file(colour, std::filesystem::file_size(colour) / 2);
+  AssertionCapture reports;
+  EXPECT_FALSE(load()) << "libjpeg would fill the missing rows with grey";
+  EXPECT_GE(reports.count(), 1);
+  EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+  useSource(generatedSampleFolder() + "/sample_backdrop");
+  Ref<Texture2D> texture = load();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->contentSize(), (TextureSize{128, 96}));
 }
 
 }  // namespace

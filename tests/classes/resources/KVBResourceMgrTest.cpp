@@ -13,6 +13,7 @@
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/Strings.h"
 #include "tillerkit/media/OALSound.h"
+#include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/font/Font.h"
 #include "tillerkit/visual/font/SystemFont.h"
@@ -178,6 +179,8 @@ TEST(KVBResourceMgrTable, EveryIdLoadsForEveryDeviceProfile) {
   GeneratedResources resources;
   DeviceScope data;
   KVBResourceMgr mgr;
+  // Sounds need an OpenAL context for their buffers, as in the game.
+  Ref<SoundMgr> sounds = create<SoundMgr>(&mgr);
   ASSERT_EQ(static_cast<int>(M::resourceTable().size()), M::RESOURCES_COUNT);
   AssertionCapture reports;
   mgr.initLoading();

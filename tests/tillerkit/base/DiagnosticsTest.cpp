@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 
@@ -74,6 +75,19 @@ TEST(Diagnostics, ReportsFromOtherThreadsAreCapturedAndTheCallerGoesOn) {
   worker.join();
   EXPECT_EQ(after, 1);
   EXPECT_EQ(reports.count(), 1);
+}
+
+// Every application installs the handler; an uncaught exception is still
+// described once and ends the program with an abort, not a stack overflow.
+TEST(DiagnosticsDeathTest, TheUncaughtExceptionHandlerIsInstalledOnce) {
+  EXPECT_EXIT(
+      {
+        installUncaughtExceptionHandler();
+        installUncaughtExceptionHandler();
+        // Thrown on a thread of its own, where nothing catches it.
+        std::thread([] { throw std::runtime_error("lost"); }).join();
+      },
+      ::testing::KilledBySignal(SIGABRT), "uncaught exception: std::runtime_error: lost");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SmallStack.h"
 #include "tillerkit/base/Diagnostics.h"
 
 namespace {
@@ -88,6 +89,46 @@ TEST(XMLDocument, EntityExpansionBombsAreStopped) {
   AssertionCapture reports;
   auto doc = parse(bomb);
   EXPECT_TRUE(doc->hasErrors());
+}
+
+std::string nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<n>";
+  for (int i = 0; i < depth; ++i) text += "</n>";
+  return text;
+}
+
+TEST(XMLDocument, DocumentsNestedDeeperThanTheLimitAreRefused) {
+  AssertionCapture reports;
+  auto atLimit = parse(nested(XMLParser::kMaxDepth));
+  EXPECT_FALSE(atLimit->hasErrors());
+  EXPECT_EQ(reports.count(), 0);
+  // 200,000 levels in a 1.4 MB file: refused at the limit, no crash.
+  auto tooDeep = parse(nested(200000));
+  EXPECT_TRUE(tooDeep->hasErrors());
+  EXPECT_EQ(reports.messages(), std::vector<std::string>{"XML parse error"});
+  ASSERT_NE(tooDeep->root(), nullptr);
+  EXPECT_EQ(tooDeep->root()->findChildWithTagNameRecursively("missing", true), nullptr);
+}
+
+TEST(XMLDocument, ADeepTreeIsSearchedAndFreedWithoutRecursion) {
+  // Built by hand (deeper than any parsed document may be), searched and
+  // freed on a small stack, where one frame per level would overflow.
+  Ref<XMLNode> keptLeaf;
+  XMLNode* found = nullptr;
+  runWithSmallStack([&] {
+    Ref<XMLNode> root = create<XMLNode>("n", XMLNode::Attributes{}, nullptr);
+    XMLNode* node = root;
+    for (int i = 0; i < 50000; ++i) {
+      Ref<XMLNode> child = create<XMLNode>(i == 49999 ? "leaf" : "n", XMLNode::Attributes{}, node);
+      node->addChild(child);
+      node = child;
+    }
+    keptLeaf = node;
+    found = root->findChildWithTagNameRecursively("leaf", true);
+  });
+  EXPECT_EQ(found, keptLeaf.get());
+  EXPECT_EQ(keptLeaf->name, "leaf") << "a node someone else holds outlives its tree";
 }
 
 }  // namespace

@@ -137,4 +137,18 @@ TEST_F(DelayedDispatcherTest, ACallCancellingALaterRecordKeepsItFromFiring) {
   EXPECT_EQ(dd->dispatchers->count(), 0);
 }
 
+TEST_F(DelayedDispatcherTest, ACallWhoseObjectOrParamWasFreedIsDroppedUnfired) {
+  auto a = make("a"), b = make("b"), p = make("p");
+  queue(b.get(), &Recorder::fire, 0);
+  dd->callObjectSelectorParamAfterDelay(a.get(), Selector::of(&Recorder::fireWith), p.get(), 0);
+  queue(a.get(), &Recorder::fire, 1);
+  b = nullptr;
+  p = nullptr;
+  dd->update(0.5f);
+  EXPECT_TRUE(log.empty());
+  ASSERT_EQ(dd->dispatchers->count(), 1);
+  dd->update(0.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+}
+
 }  // namespace

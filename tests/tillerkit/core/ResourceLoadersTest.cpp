@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -146,7 +147,7 @@ RgbaImage halves(int width, int height, std::array<uint8_t, 4> left, std::array<
   return image;
 }
 
-enum ImageRow { RAW, PNG, JPEG_WITH_ALPHA, UNDESCRIBED, ROW_COUNT };
+enum ImageRow { RAW, PNG, JPEG_WITH_ALPHA, UNDESCRIBED, PNG_4444, JPEG_4444, ROW_COUNT };
 
 const ResEntry kImages[ROW_COUNT] = {
     {"atlas.raw", RESOURCE_TYPE_IMAGE,
@@ -154,6 +155,8 @@ const ResEntry kImages[ROW_COUNT] = {
     {"pic.png", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='0'/>"},
     {"pic.jpeg", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='3'/>"},
     {"pic.png", RESOURCE_TYPE_IMAGE, nullptr},
+    {"pic.png", RESOURCE_TYPE_IMAGE, "<info format='2' fileFormat='0'/>"},
+    {"pic.jpeg", RESOURCE_TYPE_IMAGE, "<info format='2' fileFormat='3'/>"},
 };
 
 class ImageRowsTest : public ::testing::Test {
@@ -231,6 +234,33 @@ TEST_F(ImageRowsTest, TexturesKeepTheFilterAndQuadsOfTheirDescription) {
   EXPECT_EQ(plain->texParams().minFilter, GL_NEAREST);
   EXPECT_EQ(plain->quadsCount, 0);
   EXPECT_EQ(Texture2D::texParameters(), classWide);
+}
+
+TEST_F(ImageRowsTest, TexturesTakeTheFormatOfTheirDescriptionAndLeaveTheClassWideOneAlone) {
+  // A format the main thread set while a batch loads: the loader neither
+  // takes it nor changes it.
+  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGB565);
+  for (int row : {PNG_4444, JPEG_4444}) {
+    Ref<Texture2D> texture = refCast<Texture2D>(mgr.loadResource(row));
+    ASSERT_TRUE(texture) << row;
+    EXPECT_EQ(texture->pixelFormat(), PIXEL_FORMAT_RGBA4444) << row;
+    EXPECT_EQ(Texture2D::defaultAlphaPixelFormat(), PIXEL_FORMAT_RGB565) << row;
+  }
+  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA8888);
+}
+
+TEST_F(ImageRowsTest, ATruncatedJpegFailsToLoad) {
+  // Cut inside the picture data, past the headers: libjpeg only warns of the
+  // early end and would fill the missing rows with grey.
+  writeJpeg(dir.file("pic.jpeg"), 16, 16, 200, 40, 40);
+  std::ifstream in(dir.file("pic.jpeg"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t scan = bytes.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  std::filesystem::resize_file(dir.file("pic.jpeg"), scan + 16);
+  AssertionCapture reports;
+  EXPECT_FALSE(mgr.loadResource(JPEG_WITH_ALPHA));
+  EXPECT_GE(reports.count(), 1);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ enum Row {
   FONT,
   PICTURE,
   OTHER_PICTURE,
+  BROKEN_XML,
   ROW_COUNT,
 };
 
@@ -65,6 +66,7 @@ const ResEntry kTable[ROW_COUNT] = {
     {"a.bin", RESOURCE_TYPE_FONT, nullptr},
     {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
     {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
+    {"broken.xml", RESOURCE_TYPE_STRINGS, nullptr},
 };
 
 class ResourceMgrTest : public ::testing::Test {
@@ -80,6 +82,7 @@ protected:
     write("strings.xml",
           "<strings locales='en,ru'><s><en>Play</en><ru>Играть</ru></s>"
           "<s><en>Quit</en><ru>Выход</ru></s></strings>");
+    write("broken.xml", "<strings locales='en'><s><en>Play</en></s>");
     std::ofstream(dir.file("outside.bin")) << "secret";
     mgr->setResList(kTable, ROW_COUNT);
     mgr->setResourcesDelegate(&delegate);
@@ -170,6 +173,25 @@ TEST_F(ResourceMgrTest, LoadedTexturesAreUploadedAtTheNextHandOverUnlessFreedBef
   mgr->finishBackgroundLoading();
   EXPECT_NE(refCast<Texture2D>(mgr->getResource(PICTURE))->name(), Texture2D::kNoName);
   EXPECT_TRUE(delegate.events.empty());
+}
+
+// Without GULPO_LOG=debug the assertion reports stay quiet: the log still
+// says that something failed, and where a file does not parse.
+TEST_F(ResourceMgrTest, FailuresAreSummedUpInOneWarningNamingTheFirst) {
+  AssertionCapture reports;
+  ::testing::internal::CaptureStderr();
+  loadNow({A_BIN, MISSING, BROKEN_XML});
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("gulpo: warning: XML parse error in broken.xml: "), std::string::npos) << log;
+  EXPECT_NE(log.find("gulpo: warning: 2 resources failed to load; the first: id 2 (missing.bin)\n"),
+            std::string::npos)
+      << log;
+  EXPECT_FALSE(mgr->hasResource(BROKEN_XML));
+
+  ::testing::internal::CaptureStderr();
+  loadNow({B_BIN});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "")
+      << "a batch without failures says nothing";
 }
 
 TEST_F(ResourceMgrTest, TimerPathLoadsOneIdPerTickAndPassesOverAFailure) {

@@ -7,7 +7,9 @@
 
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/core/SharedObjects.h"
 
 namespace {
 
@@ -59,6 +61,21 @@ TEST(Strings, AnswersInTheCurrentLocaleWithItsFallbacks) {
     EXPECT_EQ(parseTable(c.table)->getString(c.index), c.expected)
         << c.table << " in " << c.locale << " at " << c.index;
   }
+}
+
+// The language button changes the settings' locale: every later lookup, in
+// tables loaded before the change too, answers in the new language.
+TEST(Strings, ALanguageChangeInTheSettingsChangesEveryLookupAtOnce) {
+  Ref<ApplicationSettings> settings = create<ApplicationSettings>();
+  settings->init();
+  SharedObjects::installAppSettings(settings.get());
+  Ref<Strings> table = parseTable(kEnglishRussian);
+  EXPECT_EQ(table->getString(0), "Play");
+  settings->setString(SETTING_LOCALE, "ru");
+  EXPECT_EQ(table->getString(0), "Играть");
+  setCurrentLocale("en");
+  EXPECT_EQ(settings->getString(SETTING_LOCALE), "en") << "the settings hold the one locale";
+  SharedObjects::installAppSettings(nullptr);
 }
 
 TEST(Strings, AnswersForAGivenLocale) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MediaFixtures.h"
 #include "platform/Clock.h"
 #include "platform/MainThreadQueue.h"
@@ -13,6 +15,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 
@@ -170,6 +173,23 @@ TEST_F(Movies, NothingButHTTPSOrBundleFilesIsOpened) {
     EXPECT_EQ(delegate.urls, std::vector<std::string>{url});
   }
   EXPECT_TRUE(server.requests().empty());
+}
+
+// A movie outside the bundle is refused, even a playable one: it ends at
+// once, reported, and never plays.
+TEST_F(Movies, LocalFilesOutsideTheBundleAreNeverOpened) {
+  TempDir dir;
+  std::filesystem::copy_file(generatedSampleFolder() + "/" + kMovie, dir.file("copy.mov"));
+  const std::string refused[] = {dir.file("copy.mov"), "file://" + dir.file("copy.mov"),
+                                 "missing.mov", "../resources/sample_movie.mov"};
+  for (const std::string& url : refused) {
+    delegate.urls.clear();
+    AssertionCapture reports;
+    movies->playURL(url);
+    MainThreadQueue::shared().drain();
+    EXPECT_EQ(delegate.urls, std::vector<std::string>{url});
+    EXPECT_GE(reports.count(), 1) << url;
+  }
 }
 
 }  // namespace

@@ -106,6 +106,35 @@ TEST_F(SoundChannels, PauseHoldsWhatPlaysAndUnpauseGoesOn) {
   EXPECT_FALSE(sounds->channelAt(0).playing);
 }
 
+// The start-up screen loads its sounds in the background while the game may
+// be inactive: they get buffers, and what played goes on at resume.
+TEST_F(SoundChannels, SoundsLoadedWhileSuspendedGetBuffersAndPlayAfterResume) {
+  sounds->playSoundLooped(1, true);
+  sounds->suspend();
+  EXPECT_TRUE(sounds->isChannelPaused(0));
+  EXPECT_LT(loudness(render(0.05)), 1e-4);
+  table.push_back({"sample_tap.caf", RESOURCE_TYPE_SOUND, nullptr});
+  resources.setResList(table.data(), static_cast<int>(table.size()));
+  ASSERT_TRUE(resources.loadResource(kSounds));
+  EXPECT_NE(bufferOf(kSounds), 0u);
+  sounds->resume();
+  EXPECT_TRUE(sounds->isChannelPlaying(0));
+  sounds->stopAllSounds();
+  sounds->playSound(kSounds);
+  EXPECT_GT(loudness(render(0.05)), 0.01);
+}
+
+TEST_F(SoundChannels, ASoundWithoutABufferFailsItsRowAndIsReported) {
+  ALCcontext* context = alcGetCurrentContext();
+  alcMakeContextCurrent(nullptr);
+  table.push_back({"sample_tap.caf", RESOURCE_TYPE_SOUND, nullptr});
+  resources.setResList(table.data(), static_cast<int>(table.size()));
+  AssertionCapture reports;
+  EXPECT_FALSE(resources.loadResource(kSounds));
+  EXPECT_GE(reports.count(), 1);
+  alcMakeContextCurrent(context);
+}
+
 TEST_F(SoundChannels, MissingSoundsAndChannelsAreReportedAndChangeNothing) {
   resources.freeResource(3);
   AssertionCapture reports;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -215,6 +217,39 @@ TEST(TouchImageTest, LeftAndTopEdgesAreInsideRightAndBottomAreNot) {
   EXPECT_TRUE(image->onTouchUpXY(17, 25));
   EXPECT_FALSE(image->onTouchUpXY(18, 25));
   EXPECT_EQ(log.presses, std::vector<int>{2});
+}
+
+// --- Freed delegates
+// -------------------------------------------------------------------
+
+// Each widget that reports presses, with a press at (15, 15).
+TEST(ButtonDelegates, AreNotCalledOnceFreed) {
+  ScopedScreen screen(320, 480);
+  Ref<GenericButton> button = create<GenericButton>(sized(30, 30), sized(30, 30), 1);
+  Ref<ToggleButton> toggle =
+      create<ToggleButton>(sized(30, 30), sized(30, 30), sized(30, 30), sized(30, 30), 2);
+  Ref<TouchBaseElement> area = create<TouchBaseElement>();
+  area->setSize({30, 30});
+  Ref<TouchImage> image = Image::create<TouchImage>(makeAtlas(30, 30, {{{0, 0, 30, 30}, {}}}));
+  auto pressAll = [&] {
+    for (BaseElement* e : std::initializer_list<BaseElement*>{button, toggle, area, image}) {
+      calculateTopLeft(e);
+      e->onTouchDownXY(15, 15);
+      e->onTouchUpXY(15, 15);
+    }
+  };
+  auto log = std::make_unique<PressLog>();
+  button->setDelegate(log.get());
+  toggle->setDelegate(log.get());
+  area->delegate = log.get();
+  image->delegate = log.get();
+  pressAll();
+  EXPECT_EQ(log->presses.size(), 4u);
+
+  log.reset();
+  pressAll();  // nothing is called
+  EXPECT_EQ(button->delegate, nullptr);
+  EXPECT_EQ(toggle->delegate, nullptr);
 }
 
 }  // namespace

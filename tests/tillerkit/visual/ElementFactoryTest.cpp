@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/MainThreadQueue.h"
 
 #include "support/TempDir.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -152,6 +155,36 @@ TEST_F(ElementFactoryTest, MalformedKeyFramesAreReportedAndSkipped) {
                 "XML error: no data, xml stack: Rotation<-Timeline<-BaseElement"}));
 }
 
+TEST_F(ElementFactoryTest, TimelineNumbersOutOfRangeSkipTheTimeline) {
+  struct Case {
+    const char* attributes;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"ID='400000000'", "timeline ID 400000000 out of range"},
+      {"ID='2147483647'", "timeline ID 2147483647 out of range"},
+      {"ID='-1'", "timeline ID -1 out of range"},
+      {"ID='1' maxKeyFrames='2000000000'", "maxKeyFrames 2000000000 out of range"},
+      {"ID='1' maxKeyFrames='0'", "maxKeyFrames 0 out of range"},
+  };
+  for (const Case& c : cases) {
+    AssertionCapture reports;
+    Ref<BaseElement> e = build(std::string("<BaseElement><Timeline ") + c.attributes +
+                               "><Rotation>1@1</Rotation></Timeline><BaseElement/></BaseElement>");
+    EXPECT_EQ(reports.messages(), std::vector<std::string>{std::string("XML error: ") + c.report +
+                                                           ", xml stack: Timeline<-BaseElement"})
+        << c.attributes;
+    EXPECT_FALSE(e->hasTimeline(1)) << c.attributes;
+    EXPECT_EQ(e->childsCount(), 1) << "the rest of the element is built";
+  }
+  AssertionCapture reports;
+  Ref<BaseElement> e = build(
+      "<BaseElement><Timeline ID='255' maxKeyFrames='1000'><Rotation>1@1</Rotation></Timeline>"
+      "</BaseElement>");
+  EXPECT_TRUE(e->hasTimeline(255));
+  EXPECT_EQ(reports.count(), 0);
+}
+
 TEST_F(ElementFactoryTest, ActionsTargetTheElementItselfOrANamedElementOfTheTree) {
   Ref<BaseElement> root = build(
       "<BaseElement name='root'>"
@@ -222,7 +255,8 @@ TEST_F(ElementFactoryTest, ButtonsAndBoxesFromLayouts) {
   EXPECT_EQ(root->height, 44);
   EXPECT_EQ(reports.count(), 0);
 
-  auto* idless = dynamic_cast<GenericButton*>(build("<GenericButton/>").get());
+  Ref<BaseElement> idlessRoot = build("<GenericButton/>");
+  auto* idless = dynamic_cast<GenericButton*>(idlessRoot.get());
   ASSERT_NE(idless, nullptr);
   EXPECT_EQ(idless->buttonID, 0);
   EXPECT_EQ(
@@ -248,6 +282,39 @@ TEST_F(ElementFactoryTest, ElementResourcesAreBuiltFromLayoutFiles) {
   AssertionCapture reports;
   EXPECT_FALSE(mgr->loadResource(1));
   EXPECT_GE(reports.count(), 1);
+  ResourceMgr::setResourceFolder("");
+}
+
+// Texts in a layout change the shared run-time fonts: a background batch
+// parses the file on its thread and builds the tree on the main thread,
+// before it tells the delegate.
+TEST_F(ElementFactoryTest, ABackgroundBatchBuildsLayoutsOnTheMainThread) {
+  TempDir dir;
+  ResourceMgr::setResourceFolder(dir.path());
+  std::ofstream(dir.file("probe.xml")) << "<ThreadProbe name='probe'/>";
+  static std::thread::id builtOn;
+  ElementFactory::registerLayoutTag(
+      "ThreadProbe",
+      [](XMLNode*) -> Ref<BaseElement> {
+        builtOn = std::this_thread::get_id();
+        return create<BaseElement>();
+      },
+      "BaseElement");
+  const ResEntry table[] = {{"probe.xml", RESOURCE_TYPE_ELEMENT, nullptr}};
+  Ref<ResourceMgr> mgr = create<ResourceMgr>();
+  mgr->setResList(table, 1);
+  ElementFactory::registerElementResourceLoader();
+  MainThreadQueue::shared().drain();
+  mgr->initLoading();
+  mgr->addResourceToLoadQueue(0);
+  mgr->startLoading();
+  mgr->waitForBackgroundLoading();
+  MainThreadQueue::shared().drain();
+  Ref<BaseElement> probe = refCast<BaseElement>(mgr->getResource(0));
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->name, "probe");
+  EXPECT_EQ(builtOn, std::this_thread::get_id());
+  EXPECT_EQ(mgr->loadedCount(), 1);
   ResourceMgr::setResourceFolder("");
 }
 

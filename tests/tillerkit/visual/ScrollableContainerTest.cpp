@@ -36,13 +36,16 @@ private:
 
 class DelegateLog : public ScrollableContainerProtocol {
 public:
-  void scrollableContainerReachedScrollPoint(ScrollableContainer*, int index) override {
+  void scrollableContainerReachedScrollPoint(ScrollableContainer* s, int index) override {
     calls.push_back("reached " + std::to_string(index));
+    snappingWhenReached.push_back(s->movingToSpoint && s->targetSpoint == index);
   }
   void scrollableContainerChangedTargetScrollPoint(ScrollableContainer*, int index) override {
     calls.push_back("target " + std::to_string(index));
   }
   std::vector<std::string> calls;
+  // For each "reached": whether the snap to that point was still on.
+  std::vector<bool> snappingWhenReached;
 };
 
 class ScrollableContainerTest : public ::testing::Test {
@@ -184,6 +187,7 @@ TEST_F(ScrollPointsTest, SnapStartsAtFourTimesTheDistanceAndEndsAtTheFloorSpeed)
   EXPECT_EQ(s->container->x, -640);
   EXPECT_FALSE(s->movingToSpoint);
   EXPECT_EQ(delegate.calls, (std::vector<std::string>{"target 2", "reached 2"}));
+  EXPECT_EQ(delegate.snappingWhenReached, std::vector<bool>{true}) << "told before the snap clears";
 }
 
 TEST_F(ScrollPointsTest, ReleaseSnapsToTheNearestPointOrInTheFlingsDirection) {

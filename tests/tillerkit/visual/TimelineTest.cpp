@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -496,6 +497,24 @@ TEST_F(TimelineTest, ADelegateMayRemoveTheAnimatedElement) {
 
   EXPECT_EQ(parent->getChild(0), nullptr);
   EXPECT_EQ(log, (Log{"reached 0 1", "finished"}));
+}
+
+TEST_F(TimelineTest, FreedActionTargetsAndDelegatesAreNotCalled) {
+  Ref<ActionLogger> other = create<ActionLogger>(&log);
+  auto delegate = std::make_unique<Recorder>(&log);
+  Timeline& t = timeline();
+  t.setDelegate(delegate.get());
+  t.addKeyFrame(makeSingleAction(0, element, "kept", 0, 0));
+  t.addKeyFrame(makeSingleAction(1, other, "gone", 0, 0));
+  play();
+  EXPECT_EQ(log, (Log{"kept"}));
+  other = nullptr;
+  delegate.reset();
+
+  step(1);
+
+  EXPECT_EQ(log, (Log{"kept"}));
+  EXPECT_EQ(t.state, TIMELINE_STOPPED);
 }
 
 // --- Broken preconditions ----------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/Accelerometer.h"
 #include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/SharedObjects.h"
@@ -221,7 +220,6 @@ void Application::chooseLaunchLocale() {
         chooseLocale(preferences_->getStringForKey("PREFS_LOCALE"), systemPreferredLanguage());
     appSettings_->setString(SETTING_LOCALE, locale);
   }
-  setCurrentLocale(appSettings_->getString(SETTING_LOCALE));
 }
 
 bool Application::openWindow(ApplicationHost& application) {

@@ -123,18 +123,23 @@ std::string currentExceptionDescription() {
 }
 
 void installUncaughtExceptionHandler() {
-  static std::terminate_handler previous = nullptr;
-  previous = std::set_terminate([] {
-    // Uncaught exceptions reach here before the stack unwinds, so the
-    // backtrace still shows where the exception was thrown.
-    std::string text = currentExceptionDescription();
-    if (!text.empty()) {
-      Log::error("uncaught exception: " + text);
-    }
-    if (previous) {
-      previous();
-    }
-    std::abort();
+  // Installed once per process: a second install would chain the handler to
+  // itself, and an uncaught exception would then recurse until the stack ran out.
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    static std::terminate_handler previous = nullptr;
+    previous = std::set_terminate([] {
+      // Uncaught exceptions reach here before the stack unwinds, so the
+      // backtrace still shows where the exception was thrown.
+      std::string text = currentExceptionDescription();
+      if (!text.empty()) {
+        Log::error("uncaught exception: " + text);
+      }
+      if (previous) {
+        previous();
+      }
+      std::abort();
+    });
   });
 }
 

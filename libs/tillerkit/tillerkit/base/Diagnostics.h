@@ -32,7 +32,7 @@ std::string exceptionDescription(const std::exception& e);
 // Describes the exception being handled (for catch (...) blocks).
 std::string currentExceptionDescription();
 // Installs the terminate handler that describes an uncaught exception in the
-// debug log before the process ends as it would have.
+// debug log before the process ends as it would have. Later calls do nothing.
 void installUncaughtExceptionHandler();
 
 // The current thread's backtrace without its `skip` innermost frames (this

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <utility>
 
+#include "tillerkit/base/WeakTarget.h"
+
 class FieldTable;
 
 // Base of every reference-counted object of the framework and the game.
 //
 // The count is intrusive and atomic: objects are made on the resource thread
 // and handed to the main thread. A new object starts with a count of zero;
-// the first Ref that takes it owns it.
-class Object {
+// the first Ref that takes it owns it. Weak references (WeakRef) may point
+// at it; they read as null once it is freed.
+class Object : public WeakTarget {
 public:
   Object() = default;
   Object(const Object&) = delete;

@@ -30,7 +30,11 @@ void XMLDocument::didEndElement(const std::string& /*name*/) {
 }
 
 void XMLDocument::parseErrorOccurred(const std::string& message) {
-  Log::debug("XML parse error: " + message);
+  if (sourceName_.empty()) {
+    Log::debug("XML parse error: " + message);
+  } else {
+    Log::warning("XML parse error in " + sourceName_ + ": " + message);
+  }
   reportAssertion("XML parse error");
   hasErrors_ = true;
 }

@@ -4,6 +4,8 @@
 
 // Builds the XMLNode tree of a document. Parse errors are reported ("XML parse
 // error") and set hasErrors(); the tree keeps what was built before the error.
+// A document read from a file is given the file's name first: its parse
+// errors are then logged as warnings naming it (seen at the default log level).
 class XMLDocument : public XMLParser, private XMLParserDelegate {
 public:
   XMLDocument();
@@ -12,6 +14,8 @@ public:
   XMLNode* root() const { return root_.get(); }
   bool hasErrors() const { return hasErrors_; }
   void setHasErrors(bool value) { hasErrors_ = value; }
+  // Where the bytes come from (a file name), for the log; "" when unnamed.
+  void setSourceName(const std::string& name) { sourceName_ = name; }
 
 private:
   void didStartElement(const std::string& name, const XMLNode::Attributes& attributes) override;
@@ -23,4 +27,5 @@ private:
   XMLNode* currentParent_ = nullptr;
   XMLNode* currentNode_ = nullptr;
   bool hasErrors_ = false;
+  std::string sourceName_;
 };

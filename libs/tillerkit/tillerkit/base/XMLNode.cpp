@@ -2,11 +2,37 @@
 
 #include <charconv>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "tillerkit/base/Diagnostics.h"
 
 XMLNode::XMLNode(const std::string& name, const Attributes& attributes, XMLNode* parent)
     : parent(parent), name(name), attributes(attributes) {}
+
+XMLNode::~XMLNode() {
+  // A deep tree freed child by child would take one stack frame per level:
+  // children that only this tree still holds are emptied here, in a loop,
+  // before their own destructor runs.
+  std::vector<Ref<XMLNode>> pending;
+  takeChildren(pending);
+  while (!pending.empty()) {
+    Ref<XMLNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (node->retainCount() == 1) {
+      node->takeChildren(pending);
+    }
+  }
+}
+
+void XMLNode::takeChildren(std::vector<Ref<XMLNode>>& into) {
+  for (int i = 0; i < childCount(); ++i) {
+    if (XMLNode* child = childAt(i)) {
+      into.emplace_back(child);
+    }
+  }
+  childs.reset();
+}
 
 void XMLNode::addChild(XMLNode* node) {
   if (!childs) {
@@ -29,8 +55,16 @@ XMLNode* XMLNode::childAt(int i) const {
 
 XMLNode* XMLNode::findChildWithTagNameRecursively(const std::string& tagName,
                                                   bool recursively) const {
-  for (int i = 0; i < childCount(); ++i) {
-    XMLNode* child = childAt(i);
+  // Depth first in document order with a stack of (node, next child) instead
+  // of recursion, so that the depth of the tree never meets the stack's.
+  std::vector<std::pair<const XMLNode*, int>> stack{{this, 0}};
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    if (next >= node->childCount()) {
+      stack.pop_back();
+      continue;
+    }
+    XMLNode* child = node->childAt(next++);
     if (child == nullptr) {
       continue;
     }
@@ -38,9 +72,7 @@ XMLNode* XMLNode::findChildWithTagNameRecursively(const std::string& tagName,
       return child;
     }
     if (recursively && child->childCount() > 0) {
-      if (XMLNode* found = child->findChildWithTagNameRecursively(tagName, true)) {
-        return found;
-      }
+      stack.emplace_back(child, 0);
     }
   }
   return nullptr;

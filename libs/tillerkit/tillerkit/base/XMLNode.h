@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/base/Object.h"
@@ -15,6 +16,8 @@ public:
   using Attributes = std::map<std::string, std::string>;
 
   XMLNode(const std::string& name, const Attributes& attributes, XMLNode* parent);
+  // Frees the subtree without recursion, however deep it is.
+  ~XMLNode() override;
 
   // Appends a child, creating the child array first.
   void addChild(XMLNode* node);
@@ -44,6 +47,10 @@ public:
   // document order; none when the element holds no text.
   std::optional<std::string> data;
   Ref<DynamicArray> childs;  // made with the first child
+
+private:
+  // Moves references to the children into `into` and drops the child array.
+  void takeChildren(std::vector<Ref<XMLNode>>& into);
 };
 
 // The names from the node up to the root joined by "<-", the node's own first;

@@ -19,12 +19,14 @@ public:
 };
 
 // A thin holder of the event-driven XML parser (expat). External entities are
-// never resolved and documents larger than kMaxDocumentBytes are refused, so
-// a file or a server reply cannot make the parser read other files or grow
-// without bound.
+// never resolved, documents larger than kMaxDocumentBytes are refused and
+// parsing stops with an error at an element nested deeper than kMaxDepth, so
+// a file or a server reply cannot make the parser read other files, grow
+// without bound or build a tree too deep for its readers' recursion.
 class XMLParser : public Object {
 public:
   static constexpr size_t kMaxDocumentBytes = 16 * 1024 * 1024;
+  static constexpr int kMaxDepth = 256;
 
   XMLParser() = default;
 

@@ -54,7 +54,10 @@ SettingsDefault SettingsDefault::ofString(int key, const std::string& value) {
 }
 
 void ApplicationSettings::init() {
-  settings.assign(static_cast<std::size_t>(std::max(0, getSettingsCount())), MixedValueTyped{});
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    settings.assign(static_cast<std::size_t>(std::max(0, getSettingsCount())), MixedValueTyped{});
+  }
   initSettingsDefaults();
 }
 
@@ -84,26 +87,31 @@ MixedValueTyped* ApplicationSettings::slot(int key) {
 }
 
 MixedValueTyped ApplicationSettings::get(int key) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const MixedValueTyped* s = slot(key);
   return s != nullptr ? *s : MixedValueTyped{};
 }
 
 int ApplicationSettings::getInt(int key) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const MixedValueTyped* s = slot(key);
   return s != nullptr ? static_cast<int>(s->value.bits) : 0;
 }
 
 bool ApplicationSettings::getBool(int key) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const MixedValueTyped* s = slot(key);
   return s != nullptr && (s->value.bits & 1u) != 0;
 }
 
 std::string ApplicationSettings::getString(int key) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const MixedValueTyped* s = slot(key);
   return s != nullptr ? s->value.string : std::string();
 }
 
 float ApplicationSettings::getFloat(int key) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const MixedValueTyped* s = slot(key);
   return s != nullptr ? std::bit_cast<float>(s->value.bits) : 0.0f;
 }
@@ -121,6 +129,7 @@ void ApplicationSettings::setFloat(int key, float value) {
 }
 
 void ApplicationSettings::setString(int key, const std::string& value) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (MixedValueTyped* s = slot(key)) {
     s->type = MIXED_VALUE_STRING;
     s->value.bits = 0;
@@ -129,6 +138,7 @@ void ApplicationSettings::setString(int key, const std::string& value) {
 }
 
 void ApplicationSettings::store(int key, int type, std::uint32_t bits) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (MixedValueTyped* s = slot(key)) {
     s->type = type;
     s->value.bits = bits;

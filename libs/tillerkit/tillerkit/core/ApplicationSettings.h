@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,7 +63,9 @@ struct SettingsDefault {
 //   Ref<ApplicationSettings> s = create<ApplicationSettings>();
 //   s->init();
 // A key outside 0 .. count - 1 is reported; getters then answer 0, false,
-// 0.0 or "" and setters change nothing.
+// 0.0 or "" and setters change nothing. Slots are read and written under a
+// lock: the resource loading thread reads the locale while the main thread
+// may change it.
 class ApplicationSettings : public Object {
 public:
   ApplicationSettings() = default;
@@ -96,4 +99,5 @@ private:
   void store(int key, int type, std::uint32_t bits);
 
   std::vector<MixedValueTyped> settings;
+  mutable std::mutex mutex_;
 };

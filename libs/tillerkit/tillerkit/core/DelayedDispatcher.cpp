@@ -42,6 +42,10 @@ void DelayedDispatcher::update(float delta) {
     if (dispatchers->getObjectIndex(d.get()) < 0) {
       continue;  // cancelled by an earlier call of this update
     }
+    if (d->isVoid()) {
+      dispatchers->removeObject(d.get());  // its object or argument was freed
+      continue;
+    }
     d->delay -= delta;
     if (d->delay <= 0) {
       d->dispatch();

@@ -13,7 +13,8 @@ public:
 
   // Queues a call of the selector on the object (with param when the
   // selector takes one) after `delay` seconds of frame time. Neither object
-  // nor param is retained. A delay of 0 fires at the next update.
+  // nor param is retained: freeing either cancels the call. A delay of 0
+  // fires at the next update.
   void callObjectSelectorParamAfterDelay(Object* object, Selector selector, Object* param,
                                          float delay);
   // Drops every queued call.

@@ -1,7 +1,9 @@
 #include "tillerkit/core/ResourceMgr.h"
 
+#include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/DeferredResource.h"
 #include "tillerkit/core/Strings.h"
 #include "tillerkit/support/Texture2D.h"
 
@@ -21,6 +23,10 @@ void ResourceMgr::initLoading() {
   loadQueue_.clear();
   loaded_ = 0;
   failed_ = 0;
+  {
+    std::lock_guard<std::mutex> lock(failuresMutex_);
+    firstFailure_.clear();
+  }
   loadCount_ = 0;
   stopTimer();
 }
@@ -84,11 +90,19 @@ void ResourceMgr::waitForBackgroundLoading() {
 }
 
 // The background batch. It works on its own copy of the queue, so the main
-// thread may start queuing the next batch while this one runs.
+// thread may start queuing the next batch while this one runs. A resource
+// whose last step must run on the main thread is finished there, before its
+// own and the batch's delegate calls, which follow it in the queue.
 void ResourceMgr::runBatch(std::vector<int> ids) {
   for (int id : ids) {
-    if (loadQueuedResource(id)) {
-      postResourceLoaded(id);
+    Ref<Object> prepared = prepareResource(id);
+    if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared)) {
+      postFinish(step, id);
+    } else {
+      storeResource(prepared, id);
+      if (countLoaded(prepared, id)) {
+        postResourceLoaded(id);
+      }
     }
   }
   postAllResourcesLoaded();
@@ -133,14 +147,45 @@ void ResourceMgr::uploadLoadedTextures() {
   }
 }
 
-bool ResourceMgr::loadQueuedResource(int id) {
-  if (!loadResource(id)) {
-    reportAssertion("Resource ID " + std::to_string(id) + " failed to load");
-    ++failed_;
-    return false;
+bool ResourceMgr::loadQueuedResource(int id) { return countLoaded(loadResource(id), id); }
+
+bool ResourceMgr::countLoaded(const Object* resource, int id) {
+  if (resource != nullptr) {
+    ++loaded_;
+    return true;
   }
-  ++loaded_;
-  return true;
+  reportAssertion("Resource ID " + std::to_string(id) + " failed to load");
+  std::lock_guard<std::mutex> lock(failuresMutex_);
+  if (failed_++ == 0) {
+    const bool known =
+        resList_ != nullptr && id >= 0 && id < resListCount_ && resList_[id].path != nullptr;
+    firstFailure_ = "id " + std::to_string(id);
+    if (known) firstFailure_ += std::string(" (") + resList_[id].path + ")";
+  }
+  return false;
+}
+
+void ResourceMgr::postFinish(const Ref<DeferredResource>& step, int id) {
+  std::weak_ptr<int> alive = alive_;
+  MainThreadQueue::shared().post([this, alive, step, id] {
+    if (alive.expired()) {
+      return;
+    }
+    Ref<Object> resource = step->finish();
+    storeResource(resource, id);
+    if (countLoaded(resource, id) && resourcesDelegate_ != nullptr) {
+      resourcesDelegate_->resourceLoaded(id);
+    }
+  });
+}
+
+void ResourceMgr::logFailedResources() const {
+  std::lock_guard<std::mutex> lock(failuresMutex_);
+  const int failed = failed_;
+  if (failed > 0) {
+    Log::warning(std::to_string(failed) + (failed == 1 ? " resource" : " resources") +
+                 " failed to load; the first: " + firstFailure_);
+  }
 }
 
 void ResourceMgr::postResourceLoaded(int id) {
@@ -155,7 +200,11 @@ void ResourceMgr::postResourceLoaded(int id) {
 void ResourceMgr::postAllResourcesLoaded() {
   std::weak_ptr<int> alive = alive_;
   MainThreadQueue::shared().post([this, alive] {
-    if (!alive.expired() && resourcesDelegate_ != nullptr) {
+    if (alive.expired()) {
+      return;
+    }
+    logFailedResources();
+    if (resourcesDelegate_ != nullptr) {
       resourcesDelegate_->allResourcesLoaded();
     }
   });
@@ -166,6 +215,7 @@ void ResourceMgr::loadImmediately() {
   for (int id : loadQueue_) {
     loadQueuedResource(id);
   }
+  logFailedResources();
 }
 
 // One id per tick. An id that fails is counted and passed over, so a failing
@@ -180,6 +230,7 @@ void ResourceMgr::update() {
   }
   if (loaded_ + failed_ >= static_cast<int>(loadQueue_.size())) {
     stopTimer();
+    logFailedResources();
     if (resourcesDelegate_ != nullptr) {
       resourcesDelegate_->allResourcesLoaded();
     }

@@ -16,6 +16,7 @@
 #include "tillerkit/core/ResourceMgrDelegate.h"
 #include "tillerkit/core/Timer.h"
 
+class DeferredResource;
 class Strings;
 class Texture2D;
 class XMLNode;
@@ -77,7 +78,9 @@ public:
   void finishBackgroundLoading();
   // Loads the queued ids on this thread; no delegate calls.
   void loadImmediately();
-  // Loads one row and stores the result (or clears the slot) at the id.
+  // Loads one row on this thread and stores the result (or clears the slot)
+  // at the id. Background batches instead finish a loader's main-thread step
+  // (DeferredResource) on the main thread.
   Ref<Object> loadResource(int id);
   // One tick of the manager's own timer: loads the next queued id.
   void update() override;
@@ -130,8 +133,9 @@ public:
   // --- Loaders (one per ResourceType; they run on the loading thread) ------
   Ref<Texture2D> loadTextureImage(const std::string& path, XMLNode* info);
   Ref<Texture2D> loadPVRTCTextureImage(const std::string& path, XMLNode* info);
-  // The ".jpeg" picture combined with its "_alpha.png" picture.
-  virtual Ref<Texture2D> loadJPEGWithAlpha(const std::string& path);
+  // The ".jpeg" picture combined with its "_alpha.png" picture, as a texture
+  // of that pixel format.
+  virtual Ref<Texture2D> loadJPEGWithAlpha(const std::string& path, int pixelFormat);
   // The atlas quads, offsets and pre-cut size of the description.
   void setQuadsInfo(Texture2D* texture, XMLNode* info);
   Ref<Object> loadBinary(const std::string& path, XMLNode* info);
@@ -146,6 +150,17 @@ private:
   void runBatch(std::vector<int> ids);
   // Loads one queued id, counting it as loaded or failed; true when loaded.
   bool loadQueuedResource(int id);
+  // What the row's loader answers, which may be a step still to run on the
+  // main thread; null when the row cannot be loaded.
+  Ref<Object> prepareResource(int id);
+  // Counts the result of an id as loaded or (reported) failed; true when loaded.
+  bool countLoaded(const Object* resource, int id);
+  // Runs the step on the main thread, stores and counts its result and tells
+  // the delegate.
+  void postFinish(const Ref<DeferredResource>& step, int id);
+  // At the end of a batch with failures: one warning line (shown at the
+  // default log level) with their number and the first of them.
+  void logFailedResources() const;
   void postResourceLoaded(int id);
   void postAllResourcesLoaded();
   Ref<Object> loadByType(const ResEntry& row, XMLNode* info);
@@ -163,6 +178,9 @@ private:
   std::atomic<int> loadCount_{0};
   std::atomic<int> loaded_{0};
   std::atomic<int> failed_{0};
+  // The first failure of the batch, "id <id> (<path>)".
+  std::string firstFailure_;  // guarded by failuresMutex_
+  mutable std::mutex failuresMutex_;
   const ResEntry* resList_ = nullptr;
   int resListCount_ = 0;
 

@@ -10,6 +10,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/core/BinaryData.h"
+#include "tillerkit/core/DeferredResource.h"
 #include "tillerkit/core/ResourceDescription.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/Strings.h"
@@ -57,10 +58,14 @@ std::optional<std::vector<std::uint8_t>> resourceBytes(const std::string& path) 
   return bytes;
 }
 
-Ref<XMLNode> parseResourceXML(const std::vector<std::uint8_t>& bytes, Ref<XMLDocument>& document) {
+Ref<XMLNode> parseResourceXML(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                              Ref<XMLDocument>& document) {
   document = create<XMLDocument>();
+  document->setSourceName(path);
   document->parseData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  return document->root();
+  // A file broken part way fails as a whole, like a broken layout: half a
+  // string table would show some texts and lose the rest.
+  return document->hasErrors() ? nullptr : document->root();
 }
 
 // The pieces of a comma list read as integers.
@@ -85,13 +90,13 @@ Ref<Texture2D> textureFromRawFile(const std::string& path) {
   return create<Texture2D>(raw->pixels, raw->pixelFormat, raw->width, raw->height, contentSize);
 }
 
-Ref<Texture2D> textureFromPictureFile(const std::string& path) {
+Ref<Texture2D> textureFromPictureFile(const std::string& path, int pixelFormat) {
   const std::optional<std::string> full = resourceFile(path);
   if (!full) {
     return nullptr;
   }
   Ref<PlatformImage> image = decodeImageFile(*full);
-  return image ? Texture2D::createWithImage(image.get()) : nullptr;
+  return image ? Texture2D::createWithImage(image.get(), pixelFormat) : nullptr;
 }
 
 // Sets the class-wide filter for the next texture: "filter" 1 linear, any
@@ -141,6 +146,15 @@ Ref<Object> ResourceMgr::loadRegistered(int type, const std::string& path, XMLNo
 }
 
 Ref<Object> ResourceMgr::loadResource(int id) {
+  Ref<Object> result = prepareResource(id);
+  if (Ref<DeferredResource> step = refCast<DeferredResource>(result)) {
+    result = step->finish();
+  }
+  storeResource(result, id);
+  return result;
+}
+
+Ref<Object> ResourceMgr::prepareResource(int id) {
   if (resList_ == nullptr) {
     reportAssertion();
     return nullptr;
@@ -154,12 +168,12 @@ Ref<Object> ResourceMgr::loadResource(int id) {
   XMLNode* info = nullptr;
   if (row.info != nullptr) {
     description = create<XMLDocument>();
+    description->setSourceName(std::string("the description of ") +
+                               (row.path ? row.path : "(none)"));
     description->parseData(row.info);
     info = description->root();
   }
-  Ref<Object> result = loadByType(row, info);
-  storeResource(result, id);
-  return result;
+  return loadByType(row, info);
 }
 
 Ref<Object> ResourceMgr::loadByType(const ResEntry& row, XMLNode* info) {
@@ -194,20 +208,17 @@ Ref<Object> ResourceMgr::loadByType(const ResEntry& row, XMLNode* info) {
 }
 
 Ref<Texture2D> ResourceMgr::loadTextureImage(const std::string& path, XMLNode* info) {
-  Texture2D::setDefaultAlphaPixelFormat(descriptionIntAttr(info, "format"));
+  // The description's format goes with this texture only: the class-wide
+  // format belongs to the main thread, which may make textures meanwhile.
+  const int pixelFormat = descriptionIntAttr(info, "format");
   Ref<Texture2D> texture;
   switch (descriptionIntAttr(info, "fileFormat")) {
     case kFileFormatRaw:
       texture = textureFromRawFile(path);
       break;
-    case kFileFormatJpegWithAlpha:
-      texture = loadJPEGWithAlpha(path);
-      break;
-    default:
-      texture = textureFromPictureFile(path);
-      break;
+    case kFileFormatJpegWithAlpha: texture = loadJPEGWithAlpha(path, pixelFormat); break;
+    default: texture = textureFromPictureFile(path, pixelFormat); break;
   }
-  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA8888);
   if (texture) {
     texture->setTexParams(texParamsForFilter(descriptionIntAttr(info, "filter")));
     setQuadsInfo(texture, info);
@@ -242,7 +253,7 @@ Ref<Texture2D> ResourceMgr::loadPVRTCTextureImage(const std::string& path, XMLNo
   return texture;
 }
 
-Ref<Texture2D> ResourceMgr::loadJPEGWithAlpha(const std::string& path) {
+Ref<Texture2D> ResourceMgr::loadJPEGWithAlpha(const std::string& path, int pixelFormat) {
   std::string alphaPath = path;
   for (size_t at = alphaPath.find(".jpeg"); at != std::string::npos;
        at = alphaPath.find(".jpeg", at + 10)) {
@@ -260,7 +271,7 @@ Ref<Texture2D> ResourceMgr::loadJPEGWithAlpha(const std::string& path) {
   }
   const RGBAColor black{0, 0, 0, 1};
   Ref<PlatformImage> combined = pq_combineWithAlphaImageBackgroundColor(*colour, alpha.get(), &black);
-  return combined ? Texture2D::createWithImage(combined.get()) : nullptr;
+  return combined ? Texture2D::createWithImage(combined.get(), pixelFormat) : nullptr;
 }
 
 void ResourceMgr::setQuadsInfo(Texture2D* texture, XMLNode* info) {
@@ -319,9 +330,9 @@ Ref<Strings> ResourceMgr::loadStrings(const std::string& path, XMLNode* /*info*/
     return nullptr;
   }
   Ref<XMLDocument> document;
-  Ref<XMLNode> root = parseResourceXML(*bytes, document);
+  Ref<XMLNode> root = parseResourceXML(path, *bytes, document);
   if (!root) {
-    reportAssertion("String table " + path + " is not an XML document");
+    reportAssertion("String table " + path + " is not a well-formed XML document");
     return nullptr;
   }
   return create<Strings>(root.get());

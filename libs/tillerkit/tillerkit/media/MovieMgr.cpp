@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <optional>
 
 #include "platform/TimerQueue.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -15,11 +16,21 @@ constexpr const char* kFadeTag = "animateOpacity";
 constexpr double kLoadWait = 10;
 constexpr double kFrameWait = 2;
 
-// A bundle path relative to the resource folder becomes a full path; URLs
-// and absolute paths stay.
+// What the player may open: an https URL as it is, or a file of the bundle
+// (a path relative to the resource folder) as its full path. Anything else
+// (another scheme, an absolute path, a name the bundle does not hold) is
+// reported and becomes "", which no player opens: the movie then ends at once
+// like any movie that cannot be played.
 std::string moviePath(const std::string& url) {
-  if (MovieDecoder::isNetworkURL(url) || url.empty() || url.front() == '/') return url;
-  return ResourceMgr::fullPathFromRelativePath(url).value_or(url);
+  if (url.rfind("https://", 0) == 0) return url;
+  const bool relative = !url.empty() && url.front() != '/' && url.find(':') == std::string::npos;
+  std::optional<std::string> bundleFile =
+      relative ? ResourceMgr::fullPathFromRelativePath(url) : std::nullopt;
+  if (!bundleFile) {
+    reportAssertion("Movie is neither an https URL nor a bundle file: " + url);
+    return "";
+  }
+  return *bundleFile;
 }
 
 }  // namespace

@@ -77,5 +77,12 @@ void OALSound::registerResourceLoader() {
 Ref<Object> OALSound::loadSound(ResourceMgr&, const std::string& path, XMLNode*) {
   const std::optional<std::string> full = ResourceMgr::fullPathFromRelativePath(path);
   if (!full) reportAssertion("Assert");
-  return create<OALSound>(full.value_or(path));
+  Ref<OALSound> sound = create<OALSound>(full.value_or(path));
+  // Without a sound output, sound is off (said once at start-up): the row
+  // loads as a silent sound.
+  if (sound->buffer() == 0 && SoundMgr::hasOutput()) {
+    reportAssertion("No OpenAL buffer for the sound " + path);
+    return nullptr;
+  }
+  return sound;
 }

@@ -29,7 +29,9 @@ class OALSound : public Object {
 
   // Makes sound rows of the resource table loadable.
   static void registerResourceLoader();
-  // The loader of a sound row: `path` is relative to the resource folder.
+  // The loader of a sound row: `path` is relative to the resource folder. A
+  // sound that got no OpenAL buffer (no context) fails the row, reported:
+  // it would otherwise stay silent and count as loaded.
   static Ref<Object> loadSound(ResourceMgr& mgr, const std::string& path, XMLNode* info);
 
   // AL_FORMAT_MONO16 or AL_FORMAT_STEREO16 (0 without data).
@@ -40,7 +42,7 @@ class OALSound : public Object {
   // Bytes of PCM.
   int size() const { return static_cast<int>(samples_.size() * sizeof(std::int16_t)); }
   int freq() const { return freq_; }
-  // The OpenAL buffer; 0 when none could be made (no OpenAL context).
+  // The OpenAL buffer; 0 when none could be made (no current OpenAL context).
   ALuint buffer() const { return buffer_; }
   const std::vector<std::int16_t>& samples() const { return samples_; }
 

@@ -65,9 +65,14 @@ void SoundMgr::initSources() {
   }
 }
 
+// The context stays current while the game is inactive: sounds loaded
+// meanwhile (the start-up screen loads its own in the background) need it
+// for their buffers. What plays is paused instead, and goes on at resume.
 void SoundMgr::suspend() {
-  alcMakeContextCurrent(nullptr);
-  if (newContext_ != nullptr) alcSuspendContext(newContext_);
+  for (int i = 0; i < kChannelCount; ++i) {
+    pausedBySuspend_[i] = newContext_ != nullptr && sourceState(i) == AL_PLAYING;
+    if (pausedBySuspend_[i]) alSourcePause(channels_[i].source);
+  }
   alGetError();
 }
 
@@ -75,7 +80,11 @@ void SoundMgr::resume() {
   if (newContext_ != nullptr) {
     alcMakeContextCurrent(newContext_);
     alcProcessContext(newContext_);
+    for (int i = 0; i < kChannelCount; ++i) {
+      if (pausedBySuspend_[i] && sourceState(i) == AL_PAUSED) alSourcePlay(channels_[i].source);
+    }
   }
+  pausedBySuspend_.fill(false);
   if (avPlayer_) avPlayer_->play();
   alGetError();
 }
@@ -120,6 +129,14 @@ bool SoundMgr::isAVPlayerPlaying() const { return avPlayer_ && avPlayer_->isPlay
 void SoundMgr::detachBufferFromChannels(ALuint buffer) {
   std::lock_guard<std::mutex> lock(managersMutex);
   for (SoundMgr* manager : liveManagers()) manager->detachBuffer(buffer);
+}
+
+bool SoundMgr::hasOutput() {
+  std::lock_guard<std::mutex> lock(managersMutex);
+  for (SoundMgr* manager : liveManagers()) {
+    if (manager->newContext_ != nullptr) return true;
+  }
+  return false;
 }
 
 void SoundMgr::detachBuffer(ALuint buffer) {

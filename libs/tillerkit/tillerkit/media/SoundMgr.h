@@ -47,6 +47,8 @@ class SoundMgr : public Object {
   // --- Life cycle ---
   void initOpenAL();
   void initSources();
+  // Pauses the channels that play; the OpenAL context stays current, so
+  // sounds can still be loaded. resume() plays them again, and the music.
   void suspend();
   void resume();
   void teardownOpenAL();
@@ -95,6 +97,9 @@ class SoundMgr : public Object {
   // Unbinds `buffer` from every channel of every manager that holds it
   // (stopping those channels), so that the buffer can be deleted.
   static void detachBufferFromChannels(ALuint buffer);
+  // Whether a live manager has a sound output (a device and its context);
+  // none when no device could be opened: sound is off.
+  static bool hasOutput();
 
  private:
   // The sound resource of that id, reported when missing.
@@ -110,6 +115,8 @@ class SoundMgr : public Object {
   ALCcontext* newContext_ = nullptr;
   ALCdevice* newDevice_ = nullptr;
   std::array<SoundChannel, kChannelCount> channels_{};
+  // The channels that suspend() paused, which resume() plays again.
+  std::array<bool, kChannelCount> pausedBySuspend_{};
   Vector sourcePos{0, -70};
   Vector listenerPos{0, 0};
   float listenerRotation = 0;

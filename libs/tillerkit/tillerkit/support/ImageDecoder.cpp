@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -57,7 +58,14 @@ void jpegErrorExit(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void jpegSilence(j_common_ptr, int) {}
+// Warnings are silent, except that data ending early fails the decode:
+// libjpeg would fill the missing rows with grey and call it a picture.
+void jpegWarning(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+    jpegErrorExit(info);
+  }
+}
 void jpegNoOutput(j_common_ptr) {}
 
 // Decodes into `out` (resized inside, before any row is read). False on any
@@ -67,7 +75,7 @@ bool decodeJpegRows(const std::vector<std::uint8_t>& bytes, RgbaImage& out) {
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = jpegErrorExit;
-  error.manager.emit_message = jpegSilence;
+  error.manager.emit_message = jpegWarning;
   error.manager.output_message = jpegNoOutput;
   if (setjmp(error.jump) != 0) {
     jpeg_destroy_decompress(&info);

@@ -74,6 +74,10 @@ class Texture2D : public Object {
   // until it fits. Colours are premultiplied by alpha in the kept pixels.
   // Null when there is no picture or it has no pixels.
   static Ref<Texture2D> createWithImage(const PlatformImage* image);
+  // The same with `pixelFormat` for a picture with colours. Loaders and fonts
+  // use this: they run on the loading thread and the main thread at once, and
+  // the class-wide format is for neither of them.
+  static Ref<Texture2D> createWithImage(const PlatformImage* image, int pixelFormat);
   // A texture from a PVR container file (legacy 52-byte header, PVRTC 2 or 4
   // bits per pixel), uploaded at once. Null when the file cannot be read or
   // is not such a file; reported and nameless where GL has no PVRTC.
@@ -155,7 +159,7 @@ class Texture2D : public Object {
   // Both filters nearest / both linear; wrap modes stay.
   static void setAliasTexParameters();
   static void setAntiAliasTexParameters();
-  // The format createWithImage gives pictures with colours.
+  // The format createWithImage(image) gives pictures with colours.
   static void setDefaultAlphaPixelFormat(int pixelFormat);
   static int defaultAlphaPixelFormat();
 

@@ -11,19 +11,22 @@ namespace {
 constexpr int kMaxImageSide = 4096;
 
 // Pictures are 8 bits per component, so every picture with colours takes the
-// default alpha pixel format; alpha masks become A8.
-int pixelFormatFor(const PlatformImage& image) {
-  return image.alpha() == ImageAlpha::Only ? PIXEL_FORMAT_A8
-                                           : Texture2D::defaultAlphaPixelFormat();
+// format asked for; alpha masks become A8.
+int pixelFormatFor(const PlatformImage& image, int colourFormat) {
+  return image.alpha() == ImageAlpha::Only ? PIXEL_FORMAT_A8 : colourFormat;
 }
 
 }  // namespace
 
 Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image) {
+  return createWithImage(image, defaultAlphaPixelFormat());
+}
+
+Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image, int pixelFormat) {
   if (image == nullptr || !image->hasBitmap()) {
     return nullptr;
   }
-  const int format = pixelFormatFor(*image);
+  const int format = pixelFormatFor(*image, pixelFormat);
   if (bytesPerPixel(format) == 0) {
     reportAssertion("Assert");  // compressed or unknown formats are not made from pictures
     return nullptr;

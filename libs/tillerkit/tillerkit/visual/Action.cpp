@@ -6,12 +6,12 @@ Action::Action(BaseElement* target, std::string_view name, int param, int subPar
     : actionTarget(target), data{std::string(name), param, subParam} {}
 
 bool Action::run() const {
-  if (actionTarget == nullptr) {
+  // The action may remove its own target from the tree.
+  Ref<BaseElement> target(actionTarget.get());
+  if (!target) {
     return false;
   }
-  // The action may remove its own target from the tree.
-  Ref<BaseElement> hold(actionTarget);
-  return actionTarget->handleAction(data);
+  return target->handleAction(data);
 }
 
 Ref<Action> createAction(BaseElement* target, std::string_view name, int param, int subParam) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tillerkit/base/Object.h"
+#include "tillerkit/base/WeakRef.h"
 #include "tillerkit/visual/ActionData.h"
 
 class BaseElement;
@@ -13,9 +14,10 @@ public:
   Action() = default;
   Action(BaseElement* target, std::string_view name, int param, int subParam);
 
-  // Not retained. The layout factory binds named targets after the tree is
-  // built by writing this field; an action without target does nothing.
-  BaseElement* actionTarget = nullptr;
+  // Not retained (null once the target is freed). The layout factory binds
+  // named targets after the tree is built by writing this field; an action
+  // without target does nothing.
+  WeakRef<BaseElement> actionTarget;
   ActionData data;
 
   // Sends the action to its target (a reference to the target is held for the

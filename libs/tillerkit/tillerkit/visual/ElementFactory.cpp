@@ -19,6 +19,11 @@ namespace {
 // Deeper layouts are taken for broken input rather than built recursively.
 constexpr int kMaxLayoutDepth = 256;
 constexpr int kDefaultMaxKeyFrames = 20;
+// Bounds of the numbers a layout gives a timeline: both size arrays (key
+// frames per track, the element's timeline slots), so a file cannot ask for
+// gigabytes.
+constexpr int kMaxKeyFramesLimit = 1000;
+constexpr int kMaxTimelineID = 255;
 constexpr int kActionGroupSize = 4;
 
 // --- Common attributes ------------------------------------------------------------
@@ -120,6 +125,26 @@ bool isTimelineTag(const std::string& tag) {
   return tag == "Timeline" || tag == "Sequence";
 }
 
+// Whether a timeline node's "ID" and "maxKeyFrames" are in range; reports the
+// first that is not.
+bool timelineNumbersInRange(const XMLNode& node) {
+  if (node.hasAttr("ID")) {
+    const int id = node.intAttr("ID");
+    if (id < 0 || id > kMaxTimelineID) {
+      reportLayoutError("timeline ID " + std::to_string(id) + " out of range", &node);
+      return false;
+    }
+  }
+  if (node.hasAttr("maxKeyFrames")) {
+    const int count = node.intAttr("maxKeyFrames");
+    if (count < 1 || count > kMaxKeyFramesLimit) {
+      reportLayoutError("maxKeyFrames " + std::to_string(count) + " out of range", &node);
+      return false;
+    }
+  }
+  return true;
+}
+
 // The text of a track or sequence node; reported as "no data" when empty.
 std::optional<std::string> nodeText(const XMLNode& node) {
   if (!node.data || trimmed(*node.data).empty()) {
@@ -173,6 +198,9 @@ Ref<BaseElement> ElementFactory::generateElementsRecursively(XMLNode* node) {
       continue;
     }
     if (isTimelineTag(child->name)) {
+      if (!timelineNumbersInRange(*child)) {
+        continue;
+      }
       int timelineID = 0;
       if (child->hasAttr("ID")) {
         timelineID = child->intAttr("ID");

@@ -26,8 +26,9 @@ class XMLNode;
 //     </GenericButton>
 //   </VBox>
 //
-// One factory builds one tree at a time; it may run on the resource loading
-// thread (layout constructors must allow that).
+// One factory builds one tree at a time, on the main thread: layout files of
+// a background batch are read and parsed on the loading thread and built on
+// the main thread (texts change the shared run-time fonts).
 //
 // Tags and classes. Tags map to element classes through a fixed registry of
 // layout constructors (no class is looked up by name otherwise). The
@@ -87,7 +88,8 @@ public:
   static LayoutConstructor layoutConstructorForTag(const std::string& tag);
 
   // Makes element-tree rows of the resource table (ResourceType 5) loadable:
-  // the layout file is read and built by a factory. Called once at start-up.
+  // the layout file is read and parsed where the row loads, and built by a
+  // factory on the main thread (a DeferredResource). Called once at start-up.
   static void registerElementResourceLoader();
 
 private:

@@ -5,6 +5,7 @@
 
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/core/DeferredResource.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/visual/ElementFactory.h"
@@ -116,6 +117,7 @@ Ref<Object> loadElementTree(const std::string& path) {
     return nullptr;
   }
   Ref<XMLDocument> document = create<XMLDocument>();
+  document->setSourceName(path);
   document->parseData(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   if (document->hasErrors()) {
@@ -125,8 +127,12 @@ Ref<Object> loadElementTree(const std::string& path) {
     reportAssertion("Layout file without elements: " + path);
     return nullptr;
   }
-  Ref<ElementFactory> factory = create<ElementFactory>();
-  return factory->generateElement(document->root());
+  // The tree is built on the main thread: its texts change the shared
+  // run-time fonts, which the main thread draws with.
+  return create<DeferredResource>([document]() -> Ref<Object> {
+    Ref<ElementFactory> factory = create<ElementFactory>();
+    return factory->generateElement(document->root());
+  });
 }
 
 }  // namespace

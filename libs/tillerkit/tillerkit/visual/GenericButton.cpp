@@ -1,7 +1,6 @@
 #include "tillerkit/visual/GenericButton.h"
 
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/base/Selector.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/LayoutErrors.h"
@@ -136,10 +135,8 @@ bool GenericButton::onTouchUpXY(float touchX, float touchY) {
 }
 
 void GenericButton::reportPress() {
-  if (delegate != nullptr) {
-    // The delegate may close the screen that owns it.
-    Ref<Object> hold = holdDuringCall(dynamic_cast<Object*>(delegate));
-    delegate->onButtonPressed(buttonID);
+  if (ButtonDelegate* target = delegate.get()) {
+    ButtonDelegate::reportPress(target, buttonID);
   } else if (onPressHandler) {
     // The handler may replace itself.
     const std::function<void(GenericButton*)> handler = onPressHandler;

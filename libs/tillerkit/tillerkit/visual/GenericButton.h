@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/WeakRef.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/ButtonDelegate.h"
 
@@ -34,7 +35,7 @@ public:
 
   int buttonID = 0;
   int state = 0;                       // 0 up, 1 down
-  ButtonDelegate* delegate = nullptr;  // not retained
+  WeakRef<ButtonDelegate> delegate;    // not retained; null once freed
   float touchLeftInc = 0;
   float touchRightInc = 0;
   float touchTopInc = 0;

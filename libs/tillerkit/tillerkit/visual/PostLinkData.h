@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tillerkit/base/Object.h"
+#include "tillerkit/base/WeakRef.h"
 #include "tillerkit/visual/Action.h"
 
 class BaseElement;
@@ -15,7 +16,7 @@ public:
   // `address` is the action's target field; the action is kept alive with it.
   PostLinkData(Action* action, std::string_view name);
 
-  BaseElement** address = nullptr;
+  WeakRef<BaseElement>* address = nullptr;
   std::string name;
 
 private:

@@ -103,11 +103,12 @@ void ScrollableContainer::snap(float d) {
     const float speed = std::max(distance * 4 * spointMoveMultiplier, 100.0f);
     moveToPointDeltaSpeed(target, d, speed);
     if (container->position() == target) {
-      const int reached = targetSpoint;
-      endSnap();
+      // The delegate hears while the snap is still on (it may read the
+      // target); the snap is cleared afterwards, whatever it started.
       if (delegate != nullptr) {
-        delegate->scrollableContainerReachedScrollPoint(this, reached);
+        delegate->scrollableContainerReachedScrollPoint(this, targetSpoint);
       }
+      endSnap();
     }
   } else if (canSkipScrollPoints && spointsNum >= 1 && !isZero(move) &&
              vectLength(move) < moveToStartMovingToSpoint && targetSpoint == -1) {

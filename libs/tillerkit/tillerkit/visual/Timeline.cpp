@@ -193,16 +193,16 @@ void Timeline::jumpToTrackKeyFrame(int trackType, int index) {
 }
 
 void Timeline::notifyReachedKeyFrame(KeyFrame* keyFrame, int index) {
-  if (delegate != nullptr) {
-    Ref<Object> hold = holdDelegate(delegate);
-    delegate->timelineReachedKeyFrameWithIndex(this, keyFrame, index);
+  if (TimelineDelegate* target = delegate.get()) {
+    Ref<Object> hold = holdDelegate(target);
+    target->timelineReachedKeyFrameWithIndex(this, keyFrame, index);
   }
 }
 
 void Timeline::notifyFinished() {
-  if (delegate != nullptr) {
-    Ref<Object> hold = holdDelegate(delegate);
-    delegate->timelineFinished(this);
+  if (TimelineDelegate* target = delegate.get()) {
+    Ref<Object> hold = holdDelegate(target);
+    target->timelineFinished(this);
   }
 }
 

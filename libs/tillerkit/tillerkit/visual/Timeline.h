@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tillerkit/base/Object.h"
+#include "tillerkit/base/WeakRef.h"
 #include "tillerkit/visual/KeyFrame.h"
 #include "tillerkit/visual/TimelineDelegate.h"
 #include "tillerkit/visual/TimelineTrack.h"
@@ -35,7 +36,7 @@ public:
 
   BaseElement* element = nullptr;  // the target; not retained
   int state = TIMELINE_STOPPED;
-  TimelineDelegate* delegate = nullptr;  // not retained
+  WeakRef<TimelineDelegate> delegate;  // not retained; null once freed
   float time = 0;
   float length = 0;  // latest end of all tracks (set by playTimeline)
   bool timelineDirReverse = false;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "tillerkit/base/WeakTarget.h"
+
 class Timeline;
 struct KeyFrame;
 
 // Told what a timeline does. Both calls are optional: the defaults do nothing.
 //
 // The timeline calls them from inside its update, so they may change the
-// element tree and play or stop timelines, the calling one included.
-class TimelineDelegate {
+// element tree and play or stop timelines, the calling one included. A
+// timeline holds its delegate weakly: a freed delegate is not called.
+class TimelineDelegate : public WeakTarget {
 public:
   virtual ~TimelineDelegate() = default;
 

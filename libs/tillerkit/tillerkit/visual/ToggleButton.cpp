@@ -1,7 +1,5 @@
 #include "tillerkit/visual/ToggleButton.h"
 
-#include "tillerkit/base/Selector.h"
-
 ToggleButton::ToggleButton(BaseElement* up1, BaseElement* down1, BaseElement* up2,
                            BaseElement* down2, int buttonID)
     : buttonID(buttonID),
@@ -18,23 +16,11 @@ ToggleButton::ToggleButton(BaseElement* up1, BaseElement* down1, BaseElement* up
   b2->setDelegate(this);
 }
 
-ToggleButton::~ToggleButton() {
-  // The buttons may outlive the toggle when someone else holds them.
-  for (GenericButton* button : {b1.get(), b2.get()}) {
-    if (button->delegate == this) {
-      button->setDelegate(nullptr);
-    }
-  }
-}
-
 void ToggleButton::onButtonPressed(int pressedID) {
   if (pressedID == 0 || pressedID == 1) {
     toggle();
   }
-  if (delegate != nullptr) {
-    Ref<Object> hold = holdDuringCall(dynamic_cast<Object*>(delegate));
-    delegate->onButtonPressed(buttonID);
-  }
+  ButtonDelegate::reportPress(delegate, buttonID);
 }
 
 void ToggleButton::toggle() {

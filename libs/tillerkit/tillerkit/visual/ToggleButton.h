@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tillerkit/base/WeakRef.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/ButtonDelegate.h"
 #include "tillerkit/visual/GenericButton.h"
@@ -12,9 +13,8 @@ class ToggleButton : public BaseElement, public ButtonDelegate {
 public:
   ToggleButton(BaseElement* up1, BaseElement* down1, BaseElement* up2, BaseElement* down2,
                int buttonID);
-  ~ToggleButton() override;
 
-  ButtonDelegate* delegate = nullptr;  // not retained
+  WeakRef<ButtonDelegate> delegate;  // not retained; null once freed
   int buttonID = 0;
   Ref<GenericButton> b1;  // child 0, button id 0
   Ref<GenericButton> b2;  // child 1, button id 1

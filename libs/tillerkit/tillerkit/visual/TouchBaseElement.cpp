@@ -2,7 +2,6 @@
 
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/MathHelpers.h"
-#include "tillerkit/base/Selector.h"
 
 bool TouchBaseElement::onTouchDownXY(float touchX, float touchY) {
   if (BaseElement::onTouchDownXY(touchX, touchY)) {
@@ -19,9 +18,6 @@ bool TouchBaseElement::onTouchDownXY(float touchX, float touchY) {
   if (static_cast<double>(onScreen.w) <= static_cast<double>(area.w) * 0.5) {
     return false;
   }
-  if (delegate != nullptr) {
-    Ref<Object> hold = holdDuringCall(dynamic_cast<Object*>(delegate));
-    delegate->onButtonPressed(bid);
-  }
+  ButtonDelegate::reportPress(delegate, bid);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/WeakRef.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/ButtonDelegate.h"
 
@@ -14,7 +15,7 @@ class TouchBaseElement : public BaseElement {
 public:
   int bid = 0;  // the id reported
   Rectangle bbc;
-  ButtonDelegate* delegate = nullptr;  // not retained
+  WeakRef<ButtonDelegate> delegate;  // not retained; null once freed
 
   // Children first: when one handles the touch, so does this element.
   bool onTouchDownXY(float touchX, float touchY) override;

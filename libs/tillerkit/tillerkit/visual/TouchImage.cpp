@@ -1,7 +1,5 @@
 #include "tillerkit/visual/TouchImage.h"
 
-#include "tillerkit/base/Selector.h"
-
 bool TouchImage::contains(float touchX, float touchY) const {
   return drawX <= touchX && touchX < drawX + width && drawY <= touchY && touchY < drawY + height;
 }
@@ -11,10 +9,7 @@ bool TouchImage::onTouchDownXY(float touchX, float touchY) {
   if (!contains(touchX, touchY)) {
     return false;
   }
-  if (delegate != nullptr) {
-    Ref<Object> hold = holdDuringCall(dynamic_cast<Object*>(delegate));
-    delegate->onButtonPressed(bid);
-  }
+  ButtonDelegate::reportPress(delegate, bid);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tillerkit/base/WeakRef.h"
 #include "tillerkit/visual/ButtonDelegate.h"
 #include "tillerkit/visual/Image.h"
 
@@ -11,7 +12,7 @@ public:
   using Image::Image;
 
   int bid = 0;                         // the id reported
-  ButtonDelegate* delegate = nullptr;  // not retained
+  WeakRef<ButtonDelegate> delegate;    // not retained; null once freed
 
   // Children get the touch first (their answer is ignored).
   bool onTouchDownXY(float touchX, float touchY) override;

@@ -108,6 +108,8 @@ TEST_F(RichTextTest, InsertsElementsOnce) {
   icon->width = 8;
   const std::vector<Ref<BaseElement>> elements{icon};
   AssertionCapture reports;
+  // The last index saturates at 2^31, beyond int (the sanitizer build checks
+  // that it is never converted).
   Ref<RichText> r = make("a[i:0]b[i:0][i:5][i:99999999999999999999]", 12, &elements);
   EXPECT_EQ(tree(r.get()), (Tree{{"a", "#", "b"}}));
   EXPECT_EQ(reports.count(), 1);

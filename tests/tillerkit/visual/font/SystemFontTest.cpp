@@ -77,6 +77,18 @@ TEST(SystemFont, StoredLettersAreSharedWithoutRedrawingOrReplacing) {
   EXPECT_EQ(second->placements, 2);
 }
 
+TEST(SystemFont, GlyphTexturesAreRGBA4444WhateverTheClassWideFormat) {
+  // The loading thread may have set its own format meanwhile; glyphs keep theirs.
+  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGB565);
+  Fonts f;
+  Ref<CountingText> t = f.text("Ж");
+  ASSERT_NE(f.font->getCharmap(1), nullptr);
+  EXPECT_EQ(f.font->getCharmap(1)->texture->pixelFormat(), PIXEL_FORMAT_RGBA4444);
+  EXPECT_EQ(f.font->getCharmap(1)->texture->texParams().minFilter, GL_LINEAR);
+  EXPECT_EQ(Texture2D::defaultAlphaPixelFormat(), PIXEL_FORMAT_RGB565);
+  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA8888);
+}
+
 TEST(SystemFont, ChangingTheLastTextOfABitmapDropsItBeforeRegistering) {
   Fonts f;
   Ref<CountingText> t = f.text("ЖЮ");

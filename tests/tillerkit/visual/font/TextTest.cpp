@@ -55,6 +55,8 @@ TEST(Text, BreaksLines) {
       {"two newlines give an empty line", "ab\n\ncd", 100, {"ab", "", "cd"}, 4},
       {"a last line ending in * is kept", "ab*", 100, {"ab*"}, 2},
       {"a last line ending in a space is kept", "ab ", 100, {"ab "}, 2},
+      {"a leftover of break characters only is no line", "ab\n*", 100, {"ab"}, 2},
+      {"nor is one of spaces and stars", "ab\n* *", 100, {"ab"}, 2},
       {"a whole character outside the basic plane", "a\U0001F600", 100, {"a\U0001F600"}, 1},
   };
   Ref<Font> font = letters();
@@ -64,6 +66,17 @@ TEST(Text, BreaksLines) {
     EXPECT_EQ(text->getLines(), c.lines) << c.what;
     EXPECT_EQ(text->stringLength, c.glyphs) << c.what;
   }
+}
+
+// With letter spacing a space advances further than it is wide: a break at a
+// single space carries the difference into the next line; a run of spaces
+// carries nothing.
+TEST(Text, ABreakAtASingleSpaceCarriesItsSpacing) {
+  using Lines = std::vector<std::string>;
+  Ref<Font> font = letters();
+  font->setCharOffsetLineOffsetSpaceWidth(2, 0, 5);
+  EXPECT_EQ(laidOut(font.get(), "aaaaa b ccc", 54)->getLines(), (Lines{"aaaaa", "b", "ccc"}));
+  EXPECT_EQ(laidOut(font.get(), "aaaaa  b ccc", 54)->getLines(), (Lines{"aaaaa", "b ccc"}));
 }
 
 TEST(Text, KeepsALastLineOfLettersTheFontLacks) {

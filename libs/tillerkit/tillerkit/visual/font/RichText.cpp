@@ -269,7 +269,9 @@ private:
     } else if (letter == U'a') {
       state_.rotation = first;
     } else {
-      placeElement(static_cast<int>(first));
+      // Numbers saturate at 2^31 as a float, which no int holds: such an
+      // index is out of range, and converting it would be undefined.
+      placeElement(first < kLargestNumber ? static_cast<int>(first) : -1);
     }
   }
 

@@ -117,11 +117,14 @@ void SystemFont::rebuildCharmap(int b) {
   const RgbaImage* bitmap = fg->getBitmap(b);
   if (bitmap == nullptr) return;
   Ref<PlatformImage> snapshot = create<PlatformImage>(*bitmap, ImageAlpha::PremultipliedLast);
-  Texture2D::setAntiAliasTexParameters();
-  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA4444);
-  Ref<Texture2D> texture = Texture2D::createWithImage(snapshot.get());
-  Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA8888);
+  // Format and filter go with this texture: the class-wide ones may be in use
+  // by a loader on the other thread.
+  Ref<Texture2D> texture = Texture2D::createWithImage(snapshot.get(), PIXEL_FORMAT_RGBA4444);
   if (!texture) return;
+  TexParams params = texture->texParams();
+  params.minFilter = GL_LINEAR;
+  params.magFilter = GL_LINEAR;
+  texture->setTexParams(params);
   const std::vector<Rectangle> quads = fg->getQuadsOfBitmap(b);
   texture->setQuadsCapacity(static_cast<int>(quads.size()));
   for (size_t j = 0; j < quads.size(); ++j) texture->setQuadAt(&quads[j], static_cast<int>(j));

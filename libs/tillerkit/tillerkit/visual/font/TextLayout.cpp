@@ -30,8 +30,10 @@ public:
   std::vector<LineBounds> run() {
     for (size_t i = 0; i < n_;) i = step(i);
     // The rest forms the last line, even when its last word measures nothing
-    // (a trailing '*', letters the font lacks).
-    if (lineStart_ < n_) lines_.push_back({lineStart_, n_});
+    // (letters the font lacks), unless it holds break characters only.
+    if (s_.find_first_not_of(U" \n*", lineStart_) != std::u32string::npos) {
+      lines_.push_back({lineStart_, n_});
+    }
     return lines_;
   }
 
@@ -69,8 +71,10 @@ private:
     return i + 1;
   }
 
-  // Ends the line at wrapIdx and starts the next one after the spaces there.
-  // When those spaces lie beyond i, the scan goes on after them with nothing
+  // Ends the line at wrapIdx and starts the next one after the spaces there;
+  // the word being measured carries over with each skipped space's width
+  // taken off (a single space leaves its advance minus its width). When
+  // several spaces run on beyond i, the scan goes on after them with nothing
   // carried over: scanning them again would move the break points back into
   // the line just ended.
   size_t endLine(size_t i) {
@@ -82,7 +86,7 @@ private:
     lineStart_ = next_;
     lineWidth_ = 0;
     wrapIdx_ = next_;
-    if (lineStart_ > i) {
+    if (lineStart_ > i + 1) {
       wordWidth_ = 0;
       return lineStart_;
     }
