@@ -101,7 +101,7 @@ class SoundMgr : public Object {
   // none when no device could be opened: sound is off.
   static bool hasOutput();
 
- private:
+private:
   // The sound resource of that id, reported when missing.
   Ref<OALSound> soundResource(int id) const;
   // The channel of the range to bind the sound to; -1 when it was restarted
