@@ -20,4 +20,11 @@ const ShippedEpisode* find(const std::string& id) {
   return nullptr;
 }
 
+bool isShippedMovie(const std::string& file) {
+  for (const ShippedEpisode& episode : kEpisodes) {
+    if (file == episode.movie) return true;
+  }
+  return false;
+}
+
 }  // namespace ShippedEpisodes

@@ -19,5 +19,7 @@ namespace ShippedEpisodes {
 const ShippedEpisode& seed();
 // The shipped episode with that store id, or null.
 const ShippedEpisode* find(const std::string& id);
+// Whether the name is the movie file of a shipped episode.
+bool isShippedMovie(const std::string& file);
 
 }  // namespace ShippedEpisodes
