@@ -46,7 +46,7 @@ VideoPlayer::VideoPlayer() {
 VideoPlayer::~VideoPlayer() {
   if (playerView_) {
     playerView_->playbackDelegate = nullptr;
-    playerView_->close();
+    playerView_->stop();
   }
 }
 

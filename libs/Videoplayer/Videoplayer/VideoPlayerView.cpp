@@ -24,8 +24,14 @@ VideoPlayerView::VideoPlayerView(PlaybackDelegate* delegate, MovieMgr* movies)
     : playbackDelegate(delegate),
       movies_(movies != nullptr ? movies : Application::sharedMovieMgr()) {}
 
-VideoPlayerView::~VideoPlayerView() {
-  if (movies_ != nullptr && movies_->delegate() == this) movies_->setDelegate(nullptr);
+VideoPlayerView::~VideoPlayerView() { stop(); }
+
+void VideoPlayerView::stop() {
+  open_ = false;
+  if (movies_ && movies_->delegate() == this) {
+    movies_->setDelegate(nullptr);
+    movies_->stop();
+  }
 }
 
 Ref<VideoPlayerView> VideoPlayerView::createWithPlaybackDelegate(PlaybackDelegate* delegate,
@@ -46,7 +52,7 @@ void VideoPlayerView::playVideoFromQueue() {
   while (open_ && failedInARow_ < static_cast<int>(videoQueue_.size())) {
     Ref<Video> next = videoQueue_.front();
     std::rotate(videoQueue_.begin(), videoQueue_.begin() + 1, videoQueue_.end());
-    if (movies_ != nullptr && isPlayableSource(next->sourceURL())) {
+    if (movies_ && isPlayableSource(next->sourceURL())) {
       playVideo(next.get());
       return;
     }
@@ -115,12 +121,8 @@ void VideoPlayerView::close() {
   Ref<VideoPlayerView> self(this);  // the delegate lets go of the screen
   if (started_ && !endReported_) currentProgress_ = now() - startedAt_;
   reportEnd();
-  open_ = false;
+  stop();
   videoQueue_.clear();
-  if (movies_ != nullptr && movies_->delegate() == this) {
-    movies_->setDelegate(nullptr);
-    movies_->stop();
-  }
   VideoPlayerHost::current().playTapSound();
   if (playbackDelegate != nullptr) playbackDelegate->onViewClosed();
 }

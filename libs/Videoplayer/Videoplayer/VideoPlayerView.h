@@ -31,6 +31,8 @@ public:
   void playLooped(const std::vector<Ref<Video>>& videos);
   // Ends playback and closes the screen; the delegate hears onViewClosed.
   void close();
+  // Stops the movie without a word to anybody (the owner goes away).
+  void stop();
   // Fraction of the current video played; 0 while its length is unknown.
   float percentProgress() const;
   // The 64-bit "videoId" of the URL's query: the first part "videoId=N";
@@ -54,7 +56,7 @@ private:
   void reportEnd();
   double now() const;
 
-  MovieMgr* movies_;
+  Ref<MovieMgr> movies_;  // kept: the application may let go of it first
   std::vector<Ref<Video>> videoQueue_;
   Ref<Video> current_;
   double startedAt_ = 0;
