@@ -150,7 +150,8 @@ std::string EpisodeListManager::episodeListURL() {
 
 void EpisodeListManager::startFetching() {
   if (VideoServerSettings::feedServer().empty()) {
-    Log::info("no episode feed is configured: the shipped episodes stay");
+    // The default: a debug line only, so that every start-up stays quiet.
+    Log::debug("no episode feed is configured: the shipped episodes stay");
     return;
   }
   const std::string url = episodeListURL();
