@@ -19,10 +19,39 @@ png_image blankImage() {
   return image;
 }
 
+bool wellFormed(const RgbaImage& image) {
+  return !image.empty() &&
+         image.pixels.size() == static_cast<size_t>(image.width) * image.height * 4;
+}
+
 }  // namespace
 
+std::optional<std::string> encodePng(const RgbaImage& image) {
+  if (!wellFormed(image)) {
+    Log::error("cannot encode a PNG: the picture is empty or malformed");
+    return std::nullopt;
+  }
+  png_image png = blankImage();
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png_alloc_size_t size = 0;
+  // The first call measures, the second writes.
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr) == 0) {
+    Log::error(std::string("cannot encode a PNG: ") + png.message);
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  std::string bytes(size, '\0');
+  const int ok =
+      png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr);
+  png_image_free(&png);
+  if (ok == 0) return std::nullopt;
+  bytes.resize(size);
+  return bytes;
+}
+
 bool writePng(const std::string& path, const RgbaImage& image) {
-  if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+  if (!wellFormed(image)) {
     Log::error("cannot write " + path + ": the picture is empty or malformed");
     return false;
   }

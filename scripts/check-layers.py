@@ -10,9 +10,10 @@ The layers, low to high (peers share a line):
   libs/tillerkit/tillerkit/      base < support < core < net, visual
                                  < visual/font, media < helpers < app
   libs/kiln/                     on the framework's base only
-  libs/banners/, libs/GameCenter/
-                                 the online services, each on the whole
-                                 framework (and the platform) only
+  libs/banners/, libs/GameCenter/, libs/Videoplayer/
+                                 the online services (the last the cartoon
+                                 services), each on the whole framework (and
+                                 the platform) only
   classes/                       widgets < popups < services < progress
                                  < resources < level/effects < level/objects
                                  < level/mechanisms < level < hints < play
@@ -60,6 +61,7 @@ GAME_LAYERS = [
 ONLINE_SERVICES = {
     "banners/": "libs/banners/",
     "GameCenter/": "libs/GameCenter/",
+    "Videoplayer/": "libs/Videoplayer/",
 }
 # Folders the level scene never includes, though some are below it.
 LEVEL_SCENE_NEVER_INCLUDES = ["hints", "play", "menu", "popups", "root"]

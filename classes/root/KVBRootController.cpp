@@ -2,6 +2,7 @@
 
 #include "GameCenter/GameCenter.h"
 #include "banners/ServerConfigManager.h"
+#include "classes/VideoPlayer/GalleryServices.h"
 #include "classes/menu/MenuController.h"
 #include "classes/popups/AlertPopup.h"
 #include "classes/progress/AchievementReporter.h"
@@ -42,6 +43,7 @@ KVBRootController::KVBRootController(ViewController* parent)
   setViewTransition(TRANSITION_NONE);
   cloudNotificationListener_ = create<CloudSupport>();
   GameRoot::install(this);
+  GalleryServices::install();
   setAlertPresenter(&presentAlertAsPopup);
   // The daily gift's schedule asks the configuration feed from the start.
   ServerConfigManager::instance().addDelegate(&DailyRewardServerConfig::instance());
@@ -50,6 +52,7 @@ KVBRootController::KVBRootController(ViewController* parent)
 
 KVBRootController::~KVBRootController() {
   setAlertPresenter(nullptr);
+  GalleryServices::uninstall();
   TimerQueue::shared().cancelAll(this);
   // The GameCenter object goes with the root, and the posts it would take.
   AchievementReporter::cancelDelayedPosts();
@@ -106,6 +109,7 @@ void KVBRootController::activate() {
   setViewTransition(TRANSITION_FADE_BLACK);
   KVBPreferences::setGameSessionsCount(KVBPreferences::getGameSessionsCount() + 1);
   KVBPreferences::setCurtainBannerWasForcedInThisSession(false);
+  GalleryServices::startCartoonSource();
   activationDate_ = absoluteTime();
 }
 

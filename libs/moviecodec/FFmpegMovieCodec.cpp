@@ -173,9 +173,15 @@ void FFmpegMovieCodec::convertVideo(MovieVideoFrame& video) {
       scaler_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
       video.width, video.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (scaler_ != nullptr) {
-    std::uint8_t* planes[4] = {video.rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {video.width * 4, 0, 0, 0};
+    const std::size_t row = static_cast<std::size_t>(video.width) * 4;
+    const std::size_t stride = (row + 63) / 64 * 64;
+    scaled_.resize(stride * (static_cast<std::size_t>(video.height) + 1));
+    std::uint8_t* planes[4] = {scaled_.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+    for (int y = 0; y < video.height; ++y) {
+      std::copy_n(scaled_.data() + y * stride, row, video.rgba.data() + y * row);
+    }
   }
   av_frame_unref(frame_);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "tillerkit/media/MovieCodec.h"
 
 struct AVCodecContext;
@@ -52,6 +54,9 @@ private:
   double frameDuration_ = 0.04;
   double startTime_ = 0;  // the file's first timestamp: times count from it
   SwsContext* scaler_ = nullptr;
+  // What the scaler writes: rows padded to 64 bytes, and a spare row, since
+  // its vector code writes whole blocks past the end of a row.
+  std::vector<std::uint8_t> scaled_;
   SwrContext* resampler_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;

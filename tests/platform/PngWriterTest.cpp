@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/PngWriter.h"
@@ -20,7 +22,12 @@ TEST(PngWriter, RoundTripKeepsSizeAndEveryPixel) {
   const std::string path = tempPath("round.png");
   ASSERT_TRUE(writePng(path, image));
   const std::optional<RgbaImage> back = readPng(path);
+  std::ifstream file(path, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
   std::remove(path.c_str());
+  // Encoded in memory, the picture is the same file.
+  EXPECT_EQ(encodePng(image), written);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->width, 5);
   EXPECT_EQ(back->height, 3);
@@ -30,6 +37,7 @@ TEST(PngWriter, RoundTripKeepsSizeAndEveryPixel) {
 TEST(PngWriter, FailuresAreAnswersNotCrashes) {
   EXPECT_FALSE(writePng("/nonexistent-folder/out.png", RgbaImage(2, 2)));
   EXPECT_FALSE(writePng(tempPath("empty.png"), RgbaImage()));
+  EXPECT_FALSE(encodePng(RgbaImage()).has_value());
   EXPECT_FALSE(readPng("/nonexistent-folder/in.png").has_value());
 
   const std::string notPng = tempPath("not.png");

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace resgen {
 
@@ -107,6 +108,42 @@ std::vector<std::uint8_t> encodeAlphaPng(const Picture& picture) {
     grey[i] = picture.pixels[i * 4 + 3];
   }
   return writePngMemory(grey, picture.width, picture.height, PNG_FORMAT_GRAY);
+}
+
+Picture withClearPixelsFilled(const Picture& picture, int reach) {
+  Picture filled = picture;
+  const int width = picture.width;
+  const int height = picture.height;
+  const auto at = [&](int x, int y) { return (static_cast<size_t>(y) * width + x) * 4; };
+  // Rings outwards from the drawn pixels, one pixel a step: a clear pixel
+  // takes the colour of the first neighbour of the previous ring.
+  std::vector<int> distance(static_cast<size_t>(width) * height, -1);
+  std::vector<std::pair<int, int>> ring;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (picture.pixels[at(x, y) + 3] == 0) continue;
+      distance[static_cast<size_t>(y) * width + x] = 0;
+      ring.emplace_back(x, y);
+    }
+  }
+  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (int step = 1; step <= reach && !ring.empty(); ++step) {
+    std::vector<std::pair<int, int>> next;
+    for (const auto& [x, y] : ring) {
+      for (const auto& [dx, dy] : kSteps) {
+        const int nx = x + dx;
+        const int ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+        int& seen = distance[static_cast<size_t>(ny) * width + nx];
+        if (seen >= 0) continue;
+        seen = step;
+        std::memcpy(&filled.pixels[at(nx, ny)], &filled.pixels[at(x, y)], 3);
+        next.emplace_back(nx, ny);
+      }
+    }
+    ring = std::move(next);
+  }
+  return filled;
 }
 
 std::vector<std::uint8_t> encodeJpeg(const Picture& picture) {

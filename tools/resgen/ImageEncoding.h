@@ -18,6 +18,15 @@ std::vector<std::uint8_t> encodePng(const Picture& picture);
 // JPEG.
 std::vector<std::uint8_t> encodeAlphaPng(const Picture& picture);
 
+// The picture with the colour of each clear pixel within `reach` pixels of a
+// drawn one taken from the nearest drawn pixel (alpha stays 0). A JPEG
+// stores colour in blocks of pixels (16 x 16 with halved colour
+// resolution), so the clear gaps between the quads of an atlas would
+// otherwise pull the colour of the quads' edge pixels towards black: a
+// seam wherever two quads are drawn side by side (a frame put together
+// from mirrored quarters).
+Picture withClearPixelsFilled(const Picture& picture, int reach = 16);
+
 // A baseline JPEG (quality 90) of the picture over black, that is of its
 // premultiplied colours: combining it with its alpha picture over black gives
 // the picture back (up to the JPEG's loss).

@@ -1,6 +1,7 @@
 #include "resgen/MediaManifest.h"
 
 #include <array>
+#include <filesystem>
 #include <utility>
 
 #include "resgen/ManifestValues.h"
@@ -75,15 +76,35 @@ bool parseFrames(const std::string& item, MovieFrames& frames) {
   return slash == std::string::npos || parseColour(colours.substr(slash + 1), frames.right);
 }
 
-bool parseFrameList(const std::string& text, std::vector<MovieFrames>& value) {
+// One item of a frame list drawn from art: a picture id, then "*count".
+bool parseArtFrames(const std::string& item, MovieFrames& frames) {
+  const std::size_t star = item.find('*');
+  frames.art = item.substr(0, star);
+  if (star != std::string::npos &&
+      (!parseValue(item.substr(star + 1), frames.count) || frames.count < 1)) {
+    return false;
+  }
+  return !frames.art.empty();
+}
+
+template <typename ParseItem>
+bool parseRuns(const std::string& text, std::vector<MovieFrames>& value, ParseItem parseItem) {
   std::vector<MovieFrames> runs;
   for (const std::string& item : splitList(text)) {
     MovieFrames frames;
-    if (!parseFrames(item, frames)) return false;
+    if (!parseItem(item, frames)) return false;
     runs.push_back(frames);
   }
   value = runs;
   return !runs.empty();
+}
+
+bool parseFrameList(const std::string& text, std::vector<MovieFrames>& value) {
+  return parseRuns(text, value, parseFrames);
+}
+
+bool parseArtFrameList(const std::string& text, std::vector<MovieFrames>& value) {
+  return parseRuns(text, value, parseArtFrames);
 }
 
 // Reads attribute `name` with `parse`, reporting a value it refuses.
@@ -131,14 +152,23 @@ void readSound(const AttributeFinder& find, MediaManifest& into, const MistakeRe
   into.sounds.push_back(sound);
 }
 
-void readMovie(const AttributeFinder& find, MediaManifest& into, const MistakeReporter& fail) {
+void readMovie(const AttributeFinder& find, const std::string& source, MediaManifest& into,
+               const MistakeReporter& fail) {
   MovieEntry movie;
   movie.file = readFile(find, fail, "movie");
   readAttribute(find, fail, "width", movie.width, parseInt);
   readAttribute(find, fail, "height", movie.height, parseInt);
   readAttribute(find, fail, "fps", movie.fps, parseInt);
   readAttribute(find, fail, "tone", movie.tone, parseInt);
-  readAttribute(find, fail, "frames", movie.frames, parseFrameList);
+  readAttribute(find, fail, "notes", movie.notes, parseNotes);
+  readAttribute(find, fail, "wave", movie.wave, parseWave);
+  if (const std::string* art = find("art")) {
+    // Art files are named from the manifest's own folder.
+    movie.art = (std::filesystem::path(source).parent_path() / *art).lexically_normal().string();
+    readAttribute(find, fail, "frames", movie.frames, parseArtFrameList);
+  } else {
+    readAttribute(find, fail, "frames", movie.frames, parseFrameList);
+  }
   // MPEG-4 video wants even sizes; the halves of a split frame then meet on a
   // chroma boundary.
   if (movie.width < 16 || movie.height < 16 || movie.width > 1920 || movie.height > 1080 ||
@@ -163,7 +193,7 @@ void readMediaElement(const std::string& name, const AttributeFinder& find,
     into.sounds.back().source = source;
     into.sounds.back().line = line;
   } else if (name == "movie") {
-    readMovie(find, into, fail);
+    readMovie(find, source, into, fail);
     into.movies.back().source = source;
     into.movies.back().line = line;
   }

@@ -45,21 +45,31 @@ struct RgbColour {
 };
 
 // A run of identical movie frames: one colour, or one colour on the left
-// half and another on the right.
+// half and another on the right; or, in a movie drawn from art, the picture
+// with that id in the movie's art file.
 struct MovieFrames {
   RgbColour left;
   RgbColour right;
+  std::string art;
   int count = 1;
 };
 
-// A <movie>: MPEG-4 video in a QuickTime file, with a mono 16-bit PCM tone
-// as its sound track (none when the tone is 0).
+// A <movie>: MPEG-4 video in a QuickTime file, with a mono 16-bit PCM sound
+// track: a tone (none when the tone is 0), or a tune of notes.
 struct MovieEntry {
   std::string file;
   int width = 96;
   int height = 64;
   int fps = 10;
   int tone = 440;  // Hz
+  // The tune played instead of the tone: frequencies in Hz, equal lengths
+  // over the whole movie, in this waveform.
+  std::vector<int> notes;
+  Waveform wave = Waveform::Sine;
+  // The SVG file (SvgArt) whose pictures are the frames, as a path; empty
+  // for frames of colours. Each frame is its picture drawn at the movie's
+  // size, one unit a pixel.
+  std::string art;
   std::vector<MovieFrames> frames;
   std::string source;
   int line = 0;

@@ -13,6 +13,9 @@ extern "C" {
 #include <memory>
 #include <numbers>
 
+#include "resgen/SoundSynth.h"
+#include "resgen/SvgArt.h"
+
 namespace resgen {
 
 namespace {
@@ -95,6 +98,74 @@ void toYuv(const RgbColour& c, std::uint8_t& y, std::uint8_t& u, std::uint8_t& v
   v = static_cast<std::uint8_t>(((112 * c.r - 94 * c.g - 18 * c.b + 128) >> 8) + 128);
 }
 
+// A picture of the art file at the frame's size, opaque: pixels the art
+// leaves transparent are black.
+bool renderArtFrame(SvgArt& art, const std::string& id, int width, int height,
+                    std::vector<std::uint8_t>& rgb, std::string& error) {
+  TextureEntry page;
+  page.width = width;
+  page.height = height;
+  QuadEntry quad;
+  quad.width = quad.artWidth = width;
+  quad.height = quad.artHeight = height;
+  quad.art = id;
+  page.quads.push_back(quad);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  const bool drawn = art.drawQuads(cr, page);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  if (!drawn) {
+    error = art.error();
+  } else {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* out = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        out[0] = static_cast<std::uint8_t>(row[x] >> 16);
+        out[1] = static_cast<std::uint8_t>(row[x] >> 8);
+        out[2] = static_cast<std::uint8_t>(row[x]);
+      }
+    }
+  }
+  cairo_surface_destroy(surface);
+  return drawn;
+}
+
+// An RGB picture into the frame's planes; each chroma sample is the mean of
+// its four pixels.
+void paintPicture(AVFrame* frame, const std::vector<std::uint8_t>& rgb) {
+  const int width = frame->width;
+  for (int y = 0; y < frame->height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+      std::uint8_t yy, u, v;
+      toYuv(RgbColour{p[0], p[1], p[2]}, yy, u, v);
+      frame->data[0][y * frame->linesize[0] + x] = yy;
+    }
+  }
+  for (int y = 0; y < frame->height / 2; ++y) {
+    for (int x = 0; x < width / 2; ++x) {
+      int sum[3] = {0, 0, 0};
+      for (int d = 0; d < 4; ++d) {
+        const std::uint8_t* p =
+            &rgb[(static_cast<std::size_t>(2 * y + d / 2) * width + 2 * x + d % 2) * 3];
+        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+      }
+      const RgbColour mean{static_cast<std::uint8_t>((sum[0] + 2) / 4),
+                           static_cast<std::uint8_t>((sum[1] + 2) / 4),
+                           static_cast<std::uint8_t>((sum[2] + 2) / 4)};
+      std::uint8_t yy, u, v;
+      toYuv(mean, yy, u, v);
+      frame->data[1][y * frame->linesize[1] + x] = u;
+      frame->data[2][y * frame->linesize[2] + x] = v;
+    }
+  }
+}
+
 void paintFrame(AVFrame* frame, const MovieFrames& run) {
   std::uint8_t yuv[2][3];
   toYuv(run.left, yuv[0][0], yuv[0][1], yuv[0][2]);
@@ -115,14 +186,16 @@ public:
   MovieWriter(const MovieEntry& movie, std::string& error) : movie_(movie), error_(error) {}
 
   std::vector<std::uint8_t> run() {
-    if (!openOutput() || !addVideo() || (movie_.tone > 0 && !addAudio()) || !writeHeader() ||
-        !writeVideo() || (movie_.tone > 0 && !writeAudio()) || !finish()) {
+    if (!openOutput() || !addVideo() || (hasSound() && !addAudio()) || !writeHeader() ||
+        !writeVideo() || (hasSound() && !writeAudio()) || !finish()) {
       return {};
     }
     return std::move(output_.bytes);
   }
 
 private:
+  bool hasSound() const { return movie_.tone > 0 || !movie_.notes.empty(); }
+
   bool fail(const std::string& what) {
     error_ = what;
     return false;
@@ -200,11 +273,26 @@ private:
     frame->width = movie_.width;
     frame->height = movie_.height;
     if (av_frame_get_buffer(frame.get(), 0) < 0) return fail("out of memory");
+    SvgArt art;
+    if (!movie_.art.empty() && !art.load(movie_.art)) return fail(art.error());
+    std::vector<std::uint8_t> rgb;
     std::int64_t pts = 0;
     for (const MovieFrames& run : movie_.frames) {
+      if (!run.art.empty() && !art.hasPicture(run.art)) {
+        return fail(movie_.art + " has no picture \"" + run.art + "\"");
+      }
+      std::string error;
+      if (!run.art.empty() &&
+          !renderArtFrame(art, run.art, movie_.width, movie_.height, rgb, error)) {
+        return fail(error);
+      }
       for (int i = 0; i < run.count; ++i) {
         if (av_frame_make_writable(frame.get()) < 0) return fail("out of memory");
-        paintFrame(frame.get(), run);
+        if (run.art.empty()) {
+          paintFrame(frame.get(), run);
+        } else {
+          paintPicture(frame.get(), rgb);
+        }
         frame->pts = pts++;
         if (!encode(video_, frame.get())) return false;
       }
@@ -213,8 +301,32 @@ private:
     return encode(video_, nullptr);
   }
 
+  // The tone, or the tune over the movie's whole length.
+  std::vector<std::int16_t> soundTrack(std::int64_t total) const {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(total));
+    if (!movie_.notes.empty()) {
+      SoundEntry tune;
+      tune.rate = kAudioRate;
+      tune.milliseconds = static_cast<int>(total * 1000 / kAudioRate);
+      tune.wave = movie_.wave;
+      tune.notes = movie_.notes;
+      tune.volume = 40;
+      const std::vector<std::int16_t> synthesised = synthesizeSound(tune);
+      std::copy_n(synthesised.begin(), std::min(synthesised.size(), samples.size()),
+                  samples.begin());
+      return samples;
+    }
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const double t = static_cast<double>(i) / kAudioRate;
+      samples[i] = static_cast<std::int16_t>(
+          std::lround(32767 * kToneLevel * std::sin(2 * std::numbers::pi * movie_.tone * t)));
+    }
+    return samples;
+  }
+
   bool writeAudio() {
     const std::int64_t total = videoFrames_ * kAudioRate / movie_.fps;
+    const std::vector<std::int16_t> track = soundTrack(total);
     FramePtr frame(av_frame_alloc());
     frame->format = AV_SAMPLE_FMT_S16;
     frame->sample_rate = kAudioRate;
@@ -224,11 +336,7 @@ private:
           static_cast<int>(std::min<std::int64_t>(kAudioFrameSamples, total - start));
       if (av_frame_get_buffer(frame.get(), 0) < 0) return fail("out of memory");
       auto* samples = reinterpret_cast<std::int16_t*>(frame->data[0]);
-      for (int i = 0; i < frame->nb_samples; ++i) {
-        const double t = static_cast<double>(start + i) / kAudioRate;
-        samples[i] = static_cast<std::int16_t>(
-            std::lround(32767 * kToneLevel * std::sin(2 * std::numbers::pi * movie_.tone * t)));
-      }
+      std::copy_n(track.begin() + start, frame->nb_samples, samples);
       frame->pts = start;
       if (!encode(audio_, frame.get())) return false;
       av_frame_unref(frame.get());

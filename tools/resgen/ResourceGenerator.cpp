@@ -58,7 +58,7 @@ void addPictureFiles(const TextureEntry& texture, FileCollector& out, const std:
       out.add(texture.file, encodeJpeg(picture), where);
       break;
     case FileFormat::JpegWithAlpha:
-      out.add(texture.file, encodeJpeg(picture), where);
+      out.add(texture.file, encodeJpeg(withClearPixelsFilled(picture)), where);
       out.add(alphaPictureName(texture.file), encodeAlphaPng(picture), where);
       break;
   }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "Videoplayer/EpisodeListManager.h"
+#include "Videoplayer/VideoPlayer.h"
 #include "classes/app/KVBApp.h"
 #include "classes/menu/MenuController.h"
 #include "classes/resources/GameResourcesFixture.h"
@@ -233,6 +235,8 @@ protected:
     KVBRootController::forgetBannerFeed();
     KVBRootController::forgetSisterApps();
     LevelDigests::replaceTable({});
+    VideoPlayer::resetInstance();
+    EpisodeListManager::resetSharedInstance();
   }
 
   TempDir data;

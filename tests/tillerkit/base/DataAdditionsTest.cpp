@@ -32,4 +32,20 @@ TEST(DataAdditions, Base64DecodingUndoesEncodingWithLineBreaks) {
   EXPECT_EQ(decoded(encoded), all);
 }
 
+// Identifiers from outside become names that stay in their folder.
+TEST(DataAdditions, SafeFileNamesKeepPlainIdentifiersAndHexTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1000000000002", "1000000000002"},
+      {"abc_DEF-9", "abc_DEF-9"},
+      {"../x", "x2e2e2f78"},
+      {"a b", "x612062"},
+      {".", "x2e"},
+      {"", ""},
+      {std::string(64, 'a'), std::string(64, 'a')},
+      {std::string(65, 'a'), ""},
+  };
+  for (const auto& [identifier, name] : cases)
+    EXPECT_EQ(safeFileName(identifier), name) << identifier;
+}
+
 }  // namespace

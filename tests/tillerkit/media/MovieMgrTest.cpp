@@ -25,8 +25,10 @@ const char* const kMovie = "sample_movie.mov";
 
 class CountingDelegate : public MovieMgrDelegate {
  public:
-  void moviePlaybackFinished(const std::string& url) override { urls.push_back(url); }
-  std::vector<std::string> urls;
+   void moviePlaybackStarted(const std::string& url) override { starts.push_back(url); }
+   void moviePlaybackFinished(const std::string& url) override { urls.push_back(url); }
+   std::vector<std::string> starts;
+   std::vector<std::string> urls;
 };
 
 bool isRed(Rgba p) { return p.r > 220 && p.g < 40 && p.b < 40; }
@@ -111,6 +113,7 @@ TEST_F(Movies, FramesShowOnTheCanvasTurnedToLandscape) {
 
 TEST_F(Movies, AMoviePlayedToItsEndIsReportedOnce) {
   startMovie();
+  EXPECT_EQ(delegate.starts, std::vector<std::string>{kMovie});
   for (int i = 0; i < 12; ++i) frame(0.1);
   EXPECT_EQ(delegate.urls, std::vector<std::string>{kMovie});
   EXPECT_EQ(movies->moviePlayer(), nullptr);
@@ -173,6 +176,7 @@ TEST_F(Movies, NothingButHTTPSOrBundleFilesIsOpened) {
     EXPECT_EQ(delegate.urls, std::vector<std::string>{url});
   }
   EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(delegate.starts.empty());  // neither could be played
 }
 
 // A movie outside the bundle is refused, even a playable one: it ends at

@@ -71,6 +71,20 @@ TEST(TexturePixels, HalvingAveragesBlocksAndDropsAnOddEdge) {
   EXPECT_EQ(halvePixels(rgba, 3, 2), (std::vector<std::uint8_t>{15, 15, 15, 15}));
 }
 
+// Shrinking averages what each new pixel covers (transparent pixels lend no
+// colour); enlarging repeats the pixel under each new one.
+TEST(TexturePixels, ResamplingCoversTheOldPixels) {
+  // Two pixels in a row: opaque red, transparent green.
+  const std::vector<std::uint8_t> pair = {255, 0, 0, 255, 0, 255, 0, 0};
+  EXPECT_EQ(resamplePixels(pair, 2, 1, 1, 1), (std::vector<std::uint8_t>{255, 0, 0, 128}));
+  EXPECT_EQ(resamplePixels(pair, 2, 1, 4, 1),
+            (std::vector<std::uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // Three grey levels into two: the middle one is shared half and half.
+  const std::vector<std::uint8_t> greys = {0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255};
+  EXPECT_EQ(resamplePixels(greys, 3, 1, 2, 1),
+            (std::vector<std::uint8_t>{30, 30, 30, 255, 150, 150, 150, 255}));
+}
+
 TEST(TexturePixels, PvrtcImagesTakeAtLeastThirtyTwoBytes) {
   EXPECT_EQ(pvrtcDataSize(8, 2), 32);
   EXPECT_EQ(pvrtcDataSize(8, 4), 32);

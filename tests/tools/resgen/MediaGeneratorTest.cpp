@@ -79,6 +79,8 @@ TEST(MediaManifest, MistakesSayWhere) {
       {"<movie file=\"m.mov\" frames=\"#ff0000*0\"/>", ":2: bad value \"#ff0000*0\" for frames"},
       {"<movie file=\"m.mov\" width=\"30\" frames=\"#ff0000\"/>", ":2: a movie is 16 to 1920"},
       {"<movie file=\"m.mov\"/>", ":2: <movie> needs its frames"},
+      {"<movie file=\"m.mov\" art=\"a.svg\" frames=\"f1,*2\"/>",
+       ":2: bad value \"f1,*2\" for frames"},
   };
   for (const Case& c : cases) {
     resgen::ManifestReader reader;
@@ -110,6 +112,25 @@ TEST(MediaManifest, FrameRunsAndSoundDefaults) {
   EXPECT_EQ(frames[0].right, (resgen::RgbColour{0, 0, 255}));
   EXPECT_EQ(frames[1].count, 1);
   EXPECT_EQ(frames[1].right, (resgen::RgbColour{0, 255, 0}));
+}
+
+// A movie drawn from art names its frames' pictures; its art file is found
+// from the manifest's folder, and a tune replaces the tone.
+TEST(MediaManifest, FramesOfArtAndATune) {
+  resgen::ManifestReader reader;
+  resgen::ResourceManifest manifest;
+  ASSERT_TRUE(
+      reader.readText("<manifest><movie file=\"m.mov\" art=\"../art/a.svg\" frames=\"f00*2,f01\" "
+                      "notes=\"440,660\" wave=\"triangle\"/></manifest>",
+                      "content/manifest/m.xml", manifest));
+  const resgen::MovieEntry& movie = manifest.media.movies.at(0);
+  EXPECT_EQ(movie.art, "content/art/a.svg");
+  ASSERT_EQ(movie.frames.size(), 2u);
+  EXPECT_EQ(movie.frames[0].art, "f00");
+  EXPECT_EQ(movie.frames[0].count, 2);
+  EXPECT_EQ(movie.frames[1].art, "f01");
+  EXPECT_EQ(movie.notes, (std::vector<int>{440, 660}));
+  EXPECT_EQ(movie.wave, resgen::Waveform::Triangle);
 }
 
 }  // namespace

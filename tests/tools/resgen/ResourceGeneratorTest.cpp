@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "resgen/ImageEncoding.h"
 #include "resgen/ManifestReader.h"
 #include "resgen/ResourceGenerator.h"
 
@@ -293,6 +294,34 @@ TEST(ResourceGenerator, JpegWithAlphaPicture) {
   EXPECT_EQ(alpha[12 * 40 + 20], 128);
   EXPECT_NE(readText(scratch / "out" / "pic.jpeg.info.xml").find("fileFormat=\"3\""),
             std::string::npos);
+}
+
+// A quad that ends beside a clear gap keeps its colour up to its edge in the
+// JPEG: the gap takes the colour of the nearest drawn pixel (its alpha stays
+// clear), so the JPEG's colour blocks have nothing dark to blend in.
+TEST(ResourceGenerator, JpegQuadEdgesKeepTheirColourBesideClearGaps) {
+  resgen::Picture picture{32, 16, Bytes(32 * 16 * 4, 0)};
+  const Bytes orange = {200, 120, 40, 255};
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 13; ++x)
+      std::copy(orange.begin(), orange.end(), &picture.pixels[(y * 32 + x) * 4]);
+  }
+  const resgen::Picture filled = resgen::withClearPixelsFilled(picture);
+  EXPECT_EQ(Bytes(&filled.pixels[(8 * 32 + 20) * 4], &filled.pixels[(8 * 32 + 20) * 4 + 4]),
+            (Bytes{200, 120, 40, 0}));
+  EXPECT_EQ(Bytes(&filled.pixels[(8 * 32 + 31) * 4], &filled.pixels[(8 * 32 + 31) * 4 + 4]),
+            (Bytes{0, 0, 0, 0}))
+      << "beyond the reach the gap stays black";
+
+  Scratch scratch;
+  const Bytes jpeg = resgen::encodeJpeg(resgen::withClearPixelsFilled(picture));
+  std::ofstream(scratch / "edge.jpeg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  int width = 0;
+  int height = 0;
+  const Bytes colour = decodeJpeg(scratch / "edge.jpeg", width, height);
+  ASSERT_EQ(width, 32);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(colour[(8 * 32 + 12) * 3 + c], orange[c], 6) << c;
 }
 
 // Strings keep their manifest order (their index); a locale an entry leaves

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 // The 6-bit value of a Base64 character, or -1.
@@ -47,4 +50,20 @@ std::vector<uint8_t> base64DataFromString(std::string_view text) {
 bool addSkipBackupAttribute(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string safeFileName(std::string_view identifier) {
+  constexpr std::size_t kMaxLength = 64;
+  if (identifier.empty() || identifier.size() > kMaxLength) return "";
+  const bool plain = std::all_of(identifier.begin(), identifier.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
+  if (plain) return std::string(identifier);
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex = "x";
+  for (unsigned char c : identifier) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
 }

@@ -84,6 +84,7 @@ void MovieMgr::moviePlayerLoadStateChanged(MoviePlayer* player) {
   layOutPlayerView();
   moviePlayer_->play();
   addTouchOverlay();
+  if (delegate_ != nullptr) delegate_->moviePlaybackStarted(urlString_);
 }
 
 // The player's view lies in landscape across the portrait screen: a box of

@@ -1,6 +1,7 @@
 #include "tillerkit/support/ImageDecoder.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,14 @@ bool startsWith(const std::vector<std::uint8_t>& bytes, std::initializer_list<st
   return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-bool sizeAllowed(std::uint64_t width, std::uint64_t height) {
-  return width > 0 && height > 0 && width <= kMaxDecodedImageSide && height <= kMaxDecodedImageSide;
+bool sizeAllowed(std::uint64_t width, std::uint64_t height, int maxSide) {
+  const auto limit = static_cast<std::uint64_t>(std::min(maxSide, kMaxDecodedImageSide));
+  return width > 0 && height > 0 && width <= limit && height <= limit;
 }
 
 // libpng's simplified interface reports errors through return values, so no
 // longjmp crosses C++ frames.
-Ref<PlatformImage> decodePng(const std::vector<std::uint8_t>& bytes) {
+Ref<PlatformImage> decodePng(const std::vector<std::uint8_t>& bytes, int maxSide) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -32,7 +34,7 @@ Ref<PlatformImage> decodePng(const std::vector<std::uint8_t>& bytes) {
     reportAssertion(std::string("Could not decode PNG: ") + png.message);
     return nullptr;
   }
-  if (!sizeAllowed(png.width, png.height)) {
+  if (!sizeAllowed(png.width, png.height, maxSide)) {
     png_image_free(&png);
     reportAssertion("PNG picture too large");
     return nullptr;
@@ -70,7 +72,7 @@ void jpegNoOutput(j_common_ptr) {}
 
 // Decodes into `out` (resized inside, before any row is read). False on any
 // decoding error, a picture above the size limit included.
-bool decodeJpegRows(const std::vector<std::uint8_t>& bytes, RgbaImage& out) {
+bool decodeJpegRows(const std::vector<std::uint8_t>& bytes, int maxSide, RgbaImage& out) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -86,7 +88,7 @@ bool decodeJpegRows(const std::vector<std::uint8_t>& bytes, RgbaImage& out) {
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
-  if (!sizeAllowed(info.output_width, info.output_height) || info.output_components != 4) {
+  if (!sizeAllowed(info.output_width, info.output_height, maxSide) || info.output_components != 4) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -102,9 +104,9 @@ bool decodeJpegRows(const std::vector<std::uint8_t>& bytes, RgbaImage& out) {
   return true;
 }
 
-Ref<PlatformImage> decodeJpeg(const std::vector<std::uint8_t>& bytes) {
+Ref<PlatformImage> decodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide) {
   RgbaImage image;
-  if (!decodeJpegRows(bytes, image)) {
+  if (!decodeJpegRows(bytes, maxSide, image)) {
     reportAssertion("Could not decode JPEG");
     return nullptr;
   }
@@ -113,12 +115,12 @@ Ref<PlatformImage> decodeJpeg(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-Ref<PlatformImage> decodeImageData(const std::vector<std::uint8_t>& bytes) {
+Ref<PlatformImage> decodeImageData(const std::vector<std::uint8_t>& bytes, int maxSide) {
   if (startsWith(bytes, {0x89, 'P', 'N', 'G'})) {
-    return decodePng(bytes);
+    return decodePng(bytes, maxSide);
   }
   if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
-    return decodeJpeg(bytes);
+    return decodeJpeg(bytes, maxSide);
   }
   reportAssertion("Not a PNG or JPEG picture");
   return nullptr;

@@ -13,8 +13,11 @@
 // before any pixel memory is taken.
 constexpr int kMaxDecodedImageSide = 16384;
 
-// Null, after a report, when the bytes are not a picture that can be decoded.
-Ref<PlatformImage> decodeImageData(const std::vector<std::uint8_t>& bytes);
+// Null, after a report, when the bytes are not a picture that can be decoded
+// or the picture is larger than maxSide on a side (checked before any pixel
+// memory is taken).
+Ref<PlatformImage> decodeImageData(const std::vector<std::uint8_t>& bytes,
+                                   int maxSide = kMaxDecodedImageSide);
 // Null, after a report, when the file cannot be read or decoded.
 Ref<PlatformImage> decodeImageFile(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "tillerkit/support/TexturePixels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "tillerkit/support/Texture2D.h"
@@ -113,4 +115,67 @@ std::vector<std::uint8_t> convertPixels(const std::vector<std::uint8_t>& rgba, i
 int pvrtcDataSize(int length, int bpp) {
   const long long bits = static_cast<long long>(length) * length * bpp;
   return bits < 256 ? 32 : static_cast<int>(bits / 8);
+}
+
+namespace {
+
+// The stretches of old pixels [0, size) that new pixel i of `count` covers,
+// with their weights.
+struct Span {
+  int first = 0;
+  std::vector<double> weights;
+};
+
+std::vector<Span> coverage(int size, int count) {
+  std::vector<Span> spans(static_cast<std::size_t>(count));
+  const double step = static_cast<double>(size) / count;
+  for (int i = 0; i < count; ++i) {
+    double from = i * step;
+    double to = (i + 1) * step;
+    if (to - from < 1) {  // enlarging: the old pixel under the new one's centre
+      const double centre = (from + to) / 2;
+      from = std::min(std::floor(centre), size - 1.0);
+      to = from + 1;
+    }
+    Span& span = spans[static_cast<std::size_t>(i)];
+    span.first = static_cast<int>(std::floor(from));
+    for (int p = span.first; p < size && p < to; ++p) {
+      span.weights.push_back(std::min<double>(p + 1, to) - std::max<double>(p, from));
+    }
+  }
+  return spans;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> resamplePixels(const std::vector<std::uint8_t>& rgba, int width,
+                                         int height, int newWidth, int newHeight) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(newWidth) * newHeight * 4);
+  const std::vector<Span> columns = coverage(width, newWidth);
+  const std::vector<Span> rows = coverage(height, newHeight);
+  for (int y = 0; y < newHeight; ++y) {
+    const Span& row = rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < newWidth; ++x) {
+      const Span& column = columns[static_cast<std::size_t>(x)];
+      double sum[4] = {0, 0, 0, 0};
+      double area = 0;
+      for (std::size_t j = 0; j < row.weights.size(); ++j) {
+        for (std::size_t i = 0; i < column.weights.size(); ++i) {
+          const std::uint8_t* p =
+              &rgba[((static_cast<std::size_t>(row.first) + j) * width + column.first + i) * 4];
+          const double w = row.weights[j] * column.weights[i];
+          const double alpha = w * p[3];
+          for (int c = 0; c < 3; ++c) sum[c] += alpha * p[c];
+          sum[3] += alpha;
+          area += w;
+        }
+      }
+      std::uint8_t* q = &out[(static_cast<std::size_t>(y) * newWidth + x) * 4];
+      for (int c = 0; c < 3; ++c) {
+        q[c] = sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[c] / sum[3])) : 0;
+      }
+      q[3] = area > 0 ? static_cast<std::uint8_t>(std::lround(sum[3] / area)) : 0;
+    }
+  }
+  return out;
 }

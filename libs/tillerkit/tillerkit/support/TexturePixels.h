@@ -24,6 +24,12 @@ std::vector<std::uint8_t> premultipliedPixels(const PlatformImage& image);
 // mean of the 2 x 2 block it covers; a last odd row or column is dropped.
 std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int width, int height);
 
+// The picture stretched to newWidth x newHeight (both above 0): each new
+// pixel is the mean of the old pixels it covers, weighted by how much of each
+// it covers and by their alpha, so that transparent pixels lend no colour.
+// Straight alpha in and out.
+std::vector<std::uint8_t> resamplePixels(const std::vector<std::uint8_t>& rgba, int width,
+                                         int height, int newWidth, int newHeight);
 // RGBA pixels in a texture pixel format 0 to 4: RGBA8888 as they are, the
 // 16-bit formats as native-order 16-bit values, A8 as the alpha bytes.
 // Empty for any other format.

@@ -1,0 +1,58 @@
+#include "Videoplayer/OperationQueue.h"
+
+#include <algorithm>
+
+OperationQueue::OperationQueue(int maxConcurrentOperations) {
+  for (int i = 0; i < std::max(maxConcurrentOperations, 1); ++i) {
+    threads_.emplace_back([this] { run(); });
+  }
+}
+
+OperationQueue::~OperationQueue() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    waiting_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+std::uint64_t OperationQueue::addOperation(Operation operation) {
+  std::uint64_t id = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    id = nextId_++;
+    waiting_.emplace_back(id, std::move(operation));
+  }
+  wake_.notify_one();
+  return id;
+}
+
+bool OperationQueue::cancel(std::uint64_t id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = std::find_if(waiting_.begin(), waiting_.end(),
+                            [id](const auto& entry) { return entry.first == id; });
+  if (found == waiting_.end()) return false;
+  waiting_.erase(found);
+  return true;
+}
+
+std::size_t OperationQueue::waitingCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return waiting_.size();
+}
+
+void OperationQueue::run() {
+  for (;;) {
+    Operation operation;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+      if (stopping_) return;
+      operation = std::move(waiting_.front().second);
+      waiting_.pop_front();
+    }
+    operation();
+  }
+}

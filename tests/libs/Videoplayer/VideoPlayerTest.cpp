@@ -1,0 +1,283 @@
+// The cartoon playlists from the video platform's media API (a loopback
+// server), the play queue, and the player screen playing the shipped episode
+// through a movie manager of the test's own.
+#include "Videoplayer/VideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "Videoplayer/EpisodeListManager.h"
+#include "Videoplayer/VideoPlayerHost.h"
+#include "platform/Config.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "support/LoopbackServer.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "tillerkit/core/Preferences.h"
+#include "tillerkit/media/MediaFixtures.h"
+#include "tillerkit/media/MovieMgr.h"
+
+namespace {
+
+constexpr const char* kEpisode = "episode_gulpo_01.mov";
+constexpr const char* kToken = "readtoken0123456789..";
+
+Ref<Video> video(std::int64_t id, const std::string& name, const std::string& source = kEpisode) {
+  return create<Video>(
+      PlistValue::Dictionary{{"id", PlistValue(id)}, {"name", name}, {"FLVURL", source}});
+}
+
+std::vector<std::int64_t> idsOf(const std::vector<Ref<Video>>& videos) {
+  std::vector<std::int64_t> ids;
+  for (const Ref<Video>& v : videos) ids.push_back(v->videoId());
+  return ids;
+}
+
+class Recorder : public VideoPlayerDelegate, public VideoStartedObserver, public VideoPlayerHost {
+public:
+  void onPlaylistsReceived(const std::vector<Ref<Playlist>>& lists) override {
+    ++answers;
+    playlists = lists;
+  }
+  void videoWachedNotification(std::int64_t videoId) override { started.push_back(videoId); }
+  void playMenuMusic() override { ++music; }
+
+  int answers = 0;
+  std::vector<Ref<Playlist>> playlists;
+  std::vector<std::int64_t> started;
+  int music = 0;
+};
+
+class VideoPlayerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Paths::setDataDir(data.path());
+    UserDefaults::resetStandardUserDefaults();
+    Config::reload();
+    ResourceMgr::setResourceFolder(generatedResourceFolder());
+    VideoPlayer::resetInstance();
+    EpisodeListManager::resetSharedInstance();
+    MainThreadQueue::shared().drain();
+    VideoPlayerHost::install(&recorder);
+    player().delegate = &recorder;
+    player().movieMgr = movies.get();
+    player().addVideoStartedObserver(&recorder);
+  }
+
+  void TearDown() override {
+    VideoPlayer::resetInstance();
+    EpisodeListManager::resetSharedInstance();
+    movies = nullptr;
+    MainThreadQueue::shared().drain();
+    VideoPlayerHost::install(nullptr);
+    ResourceMgr::setResourceFolder("");
+    UserDefaults::resetStandardUserDefaults();
+    Paths::setDataDir("");
+  }
+
+  VideoPlayer& player() { return *VideoPlayer::instance(); }
+
+  void serveLibrary(LoopbackReply reply) {
+    env.set(Config::environmentName("video_media_server"), server.url(""));
+    env.set(Config::environmentName("video_read_token"), kToken);
+    server.serve("/services/library", std::move(reply));
+  }
+
+  // Runs the main thread until the number of started videos reaches n.
+  void untilStarted(std::size_t n) {
+    ASSERT_TRUE(drainMainThreadUntil([&] { return recorder.started.size() >= n; }));
+  }
+
+  // The movie ends by itself.
+  void endMovie() { movies->stop(); }
+  // The player taps the movie (the close button).
+  void tapMovie() {
+    movies->dismiss();
+    movies->animationDidStopFinished();
+  }
+
+  TempDir data;
+  ScopedEnv env;
+  LoopbackServer server;
+  Recorder recorder;
+  Ref<MovieMgr> movies = create<MovieMgr>();
+};
+
+const char* const kLibrary = R"({"items": [
+  {"id": 1000000000001, "name": "Season one", "thumbnailURL": "https://img.example/s1.png",
+   "videos": [
+     {"id": 11, "name": "Candy rain", "customFields": {"title_en": "Candy rain"}},
+     {"id": 12, "name": "_ad_properties_new_users", "customFields":
+       {"ads_first_video": "3", "ads_serving_limit": "5 ads", "ads_show": "Preroll"}},
+     {"id": 13, "name": "_ad_properties_old_users", "customFields": {"ads_first_video": "9"}},
+     {"name": "no id"}]},
+  "not a playlist",
+  {"id": "1000000000002", "name": "Season two", "videos": []}]})";
+
+// Two requests before the reply make one; the reply answers the delegate
+// once, with the new user's ad properties; later requests answer from memory.
+TEST_F(VideoPlayerTest, PlaylistsAreAskedForOnceAndKept) {
+  serveLibrary(LoopbackReply::with(200, kLibrary));
+  player().requestPlaylist();
+  player().requestPlaylist();
+  ASSERT_TRUE(drainMainThreadUntil([&] { return recorder.answers > 0; }));
+  EXPECT_EQ(recorder.answers, 1);
+  ASSERT_EQ(recorder.playlists.size(), 2u);
+  EXPECT_EQ(recorder.playlists[0]->playlistId(), "1000000000001");
+  EXPECT_EQ(recorder.playlists[1]->playlistId(), "1000000000002");
+  EXPECT_EQ(idsOf(recorder.playlists[0]->videos()), (std::vector<std::int64_t>{11, 12, 13}));
+  EXPECT_EQ(player().adProperties(), (VideoAdsConfig{3, 5, 0, true}));
+
+  ASSERT_EQ(server.requests().size(), 1u);
+  const std::string& target = server.requests()[0].target;
+  EXPECT_NE(target.find("command=find_all_playlists&"), std::string::npos);
+  EXPECT_NE(target.find("page_size=5&"), std::string::npos);
+  EXPECT_NE(target.find(std::string("token=") + kToken + "&"), std::string::npos);
+
+  player().requestPlaylist();
+  EXPECT_EQ(recorder.answers, 2);
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// A failed request or a reply that is not JSON answers nobody; the next
+// request asks again.
+TEST_F(VideoPlayerTest, AFailedRequestIsMadeAgainNextTime) {
+  for (const LoopbackReply& reply :
+       {LoopbackReply::with(500, kLibrary), LoopbackReply::with(200, "{\"items\": [")}) {
+    serveLibrary(reply);
+    const std::size_t before = server.requests().size();
+    player().requestPlaylist();
+    ASSERT_TRUE(drainMainThreadUntil([&] { return !player().isLoading(); }));
+    EXPECT_EQ(server.requests().size(), before + 1);
+    EXPECT_EQ(recorder.answers, 0);
+    EXPECT_TRUE(player().playlists().empty());
+  }
+}
+
+// The read token is never sent over plain http to another machine.
+TEST_F(VideoPlayerTest, TheTokenGoesOverHttpsOnly) {
+  env.set(Config::environmentName("video_media_server"), "http://media.example");
+  player().requestPlaylist();
+  EXPECT_FALSE(player().isLoading());
+}
+
+// The queue starts at the chosen video, runs to the end and wraps round;
+// control videos never play.
+TEST(VideoPlayerQueue, StartsAtTheChosenVideoAndLeavesControlVideosOut) {
+  const Ref<Playlist> playlist = create<Playlist>(
+      PlistValue::Dictionary{{"id", "1"}},
+      std::vector<Ref<Video>>{video(1, "a"), video(2, "_title"), video(3, "b"), video(4, "c")});
+  struct Case {
+    Ref<Video> chosen;
+    std::vector<std::int64_t> queue;
+  };
+  const Case cases[] = {
+      {video(1, "a"), {1, 3, 4}},         {video(4, "c"), {4, 1, 3}},
+      {video(3, "b"), {3, 4, 1}},         {video(2, "_title"), {1, 3, 4}},
+      {video(9, "elsewhere"), {1, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(idsOf(VideoPlayer::queueFromVideo(c.chosen.get(), playlist.get())), c.queue)
+        << c.chosen->videoId();
+  }
+}
+
+TEST(VideoPlayerView, TheVideoIdOfASourceURL) {
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"https://m.example/v.mp4?videoId=123&x=1&videoId=5", 123},
+      {"https://m.example/v.mp4?a=1&videoId=9007199254740993", 9007199254740993},
+      {"https://m.example/v.mp4?videoId", 0},
+      {"https://m.example/v.mp4?videoId=", 0},
+      {"https://m.example/v.mp4", 0},
+      {"episode_gulpo_01.mov", 0},
+  };
+  for (const auto& [url, id] : cases) EXPECT_EQ(VideoPlayerView::getVideoIdFromUrl(url), id) << url;
+}
+
+// The queue plays in turn and wraps; each start marks the video watched,
+// makes the player an old user and is told to the observers.
+TEST_F(VideoPlayerTest, AQueuePlaysInTurnUntilThePlayerTapsTheMovie) {
+  player().play({video(1, "a"), video(2, "b"), video(3, "c")});
+  untilStarted(1);
+  for (std::size_t n = 2; n <= 4; ++n) {
+    endMovie();
+    untilStarted(n);
+  }
+  EXPECT_EQ(recorder.started, (std::vector<std::int64_t>{1, 2, 3, 1}));
+  EXPECT_FALSE(player().isNewUser());
+  EXPECT_TRUE(player().isVideoWatched(*video(2, "b")));
+  EXPECT_FALSE(player().isVideoWatched(*video(7, "never")));
+  EXPECT_EQ(player().videosPerSession(), 4);
+  EXPECT_EQ(Preferences::sharedGetIntForKey(VideoPlayer::kWatchedWithoutAdsKey), 4);
+
+  tapMovie();
+  EXPECT_EQ(player().playerView(), nullptr);
+  EXPECT_EQ(recorder.music, 1);
+  EXPECT_EQ(movies->delegate(), nullptr);
+}
+
+// A single video closes the screen when it ends, and its end is told once.
+TEST_F(VideoPlayerTest, AOneVideoQueueEndsOnce) {
+  struct Ends : PlaybackDelegate {
+    void onViewOpened() override {}
+    void onViewClosed() override { ++closed; }
+    void onVideoStarted(std::int64_t) override { ++started; }
+    void onVideoEndedWithProgress(std::int64_t id, float progress) override {
+      ends.emplace_back(id, progress);
+    }
+    int closed = 0;
+    int started = 0;
+    std::vector<std::pair<std::int64_t, float>> ends;
+  } delegate;
+  Ref<VideoPlayerView> view = VideoPlayerView::createWithPlaybackDelegate(&delegate, movies.get());
+  view->playLooped({video(42, "one")});
+  ASSERT_TRUE(drainMainThreadUntil([&] { return delegate.started == 1; }));
+  endMovie();
+  ASSERT_EQ(delegate.ends.size(), 1u);
+  EXPECT_EQ(delegate.ends[0].first, 42);  // its source has no video id
+  EXPECT_EQ(delegate.closed, 1);
+  EXPECT_FALSE(view->isOpen());
+}
+
+// Videos whose movie cannot be played are passed over; a queue of them
+// closes the screen without a start.
+TEST_F(VideoPlayerTest, VideosThatCannotBePlayedArePassedOver) {
+  player().play({video(1, "web", "http://media.example/a.mp4"), video(2, "file", "/etc/passwd"),
+                 video(3, "missing", "https://127.0.0.1:1/none.mp4"), video(4, "shipped")});
+  untilStarted(1);
+  EXPECT_EQ(recorder.started, std::vector<std::int64_t>{4});
+  tapMovie();
+
+  player().play({video(5, "none", ""), video(6, "file", "../episode_gulpo_01.mov")});
+  EXPECT_EQ(player().playerView(), nullptr);
+  EXPECT_EQ(recorder.started.size(), 1u);
+}
+
+// Without a video platform account the playlist is the local store: the
+// shipped episode, with its still picture; playing it marks it watched there.
+TEST_F(VideoPlayerTest, OfflineTheShippedEpisodeIsTheWhatsNewPlaylist) {
+  EpisodeListManager& store = *EpisodeListManager::sharedInstance();
+  store.initLocalDB();
+  store.resetWatchedStatusForAllEpisodes();
+  ASSERT_TRUE(store.isThereUnwatchedEpisode());
+  player().requestPlaylist();
+  ASSERT_EQ(recorder.answers, 1);
+  EXPECT_TRUE(player().hasOnlyShippedEpisodes());
+  ASSERT_EQ(recorder.playlists.size(), 1u);
+  const Ref<Playlist> playlist = recorder.playlists[0];
+  EXPECT_EQ(playlist->playlistId(), "whats-new");
+  ASSERT_EQ(playlist->videos().size(), 1u);
+  Video* episode = playlist->videos()[0].get();
+  EXPECT_EQ(episode->sourceURL(), kEpisode);
+  ASSERT_NE(episode->stillData, nullptr);
+  EXPECT_EQ(episode->stillData->substr(1, 3), "PNG");
+  EXPECT_FALSE(player().isVideoWatched(*episode));
+
+  player().playVideoFromPlaylist(episode, playlist.get());
+  untilStarted(1);
+  EXPECT_EQ(recorder.started[0], episode->videoId());
+  EXPECT_FALSE(store.isThereUnwatchedEpisode());
+}
+
+}  // namespace
