@@ -349,7 +349,7 @@ TEST_F(MenuControllerTest, PlayStartsTheFirstLevelAfterTheIntroOnlyAtFirst) {
   ASSERT_TRUE(tapButton(MENU_BUTTON_PLAY));
   EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
   EXPECT_TRUE(menu->replayingIntroMovie);
-  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME, 600)) << "the intro, then the level";
   EXPECT_EQ(game->root().getMapName(), "1_1.xml");
 
   quit();

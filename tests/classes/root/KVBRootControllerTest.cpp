@@ -334,7 +334,11 @@ TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
     game->frames(180);
     EXPECT_FALSE(game->root().isAgeGateWaiting());
     // Not asked, the first session goes through the intro to level 1.
-    EXPECT_EQ(game->root().activeChildID(), c.asked ? ROOT_CHILD_MENU : ROOT_CHILD_GAME);
+    EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
+    if (!c.asked) {
+      EXPECT_TRUE(game->menu()->replayingIntroMovie);
+      EXPECT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME, 600)) << "the intro, then the level";
+    }
     EXPECT_EQ(game->menu() != nullptr && game->menu()->popup != nullptr, c.asked);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsProcessed(), !c.asked);
     EXPECT_EQ(KVBPreferences::isAgeRestrictionsOff(), !c.asked);
