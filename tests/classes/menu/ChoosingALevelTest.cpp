@@ -245,6 +245,11 @@ TEST_F(ChoosingALevelTest, ThePlayerGoesFromTheMainMenuToALevel) {
   EXPECT_EQ(menu->activeViewID(), MENU_VIEW_SEASON_SELECT);
   keep(screen(), "select-seasons.png");
   menu->onButtonPressed(MENU_BUTTON_SEASON);
+  // The first box was never won: the intro plays first; a touch skips it.
+  game->frames(30);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
+  game->host().touchBegan(0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+  game->host().touchEnded(0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
   game->frames(60);
   ASSERT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
   const RgbaImage boxes = screen();
