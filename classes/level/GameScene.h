@@ -603,6 +603,7 @@ private:
   bool hintFingersTakeTouch(bool (TouchableHint::*handle)(Vector), Vector point);
   bool touchDownOnSwitchOrCandy(float x, float y, Vector p, int index);
   bool touchDownOnSpikesOrPump(float x, float y, Vector p, int index);
+  bool touchDownOnDrawing(Vector p, int index);
   bool touchDownOnHook(Vector p, int index);
   // A pump press whose finger slid away is a drag, not a press.
   void releasePressIfDragged(float x, float y, int index);

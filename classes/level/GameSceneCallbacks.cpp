@@ -3,6 +3,7 @@
 #include "classes/level/objects/Drawing.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Spikes.h"
+#include "classes/progress/KVBPreferences.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/KeyFrame.h"
@@ -126,9 +127,20 @@ void GameScene::destroyRopesForCandyExcept(int candyNumber, Grab* except) {
   }
 }
 
-// The found drawing leaves the level once its pop-up has closed.
+// The found drawing leaves the level once its pop-up has closed: it is
+// stored as found, counted as new for the album, and reported.
 void GameScene::drawingHidden(Drawing* drawing) {
   Ref<Drawing> keep = drawing;
   drawingPoppedUp = nullptr;
   if (drawings) drawings->removeObject(drawing);
+  if (drawing == nullptr || drawing->dg < 0) return;
+  KVBPreferences::setDrawingUnlocked(drawing->dg, 1);
+  KVBPreferences::increaseNewDrawingsCounter();
+  int found = 0;
+  for (int picture = 0; picture < KVBPreferences::DRAWINGS_COUNT; ++picture) {
+    if (KVBPreferences::getDrawingUnlocked(picture) != 0) ++found;
+  }
+  postGameEventToAnalyticsAndAdditionalParams(
+      "LEVSCR_DRAWING_FOUND",
+      {{"drawing_id", std::to_string(drawing->dg)}, {"found_total", found}});
 }

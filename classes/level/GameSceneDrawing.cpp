@@ -12,6 +12,7 @@
 #include "classes/level/mechanisms/PollenDrawer.h"
 #include "classes/level/mechanisms/SteamTube.h"
 #include "classes/level/objects/BindableGameObject.h"
+#include "classes/level/objects/Drawing.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/LightBulb.h"
 #include "classes/level/objects/Rocket.h"
@@ -209,6 +210,13 @@ void GameScene::draw() {
   if (hintFinger2) hintFinger2->draw();
   premultiplied();
   drawIfShown(spTutorialFinger.get());
+  // An opened drawing is on top of everything.
+  if (drawings) {
+    for (Object* object : *drawings) {
+      auto* drawing = dynamic_cast<Drawing*>(object);
+      if (drawing != nullptr && drawing->drawingVisible) drawing->drawDrawing();
+    }
+  }
   restoreColor(this);
   restoreTransformations(this);
 }

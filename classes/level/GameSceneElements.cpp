@@ -198,7 +198,8 @@ void GameScene::addDrawing(const LevelElement& element) {
       !KVBPreferences::showDrawing(drawing)) {
     return;
   }
-  Ref<Drawing> picture = create<Drawing>(hidden - 1, drawing - 1);
+  Ref<Drawing> picture = Drawing::createHidden(hidden - 1, drawing - 1);
+  if (!picture) return;
   picture->delegate = this;
   picture->setPosition(element.position());
   picture->rotation = static_cast<float>(element.integer("angle"));

@@ -6,6 +6,7 @@
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bungee.h"
+#include "classes/level/objects/Drawing.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/LightBulb.h"
 #include "classes/level/objects/Pump.h"
@@ -55,6 +56,7 @@ bool GameScene::hintFingersTakeTouch(bool (TouchableHint::*handle)(Vector), Vect
 
 bool GameScene::touchDown(float x, float y, int index) {
   if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchDown, Vector{x, y});
+  if (drawingPoppedUp != nullptr && drawingPoppedUp->onTouchDownXY(x, y)) return true;
   if (ignoreTouches) {
     if (camera && camera->type == 0) {
       fastenCamera = true;
@@ -70,6 +72,7 @@ bool GameScene::touchDown(float x, float y, int index) {
   const Vector p = levelPoint(x, y);
   if (touchDownOnSwitchOrCandy(x, y, p, index)) return true;
   if (touchDownOnSpikesOrPump(x, y, p, index)) return true;
+  if (touchDownOnDrawing(p, index)) return true;
   if (touchDownOnHook(p, index)) return true;
   if (index == 0 && (activeSuperPower & kBeamBit) != 0) antimagnetTime = 0;
   if (!dragging[index]) {
@@ -140,6 +143,29 @@ bool GameScene::touchDownOnSpikesOrPump(float x, float y, Vector p, int index) {
   return false;
 }
 
+// A tap on a hidden drawing opens it (one at a time): it then takes every
+// touch until it has closed.
+bool GameScene::touchDownOnDrawing(Vector p, int index) {
+  if (drawingPoppedUp != nullptr || !drawings) return false;
+  for (Object* object : *drawings) {
+    auto* drawing = dynamic_cast<Drawing*>(object);
+    if (drawing == nullptr) continue;
+    calculateTopLeft(drawing);
+    if (p.x < drawing->drawX || p.x >= drawing->drawX + drawing->width || p.y < drawing->drawY ||
+        p.y >= drawing->drawY + drawing->height) {
+      continue;
+    }
+    drawingPoppedUp = drawing;
+    drawing->showDrawing();
+    dragging[index] = false;
+    // A popup that cannot open (its pictures missing) must not hold the
+    // level still for ever.
+    if (!drawing->drawingVisible) drawingPoppedUp = nullptr;
+    return true;
+  }
+  return false;
+}
+
 bool GameScene::touchDownOnHook(Vector p, int index) {
   if (!bungees) return false;
   const float smallBox = IS_RETINA ? 180.0f : 90.0f;
@@ -176,6 +202,7 @@ bool GameScene::touchDownOnHook(Vector p, int index) {
 
 bool GameScene::touchMove(float x, float y, int index) {
   if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchMove, Vector{x, y});
+  if (drawingPoppedUp != nullptr && drawingPoppedUp->onTouchMoveXY(x, y)) return true;
   if (!validFinger(index) || ignoreTouches) return true;
   slastTouch = Vector{x, y};
   const Vector p = levelPoint(x, y);
@@ -276,6 +303,7 @@ void GameScene::countCuts(int cutCount) {
 
 bool GameScene::touchUp(float x, float y, int index) {
   if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchUp, Vector{x, y});
+  if (drawingPoppedUp != nullptr && drawingPoppedUp->onTouchUpXY(x, y)) return true;
   if (ignoreTouches || !validFinger(index)) return true;
   dragging[index] = false;
   const Vector p = levelPoint(x, y);

@@ -29,10 +29,10 @@ bool DrawingsView::onTouchUpXY(float touchX, float touchY) {
                              : MenuView::onTouchUpXY(touchX, touchY);
 }
 
-void DrawingsView::drawingHidden(AlbumDrawing* drawing) {
+void DrawingsView::drawingHidden(Drawing* drawing) {
   if (ad == drawing) ad = nullptr;
 }
 
-void DrawingsView::drawingFound(AlbumDrawing* /*drawing*/) {
+void DrawingsView::drawingFound(Drawing* /*drawing*/) {
   if (onDrawingFound) onDrawingFound();
 }

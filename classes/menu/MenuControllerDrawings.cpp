@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "classes/menu/AlbumDrawing.h"
+#include "classes/level/objects/Drawing.h"
 #include "classes/menu/DrawingsView.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
@@ -51,8 +51,8 @@ int thumbnailFor(int picture, int& found) {
     ++found;
     return picture;
   }
-  if (picture != 0) return AlbumDrawing::LOCKED;
-  if (!KVBPreferences::shouldHideSocialNetworks()) return AlbumDrawing::SOCIAL_PAGE;
+  if (picture != 0) return Drawing::LOCKED;
+  if (!KVBPreferences::shouldHideSocialNetworks()) return Drawing::SOCIAL_PAGE;
   ++found;
   return 0;
 }
@@ -105,8 +105,7 @@ void MenuController::createDrawings() {
   int found = 0;
   for (int i = KVBPreferences::DRAWINGS_COUNT - 1; i >= 0; --i) {
     const ThumbnailPlace& place = kPlaces[i];
-    Ref<AlbumDrawing> thumbnail =
-        AlbumDrawing::createThumbnail(thumbnailFor(i, found), place.thumbScale);
+    Ref<Drawing> thumbnail = Drawing::createThumbnail(thumbnailFor(i, found), place.thumbScale);
     if (!thumbnail) continue;
     setElementPositionWithQuadCenter(thumbnail.get(), kAlbumMarkers, i);
     thumbnail->parentAnchor = TOP | LEFT;

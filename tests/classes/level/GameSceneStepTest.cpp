@@ -99,7 +99,8 @@ TEST_F(GameSceneStepTest, TheHostsFrameRateDoesNotChangeTheTrace) {
 
 TEST_F(GameSceneStepTest, AnOpenDrawingHoldsTheLevelStill) {
   build(levelText(kHangingCandy));
-  Ref<Drawing> drawing = create<Drawing>(0, 0);
+  Ref<Drawing> drawing = Drawing::createHidden(0, 0);
+  ASSERT_NE(drawing, nullptr);
   scene->drawingPoppedUp = drawing.get();
   runFor(0);
   for (int frame = 0; frame < 10; ++frame) scene->update(0);

@@ -1,12 +1,14 @@
 // Touches of the level: what a touch-down claims, swipes that cut ropes and
-// their trails, and the trail's strip.
+// their trails, the trail's strip, and a hidden drawing found by a tap.
 
 #include "GameSceneFixture.h"
 #include "classes/level/FingerCut.h"
 #include "classes/level/FingerTrail.h"
+#include "classes/level/objects/Drawing.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
 #include "classes/level/objects/Spikes.h"
+#include "classes/progress/KVBPreferences.h"
 
 namespace {
 
@@ -166,6 +168,59 @@ TEST(FingerTrailStrip, LongerTrailsWidenTowardsTheNewestPointAndEndThin) {
     EXPECT_NEAR(strip[2 * k + 1].y, -halfWidths[k], 1e-4f);
   }
   EXPECT_TRUE(fingerTrailStrip({{1, 1}}, 6).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A hidden drawing in the top left corner of the level.
+class HiddenDrawingTest : public GameSceneTouchesTest {
+protected:
+  void SetUp() override {
+    launchScene();
+    for (int picture = 0; picture < KVBPreferences::DRAWINGS_COUNT; ++picture) {
+      KVBPreferences::setDrawingUnlocked(picture, picture == 5 ? 1 : 0);
+    }
+    KVBPreferences::setNewDrawingsCounter(0);
+    build(levelText(kRopeAndPump + "<hidden01 x='40' y='40' drawing='3'/>"));
+    // The popup loads the picture and its canvas from the game's resources.
+    ResourceMgr::setResourceFolder(generatedResourceFolder());
+  }
+  Drawing* drawing() const { return at<Drawing>(scene->drawings, 0); }
+  // The popup's opening or closing (0.2 s) runs while the level holds still.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) scene->update(GameScene::STEP);
+  }
+};
+
+TEST_F(HiddenDrawingTest, ATapOpensItOverTheStillLevelAndClosingItFindsIt) {
+  ASSERT_NE(drawing(), nullptr);
+  Ref<Drawing> found = drawing();
+  const Vector corner = screen(found->x + found->width / 2, found->y + found->height / 2);
+  down(corner);
+  EXPECT_EQ(scene->drawingPoppedUp, found.get());
+  EXPECT_FALSE(scene->dragging[0]) << "the tap is not a cut";
+  up(corner);
+  const int frame = scene->frameNumber;
+  frames(30);
+  EXPECT_EQ(scene->frameNumber, frame) << "the level holds still while the drawing is open";
+  EXPECT_TRUE(found->drawingVisible);
+
+  // A tap anywhere closes it; the level goes on once it has closed.
+  down(screen(250, 300));
+  EXPECT_FALSE(scene->dragging[0]);
+  frames(30);
+  EXPECT_EQ(scene->drawingPoppedUp, nullptr);
+  EXPECT_EQ(count(scene->drawings), 0);
+  EXPECT_EQ(KVBPreferences::getDrawingUnlocked(2), 1);
+  EXPECT_EQ(KVBPreferences::getNewDrawingsCounter(), 1);
+  ASSERT_FALSE(analytics.events.empty());
+  const RecordingEvents::Event& event = analytics.events.back();
+  EXPECT_EQ(event.name, "LEVSCR_DRAWING_FOUND");
+  EXPECT_EQ(event.parameters.at("drawing_id").asString(), "2");
+  EXPECT_EQ(event.parameters.at("found_total").asInteger(), 2) << "with the one found before";
+  EXPECT_GT(scene->frameNumber, frame) << "the level goes on";
 }
 
 }  // namespace

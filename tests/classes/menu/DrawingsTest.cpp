@@ -5,7 +5,7 @@
 #include <string>
 
 #include "classes/app/LaunchedGame.h"
-#include "classes/menu/AlbumDrawing.h"
+#include "classes/level/objects/Drawing.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/ElementTree.h"
@@ -38,18 +38,18 @@ protected:
   }
   View* view() { return menu->activeView(); }
   // The album's thumbnails by their place on the wall.
-  std::map<int, AlbumDrawing*> thumbnails() {
-    std::map<int, AlbumDrawing*> found;
+  std::map<int, Drawing*> thumbnails() {
+    std::map<int, Drawing*> found;
     int place = 20;
     findElement(view(), [&](BaseElement* e) {
-      if (auto* drawing = dynamic_cast<AlbumDrawing*>(e)) found[place--] = drawing;
+      if (auto* drawing = dynamic_cast<Drawing*>(e)) found[place--] = drawing;
       return false;
     });
     return found;
   }
   // Opens the picture's popup with a tap on its thumbnail.
-  AlbumDrawing* open(int place) {
-    AlbumDrawing* drawing = thumbnails()[place];
+  Drawing* open(int place) {
+    Drawing* drawing = thumbnails()[place];
     EXPECT_TRUE(tapOn(*view(), *drawing));
     game->frames(60);
     EXPECT_TRUE(drawing->isOpen());
@@ -75,19 +75,19 @@ TEST_F(DrawingsTest, TheAlbumShowsTheFoundPictures) {
     bool adult;
     int first;
     const char* count;
-  } cases[] = {{true, AlbumDrawing::SOCIAL_PAGE, "2"}, {false, 0, "3"}};
+  } cases[] = {{true, Drawing::SOCIAL_PAGE, "2"}, {false, 0, "3"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.adult);
     TempDir installation;
     Paths::setDataDir(installation.path());
     UserDefaults::resetStandardUserDefaults();
     start(c.adult);
-    const std::map<int, AlbumDrawing*> album = thumbnails();
+    const std::map<int, Drawing*> album = thumbnails();
     ASSERT_EQ(album.size(), 21u);
     for (const auto& [place, drawing] : album) {
       const int expected = place == 0                 ? c.first
                            : place == 3 || place == 5 ? place
-                                                      : AlbumDrawing::LOCKED;
+                                                      : Drawing::LOCKED;
       EXPECT_EQ(drawing->picture(), expected) << place;
     }
     const std::string count = dynamic_cast<Text*>(menu->totalFound)->getString().value_or("");
@@ -101,9 +101,9 @@ TEST_F(DrawingsTest, TheAlbumShowsTheFoundPictures) {
 // them with their text into the export folder; a tap then closes the popup.
 TEST_F(DrawingsTest, SharingWritesThePictureOnItsCanvas) {
   start(true);
-  AlbumDrawing* drawing = open(3);
+  Drawing* drawing = open(3);
   ASSERT_NE(drawing->popupRoot(), nullptr);
-  GenericButton* share = findButton(drawing->popupRoot(), AlbumDrawing::SHARE_BUTTON);
+  GenericButton* share = findButton(drawing->popupRoot(), Drawing::SHARE_BUTTON);
   ASSERT_NE(share, nullptr);
   EXPECT_TRUE(share->visible);
   ASSERT_TRUE(tapOn(*view(), *share));
@@ -131,8 +131,8 @@ TEST_F(DrawingsTest, SharingWritesThePictureOnItsCanvas) {
 // A child sees no share button, and pressing where it is shares nothing.
 TEST_F(DrawingsTest, AChildCannotShare) {
   start(false);
-  AlbumDrawing* drawing = open(3);
-  GenericButton* share = findButton(drawing->popupRoot(), AlbumDrawing::SHARE_BUTTON);
+  Drawing* drawing = open(3);
+  GenericButton* share = findButton(drawing->popupRoot(), Drawing::SHARE_BUTTON);
   ASSERT_NE(share, nullptr);
   EXPECT_FALSE(share->visible);
   tapOn(*view(), *share);

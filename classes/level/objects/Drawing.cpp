@@ -1,9 +1,10 @@
-#include "classes/menu/AlbumDrawing.h"
+#include "classes/level/objects/Drawing.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "classes/level/effects/StarsBreak.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
@@ -20,6 +21,7 @@
 #include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/helpers/ApplicationFunctionality.h"
 #include "tillerkit/support/PlatformImage.h"
+#include "tillerkit/visual/AnimationsPool.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/KeyFrame.h"
 #include "tillerkit/visual/RectangleElement.h"
@@ -35,6 +37,9 @@ constexpr int kSocialPicture = 460;
 constexpr int kFirstThumbnail = 462;
 constexpr int kFirstPicture = 416;
 constexpr int kCanvas = 485;
+constexpr int kHiddenFrames = 232;
+constexpr int kSparkles = 12;
+constexpr int kFoundSparkles = 10;
 constexpr int kPopupMarkers = 9;
 constexpr int kSocialIcon = 0;  // of MenuArt::SOCIAL_BUTTON
 // Places on the canvas (quads of kPopupMarkers).
@@ -51,6 +56,7 @@ constexpr int kLockedText = 53;
 constexpr int kSocialText = 54;
 constexpr int kShareMessage = 165;
 constexpr int kTapToClose = 168;
+constexpr int kFoundText = 49;
 
 constexpr int kClickSound = 54;
 constexpr float kPopupSeconds = 0.2f;
@@ -148,16 +154,16 @@ RgbaImage straightPicture(int resource) {
 
 }  // namespace
 
-AlbumDrawing::AlbumDrawing(Texture2D* page) : Image(page) {}
+Drawing::Drawing(Texture2D* page) : Image(page) {}
 
-AlbumDrawing::~AlbumDrawing() {
+Drawing::~Drawing() {
   TimerQueue::shared().cancelAll(this);
   if (dim != nullptr) removePopupAnimation();
   freePicture();
 }
 
-Ref<AlbumDrawing> AlbumDrawing::createThumbnail(int picture, float thumbScale) {
-  Ref<AlbumDrawing> drawing = Image::createWithResIDQuad<AlbumDrawing>(kThumbPage, 0);
+Ref<Drawing> Drawing::createThumbnail(int picture, float thumbScale) {
+  Ref<Drawing> drawing = Image::createWithResIDQuad<Drawing>(kThumbPage, 0);
   if (!drawing) return nullptr;
   drawing->dg = picture;
   if (picture >= 0 && picture < KVBPreferences::DRAWINGS_COUNT) {
@@ -184,7 +190,16 @@ Ref<AlbumDrawing> AlbumDrawing::createThumbnail(int picture, float thumbScale) {
   return drawing;
 }
 
-bool AlbumDrawing::onTouchDownXY(float touchX, float touchY) {
+Ref<Drawing> Drawing::createHidden(int hiddenQuad, int picture) {
+  Ref<Drawing> drawing = Image::createWithResIDQuad<Drawing>(kHiddenFrames, hiddenQuad);
+  if (!drawing) return nullptr;
+  drawing->dg = picture;
+  drawing->ingame = true;
+  drawing->passTransformationsToChilds = false;
+  return drawing;
+}
+
+bool Drawing::onTouchDownXY(float touchX, float touchY) {
   if (BaseElement::onTouchDownXY(touchX, touchY)) return true;
   if (animating) return false;
   if (drawingVisible) {
@@ -202,25 +217,40 @@ bool AlbumDrawing::onTouchDownXY(float touchX, float touchY) {
   return true;
 }
 
-void AlbumDrawing::loadPicture() {
+// The picture, and in a level the canvas too (the album's pack holds it).
+void Drawing::loadPicture() {
   ResourceMgr* resources = SharedObjects::resourceMgr();
-  if (pictureLoaded || dg < 0 || resources == nullptr) return;
-  resources->loadResource(KVBResourceMgr::handleRetinaResource(kFirstPicture + dg));
-  pictureLoaded = true;
+  if (resources == nullptr) return;
+  if (!pictureLoaded && dg >= 0) {
+    resources->loadResource(KVBResourceMgr::handleRetinaResource(kFirstPicture + dg));
+    pictureLoaded = true;
+  }
+  if (ingame && !canvasLoaded) {
+    resources->loadResource(KVBResourceMgr::handleRetinaResource(kCanvas));
+    canvasLoaded = true;
+  }
 }
 
-void AlbumDrawing::freePicture() {
+void Drawing::freePicture() {
   ResourceMgr* resources = SharedObjects::resourceMgr();
-  if (!pictureLoaded || resources == nullptr) return;
-  resources->freeResource(KVBResourceMgr::handleRetinaResource(kFirstPicture + dg));
-  pictureLoaded = false;
+  if (resources == nullptr) return;
+  if (pictureLoaded) {
+    resources->freeResource(KVBResourceMgr::handleRetinaResource(kFirstPicture + dg));
+    pictureLoaded = false;
+  }
+  if (canvasLoaded) {
+    resources->freeResource(KVBResourceMgr::handleRetinaResource(kCanvas));
+    canvasLoaded = false;
+  }
 }
 
-void AlbumDrawing::showDrawing() {
+void Drawing::showDrawing() {
   loadPicture();
-  AnalyticsEvents::current().logEvent(
-      "DRAWSCR_PICTURE_PRESSED",
-      {{"picture_id", dg}, {"picture_locked", dg == LOCKED || dg == SOCIAL_PAGE}});
+  if (!ingame) {
+    AnalyticsEvents::current().logEvent(
+        "DRAWSCR_PICTURE_PRESSED",
+        {{"picture_id", dg}, {"picture_locked", dg == LOCKED || dg == SOCIAL_PAGE}});
+  }
   if (!createPopupAnimation()) return;
   drawingVisible = true;
   animating = true;
@@ -229,7 +259,7 @@ void AlbumDrawing::showDrawing() {
   holder->playTimeline(OPENING);
 }
 
-void AlbumDrawing::hideDrawing() {
+void Drawing::hideDrawing() {
   if (dim == nullptr) return;
   tapText->visible = false;
   animating = true;
@@ -237,7 +267,7 @@ void AlbumDrawing::hideDrawing() {
   holder->playTimeline(CLOSING);
 }
 
-bool AlbumDrawing::createPopupAnimation() {
+bool Drawing::createPopupAnimation() {
   if (dim != nullptr) removePopupAnimation();
   Ref<Image> canvas = centred(kCanvas);
   if (!canvas) return false;
@@ -269,11 +299,34 @@ bool AlbumDrawing::createPopupAnimation() {
   hint->parentAnchor = TOP | LEFT;
   canvas->addChild(hint.get());
   tapText = hint.get();
+  if (ingame) addFoundParts(*canvas);
   return true;
 }
 
+// In a level: "found" over the canvas, and a burst of sparkles from it.
+void Drawing::addFoundParts(Image& canvas) {
+  Ref<Text> found =
+      Text::createWithFontAndString(MenuArt::BIG_FONT, gameString(gameStringID(kFoundText)));
+  found->setAlignment(HCENTER);
+  found->parentAnchor = TOP | HCENTER;
+  found->setAnchors(BOTTOM | HCENTER);
+  canvas.addChild(found.get());
+
+  Ref<Image> shards = Image::createWithResID(kSparkles);
+  if (!shards) return;
+  shards->doRestoreCutTransparency();
+  Ref<AnimationsPool> pool = ::create<AnimationsPool>();
+  Ref<StarsBreak> burst = ::create<StarsBreak>(kFoundSparkles, shards.get());
+  burst->particlesDelegate = pool.get();
+  burst->x = canvas.width / 2;
+  burst->y = canvas.height / 2;
+  pool->addChild(burst.get());
+  canvas.addChild(pool.get());
+  burst->startSystem(kFoundSparkles);
+}
+
 // The picture (or the placeholder and its message) and the button.
-void AlbumDrawing::addPictureParts(Image& canvas) {
+void Drawing::addPictureParts(Image& canvas) {
   const float textWidth = canvas.width * 0.8f;
   Ref<BaseElement> button;
   if (dg >= 0) {
@@ -311,7 +364,7 @@ void AlbumDrawing::addPictureParts(Image& canvas) {
   canvas.addChild(button.get());
 }
 
-void AlbumDrawing::removePopupAnimation() {
+void Drawing::removePopupAnimation() {
   if (holder != nullptr) holder->removeAllChilds();
   if (dim != nullptr) {
     dim->removeAllChilds();
@@ -323,7 +376,7 @@ void AlbumDrawing::removePopupAnimation() {
   animating = false;
 }
 
-void AlbumDrawing::timelineFinished(Timeline* timeline) {
+void Drawing::timelineFinished(Timeline* timeline) {
   if (holder == nullptr || timeline == nullptr) return;
   animating = false;
   if (timeline == holder->getTimeline(OPENING)) {
@@ -338,14 +391,14 @@ void AlbumDrawing::timelineFinished(Timeline* timeline) {
   }
 }
 
-void AlbumDrawing::drawDrawing() {
+void Drawing::drawDrawing() {
   if (!drawingVisible || dim == nullptr) return;
   dim->visible = true;
   dim->draw();
   dim->visible = false;
 }
 
-void AlbumDrawing::onButtonPressed(int buttonID) {
+void Drawing::onButtonPressed(int buttonID) {
   KVBSoundMgr::sharedPlaySound(kClickSound);
   if (!KVBPreferences::isAgeRestrictionsOff()) return;
   if (buttonID == SHARE_BUTTON) {
@@ -356,7 +409,7 @@ void AlbumDrawing::onButtonPressed(int buttonID) {
   }
 }
 
-RgbaImage AlbumDrawing::composeSharedPicture() const {
+RgbaImage Drawing::composeSharedPicture() const {
   if (dg < 0) return {};
   RgbaImage canvas = straightPicture(kCanvas);
   const RgbaImage picture = straightPicture(kFirstPicture + dg);
@@ -366,7 +419,7 @@ RgbaImage AlbumDrawing::composeSharedPicture() const {
   return canvas;
 }
 
-void AlbumDrawing::share() {
+void Drawing::share() {
   RgbaImage picture = composeSharedPicture();
   if (picture.empty()) {
     reportAssertion("The picture to share cannot be read");
@@ -380,7 +433,7 @@ void AlbumDrawing::share() {
   anchor = {anchor.x - buttonSize.x / 2, anchor.y - buttonSize.y / 2};
   shareVisible = true;
   const int shared = dg;
-  Ref<AlbumDrawing> self(this);
+  Ref<Drawing> self(this);
   ApplicationFunctionality::showActivityViewExcludedActivityTypesOffsetSizeHandler(
       items, {"copyToPasteboard", "message", "mail", "assignToContact", "print"}, anchor,
       buttonSize, [self, shared](const std::string&, bool completed) {
@@ -393,7 +446,7 @@ void AlbumDrawing::share() {
 
 // Visiting the maker's page finds picture 0: the thumbnail turns into it and
 // its popup opens on the picture.
-void AlbumDrawing::openSocialPage() {
+void Drawing::openSocialPage() {
   KVBPreferences::setDrawingUnlocked(0, 1);
   dg = 0;
   color = RGBAColor{};
