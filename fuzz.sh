@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A fuzzing campaign: ./fuzz.sh TARGET [SECONDS] (60 by default), TARGET one
-# of fuzz/CMakeLists.txt's (caf font json layout plist rawtexture strings xml).
+# of fuzz/CMakeLists.txt's (caf font json layout level plist rawtexture strings
+# xml).
 # The target is built with clang, libFuzzer and the sanitizers into
 # build-fuzz/. It starts from its corpus in the repository and from seeds out
 # of the generated resources and test samples, and keeps the inputs it finds
@@ -35,6 +36,7 @@ case $target in
   font) grep -l '<chars>' build/resources/*.info.xml build/test-resources/*.info.xml | xargs -r cp -t "$seeds" ;;
   rawtexture) cp build/test-resources/*.raw "$seeds" ;;
   caf) cp build/test-resources/*.caf "$seeds" ;;
+  level) cp content/levels/*.xml "$seeds" ;;
 esac
 
 if [ ! -f build-fuzz/build.ninja ]; then
@@ -44,6 +46,8 @@ fi
 cmake --build build-fuzz --target "fuzz_$target"
 mkdir -p "build-fuzz/corpus/$target"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
+# The level target plays levels in the game: headless, silent.
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 cd build-fuzz
 exec "fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len=65536 "corpus/$target" "../fuzz/corpus/$target" "seeds/$target"

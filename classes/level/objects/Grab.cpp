@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "classes/resources/KVBSoundMgr.h"
 #include "platform/Random.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kMinRingVertices = 16;
+constexpr int kMaxRingVertices = 2048;
 constexpr float kRingFadePerSecond = 1.5f;
 constexpr float kSpiderFrameDelay = 0.05f;
 constexpr float kSpiderLongStep = 0.4f;  // the step to frame 5: the spider wakes
@@ -77,13 +79,20 @@ void Grab::setRadius(float r) {
     reportAssertion("A hook's radius is set once");
     return;
   }
+  // A broken level's radius (not a positive number) makes a plain hook.
+  if (r != -1 && !(std::isfinite(r) && r > 0)) {
+    reportAssertion("A hook's radius is a positive number, not " + std::to_string(r));
+    r = -1;
+  }
   radius = r;
   int resource = Random::shared().nextInt(2) == 0 ? PLAIN_RESOURCE_1 : PLAIN_RESOURCE_2;
   if (r != -1) {
     resource = RADIUS_RESOURCE;
     radiusAlpha = RING_ALPHA;
     hideRadius = false;
-    vertexCount = std::max(kMinRingVertices, static_cast<int>(r));
+    // Beyond the cap the dashes are longer: a ring that large is off screen.
+    vertexCount = static_cast<int>(
+        std::clamp(r, static_cast<float>(kMinRingVertices), static_cast<float>(kMaxRingVertices)));
     if (IS_RETINA) {
       vertexCount /= 2;
     }

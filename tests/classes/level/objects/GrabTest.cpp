@@ -1,6 +1,7 @@
 #include "classes/level/objects/Grab.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "LevelObjectsFixture.h"
@@ -54,6 +55,29 @@ TEST_F(GrabTest, TheRingHasMax16RVerticesHalvedOnRetinaAndMadeEven) {
     }
     EXPECT_EQ(hook->radiusAlpha, Grab::RING_ALPHA);
     EXPECT_EQ(hook->back->texture, textureForResource(Grab::RADIUS_RESOURCE));
+  }
+}
+
+// A broken level's radius: the ring stays within a few thousand vertices,
+// and what is not a positive number makes a plain hook.
+TEST_F(GrabTest, AnOutlandishRadiusIsCappedOrRefused) {
+  launch();
+  const struct {
+    float radius;
+    float kept;
+    int vertices;
+  } cases[] = {{1e9f, 1e9f, 2048},
+               {std::numeric_limits<float>::infinity(), -1, 0},
+               {std::numeric_limits<float>::quiet_NaN(), -1, 0},
+               {0, -1, 0},
+               {-5, -1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.radius);
+    Ref<Grab> hook = hookAt(200, 300);
+    hook->setRadius(c.radius);
+    EXPECT_EQ(hook->radius, c.kept);
+    EXPECT_EQ(hook->vertexCount, c.vertices);
+    EXPECT_EQ(hook->vertices.size(), static_cast<size_t>(2 * c.vertices));
   }
 }
 
