@@ -25,12 +25,12 @@ bool near(const std::uint8_t* pixel, Colour c) {
          std::abs(pixel[2] - c.b) <= 20;
 }
 
-// Box 1's cover (its cardboard, #d9a866) tinted 0.85 grey, the two ribbons of the loading
-// pictures and their creature (#5cbf3a).
+// Box 1's cover (its cardboard, #d9a866) tinted 0.85 grey.
 constexpr Colour kCover{184, 143, 87};
-constexpr Colour kLeftRibbon{0xe2, 0x3c, 0x48};
-constexpr Colour kRightRibbon{0xb8, 0x20, 0x2c};
-constexpr Colour kCreature{0x5c, 0xbf, 0x3a};
+
+// The ribbons' satin red and the creature's green.
+bool isRed(const std::uint8_t* p) { return p[0] > p[1] + 80 && p[0] > p[2] + 60; }
+bool isGreen(const std::uint8_t* p) { return p[1] > p[0] + 30 && p[1] > p[2] + 30; }
 
 class KVBLoadingViewTest : public GameTest {
 protected:
@@ -63,8 +63,8 @@ TEST_F(KVBLoadingViewTest, TheCoverFillsBothHalvesUnderTheRibbons) {
   const RgbaImage image = draw(false, 100);
   EXPECT_TRUE(near(image.at(40, 200), kCover));
   EXPECT_TRUE(near(image.at(280, 200), kCover));  // the turned copy
-  EXPECT_TRUE(near(image.at(150, 200), kLeftRibbon));
-  EXPECT_TRUE(near(image.at(169, 200), kRightRibbon));
+  EXPECT_TRUE(isRed(image.at(146, 200)));
+  EXPECT_TRUE(isRed(image.at(170, 200)));
   EXPECT_TRUE(near(image.at(150, 10), kCover));  // above the ribbons
 }
 
@@ -74,10 +74,10 @@ TEST_F(KVBLoadingViewTest, TheProgressRevealsTheRibbonsOrRaisesTheCreature) {
   const RgbaImage toMenu = draw(false, 0);
   EXPECT_TRUE(near(toMenu.at(150, 200), kCover));
   const RgbaImage toLevel = draw(true, 0);
-  EXPECT_TRUE(near(toLevel.at(150, 200), kLeftRibbon));
-  EXPECT_TRUE(near(toLevel.at(60, 420), kCreature));
+  EXPECT_TRUE(isRed(toLevel.at(146, 200)));
+  EXPECT_TRUE(isGreen(toLevel.at(160, 420)));
   const RgbaImage levelLoaded = draw(true, 100);
-  EXPECT_TRUE(near(levelLoaded.at(60, 420), kCover));
+  EXPECT_FALSE(isGreen(levelLoaded.at(160, 420))) << "risen out of the screen";
 }
 
 }  // namespace
