@@ -99,8 +99,9 @@ TEST_F(GulpoBinary, TheFirstFrameShowsTheStartUpPicture) {
     int creatureX;
     int creatureY;
   } cases[] = {{"phone", 160, 294}, {"tall", 320, 676}};
-  const std::uint8_t sky[3] = {0x6c, 0xc4, 0xf0};
-  const std::uint8_t creature[3] = {0x5c, 0xbf, 0x3a};
+  // The top of the sky and the creature's belly in the launch picture.
+  const std::uint8_t sky[3] = {198, 239, 255};
+  const std::uint8_t creature[3] = {132, 211, 99};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
     const std::optional<RgbaImage> image = screenshotAfter(c.device, 1);
@@ -113,30 +114,33 @@ TEST_F(GulpoBinary, TheFirstFrameShowsTheStartUpPicture) {
 
 // Once the start-up resources are loaded and the fade is over, the main
 // menu shows at the device's size: its wallpaper and buttons, no longer the
-// start-up picture's sky.
+// start-up picture.
 TEST_F(GulpoBinary, TheStartUpScreenGivesWayToTheMainMenuAtTheDeviceSize) {
   const struct {
     const char* device;
     int width;
     int height;
   } cases[] = {{"phone", 320, 480}, {"tall", 640, 1136}, {"retina-tablet", 1536, 2048}};
-  const std::uint8_t sky[3] = {0x6c, 0xc4, 0xf0};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
+    const std::optional<RgbaImage> startUp = screenshotAfter(c.device, 1);
     const std::optional<RgbaImage> image = screenshotAfter(c.device, 90);
-    ASSERT_TRUE(image.has_value());
+    ASSERT_TRUE(startUp.has_value() && image.has_value());
     ASSERT_EQ(image->width, c.width);
     ASSERT_EQ(image->height, c.height);
-    int skyPixels = 0;
+    int samples = 0;
+    int unchanged = 0;
     std::set<std::uint32_t> colours;
     for (int y = 0; y < c.height; y += 8) {
       for (int x = 0; x < c.width; x += 8) {
         const std::uint8_t* pixel = image->at(x, y);
-        skyPixels += nearColour(pixel, sky) ? 1 : 0;
+        const std::uint8_t* before = startUp->at(x, y);
+        ++samples;
+        unchanged += nearColour(pixel, {before[0], before[1], before[2]}) ? 1 : 0;
         colours.insert(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
       }
     }
-    EXPECT_EQ(skyPixels, 0);
+    EXPECT_LT(unchanged, samples / 4) << "the start-up picture is gone";
     EXPECT_GT(colours.size(), 8u) << "a drawn menu, not a plain screen";
   }
 }
