@@ -61,6 +61,10 @@ AntimagnetFlash::AntimagnetFlash(Vector casterPosition, Vector pulsePosition)
   pulseWaves_ = create<PulseWaves>();
 }
 
+AntimagnetFlash::~AntimagnetFlash() {
+  if (active_) KVBSoundMgr::sharedStopSound(SOUND);
+}
+
 void AntimagnetFlash::setIsActive(bool active) {
   if (active && !active_) {
     beamPhase_ = 0;

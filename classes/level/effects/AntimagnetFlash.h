@@ -22,6 +22,8 @@ public:
   static constexpr float FADE_OUT = 0.1f;
 
   AntimagnetFlash(Vector casterPosition, Vector pulsePosition);
+  // A beam that goes while on stops its looping sound.
+  ~AntimagnetFlash() override;
 
   // On: the beam fades in from the start of its scroll and its sound loops;
   // off: it goes at once, its sound stops and the rings fade out where they

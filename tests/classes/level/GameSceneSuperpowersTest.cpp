@@ -2,6 +2,7 @@
 
 #include "GameSceneFixture.h"
 #include "classes/level/effects/BounceFlash.h"
+#include "classes/level/objects/Spikes.h"
 #include "classes/level/objects/Star.h"
 #include "kiln/MaterialPoint.h"
 #include "tillerkit/visual/Image.h"
@@ -108,6 +109,44 @@ TEST_F(GameSceneSuperpowersTest, TheGravitySwitchTurnsGravityOverAndBack) {
   EXPECT_TRUE(scene.gravityNormal);
   scene.onButtonPressed(7);
   EXPECT_EQ(globalGravity.y, 784);
+}
+
+// Few spikes glow in three layers, many in one; electric spikes that are
+// off do not glow.
+TEST_F(GameSceneSuperpowersTest, SpikesGlowInFewerLayersWhenThereAreMany) {
+  for (const int bars : {3, 9, 10}) {
+    std::string elements;
+    for (int i = 0; i < bars; ++i) {
+      elements += "<spike1 x='" + std::to_string(40 + 25 * i) + "' y='300' size='1' angle='0'/>";
+    }
+    elements +=
+        "<candy x='160' y='150'/><grab x='160' y='50' length='70' radius='-1'/>"
+        "<target x='160' y='420'/>";
+    GameScene& scene = build(levelText(elements));
+    ASSERT_TRUE(scene.toggleSuperpowers());
+    auto* bar = at<Spikes>(scene.spikes, 0);
+    ASSERT_NE(bar, nullptr);
+    BaseElement* glow = bar->getChildWithName("bounds");
+    ASSERT_NE(glow, nullptr) << bars;
+    EXPECT_EQ(glow->childsCount(), bars < 10 ? 3 : 1) << bars;
+  }
+}
+
+// The forced tutorial ends with the press of the booster button, even a
+// press that could not switch the booster on.
+TEST_F(GameSceneSuperpowersTest, TheBoosterButtonEndsTheForcedTutorial) {
+  GameScene& scene = build(kPlainLevel);
+  EXPECT_FALSE(scene.isForcedSPUsing()) << "not the tutorial's level";
+  scene.forceSpUsing = true;
+  scene.ignoreTouches = true;
+  scene.blackView = create<BaseElement>();
+  scene.addChild(scene.blackView);
+  scene.noCandy = true;
+  scene.onButtonPressed(2);
+  EXPECT_EQ(scene.activeSuperPower, 0);
+  EXPECT_FALSE(scene.isForcedSPUsing());
+  EXPECT_FALSE(scene.ignoreTouches);
+  EXPECT_EQ(scene.blackView, nullptr);
 }
 
 // With the magnet on, a star near enough to the candy flies to it.
