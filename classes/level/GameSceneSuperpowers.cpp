@@ -195,7 +195,7 @@ void GameScene::activateSuperpowers() {
 // The dim over the map, the blue star near the candy, the casting
 // creature; in a dark level everything counts as lit.
 void GameScene::showSuperpowerLook() {
-  auto* dim = dynamic_cast<BaseElement*>(decalsLayer->getChildWithName("dim"));
+  BaseElement* dim = decalsLayer->getChildWithName("dim");
   if (dim == nullptr) {
     Ref<RectangleElement> made = makeDim(mapWidth, mapHeight);
     decalsLayer->addChild(made);

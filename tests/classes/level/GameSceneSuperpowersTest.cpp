@@ -2,6 +2,7 @@
 
 #include "GameSceneFixture.h"
 #include "classes/level/effects/BounceFlash.h"
+#include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/objects/Spikes.h"
 #include "classes/level/objects/Star.h"
 #include "kiln/MaterialPoint.h"
@@ -147,6 +148,17 @@ TEST_F(GameSceneSuperpowersTest, TheBoosterButtonEndsTheForcedTutorial) {
   EXPECT_FALSE(scene.isForcedSPUsing());
   EXPECT_FALSE(scene.ignoreTouches);
   EXPECT_EQ(scene.blackView, nullptr);
+}
+
+TEST_F(GameSceneSuperpowersTest, SwitchingOnFreesTheCandyFromTheMouse) {
+  GameScene& scene = build(levelText(
+      "<candy x='100' y='60'/><gap x='100' y='200' index='1' angle='0' radius='40' "
+      "activeTime='1.5'/><gap x='250' y='200' index='2' angle='0' radius='40' activeTime='1.5'/>"
+      "<target x='260' y='420'/>"));
+  for (int i = 0; i < 100 && !scene.boxGaps->isHoldingCandy(); ++i) scene.update(0);
+  ASSERT_TRUE(scene.boxGaps->isHoldingCandy());
+  ASSERT_TRUE(scene.toggleSuperpowers());
+  EXPECT_FALSE(scene.boxGaps->isHoldingCandy());
 }
 
 // With the magnet on, a star near enough to the candy flies to it.
