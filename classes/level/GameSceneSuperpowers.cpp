@@ -89,7 +89,7 @@ Ref<RectangleElement> makeDim(float width, float height) {
   dim->setName("dim");
   dim->width = width;
   dim->height = height;
-  dim->blendingMode = 0;
+  dim->blendingMode = BLENDING_ALPHA;
   dim->color = kDim;
   Ref<Timeline> in = Timeline::createWithMaxKeyFramesOnTrack(2);
   in->addKeyFrame(KeyFrame::makeColor(0, kClear, FRAME_TRANSITION_IMMEDIATE));
