@@ -57,6 +57,30 @@ TEST_F(AntimagnetFlashTest, TheBeamRunsFromTheCasterToTheFingerItFollows) {
   }
 }
 
+// Whatever the scroll, the strip covers exactly its length: a part of a
+// tile, whole tiles, whole tiles and a part.
+TEST_F(AntimagnetFlashTest, TheStripEndsExactlyAtItsLength) {
+  launch();
+  Ref<Texture2D> texture = textureForResource(AntimagnetFlash::RESOURCE);
+  ASSERT_TRUE(texture);
+  const float tile = getQuadSize(AntimagnetFlash::RESOURCE, AntimagnetFlash::BEAM_QUAD).y;
+  const float x = 100;
+  const float top = 40;
+  for (const float length : {tile / 2, tile, 2 * tile + 7}) {
+    for (const float phase : {0.0f, tile / 4, tile - 1}) {
+      const RgbaImage strip = drawn([&] {
+        AntimagnetFlash::drawBeamStrip(texture.get(), AntimagnetFlash::BEAM_QUAD, x, top, length,
+                                       phase);
+      });
+      const Vector centre{x + 22, 0};
+      EXPECT_TRUE(lit(strip, Vector{centre.x, top})) << length << " " << phase;
+      EXPECT_TRUE(lit(strip, Vector{centre.x, top + length - 1})) << length << " " << phase;
+      EXPECT_FALSE(lit(strip, Vector{centre.x, top + length + 1})) << length << " " << phase;
+      EXPECT_FALSE(lit(strip, Vector{centre.x, top - 2})) << length << " " << phase;
+    }
+  }
+}
+
 TEST_F(AntimagnetFlashTest, AnOffBeamDrawsNothingButItsRingsFadeOutWhereTheFingerWas) {
   launch();
   Ref<AntimagnetFlash> beam = litBeam(Vector{160, 80}, Vector{160, 300});
