@@ -78,6 +78,9 @@ class SuperpowerTip;
 // - GameSceneInteractions.cpp: what a pump, a bouncer, a bubble, the map's
 //   bounds and two round bodies do to the candy's points; the mouth rules;
 // - GameSceneCutting.cpp: cutting ropes along a line, the spiders.
+// - GameSceneSuperpowers.cpp: the superpower booster on and off and its
+//   look, the button handler (gravity switch, booster button), the forced
+//   booster tutorial, the candy magnet.
 //
 // Coordinates are drawing pixels of the device (level coordinates times the
 // device scale, plus the tall screen's shift), y down, rotations in degrees.
@@ -182,10 +185,29 @@ public:
   // language the tutorials are not written in).
   static bool shouldSkipTutorialElement(XMLNode* element);
 
-  // The booster mode off (nothing is on before the boosters exist).
+  // --- Superpowers (GameSceneSuperpowers.cpp) ---
+
+  // Switches the booster off, or on when the candy is there, the player
+  // has a superpower and every candy piece lies 15 (times the scale) inside
+  // the map; false when switching on was refused.
+  bool toggleSuperpowers();
+  // The look and rules of the two states (activeSuperPower is set first);
+  // both tell the delegate.
+  void activateSuperpowers();
+  void deactivateSuperpowers();
+  // toggleSuperpowers; a refusal flips the HUD button back.
+  void tryToToggleSuperpowers();
+  // Presses the HUD button (when the delegate has one) to switch off.
+  void disableSuperpowerButton();
+  // The booster off when the level ends or is left, with or without a
+  // HUD button.
   void disableAllSuperpowers();
-  // The forced booster tutorial of its level (none before the boosters exist).
-  void forceSPUsingIfNeeded() {}
+  // The forced booster tutorial of its level, when it is due.
+  void forceSPUsingIfNeeded();
+  bool isForcedSPUsing() const { return forceSpUsing; }
+  void unlockForceSPUsingMode();
+  void activateCandyMagnet();
+  bool isActiveCandyMagnet() const { return powerUpCandyMagnetActivate; }
 
   // Timeline callbacks of the creature's timelines and the discs'.
   void timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* keyFrame, int index) override;
@@ -222,7 +244,8 @@ public:
   void destroyRopesForCandyExcept(int candyNumber, Grab* except) override;
   void transporterMoves(Transporter* /*transporter*/) override {}
   void drawingHidden(Drawing* drawing) override;
-  void onButtonPressed(int /*buttonID*/) override {}
+  // 0 the gravity switch, 2 the booster button; other ids are ignored.
+  void onButtonPressed(int buttonID) override;
 
   // --- Touches (GameSceneTouches.cpp) ---
 
@@ -615,6 +638,15 @@ private:
   void endBeam();
   // The trail strips of the five fingers (GameSceneDrawing.cpp).
   void drawCuts();
+
+  // Superpower helpers (GameSceneSuperpowers.cpp).
+  bool mayUseSuperpowers() const;
+  ToggleButton* superpowerButton() const;
+  void showSuperpowerLook();
+  void showSuperpowerTip(const std::string& text);
+  void switchGravity();
+  static bool trigger114Gift();
+  void startForcedTutorial();
 
   // Life-cycle helpers (GameSceneLifeCycle.cpp).
   void releaseLevel();

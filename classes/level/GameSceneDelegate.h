@@ -20,4 +20,10 @@ public:
   virtual void showSuperpowersInfoPopup() {}
   // Optional: a level was built and is ready.
   virtual void levelReload() {}
+  // Optional: the booster counter shows the player's superpowers again,
+  // animated and shining when asked (the forced booster tutorial).
+  virtual void updateSuperpowersCountAnimatedForceShining(bool /*animated*/, bool /*shining*/) {}
+  // Optional: the level's buttons other than the booster fade out (true)
+  // or come back (false).
+  virtual void fadeButtons(bool /*faded*/) {}
 };

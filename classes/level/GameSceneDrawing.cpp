@@ -179,6 +179,7 @@ void GameScene::draw() {
   }
   drawEach(tutorialImages.get());
   drawEach(tutorialImages2.get());
+  if (antimagnetFlash) antimagnetFlash->drawFadingWaves();
   aniPool->draw();
 
   alphaBlending();

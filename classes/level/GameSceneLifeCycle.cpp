@@ -417,13 +417,6 @@ bool GameScene::shouldSkipTutorialElement(XMLNode* element) {
   return locale->second != (written ? language : std::string("en"));
 }
 
-void GameScene::disableAllSuperpowers() {
-  stopTargetExAnims();
-  if (activeSuperPower == 0) return;
-  activeSuperPower = 0;
-  if (gameSceneDelegate_ != nullptr) gameSceneDelegate_->deactivateSuperpowers();
-}
-
 // --- Timeline callbacks ----------------------------------------------------------------------
 
 void GameScene::timelineReachedKeyFrameWithIndex(Timeline* timeline, KeyFrame* /*keyFrame*/,

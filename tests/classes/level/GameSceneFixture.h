@@ -56,9 +56,9 @@ class RecordingSceneDelegate : public GameSceneDelegate {
 public:
   void gameWon() override { ++won; }
   void gameLost() override { ++lost; }
-  void activateSuperpowers() override {}
-  void deactivateSuperpowers() override {}
-  BaseElement* getSuperpowerButton() override { return nullptr; }
+  void activateSuperpowers() override { ++activations; }
+  void deactivateSuperpowers() override { ++deactivations; }
+  BaseElement* getSuperpowerButton() override { return superpowerButton; }
   void showSuperpowersInfoPopup() override { ++infoPopups; }
   void levelReload() override { ++reloads; }
 
@@ -66,6 +66,9 @@ public:
   int lost = 0;
   int infoPopups = 0;
   int reloads = 0;
+  int activations = 0;
+  int deactivations = 0;
+  BaseElement* superpowerButton = nullptr;  // not retained
 };
 
 // Keeps the analytics events sent.

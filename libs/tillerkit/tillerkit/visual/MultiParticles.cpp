@@ -43,10 +43,17 @@ void MultiParticles::initParticle(Particle* particle) {
   Texture2D* texture = gridTexture(imageGrid);
   const auto q = static_cast<size_t>(Random::shared().nextUInt32() %
                                      static_cast<uint32_t>(texture->quadsCount));
-  drawer->setTextureQuadAtVertexQuadAtIndex(texture->quads[q], Quad2D{}, particleCount);
+  setEmittedParticleQuad(static_cast<int>(q));
   Particles::initParticle(particle);
   particle->width = texture->quadRects[q].w * particle->size;
   particle->height = texture->quadRects[q].h * particle->size;
+}
+
+void MultiParticles::setEmittedParticleQuad(int q) {
+  Texture2D* texture = gridTexture(imageGrid);
+  if (!drawer || texture == nullptr || q < 0 || q >= texture->quadsCount) return;
+  drawer->setTextureQuadAtVertexQuadAtIndex(texture->quads[static_cast<size_t>(q)], Quad2D{},
+                                            particleCount);
 }
 
 void MultiParticles::update(float dt) {

@@ -28,4 +28,7 @@ protected:
   // The quad's corners (Quad2D order) and the particle's colour for drawing
   // slot `index`.
   void writeQuad(int index, const Quad2D& corners, const RGBAColor& color);
+  // The particle being emitted shows atlas quad q of the grid's texture; a
+  // quad the texture lacks is ignored (the particle keeps the one it had).
+  void setEmittedParticleQuad(int q);
 };
