@@ -108,7 +108,7 @@ protected:
     resources->initLoading();
     for (const int* pack : {ResourcePacks::startupSounds(), ResourcePacks::startupInterface(),
                             ResourcePacks::levelObjects(), ResourcePacks::game(),
-                            ResourcePacks::box(0, IS_TALL_SCREEN)}) {
+                            ResourcePacks::pollen(), ResourcePacks::box(0, IS_TALL_SCREEN)}) {
       resources->loadPack(pack);
     }
     resources->loadImmediately();
