@@ -136,9 +136,7 @@ void Ghost::startEndlessBob(Image* part, float amplitude) {
 void Ghost::resetToState(int state) {
   if ((possibleStatesMask & state) == 0) return;
   ghostState = state;
-  fadeOutBubble();
-  fadeOutGrab();
-  fadeOutBouncer();
+  fadeOutLiveForm();
   if (ghostImage->getCurrentTimelineIndex() == FADE_IN) ghostImage->playTimeline(FADE_OUT);
   makeForm(state);
   if (morphingBubbles) morphingBubbles->startSystem(kPuffParticles);
@@ -165,47 +163,40 @@ bool Ghost::onTouchDownXY(float touchX, float touchY) {
   return resetToNextState();
 }
 
-// A live bubble fades out popped (it catches nothing more); a fading one goes.
-void Ghost::fadeOutBubble() {
-  if (!bubble) return;
-  const int current = bubble->getCurrentTimelineIndex();
-  if (current == FADE_IN) {
-    giveAndPlay(bubble.get(), FADE_OUT, false);
+// A bubble fades out popped (it catches nothing more); a hook lets its
+// rope go without a flash or a split, so the rope hangs on while the hook
+// fades and goes with the hook.
+void Ghost::fadeOutLiveForm() {
+  removeFadingForm();
+  if (bubble) {
     bubble->popped = true;
-  } else if (current == FADE_OUT) {
-    if (gsBubbles) gsBubbles->removeObject(bubble.get());
-    bubble = nullptr;
-  }
-}
-
-// The rope is let go without a flash or a split: it hangs on while the hook
-// fades, and goes with the hook.
-void Ghost::fadeOutGrab() {
-  if (!grab) return;
-  if (grab->zovi) {
-    grab->zovi->cutTime = kFadeInSeconds;
-    if (grab->zovi->cut == -1) grab->zovi->cut = 0;
-  }
-  const int current = grab->getCurrentTimelineIndex();
-  if (current == FADE_IN) {
-    giveAndPlay(grab.get(), FADE_OUT, false);
-  } else if (current == FADE_OUT) {
-    grab->destroyZovi();
-    if (gsBungees) gsBungees->removeObject(grab.get());
-    grab = nullptr;
-  }
-}
-
-// A bouncer's current timeline may be its bounce: the fade-out is known by
-// the timeline it has.
-void Ghost::fadeOutBouncer() {
-  if (!bouncer) return;
-  if (!bouncer->hasTimeline(FADE_OUT)) {
-    giveAndPlay(bouncer.get(), FADE_OUT, false);
+    fadingFormList = gsBubbles;
+    fadingForm = Ref<BaseElement>(bubble.get());
+  } else if (grab) {
+    if (grab->zovi) {
+      grab->zovi->cutTime = kFadeInSeconds;
+      if (grab->zovi->cut == -1) grab->zovi->cut = 0;
+    }
+    fadingFormList = gsBungees;
+    fadingForm = Ref<BaseElement>(grab.get());
+  } else if (bouncer) {
+    fadingFormList = gsBouncers;
+    fadingForm = Ref<BaseElement>(bouncer.get());
   } else {
-    if (gsBouncers) gsBouncers->removeObject(bouncer.get());
-    bouncer = nullptr;
+    return;
   }
+  bubble = nullptr;
+  grab = nullptr;
+  bouncer = nullptr;
+  giveAndPlay(fadingForm.get(), FADE_OUT, false);
+}
+
+void Ghost::removeFadingForm() {
+  if (!fadingForm) return;
+  if (auto* hook = dynamic_cast<Grab*>(fadingForm.get())) hook->destroyZovi();
+  if (fadingFormList) fadingFormList->removeObject(fadingForm.get());
+  fadingForm = nullptr;
+  fadingFormList = nullptr;
 }
 
 void Ghost::makeForm(int state) {
@@ -252,17 +243,5 @@ void Ghost::update(float delta) {
 }
 
 void Ghost::removeFadedForms() {
-  if (bubble && fadedOut(bubble.get())) {
-    if (gsBubbles) gsBubbles->removeObject(bubble.get());
-    bubble = nullptr;
-  }
-  if (bouncer && fadedOut(bouncer.get())) {
-    if (gsBouncers) gsBouncers->removeObject(bouncer.get());
-    bouncer = nullptr;
-  }
-  if (grab && fadedOut(grab.get())) {
-    grab->destroyZovi();
-    if (gsBungees) gsBungees->removeObject(grab.get());
-    grab = nullptr;
-  }
+  if (fadingForm && fadedOut(fadingForm.get())) removeFadingForm();
 }

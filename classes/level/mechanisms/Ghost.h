@@ -20,7 +20,10 @@
 // Every change fades the old form out in 0.16 s and the new one in over
 // 0.36 s, with a puff of little clouds and a sound. At most one live form
 // exists, and at most one more is fading out: a change during a fade-out
-// removes the fading form at once.
+// removes the fading form at once. The fading form is kept apart from the
+// live one, so that a ghost of a single form, which makes a fresh copy of
+// it at each tap, still takes the old copy out of the level once it has
+// faded (an invisible bouncer would go on bouncing the candy).
 class Ghost : public BaseElement, public TimelineDelegate {
 public:
   // Forms of the mask: the ghost itself (always), a bubble, a hook, a bouncer.
@@ -73,17 +76,20 @@ public:
   DynamicArray* gsBubbles = nullptr;
   DynamicArray* gsBungees = nullptr;
   Ref<GhostMorpingParticles> morphingBubbles;
-  Ref<GhostBubble> bubble;  // the forms it holds, fading in, shown or fading out
+  Ref<GhostBubble> bubble;  // the live form, fading in or shown; null for the others
   Ref<GhostGrab> grab;
   Ref<GhostBouncer> bouncer;
+  // The previous form while it fades out, and the level list it is in.
+  Ref<BaseElement> fadingForm;
+  DynamicArray* fadingFormList = nullptr;
 
 private:
   void addFigure();
   void addFigurePart(Ref<Image>& part, int quad, float lift);
   void startEndlessBob(Image* part, float amplitude);
-  void fadeOutBubble();
-  void fadeOutGrab();
-  void fadeOutBouncer();
+  // The live form starts to fade out; a form still fading goes at once.
+  void fadeOutLiveForm();
+  void removeFadingForm();
   void makeForm(int state);
   void removeFadedForms();
 };

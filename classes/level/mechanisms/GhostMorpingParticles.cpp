@@ -69,3 +69,7 @@ void GhostMorpingParticles::update(float dt) {
     p.height *= kGrowth;
   }
 }
+
+void GhostMorpingParticles::draw() {
+  if (particleCount > 0) RotateableMultiParticles::draw();
+}

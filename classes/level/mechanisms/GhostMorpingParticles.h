@@ -19,4 +19,6 @@ public:
   void initParticle(Particle* particle) override;
   // Moves the cloudlets, then slows and grows them and fades the older ones.
   void update(float dt) override;
+  // Nothing between puffs.
+  void draw() override;
 };
