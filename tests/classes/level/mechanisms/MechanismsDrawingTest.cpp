@@ -95,6 +95,16 @@ TEST_F(MechanismsDrawingTest, EveryDotIsDrawnInOneCall) {
   EXPECT_EQ(recorder.matrixDepth(GL_MODELVIEW), 1);
 }
 
+// On the canvas the dots glow along their line, and only there.
+TEST_F(MechanismsDrawingTest, DotsGlowAlongTheirLine) {
+  Ref<PollenDrawer> trail = create<PollenDrawer>();
+  for (int i = 0; i < 250; ++i) trail->addPollenAtParentIndex(static_cast<float>(i % 300), 100, 0);
+  trail->update(STEP);
+  const RgbaImage image = drawn([&] { trail->draw(); });
+  EXPECT_GT(litInSquare(image, 150, 100, 140), 250);
+  EXPECT_EQ(litInSquare(image, 150, 300, 100), 0);
+}
+
 // Every dot pulses between its low and high scale, the larger axis up to 1.
 TEST_F(MechanismsDrawingTest, DotsPulseBetweenTheirScales) {
   Ref<PollenDrawer> pollen = create<PollenDrawer>();
