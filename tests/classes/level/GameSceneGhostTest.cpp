@@ -115,6 +115,24 @@ TEST_F(GameSceneGhostTest, AQuickSecondTapRemovesTheFadingForm) {
   EXPECT_EQ(count(scene->bouncers), 1);
 }
 
+// A bounce during the bouncer's fade-in leaves it fully shown; during its
+// fade-out the bounce is not played and the fade runs to its end.
+TEST_F(GameSceneGhostTest, ABounceCutsTheFadeInShortButNeverTheFadeOut) {
+  buildGhost("bouncer='true'");
+  tap();
+  runFor(0.1f);
+  GhostBouncer* bouncer = ghost()->bouncer.get();
+  ASSERT_NE(bouncer, nullptr);
+  ASSERT_LT(bouncer->color.a, 1);
+  bouncer->playTimeline(0);
+  EXPECT_EQ(bouncer->getCurrentTimelineIndex(), 0);
+  EXPECT_EQ(bouncer->color.a, 1);
+  tap();  // a fresh bouncer comes, this one fades out
+  EXPECT_EQ(bouncer->getCurrentTimelineIndex(), Ghost::FADE_OUT);
+  bouncer->playTimeline(0);
+  EXPECT_EQ(bouncer->getCurrentTimelineIndex(), Ghost::FADE_OUT);
+}
+
 TEST_F(GameSceneGhostTest, ACandyCaughtByTheGhostBubbleWearsItsClouds) {
   buildGhost("bubble='true'", kGhostX, 200);
   tap();
