@@ -20,10 +20,6 @@ class GameSceneDiscTest : public GameSceneTest {
 protected:
   void SetUp() override { launchScene(); }
 
-  void runFor(float seconds) {
-    const float end = scene->levelTime + seconds;
-    while (scene->levelTime < end - 0.001f) scene->update(0);
-  }
   RotatedCircle* disc(int i) const { return at<RotatedCircle>(scene->rotatedCircles, i); }
   static Vector around(float radius, float degrees) {
     const double a = degrees * std::numbers::pi / 180.0;

@@ -141,6 +141,12 @@ protected:
     return *scene;
   }
 
+  // Steps the scene frame by frame for that many seconds of level time.
+  void runFor(float seconds) {
+    const float end = scene->levelTime + seconds;
+    while (scene->levelTime < end - 0.001f) scene->update(0);
+  }
+
   // Writes a level file into the test's resource folder.
   void writeLevelFile(const std::string& name, const std::string& text) {
     std::ofstream(levelFiles.file(name)) << text;

@@ -22,10 +22,6 @@ class GameSceneGhostTest : public GameSceneTest {
 protected:
   void SetUp() override { launchScene(); }
 
-  void runFor(float seconds) {
-    const float end = scene->levelTime + seconds;
-    while (scene->levelTime < end - 0.001f) scene->update(0);
-  }
   // A level with one ghost of these form attributes, the candy where given.
   void buildGhost(const std::string& forms, float candyX = 40, float candyY = 60) {
     build(levelText("<candy x='" + std::to_string(candyX) + "' y='" + std::to_string(candyY) +

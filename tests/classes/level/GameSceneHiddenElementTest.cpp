@@ -15,10 +15,6 @@ protected:
         levelText("<candy x='160' y='150'/><hiddenElement x='160' y='300'/>"
                   "<target x='300' y='440'/>"));
   }
-  void runFor(float seconds) {
-    const float end = scene->levelTime + seconds;
-    while (scene->levelTime < end - 0.001f) scene->update(0);
-  }
   HiddenElement* star() const { return at<HiddenElement>(scene->hiddenElements, 0); }
 };
 

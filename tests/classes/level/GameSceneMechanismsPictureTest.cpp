@@ -18,10 +18,6 @@ namespace {
 class GameSceneMechanismsPictureTest : public GameSceneTest {
 protected:
   void SetUp() override { launchScene(); }
-  void runFor(float seconds) {
-    const float end = scene->levelTime + seconds;
-    while (scene->levelTime < end - 0.001f) scene->update(0);
-  }
   // The average brightness of the square of that half side round (x, y).
   static double brightness(const RgbaImage& image, int cx, int cy, int half) {
     double sum = 0;
