@@ -22,7 +22,6 @@ constexpr float kBodySwing = 3;
 constexpr float kFaceSwing = 2;
 constexpr float kFaceDelay = 0.005f;
 constexpr float kTapRadius = 40;
-constexpr int kBouncerWidth = 1;
 
 const RGBAColor kClear{0, 0, 0, 0};
 const RGBAColor kShown{1, 1, 1, 1};

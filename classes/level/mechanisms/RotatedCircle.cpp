@@ -19,7 +19,6 @@ constexpr int kLitHandle = 4;
 constexpr int kHandle = 5;
 constexpr float kLeastLabelScale = 0.4f;
 constexpr float kLeastHandleScale = 0.75f;
-constexpr RGBAColor kWhite{1, 1, 1, 1};
 constexpr RGBAColor kFaintRim{1, 1, 1, 0.2f};
 
 float scale() { return static_cast<float>(deviceScale()); }
