@@ -54,7 +54,11 @@ void PollenDrawer::fillWithPolenFromPathIndexToPathIndexGrab(int from, int to, G
   const Vector d = vectSub(path[static_cast<size_t>(to)], p);
   const float step = kDotSpacing * scale();
   const float length = vectLength(d);
-  const int steps = static_cast<int>(length / step);
+  const int room = ImageMultiDrawer::kMaxQuads - pollenCount;
+  if (!std::isfinite(length) || room <= 0) return;
+  // A path from a broken level file may be far longer than a batch holds:
+  // the trail stops where the batch is full.
+  const int steps = static_cast<int>(std::min(length / step, static_cast<float>(room - 1)));
   const Vector unit = length > 0 ? vectMult(d, 1 / length) : Vector{};
   const int jitter = kJitter * deviceScale();
   for (int j = 0; j <= steps; ++j) {

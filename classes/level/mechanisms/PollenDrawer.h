@@ -33,7 +33,8 @@ public:
   ~PollenDrawer() override;
 
   // Dots 13 (times the device scale) apart along the straight segment
-  // between two points of the hook's path, each jittered by up to 2.
+  // between two points of the hook's path, each jittered by up to 2; no
+  // more dots than one batch holds.
   void fillWithPolenFromPathIndexToPathIndexGrab(int from, int to, Grab* grab);
   // One dot at (x, y) of a random size, at a random phase of its pulse.
   void addPollenAtParentIndex(float x, float y, int parentIndex);

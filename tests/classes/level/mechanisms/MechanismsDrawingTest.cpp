@@ -73,6 +73,16 @@ TEST_F(MechanismsDrawingTest, DotsLie13ApartAlongTheSegmentNearTheLine) {
   }
 }
 
+// A broken level's path far longer than one batch holds ends the trail
+// where the batch is full.
+TEST_F(MechanismsDrawingTest, AnEndlessPathFillsOneBatchAtMost) {
+  Ref<PollenDrawer> pollen = create<PollenDrawer>();
+  Ref<Grab> hook = movingHook(Vector{0, 0}, Vector{1e9f, 0});
+  pollen->fillWithPolenFromPathIndexToPathIndexGrab(0, 1, hook.get());
+  pollen->fillWithPolenFromPathIndexToPathIndexGrab(1, 0, hook.get());
+  EXPECT_EQ(pollen->pollenCount, ImageMultiDrawer::kMaxQuads);
+}
+
 TEST_F(MechanismsDrawingTest, EveryDotIsDrawnInOneCall) {
   Ref<PollenDrawer> pollen = create<PollenDrawer>();
   GLRecorder recorder;
