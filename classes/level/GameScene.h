@@ -45,6 +45,7 @@ class Grab;
 class LightBulb;
 class PollenDrawer;
 class Pump;
+class RotatedCircle;
 class Sock;
 class Spikes;
 class SuperpowerTip;
@@ -636,6 +637,13 @@ private:
   void countCuts(int cutCount);
   bool releaseSpikeButtons(Vector p, int index);
   void endBeam();
+  // Discs turned by their handles and ghost taps (GameSceneDiscTouches.cpp).
+  bool touchDownOnDisc(Vector p, int index);
+  void bringDiscToFront(RotatedCircle* disc);
+  bool turnHeldDisc(Vector p, int index);
+  void turnWithDisc(const RotatedCircle& disc, double delta);
+  void releaseDiscs(int index);
+  bool touchDownOnGhost(Vector p);
   // The trail strips of the five fingers (GameSceneDrawing.cpp).
   void drawCuts();
 

@@ -73,7 +73,9 @@ bool GameScene::touchDown(float x, float y, int index) {
   if (touchDownOnSwitchOrCandy(x, y, p, index)) return true;
   if (touchDownOnSpikesOrPump(x, y, p, index)) return true;
   if (touchDownOnDrawing(p, index)) return true;
+  if (touchDownOnDisc(p, index)) return true;
   if (touchDownOnHook(p, index)) return true;
+  if (touchDownOnGhost(p)) return true;
   if (index == 0 && (activeSuperPower & kBeamBit) != 0) antimagnetTime = 0;
   if (!dragging[index]) {
     dragging[index] = true;
@@ -215,6 +217,7 @@ bool GameScene::touchMove(float x, float y, int index) {
     }
   }
   releasePressIfDragged(x, y, index);
+  if (turnHeldDisc(p, index)) return true;
   if (moveHeldHook(p, index)) return true;
   if (dragging[index]) cutAlongTrail(x, y, index);
   return true;
@@ -319,6 +322,7 @@ bool GameScene::touchUp(float x, float y, int index) {
     gravityTouchDown = -1;
   }
   if (releaseSpikeButtons(p, index)) return true;
+  releaseDiscs(index);
   if (bungees) {
     for (Object* object : *bungees) {
       auto* grab = dynamic_cast<Grab*>(object);

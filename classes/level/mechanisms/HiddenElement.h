@@ -1,25 +1,53 @@
 #pragma once
 
 #include "classes/level/objects/KVBGameObject.h"
+#include "tillerkit/visual/Animation.h"
+#include "tillerkit/visual/TimelineDelegate.h"
 
-// A flower whose petals hide the level's blue star, shown when the candy
-// comes within `radius`.
-//
-// This is a stand-in until the hidden flowers are built: it stands where the
-// level puts it (and follows its path), shows nothing and hides nothing. The
-// working flower replaces it behind the same operations.
-class HiddenElement : public KVBGameObject {
+// The level's hidden blue star: invisible in normal play, it grows in,
+// glowing and sparkling, while the superpower mode is on and the candy is
+// near; when the candy reaches it the star spins away and six petals burst
+// out of it like a flower opening. The level decides when it is shown,
+// hidden and collected; the element keeps its state and its animations and
+// bobs gently where the level put it.
+class HiddenElement : public KVBGameObject, public TimelineDelegate {
 public:
+  static constexpr int RESOURCE = 233;
+  static constexpr int COLLECT_SOUND = 90;
+  // States of blueStarState.
+  static constexpr int SHOWN = 0;
+  static constexpr int HIDDEN = 1;
+  static constexpr int COLLECTED = 2;
+
   HiddenElement() = default;
-  static Ref<HiddenElement> create() { return ::create<HiddenElement>(); }
+  // A hidden element with its star, glow, shine and petals.
+  static Ref<HiddenElement> create();
+  // One petal of kind 0 (the first three) or 1 (the later, longer three).
+  static Ref<BaseElement> createPetal(int kind);
 
-  // The bobbing about the current position: none yet.
-  void createAnimation() {}
+  // Starts the bob about the current position.
+  void createAnimation();
+  // Only from hidden: the star, glow and shine appear.
+  void showBlueStar();
+  // Only from shown: hidden at once (nothing hidden is drawn).
+  void hideBlueStar();
+  // Once: the star spins away, the petals fly, a sound plays.
+  void collectBlueStar();
+  void playPetalAnimation();
+  // The star sparkles once it has appeared.
+  void timelineFinished(Timeline* timeline) override;
+  // Its parts, unless hidden.
+  void draw() override;
 
-  // The blue star taken, shown or hidden: nothing to show yet.
-  void collectBlueStar() {}
-  void showBlueStar() {}
-  void hideBlueStar() {}
+  float radius = 0;  // the candy shows it within this distance
+  int blueStarState = HIDDEN;
+  Ref<BaseElement> petalsContainer;
+  Ref<Image> shine;
+  Ref<Image> glow;
+  Ref<Animation> blueStar;
 
-  float radius = 0;
+private:
+  void addParts();
+  // The star plays `timelineID`; the shine and glow stop and vanish.
+  void genericHideBlueStar(int timelineID);
 };

@@ -35,14 +35,17 @@ bool Bubble::dress(float atX, float atY) {
 
 void Bubble::draw() {
   preDraw();
-  if (!withoutShadow) {
-    if (quadToDraw != -1) {
-      drawQuad(quadToDraw);
-    } else if (texture) {
-      drawTexture(texture, drawX, drawY);
-    }
-  }
+  drawOwnPicture();
   postDraw();
+}
+
+void Bubble::drawOwnPicture() {
+  if (withoutShadow) return;
+  if (quadToDraw != -1) {
+    drawQuad(quadToDraw);
+  } else if (texture) {
+    drawTexture(texture, drawX, drawY);
+  }
 }
 
 void Bubble::setBindPoint(Vector p) {

@@ -44,6 +44,9 @@ protected:
   Bubble() = default;
   // The set-up of createAt; false when a picture is missing.
   bool dress(float x, float y);
+  // Its own picture (the selected quad, or the whole texture) unless
+  // withoutShadow; preDraw() must have placed it.
+  void drawOwnPicture();
 
 private:
   static int randomLook();

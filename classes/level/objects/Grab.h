@@ -135,6 +135,11 @@ public:
   // with it to the band's other end.
   void didMoveToOtherSide() override;
 
+protected:
+  // The dashed grab ring in the box's ring colour at that alpha (texturing
+  // off while it is drawn, on again after, colour back to white).
+  void drawRadiusRing(float alpha);
+
 private:
   void addWheelImages();
   Ref<Image> centredPicture(int resource, int quad);

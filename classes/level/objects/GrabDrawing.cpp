@@ -46,11 +46,15 @@ void Grab::drawBack() {
     back->draw();
   }
   if (radius != -1 || hideRadius) {
-    gl().disable(GL_TEXTURE_2D);
-    drawDashedRing(vertices, vertexCount, ringColor(radiusAlpha));
-    gl().color4f(1, 1, 1, 1);
-    gl().enable(GL_TEXTURE_2D);
+    drawRadiusRing(radiusAlpha);
   }
+}
+
+void Grab::drawRadiusRing(float alpha) {
+  gl().disable(GL_TEXTURE_2D);
+  drawDashedRing(vertices, vertexCount, ringColor(alpha));
+  gl().color4f(1, 1, 1, 1);
+  gl().enable(GL_TEXTURE_2D);
 }
 
 void Grab::draw() {

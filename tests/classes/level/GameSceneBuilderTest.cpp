@@ -150,10 +150,14 @@ TEST_F(GameSceneBuilderTest, EveryElementKindIsBuiltWithoutAReport) {
   EXPECT_NEAR(globalGravity.y, 884, 1e-3);
   // A circular path of 16 points marks every second segment, then closes.
   ASSERT_TRUE(level.pollenDrawer);
-  const auto& segments = level.pollenDrawer->segments;
+  // Each segment's dots name the path point they start from.
+  std::vector<int> segments;
+  for (const PollenDrawer::Pollen& dot : level.pollenDrawer->pollens) {
+    if (segments.empty() || segments.back() != dot.parentIndex) segments.push_back(dot.parentIndex);
+  }
   ASSERT_EQ(segments.size(), 9u);
-  EXPECT_EQ(segments[1], std::make_pair(2, 3));
-  EXPECT_EQ(segments.back(), std::make_pair(0, 15));
+  EXPECT_EQ(segments[1], 2);
+  EXPECT_EQ(segments.back(), 0);
 }
 
 // A two-part level ties hooks of part "L" to the left half and the others

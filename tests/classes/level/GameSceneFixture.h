@@ -111,7 +111,7 @@ protected:
     resources->initLoading();
     for (const int* pack : {ResourcePacks::startupSounds(), ResourcePacks::startupInterface(),
                             ResourcePacks::levelObjects(), ResourcePacks::game(),
-                            ResourcePacks::box(0, IS_TALL_SCREEN)}) {
+                            ResourcePacks::pollen(), ResourcePacks::box(0, IS_TALL_SCREEN)}) {
       resources->loadPack(pack);
     }
     resources->loadImmediately();
@@ -142,6 +142,12 @@ protected:
     scene->setGameSceneDelegate(&delegate);
     scene->show();
     return *scene;
+  }
+
+  // Steps the scene frame by frame for that many seconds of level time.
+  void runFor(float seconds) {
+    const float end = scene->levelTime + seconds;
+    while (scene->levelTime < end - 0.001f) scene->update(0);
   }
 
   // Writes a level file into the test's resource folder.
