@@ -34,6 +34,13 @@ GameController::~GameController() {
   }
 }
 
+std::string GameController::packAndLevel(const char* format) {
+  const GameRoot& root = GameRoot::current();
+  char text[32];
+  std::snprintf(text, sizeof text, format, root.getPack(), root.getLevel());
+  return text;
+}
+
 // --- Life cycle -------------------------------------------------------------------------
 
 void GameController::activate() {
@@ -58,9 +65,7 @@ void GameController::levelStarted() {
   updateHintsCountAnimated(false);
   updateCandyMagnetCountAnimate(false);
   const GameRoot& root = GameRoot::current();
-  char packAndLevel[32];
-  std::snprintf(packAndLevel, sizeof packAndLevel, "%d-%d", root.getPack(), root.getLevel());
-  KVBPreferences::setLastPackAndLevel(packAndLevel);
+  KVBPreferences::setLastPackAndLevel(packAndLevel("%d-%d"));
   boxCloseHandled = false;
   if (!recordHint_) hints_.loadHint(root.getPack(), root.getLevel());
   gameScene->updateHintCurtains();

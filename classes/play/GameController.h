@@ -164,6 +164,8 @@ public:
   void magnetsCountChangedAnimated(bool animated) override;
   void superpowersPopupClosed() override;
 
+  // The current box and level (counted from 0) in a format of two integers.
+  static std::string packAndLevel(const char* format);
   // A booster count as its counter shows it: nothing below 1, else the number.
   static std::string counterText(int count);
   // The counter's scale: smaller for longer numbers.
@@ -225,6 +227,9 @@ private:
   // GameControllerTouches.cpp
   // Whether the view's buttons took the touches (the base's single followed touch).
   bool viewTookTouches(const TouchSet& touches, const TouchEvent& event, TouchPhase phase);
+  void endTouches(const TouchSet& touches, const TouchEvent& event, TouchPhase phase);
+  // The touches as the scene's points, with their fingers.
+  Ref<DynamicArray> sceneTouches(const TouchSet& touches, const std::vector<int>& fingers);
   void handToScene(DynamicArray* records, TouchPhase phase, bool realTouch);
   // GameControllerBoosters.cpp
   void activateSceneMagnet();

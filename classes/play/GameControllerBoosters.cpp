@@ -77,13 +77,6 @@ Ref<Text> counterTextElement(const HudCounter& counter, int count) {
   return text;
 }
 
-std::string packAndLevel(const char* format) {
-  const GameRoot& root = GameRoot::current();
-  char text[32];
-  std::snprintf(text, sizeof text, format, root.getPack(), root.getLevel());
-  return text;
-}
-
 bool onTutorialLevel() {
   const GameRoot& root = GameRoot::current();
   return root.getPack() == kTutorialPack && root.getLevel() == kTutorialLevel;
@@ -91,7 +84,7 @@ bool onTutorialLevel() {
 
 void logBoosterEvent(const char* event, const char* type) {
   AnalyticsEvents::current().logEvent(
-      event, PlistValue::Dictionary{{"level", PlistValue(packAndLevel("%d-%d"))},
+      event, PlistValue::Dictionary{{"level", PlistValue(GameController::packAndLevel("%d-%d"))},
                                     {"type", PlistValue(std::string(type))}});
 }
 

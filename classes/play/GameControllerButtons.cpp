@@ -20,13 +20,6 @@ constexpr int kElectricSound = 70;
 // The scene's own id for its superpowers switch.
 constexpr int kSceneSuperpowersButton = 2;
 
-std::string packAndLevel(const char* format) {
-  const GameRoot& root = GameRoot::current();
-  char text[32];
-  std::snprintf(text, sizeof text, format, root.getPack(), root.getLevel());
-  return text;
-}
-
 void logEvent(const char* event, PlistValue::Dictionary parameters = {}) {
   AnalyticsEvents::current().logEvent(event, parameters);
 }

@@ -59,53 +59,48 @@ void GameController::touchesBeganWithEvent(const TouchSet& touches, const TouchE
       gameScene->drawingPoppedUp != nullptr && gameScene->drawingPoppedUp->drawingVisible;
   if (!drawingOpen && viewTookTouches(touches, event, TOUCH_PHASE_BEGAN)) return;
   if (!gameScene->touchable) return;
-  const std::optional<std::vector<int>> fingers = touchAddressMap.takeAll(identities(touches));
-  if (!fingers) return;  // a sixth finger: the whole call is dropped
-  Ref<DynamicArray> records = create<DynamicArray>();
-  for (size_t i = 0; i < touches.size(); ++i) {
-    records->addObject(
-        create<SceneTouch>(convertTouchForLandscape(touches[i].location), (*fingers)[i]).get());
+  // A sixth finger: the whole call is dropped.
+  if (const auto fingers = touchAddressMap.takeAll(identities(touches))) {
+    handToScene(sceneTouches(touches, *fingers).get(), TOUCH_PHASE_BEGAN, true);
   }
-  handToScene(records.get(), TOUCH_PHASE_BEGAN, true);
 }
 
 void GameController::touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& event) {
   if (viewTookTouches(touches, event, TOUCH_PHASE_MOVED)) return;
   if (!gameScene->touchable) return;
-  const std::optional<std::vector<int>> fingers = touchAddressMap.findAll(identities(touches));
-  if (!fingers) return;
-  Ref<DynamicArray> records = create<DynamicArray>();
-  for (size_t i = 0; i < touches.size(); ++i) {
-    records->addObject(
-        create<SceneTouch>(convertTouchForLandscape(touches[i].location), (*fingers)[i]).get());
+  if (const auto fingers = touchAddressMap.findAll(identities(touches))) {
+    handToScene(sceneTouches(touches, *fingers).get(), TOUCH_PHASE_MOVED, true);
   }
-  handToScene(records.get(), TOUCH_PHASE_MOVED, true);
 }
 
 void GameController::touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& event) {
-  if (viewTookTouches(touches, event, TOUCH_PHASE_ENDED)) return;
-  if (!gameScene->touchable) return;
-  Ref<DynamicArray> records = create<DynamicArray>();
-  for (const Touch& touch : touches) {
-    records->addObject(create<SceneTouch>(convertTouchForLandscape(touch.location),
-                                          touchAddressMap.release(touch.slot))
-                           .get());
-  }
-  if (event.allTouches.size() == 1) touchAddressMap.clear();
-  handToScene(records.get(), TOUCH_PHASE_ENDED, true);
+  endTouches(touches, event, TOUCH_PHASE_ENDED);
 }
 
 void GameController::touchesCancelledWithEvent(const TouchSet& touches, const TouchEvent& event) {
-  if (viewTookTouches(touches, event, TOUCH_PHASE_CANCELLED)) return;
+  endTouches(touches, event, TOUCH_PHASE_CANCELLED);
+}
+
+// Ending touches give their fingers back; when the last touch on the screen
+// ends every finger is free.
+void GameController::endTouches(const TouchSet& touches, const TouchEvent& event,
+                                TouchPhase phase) {
+  if (viewTookTouches(touches, event, phase)) return;
   if (!gameScene->touchable) return;
-  Ref<DynamicArray> records = create<DynamicArray>();
-  for (const Touch& touch : touches) {
-    records->addObject(create<SceneTouch>(convertTouchForLandscape(touch.location),
-                                          touchAddressMap.release(touch.slot))
-                           .get());
-  }
+  std::vector<int> fingers;
+  for (const Touch& touch : touches) fingers.push_back(touchAddressMap.release(touch.slot));
   if (event.allTouches.size() == 1) touchAddressMap.clear();
-  handToScene(records.get(), TOUCH_PHASE_CANCELLED, true);
+  handToScene(sceneTouches(touches, fingers).get(), phase, true);
+}
+
+Ref<DynamicArray> GameController::sceneTouches(const TouchSet& touches,
+                                               const std::vector<int>& fingers) {
+  Ref<DynamicArray> records = create<DynamicArray>();
+  for (size_t i = 0; i < touches.size() && i < fingers.size(); ++i) {
+    records->addObject(
+        create<SceneTouch>(convertTouchForLandscape(touches[i].location), fingers[i]).get());
+  }
+  return records;
 }
 
 // While a hint plays the player's own touches are dropped, unless the hint

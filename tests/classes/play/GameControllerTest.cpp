@@ -264,3 +264,56 @@ TEST_F(GameControllerTest, WithoutItsCaseTheMagnetTutorialStaysAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application going away pauses a level in play (keeping its restart
+// flash for continue) and leaves one that something already holds.
+TEST_F(GameControllerTest, GoingAwayPausesALevelInPlay) {
+  GameController& level = open();
+  level.scene()->dimTime = 0.1f;
+  game->app().applicationWillResignActive(game->host());
+  EXPECT_TRUE(level.isGamePaused);
+  EXPECT_FALSE(level.hud()->touchable);
+  EXPECT_FLOAT_EQ(level.tmpDimTime, 0.1f);
+  EXPECT_EQ(level.scene()->dimTime, 0);
+  game->app().applicationDidBecomeActive(game->host());
+  game->frames(2);
+  EXPECT_TRUE(level.isGamePaused);
+  level.onButtonPressed(GAME_BUTTON_CONTINUE);
+  EXPECT_FLOAT_EQ(level.scene()->dimTime, 0.1f);
+
+  level.show_tutorial_magnet = true;
+  game->app().applicationWillResignActive(game->host());
+  EXPECT_FALSE(level.isGamePaused);
+  game->app().applicationDidBecomeActive(game->host());
+}
+
+// The tip's spots grow to their full size in 0.7 s; when its text has faded
+// in (5.5 s) the tip stops changing.
+TEST_F(GameControllerTest, TheTutorialTipGrowsInAndThenRests) {
+  open();
+  Ref<TutorialTip> tip = create<TutorialTip>();
+  EXPECT_FALSE(tip->visible);
+  tip->showWithMessage("Tap the magnet");
+  EXPECT_TRUE(tip->visible);
+  const float full = tip->glowPartsAttrs.back().scale;
+  const struct {
+    float after;  // seconds since the last row
+    float growth;
+  } steps[] = {{0.35f, 0.5f}, {0.35f, 1.0f}, {1.0f, 1.0f}};
+  for (const auto& step : steps) {
+    tip->update(step.after);
+    tip->draw();
+    EXPECT_NEAR(tip->glowPartImage->scaleX, step.growth * full, 1e-4f) << tip->state;
+  }
+  for (int i = 0; i < 60; ++i) tip->update(0.1f);
+  EXPECT_FALSE(tip->updateable);
+  const float rested = tip->state;
+  EXPECT_NEAR(rested, 5.5f, 0.11f);
+  tip->update(1.0f);
+  EXPECT_EQ(tip->state, rested);
+  EXPECT_EQ(tip->text->color.a, 1.0f);
+}
+
+}  // namespace
