@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/app/LaunchedGame.h"
+#include "classes/play/SceneTouch.h"
 #include "classes/play/TutorialTip.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/ElementTree.h"
@@ -314,6 +315,41 @@ TEST_F(GameControllerTest, TheTutorialTipGrowsInAndThenRests) {
   tip->update(1.0f);
   EXPECT_EQ(tip->state, rested);
   EXPECT_EQ(tip->text->color.a, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A hint costs one on its first use on a level only, also when none is left
+// afterwards. While it plays the player's fingers do not reach the scene
+// but the replay's do, the hint button does nothing, and a restart ends it.
+TEST_F(GameControllerTest, AHintCostsOneOnItsFirstUseAndPlaysAlone) {
+  limitBoosters();
+  GameController& level = open();
+  GameScene* scene = level.scene();
+  ASSERT_TRUE(KVBPreferences::alterHintsCount(1));
+  level.onButtonPressed(GAME_BUTTON_HINT);
+  ASSERT_TRUE(level.playHint());
+  EXPECT_EQ(KVBPreferences::getHintsCount(), 0);
+  EXPECT_TRUE(KVBPreferences::getHintUsedForPackLevel(0, 0));
+  EXPECT_FALSE(level.getSuperpowerButton()->touchable);
+  game->frames(30);
+
+  const TouchSet finger{touchAt(0, 60, 400)};
+  level.touchesBeganWithEvent(finger, TouchEvent{finger});
+  EXPECT_FALSE(scene->dragging[0]) << "the player's finger during the replay";
+  Ref<DynamicArray> replayed = create<DynamicArray>();
+  replayed->addObject(create<SceneTouch>(Vector{260, 420}, 1).get());
+  level.processTouchesBegan(replayed.get());
+  EXPECT_TRUE(scene->dragging[1]) << "the replay's finger";
+
+  level.onButtonPressed(GAME_BUTTON_RESTART);
+  EXPECT_FALSE(level.playHint());
+  game->frames(60);
+  level.onButtonPressed(GAME_BUTTON_HINT);
+  EXPECT_TRUE(level.playHint()) << "used here before: free";
+  EXPECT_EQ(KVBPreferences::getHintsCount(), 0);
 }
 
 }  // namespace
