@@ -187,6 +187,15 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   EXPECT_EQ(pixelsAround(*image, 320, 410, 10, yellow), 0);
   // The creature at (160, 420).
   EXPECT_GT(pixelsAround(*image, 320, 840, 30, green), 200);
+  // The heads-up display: the orange restart and pause buttons at the top
+  // right, the row of three empty stars in the middle.
+  auto orange = [](const std::uint8_t* p) {
+    return p[0] > 220 && p[1] > 100 && p[1] < 200 && p[2] < 100;
+  };
+  EXPECT_GT(pixelsAround(*image, 590, 48, 18, orange), 150);
+  EXPECT_GT(pixelsAround(*image, 506, 48, 18, orange), 150);
+  const std::uint8_t emptyStar[3] = {0x9c, 0x65, 0x42};
+  for (int x : {280, 345, 410}) EXPECT_TRUE(nearColour(image->at(x, 45), emptyStar)) << x;
 }
 
 // A mouse swipe across the rope (after the first start's 3 s age-gate wait,
