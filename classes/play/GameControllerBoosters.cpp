@@ -279,7 +279,11 @@ void GameController::magnetPressed() {
         "SUPPOWSCR_SCREEN_SHOWN",
         PlistValue::Dictionary{{"tab", PlistValue(std::string("magnet"))}});
     holdSceneForShop();
-    BoosterShopService::current().openShop(activeView(), this, BoosterShopService::MAGNETS_TAB);
+    // A shop that did not open cannot close: the level goes on at once.
+    if (BoosterShopService::current().openShop(activeView(), this,
+                                               BoosterShopService::MAGNETS_TAB) == nullptr) {
+      superpowersPopupClosed();
+    }
     return;
   }
   if (!sceneHasCandy()) return;

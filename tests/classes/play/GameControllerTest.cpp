@@ -192,6 +192,14 @@ TEST_F(GameControllerTest, ABoosterSpentUpdatesItsCounterAndTheSavedCount) {
   EXPECT_EQ(textOf(hud->getChildWithName("cmCount")), "1");
   EXPECT_TRUE(hud->getChildWithName("buttonShineMagnet")->visible);
 
+  // With none left the shop is asked for; a shop that does not open leaves
+  // the level running.
+  KVBPreferences::setMagnetsCount(0);
+  level.scene()->powerUpCandyMagnetActivate = false;
+  level.onButtonPressed(GAME_BUTTON_CANDY_MAGNET);
+  EXPECT_FALSE(level.scene()->powerUpCandyMagnetActivate);
+  EXPECT_TRUE(level.scene()->updateable && level.scene()->touchable);
+
   GameController::unlimited = {};
   level.onButtonPressed(GAME_BUTTON_RESTART);
   game->frames(60);
