@@ -213,7 +213,7 @@ TEST(GameControllerCounters, TextAndScaleFollowTheCount) {
     int count;
     const char* text;
     float scale;
-  } cases[] = {{-1, "", 0.5f},   {0, "", 0.5f},      {1, "1", 0.5f},         {99, "99", 0.5f},
+  } cases[] = {{-1, "", 0.5f},     {0, "", 0.5f},      {1, "1", 0.5f},       {99, "99", 0.5f},
                {100, "100", 0.4f}, {999, "999", 0.4f}, {1000, "1000", 0.22f}};
   for (const auto& c : cases) {
     EXPECT_EQ(GameController::counterText(c.count), c.text) << c.count;
@@ -232,13 +232,13 @@ TEST_F(GameControllerTest, TheMagnetTutorialShowsItsTipForItsCase) {
   level.onButtonPressed(GAME_BUTTON_NEXT);
   ASSERT_TRUE(level.show_tutorial_magnet);
   EXPECT_TRUE(level.scene()->ignoreTouches);
-  BaseElement* dark = findElement(level.activeView(), [](BaseElement* e) {
-    return e->name == "candyMagnetTutorBGR";
-  });
+  BaseElement* dark = findElement(level.activeView(),
+                                  [](BaseElement* e) { return e->name == "candyMagnetTutorBGR"; });
   ASSERT_NE(dark, nullptr);
   EXPECT_TRUE(dark->isEnabled());
   TutorialTip* tip = nullptr;
-  findElement(dark, [&](BaseElement* e) { return (tip = dynamic_cast<TutorialTip*>(e)) != nullptr; });
+  findElement(dark,
+              [&](BaseElement* e) { return (tip = dynamic_cast<TutorialTip*>(e)) != nullptr; });
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->visible);
   EXPECT_EQ(tip->text->getString().value_or(""), gameString(gameStringID(310)));
