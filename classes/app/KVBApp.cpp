@@ -3,6 +3,7 @@
 #include "banners/ServerConfigManager.h"
 #include "classes/app/KVBApplicationSettings.h"
 #include "classes/app/KVBUIViewController.h"
+#include "classes/play/GameController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -137,7 +138,21 @@ void KVBApp::fillApplicationInfo() {
 
 // --- Life cycle -------------------------------------------------------------------------
 
+namespace {
+
+// The level screen while it is the one shown, else null.
+GameController* activeLevelScreen() {
+  KVBRootController* root = KVBRootController::sharedRootController();
+  if (root == nullptr || root->activeChildID() != ROOT_CHILD_GAME) return nullptr;
+  auto* level = dynamic_cast<GameController*>(root->getChild(ROOT_CHILD_GAME));
+  return level != nullptr && level->controllerState() == CONTROLLER_ACTIVE ? level : nullptr;
+}
+
+}  // namespace
+
 void KVBApp::applicationWillResignActive(ApplicationHost& /*application*/) {
+  // The level pauses first, so that the player comes back to its pause menu.
+  if (GameController* level = activeLevelScreen()) level->applicationWillResignActive();
   Preferences::sharedSavePreferences();
   rearmDailyGiftReminder();
   RootController* root = sharedRootController();
@@ -159,6 +174,7 @@ void KVBApp::applicationDidBecomeActive(ApplicationHost& /*application*/) {
       if (sharedMovieMgr() != nullptr) sharedMovieMgr()->continuePlayback();
     }
   }
+  if (GameController* level = activeLevelScreen()) level->applicationDidBecomeActive();
   LocalNotifications::shared().setApplicationIconBadgeNumber(0);
   deliverDueNotifications();
   // Another device may have saved progress while the game was away.

@@ -25,6 +25,7 @@
 #include "tillerkit/visual/AnimationsPool.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/ButtonDelegate.h"
+#include "tillerkit/visual/GameView.h"
 #include "tillerkit/visual/HBox.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/TileMap.h"
@@ -94,7 +95,8 @@ class GameScene : public BaseElement,
                   public ButtonDelegate,
                   public SpikesDelegate,
                   public TouchableHintDelegate,
-                  public TransporterDelegate {
+                  public TransporterDelegate,
+                  public SceneDimming {
 public:
   // Resources the scene shows.
   static constexpr int STAR_RESOURCE = 222;  // also the gravity switch and the earth
@@ -164,6 +166,9 @@ public:
   void replayUpdate(float delta);
   // The restart fade: the step rebuilds the level at its middle.
   void animateLevelRestart();
+  // What the game view reads to draw the restart's white flash.
+  float currentDimTime() const override { return dimTime; }
+  int currentRestartState() const override { return restartState; }
   // A level event to analytics with "level" and "superpowers_enabled".
   void postGameEventToAnalyticsAndAdditionalParams(const std::string& event,
                                                    const PlistValue::Dictionary& extra);

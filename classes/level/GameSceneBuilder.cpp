@@ -375,7 +375,9 @@ void GameScene::showLevelLabel() {
       BIG_FONT, std::to_string(root.getPack() + 1) + " - " + std::to_string(root.getLevel() + 1));
   label->anchor = BOTTOM | LEFT;
   label->x = place.x;
-  label->y = SCREEN_HEIGHT + place.y;
+  // The place is measured up from the screen's bottom edge: the label's
+  // bottom sits that far above it.
+  label->y = SCREEN_HEIGHT - place.y;
   Ref<Text> title =
       Text::createWithFontAndString(BIG_FONT, KVBResourceMgr::sharedGetString(kLevelTitle));
   title->anchor = BOTTOM | LEFT;

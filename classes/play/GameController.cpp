@@ -1,31 +1,132 @@
 #include "classes/play/GameController.h"
 
-#include "tillerkit/visual/View.h"
+#include <cstdio>
+
+#include "classes/progress/CloudSupport.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/resources/KVBSoundMgr.h"
+#include "classes/services/GameRoot.h"
+#include "platform/TimerQueue.h"
+#include "tillerkit/app/RootController.h"
+#include "tillerkit/core/PeriodicalUpdateDispatcher.h"
+#include "tillerkit/visual/GameView.h"
 
 namespace {
 
-constexpr int kViewID = 0;
-constexpr int kSceneID = 0;
+constexpr int kLastLevel = KVBPreferences::LEVELS_PER_PACK - 1;
+constexpr double kLeaveDelay = 0.1;
+constexpr const char* kDeactivateTag = "deactivate";
 
 }  // namespace
 
-GameController::GameController(ViewController* parent)
-    : ViewController(parent), scene_(create<GameScene>()) {
-  scene_->gameController = this;
-  scene_->setGameSceneDelegate(this);
-  Ref<View> view = create<View>();
-  view->addChildWithID(scene_, kSceneID);
-  addViewWithID(view, kViewID);
+GameController::UnlimitedBoosters GameController::unlimited;
+
+GameController::GameController(ViewController* parent) : ViewController(parent) {
+  createGameView();
+  if (!KVBPreferences::isMagnetTutorialShowed()) createTutorialForMagnet();
 }
 
 GameController::~GameController() {
-  scene_->gameController = nullptr;
-  scene_->setGameSceneDelegate(nullptr);
+  TimerQueue::shared().cancelAll(this);
+  if (gameScene != nullptr) {
+    gameScene->gameController = nullptr;
+    gameScene->setGameSceneDelegate(nullptr);
+  }
 }
 
+std::string GameController::packAndLevel(const char* format) {
+  const GameRoot& root = GameRoot::current();
+  char text[32];
+  std::snprintf(text, sizeof text, format, root.getPack(), root.getLevel());
+  return text;
+}
+
+// --- Life cycle -------------------------------------------------------------------------
+
 void GameController::activate() {
+  GameRoot::current().setNextViewTransition(TRANSITION_NONE);
   ViewController::activate();
-  showView(kViewID);
+  KVBSoundMgr::stopMusic();
+  KVBSoundMgr::playMusic(KVBSoundMgr::GAME_MUSIC);
+  initGameView();
+  showView(0);
+  if (shouldShowMagnetTutorial()) showTutorialForMagnet();
+}
+
+void GameController::initGameView() {
+  setPaused(false);
+  levelFirstStart();
+}
+
+void GameController::deactivate() { ViewController::deactivate(); }
+
+void GameController::levelStarted() {
+  updateSuperpowersCountAnimated(false);
+  updateHintsCountAnimated(false);
+  updateCandyMagnetCountAnimate(false);
+  const GameRoot& root = GameRoot::current();
+  KVBPreferences::setLastPackAndLevel(packAndLevel("%d-%d"));
+  boxCloseHandled = false;
+  if (!recordHint_) hints_.loadHint(root.getPack(), root.getLevel());
+  gameScene->updateHintCurtains();
+}
+
+// The box's opening animation is not drawn: the level is simply there.
+void GameController::levelFirstStart() {
+  levelStarted();
+  isGamePaused = false;
+  gameScene->touchable = true;
+  hud_->touchable = true;
+}
+
+void GameController::levelStart() {
+  isGamePaused = false;
+  gameScene->touchable = true;
+  hud_->touchable = true;
+  if (PeriodicalUpdateDispatcher* periodical = PeriodicalUpdateDispatcher::sharedDispatcher()) {
+    periodical->firePeriodicalUpdate();
+  }
+  superpowersButton_->touchable = !playHint_;
+}
+
+void GameController::startNextLevel() {
+  if (KVBPreferences::sharedGetBooleanForKey("MUSIC_ON")) {
+    KVBSoundMgr::playMusic(KVBSoundMgr::GAME_MUSIC);
+  }
+  playHint_ = false;
+  deactivateSuperpowers();
+  if (lastLevelInPack() && !GameRoot::current().isPicker()) {
+    hud_->touchable = false;
+    deactivateLater(kLeaveDelay);
+    return;
+  }
+  gameScene->loadNextMap();
+  levelStart();
+  levelStarted();
+  gameScene->forceSPUsingIfNeeded();
+  if (shouldShowMagnetTutorial()) showTutorialForMagnet();
+}
+
+bool GameController::lastLevelInPack() {
+  if (GameRoot::current().getLevel() != kLastLevel) return false;
+  exitCode = EXIT_PACK_FINISHED;
+  KVBSoundMgr::stopAll();
+  return true;
+}
+
+void GameController::unlockNextLevel() {
+  const GameRoot& root = GameRoot::current();
+  const int next = root.getLevel() + 1;
+  if (root.getLevel() >= kLastLevel) return;
+  if (KVBPreferences::getUnlockedForPackLevel(root.getPack(), next) == 0) {
+    KVBPreferences::setUnlockedForPackLevel(1, root.getPack(), next);
+  }
+}
+
+// Without the box's closing animation the screen goes at once.
+void GameController::levelQuit() {
+  gameScene->touchable = false;
+  deactivate();
 }
 
 void GameController::exitWithCode(int code) {
@@ -33,28 +134,65 @@ void GameController::exitWithCode(int code) {
   deactivate();
 }
 
-void GameController::touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& /*event*/) {
-  passTouches(touches, &GameScene::touchDown);
+void GameController::deactivateLater(double seconds) {
+  TimerQueue::shared().cancel(this, kDeactivateTag);
+  TimerQueue::shared().schedule(this, kDeactivateTag, seconds, [this] {
+    if (controllerState() != CONTROLLER_INACTIVE) deactivate();
+  });
 }
 
-void GameController::touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& /*event*/) {
-  passTouches(touches, &GameScene::touchMove);
+// The restart of the current level, after the caller has set its flags.
+void GameController::restartSequence(bool dim) {
+  superpowersButton_->touchable = false;
+  if (!gameScene->isEnabled()) levelStart();
+  gameScene->animateRestartDim = dim;
+  gameScene->reload();
+  levelStarted();
+  setPaused(false);
+  banners_.hideCurtainBanner();
+  levelRestart();
 }
 
-void GameController::touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& /*event*/) {
-  passTouches(touches, &GameScene::touchUp);
-}
-
-void GameController::touchesCancelledWithEvent(const TouchSet& touches,
-                                               const TouchEvent& /*event*/) {
-  passTouches(touches, &GameScene::touchUp);
-}
-
-void GameController::passTouches(const TouchSet& touches,
-                                 bool (GameScene::*handle)(float, float, int)) {
-  if (activeViewID_ != kViewID) return;
-  for (const Touch& touch : touches) {
-    const Vector p = convertTouchForLandscape(touch.location);
-    (scene_.get()->*handle)(p.x, p.y, touch.slot);
+void GameController::applicationWillResignActive() {
+  if (popup != nullptr || gameScene->drawingPoppedUp != nullptr || gameScene->forceSpUsing ||
+      show_tutorial_magnet || isGamePaused) {
+    return;
   }
+  tmpDimTime = gameScene->dimTime;
+  gameScene->dimTime = 0;
+  setPaused(true);
+  hud_->touchable = false;
 }
+
+void GameController::applicationDidBecomeActive() {
+  if (isGamePaused && !boxCloseHandled) KVBSoundMgr::sharedPause();
+}
+
+// --- The scene's reports ----------------------------------------------------------------
+
+void GameController::gameWon() {
+  if (recordHint_) {
+    recordHint_ = false;
+    hints_.finishRecording();
+  }
+  candyMagnetButtonDeactive();
+  restart_active_magnet = false;
+  levelWon();
+  playHint_ = false;
+  CloudSupport::updateInBackground();
+}
+
+void GameController::gameLost() {
+  levelLost();
+  playHint_ = false;
+  recordHint_ = false;
+}
+
+// The won level's bookkeeping and result panel come later; until then the
+// next level opens (the box is left after its last one).
+void GameController::levelWon() {
+  unlockNextLevel();
+  startNextLevel();
+}
+
+void GameController::levelLost() { candyMagnetButtonDeactive(); }

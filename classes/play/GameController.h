@@ -1,9 +1,22 @@
 #pragma once
 
+#include <string>
+
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
 #include "classes/level/GameSceneOwner.h"
+#include "classes/play/FingerSlots.h"
+#include "classes/play/LevelBanners.h"
+#include "classes/play/LevelHintSeam.h"
+#include "classes/progress/KVBPreferences.h"
+#include "classes/services/BoosterShopService.h"
 #include "tillerkit/app/ViewController.h"
+#include "tillerkit/visual/ButtonDelegate.h"
+#include "tillerkit/visual/ToggleButton.h"
+#include "tillerkit/visual/VBox.h"
+#include "tillerkit/visual/font/Text.h"
+
+class GameView;
 
 // How the player left a level: what the root controller shows next.
 enum GameExitCode : int {
@@ -13,49 +26,229 @@ enum GameExitCode : int {
   EXIT_TO_GALLERY = 3,
 };
 
-// The level screen, child 3 of the root controller. This is a stand-in: its
-// one view holds the level scene as child 0, which builds the level the root
-// controller holds when the view is shown; it plays no hint, has no HUD and
-// leaves with an exit code through exitWithCode.
-class GameController : public ViewController, public GameSceneDelegate, public GameSceneOwner {
+// Every button of the level screen reports one of these.
+enum GameButtonID : int {
+  GAME_BUTTON_CONTINUE = 0,
+  GAME_BUTTON_RESTART = 1,
+  GAME_BUTTON_LEVEL_SELECT = 2,
+  GAME_BUTTON_MAIN_MENU = 3,
+  GAME_BUTTON_RESULT_MENU = 4,
+  GAME_BUTTON_PAUSE = 5,
+  GAME_BUTTON_SKIP_TO_NEXT = 6,
+  GAME_BUTTON_REPLAY = 7,
+  GAME_BUTTON_NEXT = 8,
+  GAME_BUTTON_SUPERPOWERS = 9,
+  GAME_BUTTON_GET_SUPERPOWERS = 10,
+  GAME_BUTTON_USE_HINT = 11,
+  GAME_BUTTON_RECORD_OVERRIDE = 12,
+  GAME_BUTTON_RECORD_WITH_CANDY = 13,
+  GAME_BUTTON_RECORD = 14,
+  GAME_BUTTON_HINT = 15,
+  GAME_BUTTON_CANDY_MAGNET = 16,
+  GAME_BUTTON_ACCEPT_MAGNET_TUTORIAL = 17,
+};
+
+// What a level analytics event adds to "level".
+enum LevelEventMask : int {
+  LEVEL_EVENT_STARS = 1,
+  LEVEL_EVENT_SUPERPOWERS = 2,
+  LEVEL_EVENT_BLUE_STAR = 4,
+};
+
+// The level screen, child 3 of the root controller. It builds its game view
+// once (the level scene, the heads-up display with its buttons and booster
+// counters, the candy-magnet tutorial, the pause menu), plays one level after
+// another in it, hands the player's fingers to the scene by slot, spends the
+// boosters and leaves by setting an exit code and deactivating.
+//
+// Spread over files by topic: GameController.cpp (life cycle, the scene's
+// reports, restarts and exits), GameControllerView.cpp (the view, pausing),
+// GameControllerButtons.cpp (the buttons and hints), GameControllerTouches.cpp
+// (fingers) and GameControllerBoosters.cpp (booster counters and their use,
+// the magnet tutorial). Main thread only.
+class GameController : public ViewController,
+                       public GameSceneDelegate,
+                       public GameSceneOwner,
+                       public ButtonDelegate,
+                       public BoosterShopDelegate {
 public:
+  // The game view's children.
+  static constexpr int VIEW_SCENE = 0;
+  static constexpr int VIEW_HUD = 1;
+  static constexpr int VIEW_MAGNET_TUTORIAL = 2;
+  static constexpr int VIEW_PAUSE_MENU = 3;
+  static constexpr int VIEW_BOX = 5;
+  // The booster buttons' art: the superpowers, hints and candy magnet.
+  static constexpr int SUPERPOWERS_HUD = 244;
+  static constexpr int HINTS_HUD = 238;
+  static constexpr int MAGNET_HUD = 243;
+
   explicit GameController(ViewController* parent);
   ~GameController() override;
 
+  // --- Life cycle (GameController.cpp) ---
   void activate() override;
+  void deactivate() override;
+  void initGameView();
+  void levelStarted();
+  void levelFirstStart();
+  void levelStart();
+  // The next level of the box; after the last one of the box, leaves with
+  // EXIT_PACK_FINISHED (except in the development list).
+  void startNextLevel();
+  // On the last level of the box: sets EXIT_PACK_FINISHED and stops the sounds.
+  bool lastLevelInPack();
+  void unlockNextLevel();
+  // Leaves the level screen (the callers set the exit code first).
+  void levelQuit();
+  void levelRestart() {}
+  // Sets the exit code and deactivates.
+  void exitWithCode(int code);
+  // The application goes away: the level pauses unless something already
+  // holds it; back again, sounds stay paused under the pause menu.
+  void applicationWillResignActive();
+  void applicationDidBecomeActive();
 
-  // Every touch goes to the scene under its slot as the finger index (the
-  // mouse's left button is slot 0), in game coordinates; a cancelled touch
-  // ends like a lifted one.
+  // --- The scene's reports (GameController.cpp, GameControllerBoosters.cpp) ---
+  void gameWon() override;
+  void gameLost() override;
+  void activateSuperpowers() override;
+  void deactivateSuperpowers() override;
+  void showSuperpowersInfoPopup() override;
+  BaseElement* getSuperpowerButton() override;
+  void levelReload() override;
+
+  bool playHint() const override { return playHint_; }
+  bool recordHint() const override { return recordHint_; }
+  LevelHintRecords* levelHint() const override { return hints_.records(); }
+  void processTouchesBegan(DynamicArray* touches) override;
+  void processTouchesMoved(DynamicArray* touches) override;
+  void processTouchesEnded(DynamicArray* touches) override;
+  void processTouchesCanceled(DynamicArray* touches) override;
+
+  // --- The view (GameControllerView.cpp) ---
+  // Play, or the pause menu over the held level.
+  void setPaused(bool paused);
+  void fadeButtons(bool /*faded*/) {}
+  void freezeScene(bool frozen);
+
+  // --- Buttons and hints (GameControllerButtons.cpp) ---
+  void onButtonPressed(int buttonID) override;
+  void restartLevelWithHint();
+  void startRecordHint(bool candy);
+  void postAnalyticsLevelEvent(const std::string& event, int mask);
+
+  // --- Fingers (GameControllerTouches.cpp) ---
   void touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& event) override;
   void touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& event) override;
   void touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& event) override;
   void touchesCancelledWithEvent(const TouchSet& touches, const TouchEvent& event) override;
+  // Every finger up: the slots freed, the scene told, its trails cleared.
+  void clearGameSceneTouches();
 
-  // Sets the exit code (a GameExitCode) and deactivates.
-  void exitWithCode(int code);
+  // --- Boosters (GameControllerBoosters.cpp) ---
+  void updateSuperpowersCountAnimated(bool animated, bool forceShining = false);
+  void updateHintsCountAnimated(bool animated);
+  void updateCandyMagnetCountAnimate(bool animated);
+  BaseElement* getCandyMagnetButton();
+  void candyMagnetButtonActive();
+  void candyMagnetButtonDeactive();
+  bool shouldShowMagnetTutorial();
+  void createTutorialForMagnet();
+  void showTutorialForMagnet();
+  void closeTutorialForMagnet();
+  void useHints() { onButtonPressed(GAME_BUTTON_HINT); }
+  void showHintButtonShine(bool shown);
+  void superpowersCountChangedAnimated(bool animated) override;
+  void hintsCountChangedAnimated(bool animated) override;
+  void magnetsCountChangedAnimated(bool animated) override;
+  void superpowersPopupClosed() override;
 
-  GameScene* scene() const { return scene_.get(); }
+  // The current box and level (counted from 0) in a format of two integers.
+  static std::string packAndLevel(const char* format);
+  // A booster count as its counter shows it: nothing below 1, else the number.
+  static std::string counterText(int count);
+  // The counter's scale: smaller for longer numbers.
+  static float counterScale(int count);
 
-  // What the scene reports: counted, nothing more yet.
-  void gameWon() override { ++gamesWon; }
-  void gameLost() override { ++gamesLost; }
-  void activateSuperpowers() override {}
-  void deactivateSuperpowers() override {}
-  BaseElement* getSuperpowerButton() override { return nullptr; }
-  void levelReload() override { ++levelsBuilt; }
+  GameScene* scene() const { return gameScene; }
+  BaseElement* hud() const { return hud_.get(); }
+  BaseElement* pauseMenu() const { return pauseMenu_.get(); }
+  FingerSlots& fingerSlots() { return touchAddressMap; }
 
-  bool playHint() const override { return false; }
-  bool recordHint() const override { return false; }
+  // Whether each booster is unlimited (its counter then shows a sign and is
+  // never spent): what the saved progress says, unless a test says otherwise.
+  struct UnlimitedBoosters {
+    bool (*superpowers)() = &KVBPreferences::isUnlimitedSuperpowersEnabled;
+    bool (*hints)() = &KVBPreferences::isUnlimitedHintsEnabled;
+    bool (*magnets)() = &KVBPreferences::isUnlimitedMagnetsEnabled;
+  };
+  static UnlimitedBoosters unlimited;
 
+  GameScene* gameScene = nullptr;  // the view's child 0; not retained
+  bool isGamePaused = false;
+  bool superpowerCountDecreased = false;
+  BaseElement* popup = nullptr;  // the shop shown over the level; not retained
+  Ref<VBox> pauseMenuButtonsBox;
   int exitCode = EXIT_TO_MAIN_MENU;
-  int gamesWon = 0;
-  int gamesLost = 0;
-  int levelsBuilt = 0;
+  Ref<Text> mapNameLabel;
+  float tmpDimTime = 0;
+  bool show_tutorial_magnet = false;
+  bool restart_active_magnet = false;
+  bool boxCloseHandled = false;
 
 private:
-  // Hands each touch of the set to the scene operation, unless no level is shown.
-  void passTouches(const TouchSet& touches, bool (GameScene::*handle)(float, float, int));
+  // GameController.cpp
+  // The restart after the caller set its flags: `dim` plays the restart fade.
+  void restartSequence(bool dim);
+  void levelWon();
+  void levelLost();
+  void deactivateLater(double seconds);
+  // GameControllerView.cpp
+  void createGameView();
+  void createHud();
+  void addHudButtons();
+  void addHudShines();
+  // The dark badges the counts sit on.
+  void addCounterBadges();
+  void createPauseMenu();
+  void refreshPauseLabel();
+  // GameControllerButtons.cpp
+  void resumeFromPause();
+  void restartPressed(bool logEvent);
+  void quitPressed(const char* event, int code);
+  void pausePressed();
+  void recordPressed(bool candy);
+  void superpowersPressed();
+  void openShop(BoosterShopService::Tab tab, bool held);
+  void holdSceneForShop();
+  bool sceneHasCandy() const;
+  void nextPressed(bool bookkeeping);
+  // GameControllerTouches.cpp
+  // Whether the view's buttons took the touches (the base's single followed touch).
+  bool viewTookTouches(const TouchSet& touches, const TouchEvent& event, TouchPhase phase);
+  void endTouches(const TouchSet& touches, const TouchEvent& event, TouchPhase phase);
+  // The touches as the scene's points, with their fingers.
+  Ref<DynamicArray> sceneTouches(const TouchSet& touches, const std::vector<int>& fingers);
+  void handToScene(DynamicArray* records, TouchPhase phase, bool realTouch);
+  // GameControllerBoosters.cpp
+  void activateSceneMagnet();
+  void magnetPressed();
+  bool superpowerTipShows();
+  void animateCounter(BaseElement* counter);
+  void acceptMagnetTutorial();
+  bool blockedBySceneMode() const;
 
-  Ref<GameScene> scene_;
+  Ref<GameView> view_;
+  Ref<BaseElement> hud_;
+  Ref<BaseElement> pauseMenu_;
+  Ref<BaseElement> magnetTutorial_;
+  Ref<ToggleButton> superpowersButton_;
+  Ref<ToggleButton> candyMagnetButton_;
+  Ref<ToggleButton> playHintButton_;
+  FingerSlots touchAddressMap;
+  LevelHintSeam hints_;
+  LevelBanners banners_;
+  bool playHint_ = false;
+  bool recordHint_ = false;
 };

@@ -187,6 +187,15 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   EXPECT_EQ(pixelsAround(*image, 320, 410, 10, yellow), 0);
   // The creature at (160, 420).
   EXPECT_GT(pixelsAround(*image, 320, 840, 30, green), 200);
+  // The heads-up display: the orange restart and pause buttons at the top
+  // right, the row of three empty stars in the middle.
+  auto orange = [](const std::uint8_t* p) {
+    return p[0] > 220 && p[1] > 100 && p[1] < 200 && p[2] < 100;
+  };
+  EXPECT_GT(pixelsAround(*image, 590, 48, 18, orange), 150);
+  EXPECT_GT(pixelsAround(*image, 506, 48, 18, orange), 150);
+  const std::uint8_t emptyStar[3] = {0x9c, 0x65, 0x42};
+  for (int x : {280, 345, 410}) EXPECT_TRUE(nearColour(image->at(x, 45), emptyStar)) << x;
 }
 
 // A mouse swipe across the rope (after the first start's 3 s age-gate wait,
@@ -208,6 +217,33 @@ TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
   // The candy hung at (160, 170) on the rope from (160, 60).
   EXPECT_LT(pixelsAround(*image, 320, 340, 30, pink), 40);
   EXPECT_EQ(pixelsAround(*image, 320, 300, 3, brown), 0);
+}
+
+// A tap on the pause button (a swipe that does not move, on the button at
+// the top right) holds the level under the pause menu: the sign with its
+// round pause badge and its green buttons over the darkened level.
+TEST_F(GulpoBinary, ATapOnThePauseButtonShowsThePauseMenu) {
+  const std::string shot = tempPath("pause.png");
+  const Result result = runGulpo(
+      "SDL_VIDEODRIVER=offscreen",
+      "--level 1 1 --fixed-step --frames 240 --swipe 200 590 50 590 50 --screenshot " + shot);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const std::optional<RgbaImage> image = readPng(shot);
+  std::remove(shot.c_str());
+  ASSERT_TRUE(image.has_value());
+  auto green = [](const std::uint8_t* p) { return p[1] > 150 && p[0] < 170 && p[2] < 120; };
+  auto orange = [](const std::uint8_t* p) {
+    return p[0] > 220 && p[1] > 120 && p[1] < 210 && p[2] < 130;
+  };
+  // The sign's card below the buttons, the badge and the continue button.
+  const std::uint8_t card[3] = {0xff, 0xdf, 0xad};
+  EXPECT_TRUE(nearColour(image->at(320, 700), card));
+  EXPECT_GT(pixelsAround(*image, 320, 160, 20, orange), 400);
+  EXPECT_GT(pixelsAround(*image, 150, 340, 20, green), 800);
+  // Under the sign the paper is shaded: grey, not white.
+  const std::uint8_t* paper = image->at(100, 920);
+  EXPECT_LT(paper[0], 200);
+  EXPECT_GT(paper[0], 80);
 }
 
 // ... and writes nothing: the data folder is not even made.

@@ -200,7 +200,7 @@ TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
   EXPECT_NE(game->root().getMap(), nullptr);
   EXPECT_EQ(game->root().getMapName(), "1_1.xml");
   EXPECT_FALSE(game->root().isPicker());
-  EXPECT_EQ(level()->levelsBuilt, 1);
+  EXPECT_EQ(KVBPreferences::getAttemptsForPackLevel(0, 0), 1) << "built once";
   ASSERT_TRUE(level()->scene()->candy);
   // Only the refusal: the level file itself is taken as it is.
   int refusals = 0;
@@ -218,7 +218,7 @@ TEST_F(KVBRootControllerTest, ALevelAskedForAtLaunchOpensAtOnce) {
   EXPECT_EQ(running.root().getPack(), 0);
   EXPECT_EQ(running.root().getLevel(), 0);
   ASSERT_TRUE(level()->scene()->target);
-  EXPECT_EQ(level()->levelsBuilt, 1);
+  EXPECT_EQ(KVBPreferences::getAttemptsForPackLevel(0, 0), 1) << "built once";
 }
 
 TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {
