@@ -23,7 +23,7 @@ public:
   static Ref<T> createWithStoredBannersWithTypeLocation(const std::string& type,
                                                         const std::string& location) {
     Ref<T> system = create<T>(type, location);
-    system->initWithStoredBanners();
+    static_cast<BaseBannerSystem*>(system.get())->initWithStoredBanners();
     return system;
   }
 
