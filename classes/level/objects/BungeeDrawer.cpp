@@ -42,6 +42,9 @@ void BungeeDrawer::update(float dt) {
 
 void BungeeDrawer::followParent() {
   if (parent == nullptr) return;
+  // Placed now, not at the last draw: before its first draw the parent's
+  // place is unknown, and a head jumping there would fold the cord.
+  calculateTopLeft(parent);
   const Vector top = getQuadCenter(MenuArt::PROMO, kRopeTopQuad);
   const Vector anchor{parent->drawX + top.x, parent->drawY + top.y};
   bungee->bungeeAnchor->pos = anchor;

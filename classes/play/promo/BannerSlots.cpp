@@ -26,15 +26,25 @@ BannerSlots::BannerSlots(BannerSystemsManager& manager) : manager_(manager) {
   }
 }
 
-BannerSlots& BannerSlots::installShared() {
-  static BannerSlots* slots = [] {
-    auto* made = new BannerSlots(BannerSystemsManager::sharedInstance());
-    InterstitialBanners::install(made);
-    BannerFeedParameters::install(made);
-    return made;
-  }();
-  return *slots;
+namespace {
+
+BannerSlots*& sharedSlots() {
+  static BannerSlots* slots = nullptr;
+  return slots;
 }
+
+}  // namespace
+
+BannerSlots& BannerSlots::installShared() {
+  if (sharedSlots() == nullptr) {
+    sharedSlots() = new BannerSlots(BannerSystemsManager::sharedInstance());
+    InterstitialBanners::install(sharedSlots());
+    BannerFeedParameters::install(sharedSlots());
+  }
+  return *sharedSlots();
+}
+
+BannerSlots* BannerSlots::installed() { return sharedSlots(); }
 
 BSInterstitialBannerSystem* BannerSlots::interstitial(const std::string& location) const {
   return dynamic_cast<BSInterstitialBannerSystem*>(

@@ -23,6 +23,8 @@ public:
   // Registers the slots with the shared manager and installs the shared
   // instance (once per run).
   static BannerSlots& installShared();
+  // The shared instance once installed, else null.
+  static BannerSlots* installed();
 
   Ref<InterstitialBanner> bannerAfterMainMenuLoaded() override;
   PlistValue additionalParameter(const std::string& name) override;

@@ -131,8 +131,8 @@ void CurtainBanner::addStrip(BaseElement& container) {
   title->x = byDevice(10, 20, 40);
   title->y = byDevice(2, 4, 3);
   strip->addChild(title.get());
-  Ref<GenericButton> close = MenuButtons::createButtonWithImageQuad1Quad2IDDelegate(
-      MenuArt::PROMO, kClose, kClose, BUTTON_CLOSE, this);
+  Ref<GenericButton> close =
+      MenuButtons::createButtonWithImageQuadIDDelegate(MenuArt::PROMO, kClose, BUTTON_CLOSE, this);
   close->parentAnchor = TOP | LEFT;
   setElementPositionWithQuadCenter(close.get(), MenuArt::PROMO, kClose);
   strip->addChild(close.get());
@@ -162,12 +162,12 @@ Ref<BaseElement> CurtainBanner::createBuiltInBanner() {
 }
 
 void CurtainBanner::addArrows(BaseElement& container) {
-  Ref<GenericButton> right = MenuButtons::createButtonWithImageQuad1Quad2IDDelegate(
-      MenuArt::PROMO, kArrow, kArrow, BUTTON_NEXT, this);
+  Ref<GenericButton> right =
+      MenuButtons::createButtonWithImageQuadIDDelegate(MenuArt::PROMO, kArrow, BUTTON_NEXT, this);
   setElementPositionWithQuadCenter(right.get(), MenuArt::PROMO, kArrow);
   right->parentAnchor = TOP | LEFT;
-  Ref<GenericButton> left = MenuButtons::createButtonWithImageQuad1Quad2IDDelegate(
-      MenuArt::PROMO, kArrow, kArrow, BUTTON_PREV, this);
+  Ref<GenericButton> left =
+      MenuButtons::createButtonWithImageQuadIDDelegate(MenuArt::PROMO, kArrow, BUTTON_PREV, this);
   setElementPositionWithQuadCenter(left.get(), MenuArt::PROMO, kLeftArrow);
   left->parentAnchor = TOP | LEFT;
   left->scaleX = -1;
@@ -192,7 +192,8 @@ void CurtainBanner::addCord(BaseElement& container) {
   hookStart_->pos = Vector{top.x, closedOffset() + top.y};
   hookStart_->setPin(hookStart_->pos);
   hook_ = create<ConstraintedPoint>();
-  hook_->pos = Vector{end.x + 10, 0};
+  // The hook starts where the rope's end hangs on the rolled-up curtain.
+  hook_->pos = Vector{end.x + 10, closedOffset() + end.y};
   hook_->setWeight(1);
   bungee_ = create<Bungee>(hookStart_.get(), hookStart_->pos.x, hookStart_->pos.y, hook_.get(),
                            hook_->pos.x, hook_->pos.y, byDevice(60, 120, 240));
