@@ -38,8 +38,9 @@ BannerSlots*& sharedSlots() {
 BannerSlots& BannerSlots::installShared() {
   if (sharedSlots() == nullptr) {
     sharedSlots() = new BannerSlots(BannerSystemsManager::sharedInstance());
-    InterstitialBanners::install(sharedSlots());
-    BannerFeedParameters::install(sharedSlots());
+    // A stand-in installed before (a test's) stays.
+    if (!InterstitialBanners::isInstalled()) InterstitialBanners::install(sharedSlots());
+    if (!BannerFeedParameters::isInstalled()) BannerFeedParameters::install(sharedSlots());
   }
   return *sharedSlots();
 }

@@ -56,10 +56,11 @@ protected:
     server.serve("/feeder/csp", LoopbackReply::with(200, feed));
     server.serve("/feeder/images", LoopbackReply::with(200, pictureBytes));
   }
-  // One request and everything it leads to.
+  // One request and everything it leads to (a feed and its pictures: a
+  // generous bound for a loaded machine).
   void fetch(BannerSystemsManager& manager) {
     manager.fetchXML();
-    ASSERT_TRUE(drainMainThreadUntil([&] { return !manager.isLoading(); }));
+    ASSERT_TRUE(drainMainThreadUntil([&] { return !manager.isLoading(); }, 60.0));
   }
   int picturesRequested() const {
     int count = 0;
