@@ -1,5 +1,6 @@
 #include "classes/app/KVBApp.h"
 
+#include "banners/BannerSystemsManager.h"
 #include "banners/ServerConfigManager.h"
 #include "classes/app/KVBApplicationSettings.h"
 #include "classes/app/KVBUIViewController.h"
@@ -168,6 +169,8 @@ void KVBApp::applicationWillResignActive(ApplicationHost& /*application*/) {
 void KVBApp::applicationDidBecomeActive(ApplicationHost& /*application*/) {
   RootController* root = sharedRootController();
   if (root != nullptr && root->isSuspended()) {
+    // Back in the foreground: the banner feed may have news.
+    BannerSystemsManager::sharedInstance().fetchXML();
     root->resume();
     if (!root->isSuspended()) {
       if (sharedSoundMgr() != nullptr) sharedSoundMgr()->resume();

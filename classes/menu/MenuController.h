@@ -4,6 +4,7 @@
 #include <string>
 
 #include "banners/SocialNetworksRequester.h"
+#include "classes/play/promo/CurtainBannerDelegate.h"
 #include "classes/popups/BluePopup.h"
 #include "classes/services/InterstitialBanners.h"
 #include "classes/widgets/HLiftScrollbar.h"
@@ -15,6 +16,7 @@
 #include "tillerkit/visual/ScrollableContainerProtocol.h"
 #include "tillerkit/visual/TimelineDelegate.h"
 
+class CurtainBanner;
 class Image;
 class MapPickerController;
 class Rollbar;
@@ -138,7 +140,8 @@ class MenuController : public ViewController,
                        public SocialNetworksRequsterDelegate,
                        public ScrollableContainerProtocol,
                        public LiftScrollbarDelegate,
-                       public InterstitialBannerDelegate {
+                       public InterstitialBannerDelegate,
+                       public CurtainBannerDelegate {
 public:
   // Opens the seasons whose stars allow it, builds every view and adds the
   // map picker as child 0.
@@ -209,7 +212,7 @@ public:
   void onButtonPressed(int buttonID) override;
   // A link from a banner: "lk:sp", "lk:cartoons", "lk:app:<store id>" or a
   // web page; other links are ignored.
-  void openInternalLink(const std::string& link);
+  void openInternalLink(const std::string& link) override;
   // Opens a store page for an "lk:app:<store id>" link; other links are ignored.
   static void openInternalAppLinkWithDelegate(const std::string& link, Object* delegate);
   void logSPButtonEvent();
@@ -285,6 +288,8 @@ public:
   // The banner's action follows its link (menu link rules) and closes it.
   void interstitialActionButtonPressed() override;
   void interstitialCancelButtonPressed() override;
+  // The main menu's curtain banner, when a banner server is configured.
+  void addCurtainBanner(BaseElement& mainMenu);
 
   // YES when the age question was answered or the device's country is none
   // of "US", "UM", "VI".
@@ -327,6 +332,7 @@ public:
   // Read by the root controller: a GalleryRequest.
   int vpTransition = GALLERY_NOT_REQUESTED;
   InterstitialBanner* interstitial = nullptr;  // shown over the main menu (owned by it)
+  CurtainBanner* curtainBanner = nullptr;      // the main menu's curtain (owned by it)
   Ref<BluePopup> popup;      // the menu popup shown, or null
 
   // Flags.

@@ -1,14 +1,18 @@
 #include <string>
 
 #include "classes/menu/MenuController.h"
+#include "classes/play/promo/BannerSlots.h"
+#include "classes/play/promo/CurtainBanner.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/services/InterstitialBanners.h"
+#include "platform/Config.h"
 #include "platform/TimerQueue.h"
 #include "tillerkit/visual/View.h"
 
 // The full-screen promotion banner that may cover the main menu once the
-// start-up screens have given way to it, and its counters.
+// start-up screens have given way to it, and its counters; the main menu's
+// curtain banner.
 
 namespace {
 
@@ -58,4 +62,16 @@ void MenuController::closeInterstitial() {
   TimerQueue::shared().schedule(this, kRemovalTimer, kRemovalDelay, [closing] {
     if (closing->parent != nullptr) closing->parent->removeChild(closing.get());
   });
+}
+
+// Without a banner server there is nothing to promote: no curtain.
+void MenuController::addCurtainBanner(BaseElement& mainMenu) {
+  BannerSlots* slots = BannerSlots::installed();
+  CurtainBannerSystem* slot = slots != nullptr ? slots->curtain("main_menu") : nullptr;
+  if (slot == nullptr || Config::string("banner_server_url", "").empty()) return;
+  Ref<CurtainBanner> curtain = create<CurtainBanner>(slot);
+  curtain->delegate = this;
+  curtain->showBanner();
+  mainMenu.addChild(curtain.get());
+  curtainBanner = curtain.get();
 }

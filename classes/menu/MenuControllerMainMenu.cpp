@@ -196,6 +196,6 @@ void MenuController::createMainMenu() {
   ddMainMenu = create<DelayedDispatcher>();
   ddMainMenu->callObjectSelectorParamAfterDelay(
       this, Selector::of(&MenuController::playHandAnimation), nullptr, kFirstHandSeconds);
-  // The curtain banner of the main menu comes with the promotion banners.
+  addCurtainBanner(*view);
   addViewWithID(view.get(), MENU_VIEW_MAIN);
 }

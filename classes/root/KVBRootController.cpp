@@ -1,9 +1,11 @@
 #include "classes/root/KVBRootController.h"
 
 #include "GameCenter/GameCenter.h"
+#include "banners/BannerSystemsManager.h"
 #include "banners/ServerConfigManager.h"
 #include "classes/VideoPlayer/GalleryServices.h"
 #include "classes/menu/MenuController.h"
+#include "classes/play/promo/BannerSlots.h"
 #include "classes/popups/AlertPopup.h"
 #include "classes/progress/AchievementReporter.h"
 #include "classes/progress/CloudSupport.h"
@@ -109,6 +111,8 @@ void KVBRootController::activate() {
   setViewTransition(TRANSITION_FADE_BLACK);
   KVBPreferences::setGameSessionsCount(KVBPreferences::getGameSessionsCount() + 1);
   KVBPreferences::setCurtainBannerWasForcedInThisSession(false);
+  BannerSlots::installShared();
+  BannerSystemsManager::sharedInstance().setFeedArrivedHandler(&bannerFeedArrived);
   GalleryServices::startCartoonSource();
   activationDate_ = absoluteTime();
 }

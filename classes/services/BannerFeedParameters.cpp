@@ -19,3 +19,5 @@ BannerFeedParameters& BannerFeedParameters::current() {
 }
 
 void BannerFeedParameters::install(BannerFeedParameters* parameters) { installed() = parameters; }
+
+bool BannerFeedParameters::isInstalled() { return installed() != nullptr; }

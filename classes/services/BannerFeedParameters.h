@@ -20,4 +20,6 @@ public:
   static BannerFeedParameters& current();
   // Not owned; null goes back to "no feed".
   static void install(BannerFeedParameters* parameters);
+  // Whether one is installed (the game's slots leave another one in place).
+  static bool isInstalled();
 };

@@ -17,3 +17,5 @@ InterstitialBanners& InterstitialBanners::current() {
 }
 
 void InterstitialBanners::install(InterstitialBanners* banners) { installed() = banners; }
+
+bool InterstitialBanners::isInstalled() { return installed() != nullptr; }

@@ -39,4 +39,6 @@ public:
   static InterstitialBanners& current();
   // Not owned; null goes back to "no banners".
   static void install(InterstitialBanners* banners);
+  // Whether one is installed (the game's slots leave another one in place).
+  static bool isInstalled();
 };

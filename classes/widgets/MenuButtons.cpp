@@ -147,6 +147,9 @@ Ref<GenericButton> MenuButtons::createButtonWithTextIDDelegateScaleText(const st
   Text* label = labelOf(*button, 0);
   if (!scaleText || label == nullptr) return button;
   const float room = button->getChild(0)->width - byDevice(30, 60, 120);
+  // Without its art there is no room at all: the label keeps its size
+  // rather than shrinking for ever.
+  if (room <= 0) return button;
   float scale = 1;
   while (label->width * scale > room) scale -= 0.05f;
   if (scale != 1) setLabelScale(*button, scale);

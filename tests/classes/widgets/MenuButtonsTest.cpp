@@ -320,6 +320,14 @@ TEST(MenuButtonFactories, LongLabelsShrinkOnlyWhereAsked) {
   EXPECT_EQ(labelScale(*shrunk, 1), label->scaleX);
 }
 
+// Without resources the button has no width: making it must still end.
+TEST(MenuButtonFactories, AFittedLabelWithoutArtKeepsItsSize) {
+  Presses d;
+  Ref<GenericButton> bare = M::createButtonWithTextIDDelegateScaleText("Label", 1, &d, true);
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->getChild(0)->getChild(0)->scaleX, 1);
+}
+
 TEST(MenuButtonFactories, ThePromoBannerRestsBelowTheScreenAndSlides) {
   for (const char* profile : {"retina", "tall"}) {
     MenuArtScope art(profile);
