@@ -1,6 +1,7 @@
 #include "classes/hints/LevelHint.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "classes/hints/HintArchive.h"
@@ -101,6 +102,12 @@ bool writeFile(const std::string& path, const std::string& bytes) {
   return false;
 }
 
+void removeFile(const std::string& path) {
+  std::error_code error;
+  std::filesystem::remove(path, error);
+  if (error) Log::error("Error removing file at path: " + path + " " + error.message());
+}
+
 }  // namespace
 
 bool LevelHint::saveTo(const std::string& touchPath, const std::string& candyPath,
@@ -116,7 +123,11 @@ bool LevelHint::saveTo(const std::string& touchPath, const std::string& candyPat
   return saved;
 }
 
+// A recording without candy or lamp positions also removes those of an
+// earlier recording: they would pin the candy to the old play.
 bool LevelHint::saveHint() {
+  if (!candyRecorded_) removeFile(recordedCandyFileName());
+  if (!lampRecorded_) removeFile(recordedLampFileName());
   return saveTo(recordedHintFileName(), candyRecorded_ ? recordedCandyFileName() : "",
                 lampRecorded_ ? recordedLampFileName() : "");
 }

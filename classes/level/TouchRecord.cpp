@@ -2,6 +2,17 @@
 
 #include "tillerkit/base/DeviceFlags.h"
 
+Ref<TouchRecord> TouchRecord::make(int type, int index, float time, int32_t identity,
+                                   Vector devicePosition) {
+  Ref<TouchRecord> record = create<TouchRecord>();
+  record->type = type;
+  record->index = index;
+  record->time = time;
+  record->uitouchAdress = identity;
+  record->setPosition(devicePosition);
+  return record;
+}
+
 Vector TouchRecord::position() const {
   const auto s = static_cast<float>(deviceScale());
   return Vector{storedPosition.x * s, storedPosition.y * s};

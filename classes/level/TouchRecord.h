@@ -25,6 +25,10 @@ public:
   int32_t uitouchAdress = 0;      // the input's finger id while the touch lasted
   Vector storedPosition;          // base-phone units
 
+  // A record of a touch at that device position.
+  static Ref<TouchRecord> make(int type, int index, float time, int32_t identity,
+                               Vector devicePosition);
+
   Vector position() const;
   void setPosition(Vector devicePosition);
   void setTouchTime(float touchTime) { time = touchTime; }

@@ -284,6 +284,9 @@ TEST_F(LevelHintTest, ASavedRecordingLoadsAsItWas) {
 
 TEST_F(LevelHintTest, ARecordingWithoutCandyWritesOnlyTheTouches) {
   Ref<LevelHint> recording = hintOf({{B, 0, 0.5f, 10, 10}, {E, 0, 0.6f, 10, 10}});
+  // The candy and lamp positions of an earlier recording go with it.
+  write(recording->recordedCandyFileName(), HintArchive::archiveCandyRecords({}));
+  write(recording->recordedLampFileName(), HintArchive::archiveCandyRecords({}));
   ASSERT_TRUE(recording->saveHint());
   EXPECT_TRUE(std::filesystem::exists(recording->recordedHintFileName()));
   EXPECT_FALSE(std::filesystem::exists(recording->recordedCandyFileName()));
