@@ -57,8 +57,9 @@ std::string LevelHint::recordedCandyFileName() const { return recordedPath(kCand
 std::string LevelHint::recordedLampFileName() const { return recordedPath(kLampSuffix); }
 
 template <class T, class Read>
-std::optional<T> LevelHint::readKind(const std::string& suffix, Read read) const {
-  for (const std::string& path : {recordedPath(suffix), shippedPath(suffix)}) {
+std::optional<T> LevelHint::readFirst(const std::vector<std::string>& paths, Read read) {
+  for (const std::string& path : paths) {
+    if (path.empty()) continue;
     std::string error;
     const std::optional<std::string> bytes = AtomicFile::read(path, &error);
     if (!bytes) {
@@ -72,23 +73,38 @@ std::optional<T> LevelHint::readKind(const std::string& suffix, Read read) const
   return std::nullopt;
 }
 
-void LevelHint::loadHint() {
-  if (auto touches = readKind<std::vector<Ref<TouchRecord>>>("", HintArchive::unarchiveTouches)) {
+bool LevelHint::load(const std::vector<std::string>& touchPaths,
+                     const std::vector<std::string>& candyPaths,
+                     const std::vector<std::string>& lampPaths) {
+  using Touches = std::vector<Ref<TouchRecord>>;
+  using Records = std::map<int, CandyRecord>;
+  auto touches = readFirst<Touches>(touchPaths, HintArchive::unarchiveTouches);
+  if (touches) {
     touches_ = std::move(*touches);
     process();
   }
-  if (auto candy =
-          readKind<std::map<int, CandyRecord>>(kCandySuffix, HintArchive::unarchiveCandyRecords)) {
+  if (auto candy = readFirst<Records>(candyPaths, HintArchive::unarchiveCandyRecords)) {
     candyRecords_ = std::move(*candy);
     process();
     candyRecorded_ = true;
   }
-  if (auto lamp =
-          readKind<std::map<int, CandyRecord>>(kLampSuffix, HintArchive::unarchiveCandyRecords)) {
+  if (auto lamp = readFirst<Records>(lampPaths, HintArchive::unarchiveCandyRecords)) {
     lampRecords_ = std::move(*lamp);
     process();
     lampRecorded_ = true;
   }
+  return touches.has_value();
+}
+
+// A recorded file that cannot be read falls back to the shipped one.
+void LevelHint::loadHint() {
+  load({recordedPath(""), shippedPath("")}, {recordedPath(kCandySuffix), shippedPath(kCandySuffix)},
+       {recordedPath(kLampSuffix), shippedPath(kLampSuffix)});
+}
+
+bool LevelHint::loadFrom(const std::string& touchPath, const std::string& candyPath,
+                         const std::string& lampPath) {
+  return load({touchPath}, {candyPath}, {lampPath});
 }
 
 namespace {

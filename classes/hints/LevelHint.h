@@ -47,6 +47,10 @@ public:
   // the shipped one when there is no readable recorded file; a file that
   // cannot be read is reported and counts as missing.
   void loadHint();
+  // Reads the touch, candy and lamp files at these paths ("" skips a kind)
+  // instead of the level's own files. Whether the touch file was read.
+  bool loadFrom(const std::string& touchPath, const std::string& candyPath,
+                const std::string& lampPath);
   // Writes the recorded files (candy and lamp only when recorded); each file
   // is replaced whole or, when writing fails, kept and the failure reported.
   // Whether every file was written.
@@ -81,10 +85,13 @@ public:
 private:
   std::string shippedPath(const std::string& suffix) const;
   std::string recordedPath(const std::string& suffix) const;
-  // The recorded file's bytes, else the shipped file's; nothing when neither
-  // is there or readable. `read` checks the bytes.
+  // What the first readable file of the paths holds; nothing when none is
+  // there or readable. `read` checks the bytes.
   template <class T, class Read>
-  std::optional<T> readKind(const std::string& suffix, Read read) const;
+  static std::optional<T> readFirst(const std::vector<std::string>& paths, Read read);
+  // Each kind from the first readable file of its paths.
+  bool load(const std::vector<std::string>& touchPaths, const std::vector<std::string>& candyPaths,
+            const std::vector<std::string>& lampPaths);
   // Adds the last segment of a finger's list to the gesture's length.
   static void addLastSegment(ReplayEventRecord* gesture,
                              const std::vector<Ref<TouchRecord>>& points);
