@@ -134,6 +134,25 @@ TEST_F(HintReplayTest, TheShownGestureHoldsTheLevelUntilItIsRepeated) {
   EXPECT_EQ(scene->frameNumber, frame + 1);
 }
 
+TEST_F(HintReplayTest, AReloadTakesBothFingersAway) {
+  writeLevelFile("1_1.xml", kPlainLevel);
+  start(nullptr);
+  Ref<ReplayEventRecord> pinch = create<ReplayEventRecord>();
+  pinch->type = REPLAY_EVENT_SWIPE;
+  pinch->multitouch = true;
+  pinch->pointsFinger1 = {TouchRecord::make(0, 0, 1, 0, {100, 100}),
+                          TouchRecord::make(1, 0, 1, 0, {60, 100})};
+  pinch->pointsFinger2 = {TouchRecord::make(0, 1, 1, 0, {200, 100}),
+                          TouchRecord::make(1, 1, 1, 0, {240, 100})};
+  scene->hintFinger1 = create<TouchableHint>(pinch.get(), true);
+  scene->hintFinger2 = create<TouchableHint>(pinch.get(), false);
+  scene->pauseReplay = true;
+  scene->reload();
+  EXPECT_FALSE(scene->pauseReplay);
+  EXPECT_FALSE(scene->hintFinger1);
+  EXPECT_FALSE(scene->hintFinger2);
+}
+
 TEST_F(HintReplayTest, ABrokenHintFileIsNoHint) {
   LevelHint paths(root.level, root.pack);
   std::ofstream(paths.recordedHintFileName()) << "bplist00 not a hint";
