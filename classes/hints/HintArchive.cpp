@@ -48,7 +48,7 @@ public:
 
   uint64_t append(plist_t node) {
     plist_array_append_item(objects_.get(), node);
-    return plist_array_get_size(objects_.get()) - 1;
+    return count_++;
   }
 
   // A new keyed object of the class, its fields still to be set.
@@ -95,6 +95,7 @@ private:
   }
 
   PlistPtr objects_;
+  uint64_t count_ = 0;
   std::map<std::string, uint64_t> classes_;
 };
 
@@ -109,6 +110,21 @@ void setFloat(plist_t object, const char* key, float value) {
 
 // --- Reading ----------------------------------------------------------------------------------
 
+// The items of an array in one pass: libplist finds an item by index by
+// walking the list from its start.
+std::vector<plist_t> itemsOf(plist_t array) {
+  std::vector<plist_t> items;
+  plist_array_iter iter = nullptr;
+  plist_array_new_iter(array, &iter);
+  for (plist_t item = nullptr;;) {
+    plist_array_next_item(array, iter, &item);
+    if (item == nullptr) break;
+    items.push_back(item);
+  }
+  std::free(iter);
+  return items;
+}
+
 std::string stringOf(plist_t node) {
   if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) return "";
   uint64_t length = 0;
@@ -120,7 +136,7 @@ std::string stringOf(plist_t node) {
 // remembering the first thing that was wrong.
 class Reader {
 public:
-  explicit Reader(plist_t objects) : objects_(objects), count_(plist_array_get_size(objects)) {}
+  explicit Reader(plist_t objects) : objects_(itemsOf(objects)) {}
 
   bool fail(const std::string& why) {
     if (error_.empty()) error_ = why;
@@ -138,11 +154,11 @@ public:
     }
     uint64_t uid = 0;
     plist_get_uid_val(reference, &uid);
-    if (uid == 0 || uid >= count_) {
+    if (uid == 0 || uid >= objects_.size()) {
       fail("a reference leads nowhere");
       return nullptr;
     }
-    plist_t node = plist_array_get_item(objects_, static_cast<uint32_t>(uid));
+    plist_t node = objects_[static_cast<size_t>(uid)];
     if (classes.empty()) return node;  // a plain value
     const std::string name = className(node);
     if (classes.count(name) == 0) {
@@ -161,9 +177,8 @@ public:
       return std::nullopt;
     }
     std::vector<plist_t> nodes;
-    const uint32_t size = plist_array_get_size(list);
-    for (uint32_t i = 0; i < size; ++i) {
-      plist_t node = object(plist_array_get_item(list, i), classes);
+    for (plist_t reference : itemsOf(list)) {
+      plist_t node = object(reference, classes);
       if (node == nullptr) return std::nullopt;
       nodes.push_back(node);
     }
@@ -232,8 +247,7 @@ private:
     return stringOf(plist_dict_get_item(description, "$classname"));
   }
 
-  plist_t objects_;
-  uint32_t count_;
+  std::vector<plist_t> objects_;
   std::string error_;
 };
 

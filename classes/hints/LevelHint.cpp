@@ -178,6 +178,9 @@ void LevelHint::addLampRecordForFrame(const CandyRecord& record, int frame) {
 
 std::vector<TouchRecord*> LevelHint::touchesInRange(float start, float end) const {
   std::vector<TouchRecord*> found;
+  // An empty or reversed range (or NaN) holds nothing; walking it would run
+  // past the end of the index.
+  if (!(start < end)) return found;
   const auto last = touchesWrap_.upper_bound(end);
   for (auto entry = touchesWrap_.upper_bound(start); entry != last; ++entry) {
     for (const Ref<TouchRecord>& touch : entry->second) found.push_back(touch.get());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -204,6 +205,9 @@ TEST_F(LevelHintTest, AStepTakesTheTouchesAfterItsStartUpToItsEnd) {
   EXPECT_EQ(due[1]->position().x, 6);
   EXPECT_EQ(due[2]->position().x, 8);
   EXPECT_TRUE(hint->touchesInRange(2, 3).empty());
+  EXPECT_TRUE(hint->touchesInRange(1.016f, 1.0f).empty()) << "a reversed range";
+  EXPECT_TRUE(hint->touchesInRange(1.0f, 1.0f).empty());
+  EXPECT_TRUE(hint->touchesInRange(std::nanf(""), 2).empty());
 }
 
 TEST_F(LevelHintTest, GesturesAreBuiltOnce) {
