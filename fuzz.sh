@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A fuzzing campaign: ./fuzz.sh TARGET [SECONDS] (60 by default), TARGET one
-# of fuzz/CMakeLists.txt's (caf font json layout level plist rawtexture strings
-# xml).
+# of fuzz/CMakeLists.txt's (caf font hints json layout level plist rawtexture
+# strings xml).
 # The target is built with clang, libFuzzer and the sanitizers into
 # build-fuzz/. It starts from its corpus in the repository and from seeds out
 # of the generated resources and test samples, and keeps the inputs it finds

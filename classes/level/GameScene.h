@@ -42,6 +42,7 @@ class Bubble;
 class Bungee;
 class CandyMagnetEffect;
 class Curtains;
+class ReplayEventRecord;
 class Grab;
 class LightBulb;
 class PollenDrawer;
@@ -571,6 +572,8 @@ private:
   static void placeAtPoint(BindableGameObject* object);
   void replayHintRecords();
   void recordHintRecords();
+  void queueReplayTouches(float start, float end);
+  void showHintFingers(ReplayEventRecord* gesture);
   void tellDelegateWon();
   // The bodies the step moves with the candy: the candy or the halves in play.
   bool candyInPlay() const { return twoParts == 2 && candy && !noCandy; }

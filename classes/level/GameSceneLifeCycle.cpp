@@ -147,8 +147,11 @@ void GameScene::reload() {
   levelTime = 0;
   frameNumber = 0;
   pauseReplay = false;
-  if (hintFinger1) hintFinger1->setDelegate(nullptr);
-  hintFinger1 = nullptr;
+  // Both fingers go: a second finger left behind would stay on the screen.
+  for (Ref<TouchableHint>* finger : {&hintFinger1, &hintFinger2}) {
+    if (*finger) (*finger)->setDelegate(nullptr);
+    *finger = nullptr;
+  }
   const GameRoot& root = GameRoot::current();
   if (root.isPicker()) {
     loadFromPickerServer(root.getMapName());

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "classes/level/FingerCut.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/LevelHintRecords.h"
+#include "classes/level/ReplayEventRecord.h"
+#include "classes/level/TouchRecord.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/Ghost.h"
 #include "classes/level/mechanisms/PollenDrawer.h"
@@ -98,9 +101,41 @@ void GameScene::update(float /*delta*/) {
       touches->removeAllObjects();
     }
   }
+  const float stepStart = frameNumber == 0 ? -std::numeric_limits<float>::infinity() : levelTime;
   simulationUpdate(STEP);
   replayHintRecords();
   recordHintRecords();
+  if (playing) queueReplayTouches(stepStart, levelTime);
+}
+
+// The played hint's touches of this step wait in the replay sets for the
+// next frame; a gesture that starts among them is shown by hint fingers and
+// holds the replay until the player repeats it. The step's own start bounds
+// the range, so that a touch is never due in two steps; touches recorded
+// before the first step come with it.
+void GameScene::queueReplayTouches(float start, float end) {
+  const LevelHintRecords* hint = gameController->levelHint();
+  if (hint == nullptr) return;
+  const std::array<DynamicArray*, 4> sets{replayTouchesBegan_.get(), replayTouchesMoved_.get(),
+                                          replayTouchesEnded_.get(), replayTouchesCanceled_.get()};
+  for (TouchRecord* touch : hint->touchesInRange(start, end)) {
+    if (touch->type < 0 || touch->type >= static_cast<int>(sets.size())) continue;
+    DynamicArray* set = sets[static_cast<size_t>(touch->type)];
+    if (set != nullptr) set->addObject(touch);
+    if (touch->type != TOUCH_RECORD_BEGAN) continue;
+    for (ReplayEventRecord* gesture : hint->eventsAtTime(touch->time)) showHintFingers(gesture);
+  }
+}
+
+void GameScene::showHintFingers(ReplayEventRecord* gesture) {
+  pauseReplay = true;
+  if (hintFinger1) hintFinger1->setDelegate(nullptr);
+  hintFinger1 = create<TouchableHint>(gesture, true);
+  hintFinger1->setDelegate(this);
+  if (!gesture->multitouch) return;
+  if (hintFinger2) hintFinger2->setDelegate(nullptr);
+  hintFinger2 = create<TouchableHint>(gesture, false);
+  hintFinger2->setDelegate(this);
 }
 
 // A played hint puts the candy where it was recorded; a step without a
