@@ -1,0 +1,29 @@
+#pragma once
+
+#include "KeepRules.h"
+#include "LevelLayout.h"
+#include "platform/Random.h"
+
+// Proposes the start of a level for a box: the candy, its ropes and hooks,
+// and the box's objects placed by rules with random choices. The creature
+// and the stars are placed later, on the path of a play that wins.
+// Box 1 has ropes, hooks that grab and spikes; box 2 brings bubbles, box 3
+// pumps, box 4 socks, each box mixing in the objects of the boxes before it.
+// A teaching layout shows the box's new object alone with one rope.
+class LayoutProposer {
+public:
+  // The object the box brings.
+  static KeepRules::Mechanism mechanismOf(int box);
+  // The highest box whose objects the proposer can place.
+  static constexpr int kLastBox = 4;
+
+  LevelLayout propose(int box, bool teaching, Random& random) const;
+
+private:
+  void addCandyAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
+  void addGrabbingHook(LevelLayout& layout, Random& random) const;
+  void addSpikes(LevelLayout& layout, Random& random) const;
+  void addBubbles(LevelLayout& layout, bool teaching, Random& random) const;
+  void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
+  void addSocks(LevelLayout& layout, bool teaching, Random& random) const;
+};
