@@ -43,6 +43,10 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
     return verdict;
   }
   verdict.metrics.window = search_.timingWindow(levelText, solution, stars);
+  if (verdict.metrics.window < options.leastWindow) {
+    verdict.reason = "its timing is finer than a hand can be";
+    return verdict;
+  }
   verdict.kept = true;
   return verdict;
 }
@@ -54,6 +58,8 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
     case Mechanism::None: return {};
     case Mechanism::Bubble: return won.bubbleFrame >= 0 ? "" : "the candy never rides a bubble";
     case Mechanism::Sock: return won.sockFrame >= 0 ? "" : "the candy never goes through a sock";
+    case Mechanism::Bouncer:
+      return won.bounceFrame >= 0 ? "" : "the candy never bounces off a bouncer";
     case Mechanism::Pump: {
       std::vector<LevelAction> without = solution;
       std::erase_if(without,

@@ -11,18 +11,21 @@
 // - its geometry looks sound (objects on the map, not drawn over each other);
 // - its solution wins with every star of the level, and doing nothing does not win;
 // - fewer than half of a fixed number of random players win it (it needs the
-//   right order or timing);
+//   right order or timing), and its timing is not finer than a hand can be;
 // - its box's mechanism takes part in the solution (the candy rides a bubble,
-//   goes through a sock, or the win needs the pumps' blows).
+//   goes through a sock, bounces off a bouncer, or the win needs the pumps' blows).
 // The creature is reachable when the solution wins.
 class KeepRules {
 public:
-  enum class Mechanism { None, Bubble, Pump, Sock };
+  enum class Mechanism { None, Bubble, Pump, Sock, Bouncer };
 
   struct Options {
     int randomTries = 100;
     uint32_t randomSeed = 1;
     float mostRandomShare = 0.5f;  // kept only when the share is below this
+    // A player's hand is not steadier than a few frames: a narrower timing
+    // window makes a level that only a replay wins.
+    float leastWindow = 0.064f;
     Mechanism mechanism = Mechanism::None;
   };
 

@@ -11,6 +11,8 @@ constexpr float kMixIn = 0.3f;
 // Hooks that grab the candy passing by, and spikes, this often (not when teaching).
 constexpr float kGrabbingHook = 0.35f;
 constexpr float kSpikes = 0.35f;
+// A rope's hook has a spider this often, from box 7 on.
+constexpr float kSpider = 0.3f;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 
@@ -35,13 +37,16 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 2: return KeepRules::Mechanism::Bubble;
     case 3: return KeepRules::Mechanism::Pump;
     case 4: return KeepRules::Mechanism::Sock;
+    case 7: return KeepRules::Mechanism::Bouncer;
     default: return KeepRules::Mechanism::None;
   }
 }
 
+bool LayoutProposer::canPropose(int box) { return mechanismOf(box) != KeepRules::Mechanism::None; }
+
 LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) const {
   LevelLayout layout;
-  addCandyAndRopes(layout, teaching, random);
+  addCandyAndRopes(layout, box, teaching, random);
   const auto wanted = [&](int since) {
     return box == since || (!teaching && box > since && random.nextFloat() < kMixIn);
   };
@@ -49,13 +54,16 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
   if (wanted(4)) addSocks(layout, teaching && box == 4, random);
+  if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
   return layout;
 }
 
 // The candy hangs from one to three ropes whose hooks lie above it; a rope a
-// little shorter than its hook's distance holds the candy taut.
-void LayoutProposer::addCandyAndRopes(LevelLayout& layout, bool teaching, Random& random) const {
+// little shorter than its hook's distance holds the candy taut. From box 7 on
+// a spider may sit on a rope's hook.
+void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teaching,
+                                      Random& random) const {
   const int cx = teaching ? random.rangeInt(110, 210) : random.rangeInt(60, 260);
   const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, 220);
   layout.add("candy", cx, cy);
@@ -68,7 +76,11 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, bool teaching, Random
     const double distance = std::hypot(hx - cx, hy - cy);
     const int length =
         std::max(20, static_cast<int>(std::lround(distance * random.rangeFloat(0.8f, 1.05f))));
-    layout.add("grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}});
+    LevelLayout::Piece& hook =
+        layout.add("grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}});
+    if (box >= 7 && !teaching && random.nextFloat() < kSpider) {
+      hook.attributes.emplace_back("spider", "true");
+    }
   }
 }
 
@@ -141,4 +153,19 @@ void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, Random& random
       90;
   layout.add("sock", inX, inY, {{"group", "0"}, {"angle", "-90"}});
   layout.add("sock", outX, outY, {{"group", "0"}, {"angle", number(outAngle)}});
+}
+
+// Bouncers stand in the candy's fall, tilted to throw it aside; a teaching
+// one lies right under the candy.
+void LayoutProposer::addBouncers(LevelLayout& layout, bool teaching, Random& random) const {
+  const LevelLayout::Piece candy = candyOf(layout);
+  const int count = teaching ? 1 : random.rangeInt(1, 2);
+  for (int i = 0; i < count; ++i) {
+    const bool under = teaching || (i == 0 && random.nextFloat() < 0.5f);
+    const int x = under ? clampX(candy.x + random.rangeInt(-15, 15)) : random.rangeInt(50, 270);
+    const int y = under ? clampY(candy.y + random.rangeInt(100, 180)) : random.rangeInt(200, 420);
+    const int size = random.rangeInt(1, 2);
+    layout.add(size == 1 ? "bouncer1" : "bouncer2", x, y,
+               {{"size", number(size)}, {"angle", number(random.rangeInt(-40, 40))}});
+  }
 }

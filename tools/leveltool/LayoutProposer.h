@@ -8,22 +8,24 @@
 // and the box's objects placed by rules with random choices. The creature
 // and the stars are placed later, on the path of a play that wins.
 // Box 1 has ropes, hooks that grab and spikes; box 2 brings bubbles, box 3
-// pumps, box 4 socks, each box mixing in the objects of the boxes before it.
+// pumps, box 4 socks, box 7 bouncers and spiders, each box mixing in the
+// objects of the boxes before it (of those the proposer places).
 // A teaching layout shows the box's new object alone with one rope.
 class LayoutProposer {
 public:
   // The object the box brings.
   static KeepRules::Mechanism mechanismOf(int box);
-  // The highest box whose objects the proposer can place.
-  static constexpr int kLastBox = 4;
+  // Whether the proposer can place the objects of the box and of the boxes before it.
+  static bool canPropose(int box);
 
   LevelLayout propose(int box, bool teaching, Random& random) const;
 
 private:
-  void addCandyAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
+  void addCandyAndRopes(LevelLayout& layout, int box, bool teaching, Random& random) const;
   void addGrabbingHook(LevelLayout& layout, Random& random) const;
   void addSpikes(LevelLayout& layout, Random& random) const;
   void addBubbles(LevelLayout& layout, bool teaching, Random& random) const;
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
   void addSocks(LevelLayout& layout, bool teaching, Random& random) const;
+  void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
 };

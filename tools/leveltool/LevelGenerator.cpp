@@ -65,6 +65,8 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
 std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed) {
   Random random(seed);
   const LevelLayout layout = proposer_.propose(box, teaching, random);
+  refusal_ = layout.geometryFault();
+  if (!refusal_.empty()) return std::nullopt;
   // The creature far off the map while the tries show where the candy goes.
   LevelLayout probe = layout;
   probe.add("target", -1000, -1000);
@@ -104,6 +106,7 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
   switch (options_.mechanism) {
     case KeepRules::Mechanism::Bubble: return play.bubbleFrame;
     case KeepRules::Mechanism::Sock: return play.sockFrame;
+    case KeepRules::Mechanism::Bouncer: return play.bounceFrame;
     case KeepRules::Mechanism::Pump: {
       const auto blow = std::find_if(actions.begin(), actions.end(), [](const LevelAction& a) {
         return a.kind == LevelAction::Kind::Pump;

@@ -10,11 +10,12 @@ namespace {
 
 // The room an object takes on screen (base pixels): two objects closer than
 // the sum of their rooms overlap in a way that looks broken. Hooks may lie
-// near the candy they hold, and stars may lie on a rope or in a bubble's
-// path, so only the pairs that draw over each other count.
+// near the candy they hold.
+// Spikes take half their length, by size class; the creature its body over its stand.
 const std::map<std::string, int> kRoom = {
-    {"candy", 16}, {"grab", 12},   {"star", 18},  {"bubble", 24}, {"pump", 22},
-    {"sock", 22},  {"target", 40}, {"spike1", 0}, {"spike2", 0},  {"spike3", 0}};
+    {"candy", 16},  {"grab", 12},     {"star", 18},    {"bubble", 30}, {"pump", 24},
+    {"sock", 24},   {"target", 42},   {"spike1", 20},  {"spike2", 30}, {"spike3", 45},
+    {"spike4", 60}, {"bouncer1", 25}, {"bouncer2", 35}};
 
 // Objects must lie this far inside the map.
 constexpr int kMargin = 10;
@@ -105,7 +106,8 @@ std::string LevelLayout::geometryFault() const {
   for (size_t i = 0; i < pieces.size(); ++i) {
     for (size_t j = i + 1; j < pieces.size(); ++j) {
       const int rooms = room(pieces[i].name) + room(pieces[j].name);
-      const bool ropeHold = pieces[i].name == "candy" || pieces[j].name == "candy";
+      const bool ropeHold = (pieces[i].name == "candy" && pieces[j].name == "grab") ||
+                            (pieces[i].name == "grab" && pieces[j].name == "candy");
       if (ropeHold || rooms == 0 || distance(pieces[i], pieces[j]) >= rooms) continue;
       return pieces[i].name + " overlaps " + pieces[j].name + " at " + std::to_string(pieces[j].x) +
              "," + std::to_string(pieces[j].y);

@@ -7,6 +7,7 @@
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
 #include "classes/level/objects/BindableGameObject.h"
+#include "classes/level/objects/Bouncer.h"
 #include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
@@ -57,6 +58,14 @@ void cutRope(GameScene& scene, int hook) {
   const float length = vectLength(across);
   across = length > 0 ? vectMult(across, 2 / length) : Vector{2, 0};
   scene.cutWithLine(vectSub(centre, across), vectAdd(centre, across));
+}
+
+bool bouncing(const GameScene& scene) {
+  for (Object* object : *scene.bouncers) {
+    auto* bouncer = dynamic_cast<Bouncer*>(object);
+    if (bouncer != nullptr && bouncer->skip != 0) return true;
+  }
+  return false;
 }
 
 void perform(GameScene& scene, const LevelAction& action) {
@@ -127,6 +136,9 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
     if (result.bubbleFrame < 0 && scene->candyBubble != nullptr) result.bubbleFrame = result.frames;
     if (result.sockFrame < 0 && scene->candy->targetSock != nullptr)
       result.sockFrame = result.frames;
+    if (result.bounceFrame < 0 && bouncing(*scene)) result.bounceFrame = result.frames;
+    // A spider that takes the candy ends the play: the loss follows its fall.
+    if (scene->spiderTookCandy) ++root_->lost;
     if (keepPath && !scene->noCandy) result.path.push_back(scene->candy->matPoint->pos);
     ++result.frames;
   }

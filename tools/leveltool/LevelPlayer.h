@@ -26,6 +26,7 @@ struct PlayResult {
   int frames = 0;
   int bubbleFrame = -1;  // the first frame a bubble held the candy, or -1
   int sockFrame = -1;    // the first frame the candy travelled through a sock, or -1
+  int bounceFrame = -1;  // the first frame a bouncer threw the candy, or -1
   ActionSpace space;
   std::vector<Vector> path;  // the candy's point at every frame while it is in play, when asked for
 };

@@ -18,6 +18,15 @@ const std::string kCreatureLeft = "<target x='50' y='420'/>";
 const std::vector<LevelAction> kTimedCut = {{LevelAction::Kind::Cut, 0, 92}};
 
 using KeepRulesTest = LevelToolTest;
+using Mechanism = KeepRules::Mechanism;
+
+KeepRules::Options rulesFor(Mechanism mechanism,
+                            float leastWindow = KeepRules::Options{}.leastWindow) {
+  KeepRules::Options options;
+  options.mechanism = mechanism;
+  options.leastWindow = leastWindow;
+  return options;
+}
 
 TEST_F(KeepRulesTest, ALevelWonOnlyByATimedCutIsKeptWithItsMetrics) {
   KeepRules rules(*player);
@@ -36,43 +45,45 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
     const char* name;
     std::string objects;
     std::vector<LevelAction> solution;
-    KeepRules::Mechanism mechanism;
+    KeepRules::Options options;
     const char* reason;
   } cases[] = {
       {"the candy falls into the mouth by itself",
        "<candy x='50' y='300'/>" + kCreatureLeft,
        {},
-       KeepRules::Mechanism::None,
+       rulesFor(Mechanism::None),
        "won by doing nothing"},
       {"the cut comes too early",
        kSwing + kCreatureLeft,
        {{LevelAction::Kind::Cut, 0, 20}},
-       KeepRules::Mechanism::None,
+       rulesFor(Mechanism::None),
        "the solution does not win"},
       {"a star off the candy's way", kSwing + "<star x='250' y='300'/>" + kCreatureLeft, kTimedCut,
-       KeepRules::Mechanism::None, "takes 3 of 4 stars"},
+       rulesFor(Mechanism::None), "takes 3 of 4 stars"},
       {"any cut wins",
        "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>"
        "<target x='160' y='420'/>",
        {{LevelAction::Kind::Cut, 0, 32}},
-       KeepRules::Mechanism::None,
+       rulesFor(Mechanism::None),
        "random players"},
       {"a star over the creature", kSwing + "<star x='60' y='410'/>" + kCreatureLeft, kTimedCut,
-       KeepRules::Mechanism::None, "overlaps"},
+       rulesFor(Mechanism::None), "overlaps"},
       {"a star off the map", kSwing + "<star x='330' y='200'/>" + kCreatureLeft, kTimedCut,
-       KeepRules::Mechanism::None, "off the map"},
+       rulesFor(Mechanism::None), "off the map"},
       {"a bubble box's level without a bubble ride", kSwing + kCreatureLeft, kTimedCut,
-       KeepRules::Mechanism::Bubble, "bubble"},
+       rulesFor(Mechanism::Bubble), "bubble"},
       {"a pump box's level that blows no pump", kSwing + kCreatureLeft, kTimedCut,
-       KeepRules::Mechanism::Pump, "no pump"},
-      {"the creature is missing", kSwing, kTimedCut, KeepRules::Mechanism::None, "does not build"},
+       rulesFor(Mechanism::Pump), "no pump"},
+      {"a bouncer box's level without a bounce", kSwing + kCreatureLeft, kTimedCut,
+       rulesFor(Mechanism::Bouncer), "bounces"},
+      {"the creature is missing", kSwing, kTimedCut, rulesFor(Mechanism::None), "does not build"},
+      {"a window narrower than a second asked for", kSwing + kCreatureLeft, kTimedCut,
+       rulesFor(Mechanism::None, 1.0f), "finer than a hand"},
   };
   KeepRules rules(*player);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    KeepRules::Options options;
-    options.mechanism = c.mechanism;
-    const KeepRules::Verdict verdict = rules.judge(level(c.objects), c.solution, options);
+    const KeepRules::Verdict verdict = rules.judge(level(c.objects), c.solution, c.options);
     EXPECT_FALSE(verdict.kept);
     EXPECT_NE(verdict.reason.find(c.reason), std::string::npos) << verdict.reason;
   }
