@@ -102,7 +102,8 @@ int check(LevelPlayer& player, const Arguments& arguments) {
     const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
     std::cout << name << " " << outcome << " " << verdict.metrics.text() << "\n";
     refused += verdict.kept ? 0 : 1;
-    entries.push_back({level, actions, verdict.metrics.text() + (verdict.kept ? "" : " " + outcome)});
+    entries.push_back(
+        {level, actions, verdict.metrics.text() + (verdict.kept ? "" : " " + outcome)});
   }
   if (arguments.write) {
     std::ofstream(folder / "solutions" / SolutionFile::metricsName(arguments.box))
