@@ -58,6 +58,7 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
     case Mechanism::None: return {};
     case Mechanism::Bubble: return won.bubbleFrame >= 0 ? "" : "the candy never rides a bubble";
     case Mechanism::Sock: return won.sockFrame >= 0 ? "" : "the candy never goes through a sock";
+    case Mechanism::Halves: return won.joinFrame >= 0 ? "" : "the halves never join";
     case Mechanism::Bouncer:
       return won.bounceFrame >= 0 ? "" : "the candy never bounces off a bouncer";
     case Mechanism::Pump: {

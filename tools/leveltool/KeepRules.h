@@ -13,11 +13,12 @@
 // - fewer than half of a fixed number of random players win it (it needs the
 //   right order or timing), and its timing is not finer than a hand can be;
 // - its box's mechanism takes part in the solution (the candy rides a bubble,
-//   goes through a sock, bounces off a bouncer, or the win needs the pumps' blows).
+//   goes through a sock, its halves join, it bounces off a bouncer, or the win
+//   needs the pumps' blows).
 // The creature is reachable when the solution wins.
 class KeepRules {
 public:
-  enum class Mechanism { None, Bubble, Pump, Sock, Bouncer };
+  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer };
 
   struct Options {
     int randomTries = 100;

@@ -28,6 +28,19 @@ int angleTowards(float x, float y, float towardsX, float towardsY) {
   return static_cast<int>(std::lround(std::atan2(towardsX - x, -(towardsY - y)) / kRadians));
 }
 
+// A hook above (x, y), at most `longest` away, whose rope reaches the candy
+// there; a rope a little shorter than the hook's distance holds it taut.
+LevelLayout::Piece& addRope(LevelLayout& layout, int x, int y, float longest, Random& random) {
+  const double angle = random.rangeFloat(-160, -20) * kRadians;
+  const double reach = random.rangeFloat(50, longest);
+  const int hx = clampX(x + reach * std::cos(angle));
+  const int hy = clampY(y + reach * std::sin(angle));
+  const double distance = std::hypot(hx - x, hy - y);
+  const int length =
+      std::max(20, static_cast<int>(std::lround(distance * random.rangeFloat(0.8f, 1.05f))));
+  return layout.add("grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}});
+}
+
 const LevelLayout::Piece& candyOf(const LevelLayout& layout) { return layout.pieces.front(); }
 
 }  // namespace
@@ -37,6 +50,7 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 2: return KeepRules::Mechanism::Bubble;
     case 3: return KeepRules::Mechanism::Pump;
     case 4: return KeepRules::Mechanism::Sock;
+    case 5: return KeepRules::Mechanism::Halves;
     case 7: return KeepRules::Mechanism::Bouncer;
     default: return KeepRules::Mechanism::None;
   }
@@ -46,7 +60,11 @@ bool LayoutProposer::canPropose(int box) { return mechanismOf(box) != KeepRules:
 
 LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) const {
   LevelLayout layout;
-  addCandyAndRopes(layout, box, teaching, random);
+  if (box == 5) {
+    addHalvesAndRopes(layout, teaching, random);
+  } else {
+    addCandyAndRopes(layout, box, teaching, random);
+  }
   const auto wanted = [&](int since) {
     return box == since || (!teaching && box > since && random.nextFloat() < kMixIn);
   };
@@ -59,9 +77,8 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   return layout;
 }
 
-// The candy hangs from one to three ropes whose hooks lie above it; a rope a
-// little shorter than its hook's distance holds the candy taut. From box 7 on
-// a spider may sit on a rope's hook.
+// The candy hangs from one to three ropes whose hooks lie above it. From box
+// 7 on a spider may sit on a rope's hook.
 void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teaching,
                                       Random& random) const {
   const int cx = teaching ? random.rangeInt(110, 210) : random.rangeInt(60, 260);
@@ -69,17 +86,27 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   layout.add("candy", cx, cy);
   const int ropes = teaching ? 1 : random.rangeInt(1, 3);
   for (int i = 0; i < ropes; ++i) {
-    const double angle = random.rangeFloat(-160, -20) * kRadians;
-    const double reach = random.rangeFloat(50, 130);
-    const int hx = clampX(cx + reach * std::cos(angle));
-    const int hy = clampY(cy + reach * std::sin(angle));
-    const double distance = std::hypot(hx - cx, hy - cy);
-    const int length =
-        std::max(20, static_cast<int>(std::lround(distance * random.rangeFloat(0.8f, 1.05f))));
-    LevelLayout::Piece& hook =
-        layout.add("grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}});
+    LevelLayout::Piece& hook = addRope(layout, cx, cy, 130, random);
     if (box >= 7 && !teaching && random.nextFloat() < kSpider) {
       hook.attributes.emplace_back("spider", "true");
+    }
+  }
+}
+
+// Two halves side by side, each on one or two ropes of its own (a left
+// half's hooks say so): they must meet to make the candy the creature eats.
+void LayoutProposer::addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const {
+  layout.twoParts = true;
+  const int cx = random.rangeInt(100, 220);
+  const int cy = random.rangeInt(100, 200);
+  const int apart = teaching ? random.rangeInt(25, 45) : random.rangeInt(35, 90);
+  for (const bool left : {true, false}) {
+    const int x = left ? cx - apart : cx + apart;
+    layout.add(left ? "candyL" : "candyR", x, cy);
+    const int ropes = teaching ? 1 : random.rangeInt(1, 2);
+    for (int i = 0; i < ropes; ++i) {
+      LevelLayout::Piece& hook = addRope(layout, x, cy, 120, random);
+      if (left) hook.attributes.emplace_back("part", "L");
     }
   }
 }

@@ -22,6 +22,8 @@ constexpr float kStarFromObject = 40;
 constexpr int kStars = 3;
 // The way to the creature is cut short by this many frames before stars are placed on it.
 constexpr int kStarsEndBefore = 10;
+// Points of the path left of this lie nowhere: the whole candy is not in play.
+constexpr float kOffMap = -1000;
 
 float distance(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
 Vector pointOf(const LevelLayout::Piece& piece) {
@@ -87,7 +89,9 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     GeneratedLevel level;
     level.text = finished->text();
     level.solution = search_.shortest(level.text, actions, kStars);
-    const KeepRules::Verdict verdict = rules_.judge(level.text, level.solution, options_);
+    KeepRules::Options options = options_;
+    if (!teaching) options.mostRandomShare = std::min(options.mostRandomShare, kPuzzleRandomShare);
+    const KeepRules::Verdict verdict = rules_.judge(level.text, level.solution, options);
     if (!verdict.kept) {
       refusal_ = verdict.reason;
       continue;
@@ -107,6 +111,7 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
     case KeepRules::Mechanism::Bubble: return play.bubbleFrame;
     case KeepRules::Mechanism::Sock: return play.sockFrame;
     case KeepRules::Mechanism::Bouncer: return play.bounceFrame;
+    case KeepRules::Mechanism::Halves: return play.joinFrame;
     case KeepRules::Mechanism::Pump: {
       const auto blow = std::find_if(actions.begin(), actions.end(), [](const LevelAction& a) {
         return a.kind == LevelAction::Kind::Pump;
@@ -133,12 +138,16 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
   const Vector mouth = path[static_cast<size_t>(eaten)];
   level.add("target", static_cast<int>(std::lround(mouth.x)),
             static_cast<int>(std::lround(mouth.y)) + kMouthBelow);
-  // One star in each third of the way, at a random fitting point of it.
-  const int way = eaten - kStarsEndBefore;
+  // One star in each third of the way, at a random fitting point of it. The
+  // way starts where the whole candy comes into play (the halves join).
+  int from = 0;
+  while (from < eaten && path[static_cast<size_t>(from)].x < kOffMap) ++from;
+  const int way = eaten - kStarsEndBefore - from;
   std::vector<Vector> stars;
   for (int third = 0; third < kStars && way > kStars; ++third) {
     std::vector<Vector> fitting;
-    for (int frame = third * way / kStars; frame < (third + 1) * way / kStars; ++frame) {
+    for (int frame = from + third * way / kStars; frame < from + (third + 1) * way / kStars;
+         ++frame) {
       const Vector p = path[static_cast<size_t>(frame)];
       if (starFits(p, level, stars)) fitting.push_back(p);
     }

@@ -26,6 +26,9 @@ class LevelGenerator {
 public:
   // Planned tries of a layout before it is given up.
   static constexpr int kTries = 12;
+  // Past the teaching levels a level is a puzzle: fewer than this share of
+  // random players win it.
+  static constexpr float kPuzzleRandomShare = 0.25f;
 
   LevelGenerator(LevelPlayer& player, KeepRules::Options options)
       : player_(player), rules_(player), search_(player), options_(options) {}

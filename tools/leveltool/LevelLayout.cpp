@@ -13,12 +13,16 @@ namespace {
 // near the candy they hold.
 // Spikes take half their length, by size class; the creature its body over its stand.
 const std::map<std::string, int> kRoom = {
-    {"candy", 16},  {"grab", 12},     {"star", 18},    {"bubble", 30}, {"pump", 24},
-    {"sock", 24},   {"target", 42},   {"spike1", 20},  {"spike2", 30}, {"spike3", 45},
-    {"spike4", 60}, {"bouncer1", 25}, {"bouncer2", 35}};
+    {"candy", 16},  {"candyL", 12}, {"candyR", 12}, {"grab", 12},     {"star", 18},
+    {"bubble", 30}, {"pump", 24},   {"sock", 24},   {"target", 42},   {"spike1", 20},
+    {"spike2", 30}, {"spike3", 45}, {"spike4", 60}, {"bouncer1", 25}, {"bouncer2", 35}};
 
 // Objects must lie this far inside the map.
 constexpr int kMargin = 10;
+
+bool isCandy(const std::string& name) {
+  return name == "candy" || name == "candyL" || name == "candyR";
+}
 
 int room(const std::string& name) {
   const auto found = kRoom.find(name);
@@ -54,7 +58,8 @@ std::string LevelLayout::text() const {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<level>\n  <settings>\n";
   text += "    <map width=\"" + std::to_string(mapWidth) + "\" height=\"" +
           std::to_string(mapHeight) + "\"/>\n";
-  text += "    <gameDesign special=\"0\" zoviPhysicsSpeed=\"1\"/>\n  </settings>\n  <objects>\n";
+  text += std::string("    <gameDesign special=\"0\" zoviPhysicsSpeed=\"1\"") +
+          (twoParts ? " twoParts=\"true\"" : "") + "/>\n  </settings>\n  <objects>\n";
   for (const Piece& piece : pieces) {
     text += "    <" + piece.name + " x=\"" + std::to_string(piece.x) + "\" y=\"" +
             std::to_string(piece.y) + "\"";
@@ -84,7 +89,10 @@ std::optional<LevelLayout> LevelLayout::parse(const std::string& text) {
         hasMap = true;
         continue;
       }
-      if (element->name == "gameDesign") continue;
+      if (element->name == "gameDesign") {
+        layout.twoParts = element->hasAttr("twoParts") && element->stringAttr("twoParts") == "true";
+        continue;
+      }
       Piece& piece = layout.add(element->name, element->intAttr("x"), element->intAttr("y"));
       for (const auto& [name, value] : element->attributes) {
         if (name != "x" && name != "y") piece.attributes.emplace_back(name, value);
@@ -106,8 +114,8 @@ std::string LevelLayout::geometryFault() const {
   for (size_t i = 0; i < pieces.size(); ++i) {
     for (size_t j = i + 1; j < pieces.size(); ++j) {
       const int rooms = room(pieces[i].name) + room(pieces[j].name);
-      const bool ropeHold = (pieces[i].name == "candy" && pieces[j].name == "grab") ||
-                            (pieces[i].name == "grab" && pieces[j].name == "candy");
+      const bool ropeHold = (isCandy(pieces[i].name) && pieces[j].name == "grab") ||
+                            (pieces[i].name == "grab" && isCandy(pieces[j].name));
       if (ropeHold || rooms == 0 || distance(pieces[i], pieces[j]) >= rooms) continue;
       return pieces[i].name + " overlaps " + pieces[j].name + " at " + std::to_string(pieces[j].x) +
              "," + std::to_string(pieces[j].y);

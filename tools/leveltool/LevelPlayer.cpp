@@ -40,6 +40,9 @@ public:
 
 namespace {
 
+// The path's point for the frames where the whole candy is not in play.
+constexpr Vector kNowhere{-10000, -10000};
+
 // The seed of the process's random source at every build.
 constexpr uint32_t kPlaySeed = 7;
 
@@ -128,6 +131,7 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
   result.space = {scene->bungees->count(), scene->bubbles->count(), scene->pumps->count()};
   const int lastFrame = actions.empty() ? 0 : actions.back().frame;
   const int end = std::min(lastFrame + kSettleFrames, kMostFrames);
+  const bool halves = scene->twoParts != 2;
   size_t next = 0;
   while (result.frames < end && root_->won == 0 && root_->lost == 0) {
     while (next < actions.size() && actions[next].frame <= result.frames)
@@ -139,7 +143,8 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
     if (result.bounceFrame < 0 && bouncing(*scene)) result.bounceFrame = result.frames;
     // A spider that takes the candy ends the play: the loss follows its fall.
     if (scene->spiderTookCandy) ++root_->lost;
-    if (keepPath && !scene->noCandy) result.path.push_back(scene->candy->matPoint->pos);
+    if (result.joinFrame < 0 && halves && scene->twoParts == 2) result.joinFrame = result.frames;
+    if (keepPath) result.path.push_back(scene->noCandy ? kNowhere : scene->candy->matPoint->pos);
     ++result.frames;
   }
   result.won = root_->won > 0;

@@ -27,8 +27,11 @@ struct PlayResult {
   int bubbleFrame = -1;  // the first frame a bubble held the candy, or -1
   int sockFrame = -1;    // the first frame the candy travelled through a sock, or -1
   int bounceFrame = -1;  // the first frame a bouncer threw the candy, or -1
+  int joinFrame = -1;    // the frame the two halves of the candy joined, or -1
   ActionSpace space;
-  std::vector<Vector> path;  // the candy's point at every frame while it is in play, when asked for
+  // The whole candy's point at every frame, when asked for; far off the map
+  // while it is not in play (before the halves join, after it is lost).
+  std::vector<Vector> path;
 };
 
 // Plays level texts headless in the real level scene at the fixed step, on

@@ -74,6 +74,8 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
        rulesFor(Mechanism::Bubble), "bubble"},
       {"a pump box's level that blows no pump", kSwing + kCreatureLeft, kTimedCut,
        rulesFor(Mechanism::Pump), "no pump"},
+      {"a halves box's level whose halves never join", kSwing + kCreatureLeft, kTimedCut,
+       rulesFor(Mechanism::Halves), "never join"},
       {"a bouncer box's level without a bounce", kSwing + kCreatureLeft, kTimedCut,
        rulesFor(Mechanism::Bouncer), "bounces"},
       {"the creature is missing", kSwing, kTimedCut, rulesFor(Mechanism::None), "does not build"},
