@@ -45,6 +45,9 @@ bool addLevelFiles(const std::string& folder, GeneratedFiles& files,
   const size_t errorsBefore = errors.size();
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    // Folders beside the levels hold the level tool's records (their
+    // solutions), which are not shipped.
+    if (entry.is_directory(error)) continue;
     const std::string name = entry.path().filename().string();
     if (!isLevelFileName(name)) {
       errors.push_back(entry.path().string() + ": not a level file name (B_L.xml)");

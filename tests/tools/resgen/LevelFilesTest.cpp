@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ TEST(LevelFiles, PlayableLevelsAreShippedAsTheyAre) {
   TempDir levels;
   std::ofstream(levels.file("1_1.xml")) << kLevel;
   std::ofstream(levels.file("17_25.xml")) << kLevel;
+  // A folder of records beside them is not shipped.
+  std::filesystem::create_directory(levels.file("solutions"));
+  std::ofstream(levels.file("solutions/1.txt")) << "1 cut0@31\n";
   resgen::GeneratedFiles files;
   std::vector<std::string> errors;
   ASSERT_TRUE(resgen::addLevelFiles(levels.path(), files, errors));

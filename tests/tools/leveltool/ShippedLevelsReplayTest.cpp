@@ -1,0 +1,51 @@
+// Every shipped level is won by its recorded solution with all its stars,
+// played headless in the level scene, and is not won when nobody acts.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelLayout.h"
+#include "LevelToolFixture.h"
+#include "SolutionFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+using ShippedLevelsTest = LevelToolTest;
+
+TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndNotWithoutActions) {
+  const fs::path folder = LEVELTOOL_LEVELS;
+  // The first box is always shipped: the replay does not pass for want of levels.
+  ASSERT_TRUE(fs::exists(folder / "1_1.xml")) << folder;
+  for (int box = 1; box <= 17; ++box) {
+    std::vector<std::string> errors;
+    const auto solutions = SolutionFile::readSolutions(
+        readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
+    for (const std::string& error : errors) ADD_FAILURE() << "box " << box << ": " << error;
+    for (int level = 1; level <= 25; ++level) {
+      const fs::path file = folder / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
+      if (!fs::exists(file)) continue;
+      SCOPED_TRACE(file.filename().string());
+      const auto solution = solutions.find(level);
+      ASSERT_NE(solution, solutions.end()) << "no recorded solution";
+      const std::string text = readFile(file);
+      const std::optional<LevelLayout> layout = LevelLayout::parse(text);
+      ASSERT_TRUE(layout.has_value());
+      const PlayResult won = player->play(text, solution->second);
+      EXPECT_TRUE(won.won);
+      EXPECT_EQ(won.stars, layout->count("star"));
+      EXPECT_FALSE(player->play(text, {}).won) << "won without actions";
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The box records of the level tool: action words, and the solutions file
+// read back as written, its unreadable lines named and skipped.
+
+#include "SolutionFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = LevelAction::Kind;
+
+TEST(LevelActionText, WordsReadBackAsTheActionsTheyWrite) {
+  const std::vector<LevelAction> actions = {
+      {Kind::Cut, 0, 0}, {Kind::Cut, 12, 31}, {Kind::Pop, 0, 120}, {Kind::Pump, 1, 40}};
+  const std::string text = LevelAction::listText(actions);
+  EXPECT_EQ(text, "cut0@0 cut12@31 pop@120 pump1@40");
+  EXPECT_EQ(LevelAction::parseList(text), actions);
+}
+
+TEST(LevelActionText, WordsThatAreNoActionDoNotRead) {
+  for (const char* word : {"cut@3", "cut1", "cut-1@3", "cut1@-3", "cut1@3x", "pop2@3", "pumpA@3",
+                           "blow1@3", "@3", "cut1@", "cut99999999999@1"}) {
+    SCOPED_TRACE(word);
+    EXPECT_FALSE(LevelAction::parse(word).has_value());
+  }
+}
+
+TEST(SolutionFileText, SolutionsReadBackAndBadLinesAreNamed) {
+  const std::vector<SolutionFile::Entry> entries = {
+      {1, {{Kind::Cut, 0, 32}}, ""}, {25, {{Kind::Cut, 1, 19}, {Kind::Pop, 0, 90}}, ""}};
+  std::string text = SolutionFile::solutionsText(3, entries);
+  text += "0 cut0@1\n26 cut0@1\n7 cut0@x\n1 cut1@5\nseven cut0@1\n";
+  std::vector<std::string> errors;
+  const auto solutions = SolutionFile::readSolutions(text, errors);
+  ASSERT_EQ(solutions.size(), 2u);
+  EXPECT_EQ(solutions.at(1), entries[0].actions);
+  EXPECT_EQ(solutions.at(25), entries[1].actions);
+  ASSERT_EQ(errors.size(), 5u);
+  EXPECT_NE(errors[0].find("0 cut0@1"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[3].find("1 cut1@5"), std::string::npos) << "a second line for a level";
+}
+
+}  // namespace

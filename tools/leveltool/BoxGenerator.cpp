@@ -1,0 +1,88 @@
+#include "BoxGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+bool writeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
+  KeepRules::Options rules;
+  rules.mechanism = LayoutProposer::mechanismOf(options.box);
+  LevelGenerator generator(player_, rules);
+  uint32_t seed = options.firstSeed;
+  const int teachingCount = std::min(options.teaching, options.levels);
+  std::vector<GeneratedLevel> levels =
+      spread(collect(generator, options, true, teachingCount, seed), teachingCount);
+  const int others = options.levels - static_cast<int>(levels.size());
+  const int pool = static_cast<int>(std::ceil(static_cast<float>(others) * options.choice));
+  const std::vector<GeneratedLevel> chosen =
+      spread(collect(generator, options, false, pool, seed), others);
+  levels.insert(levels.end(), chosen.begin(), chosen.end());
+  return levels;
+}
+
+std::vector<GeneratedLevel> BoxGenerator::collect(LevelGenerator& generator, const Options& options,
+                                                  bool teaching, int wanted, uint32_t& seed) {
+  std::vector<GeneratedLevel> found;
+  const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
+  for (; seed < last && static_cast<int>(found.size()) < wanted; ++seed) {
+    std::optional<GeneratedLevel> level = generator.generate(options.box, teaching, seed);
+    if (!level) {
+      log_ << "seed " << seed << ": " << generator.lastRefusal() << "\n";
+      continue;
+    }
+    log_ << "seed " << seed << (teaching ? " (teaching)" : "") << ": kept, "
+         << level->metrics.text() << "\n";
+    found.push_back(std::move(*level));
+  }
+  log_.flush();
+  return found;
+}
+
+std::vector<GeneratedLevel> BoxGenerator::spread(std::vector<GeneratedLevel> levels, int count) {
+  std::stable_sort(levels.begin(), levels.end(),
+                   [](const GeneratedLevel& a, const GeneratedLevel& b) {
+                     return a.metrics.difficulty() < b.metrics.difficulty();
+                   });
+  const int have = static_cast<int>(levels.size());
+  if (have <= count) return levels;
+  std::vector<GeneratedLevel> picked;
+  for (int i = 0; i < count; ++i) {
+    const int index = count == 1 ? 0 : i * (have - 1) / (count - 1);
+    picked.push_back(levels[static_cast<size_t>(index)]);
+  }
+  return picked;
+}
+
+bool BoxGenerator::write(int box, const std::vector<GeneratedLevel>& levels,
+                         const std::string& folder) {
+  const std::filesystem::path levelsFolder(folder);
+  const std::filesystem::path records = levelsFolder / "solutions";
+  std::error_code error;
+  std::filesystem::create_directories(records, error);
+  std::vector<SolutionFile::Entry> entries;
+  bool written = true;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const int level = static_cast<int>(i) + 1;
+    const std::string name = std::to_string(box) + "_" + std::to_string(level) + ".xml";
+    written = writeFile(levelsFolder / name, levels[i].text) && written;
+    entries.push_back({level, levels[i].solution,
+                       levels[i].metrics.text() + " seed=" + std::to_string(levels[i].seed)});
+  }
+  written = writeFile(records / SolutionFile::solutionsName(box),
+                      SolutionFile::solutionsText(box, entries)) &&
+            written;
+  return writeFile(records / SolutionFile::metricsName(box),
+                   SolutionFile::metricsText(box, entries)) &&
+         written;
+}

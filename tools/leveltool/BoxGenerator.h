@@ -1,0 +1,42 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "LevelGenerator.h"
+#include "SolutionFile.h"
+
+// Fills a box: generates teaching levels and then others from consecutive
+// seeds, orders them (teaching first, then by rising difficulty, the others
+// picked evenly across the difficulties found) and writes the level files
+// "B_L.xml" and the box's solution and metrics records.
+class BoxGenerator {
+public:
+  struct Options {
+    int box = 2;
+    int levels = 25;
+    int teaching = 3;  // the first levels, which show the box's object alone
+    uint32_t firstSeed = 1;
+    int mostSeeds = 3000;  // seeds tried before the box is written as far as it got
+    float choice = 1.5f;   // levels generated for every one shipped, to choose from
+  };
+
+  BoxGenerator(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
+
+  // The box's levels in their order; fewer than asked when the seeds ran out.
+  std::vector<GeneratedLevel> generate(const Options& options);
+
+  // Writes the levels into the folder (levels) and its "solutions" folder
+  // (records); false when a file cannot be written.
+  static bool write(int box, const std::vector<GeneratedLevel>& levels, const std::string& folder);
+
+private:
+  std::vector<GeneratedLevel> collect(LevelGenerator& generator, const Options& options,
+                                      bool teaching, int wanted, uint32_t& seed);
+  // `count` of the levels spread evenly over their difficulties, easiest first.
+  static std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count);
+
+  LevelPlayer& player_;
+  std::ostream& log_;
+};

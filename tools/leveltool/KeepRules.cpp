@@ -1,0 +1,74 @@
+#include "KeepRules.h"
+
+#include <algorithm>
+
+#include "LevelLayout.h"
+
+KeepRules::Verdict KeepRules::judge(const std::string& levelText,
+                                    const std::vector<LevelAction>& solution,
+                                    const Options& options) {
+  Verdict verdict;
+  const std::optional<LevelLayout> layout = LevelLayout::parse(levelText);
+  if (!layout) {
+    verdict.reason = "not a level file";
+    return verdict;
+  }
+  verdict.reason = layout->geometryFault();
+  if (!verdict.reason.empty()) return verdict;
+  const PlayResult idle = player_.play(levelText, {});
+  if (!idle.built) {
+    verdict.reason = "the scene does not build it";
+    return verdict;
+  }
+  if (idle.won) {
+    verdict.reason = "won by doing nothing";
+    return verdict;
+  }
+  const int stars = layout->count("star");
+  const PlayResult won = player_.play(levelText, solution);
+  if (!won.won || won.stars < stars) {
+    verdict.reason = won.won ? "the solution takes " + std::to_string(won.stars) + " of " +
+                                   std::to_string(stars) + " stars"
+                             : "the solution does not win";
+    return verdict;
+  }
+  verdict.reason = mechanismFault(levelText, solution, won, options, stars);
+  if (!verdict.reason.empty()) return verdict;
+  verdict.metrics.length = static_cast<int>(solution.size());
+  verdict.metrics.frames = won.frames;
+  verdict.metrics.randomShare =
+      search_.randomWinShare(levelText, won.space, options.randomSeed, options.randomTries);
+  if (verdict.metrics.randomShare >= options.mostRandomShare) {
+    verdict.reason = "won by too many random players";
+    return verdict;
+  }
+  verdict.metrics.window = search_.timingWindow(levelText, solution, stars);
+  if (verdict.metrics.window < options.leastWindow) {
+    verdict.reason = "its timing is finer than a hand can be";
+    return verdict;
+  }
+  verdict.kept = true;
+  return verdict;
+}
+
+std::string KeepRules::mechanismFault(const std::string& levelText,
+                                      const std::vector<LevelAction>& solution,
+                                      const PlayResult& won, const Options& options, int stars) {
+  switch (options.mechanism) {
+    case Mechanism::None: return {};
+    case Mechanism::Bubble: return won.bubbleFrame >= 0 ? "" : "the candy never rides a bubble";
+    case Mechanism::Sock: return won.sockFrame >= 0 ? "" : "the candy never goes through a sock";
+    case Mechanism::Halves: return won.joinFrame >= 0 ? "" : "the halves never join";
+    case Mechanism::Bouncer:
+      return won.bounceFrame >= 0 ? "" : "the candy never bounces off a bouncer";
+    case Mechanism::Pump: {
+      std::vector<LevelAction> without = solution;
+      std::erase_if(without,
+                    [](const LevelAction& a) { return a.kind == LevelAction::Kind::Pump; });
+      if (without.size() == solution.size()) return "the solution blows no pump";
+      const PlayResult still = player_.play(levelText, without);
+      return still.won && still.stars >= stars ? "the solution wins without its pumps" : "";
+    }
+  }
+  return {};
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "LevelAction.h"
+#include "LevelMetrics.h"
+#include "SolutionSearch.h"
+
+// The rules a level must pass to be shipped:
+// - its geometry looks sound (objects on the map, not drawn over each other);
+// - its solution wins with every star of the level, and doing nothing does not win;
+// - fewer than half of a fixed number of random players win it (it needs the
+//   right order or timing), and its timing is not finer than a hand can be;
+// - its box's mechanism takes part in the solution (the candy rides a bubble,
+//   goes through a sock, its halves join, it bounces off a bouncer, or the win
+//   needs the pumps' blows).
+// The creature is reachable when the solution wins.
+class KeepRules {
+public:
+  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer };
+
+  struct Options {
+    int randomTries = 100;
+    uint32_t randomSeed = 1;
+    float mostRandomShare = 0.5f;  // kept only when the share is below this
+    // A player's hand is not steadier than a few frames: a narrower timing
+    // window makes a level that only a replay wins.
+    float leastWindow = 0.064f;
+    Mechanism mechanism = Mechanism::None;
+  };
+
+  struct Verdict {
+    bool kept = false;
+    std::string reason;  // why it is refused; empty when kept
+    LevelMetrics metrics;
+  };
+
+  explicit KeepRules(LevelPlayer& player) : player_(player), search_(player) {}
+
+  Verdict judge(const std::string& levelText, const std::vector<LevelAction>& solution,
+                const Options& options);
+
+private:
+  std::string mechanismFault(const std::string& levelText, const std::vector<LevelAction>& solution,
+                             const PlayResult& won, const Options& options, int stars);
+
+  LevelPlayer& player_;
+  SolutionSearch search_;
+};

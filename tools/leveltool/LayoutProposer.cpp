@@ -1,0 +1,198 @@
+#include "LayoutProposer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// An earlier box's object shows up in a later box's level this often.
+constexpr float kMixIn = 0.3f;
+// Hooks that grab the candy passing by, and spikes, this often (not when teaching).
+constexpr float kGrabbingHook = 0.35f;
+constexpr float kSpikes = 0.35f;
+// A rope's hook has a spider this often, from box 7 on.
+constexpr float kSpider = 0.3f;
+
+constexpr double kRadians = std::numbers::pi / 180.0;
+
+std::string number(int value) { return std::to_string(value); }
+
+int clampX(double x) { return std::clamp(static_cast<int>(std::lround(x)), 20, 300); }
+int clampY(double y) { return std::clamp(static_cast<int>(std::lround(y)), 20, 460); }
+
+// The angle (degrees, as level files give it) that makes a pump blow or a
+// sock throw from (x, y) towards (towardsX, towardsY): both send along
+// (0, -1) turned by the angle.
+int angleTowards(float x, float y, float towardsX, float towardsY) {
+  return static_cast<int>(std::lround(std::atan2(towardsX - x, -(towardsY - y)) / kRadians));
+}
+
+// A hook above (x, y), at most `longest` away, whose rope reaches the candy
+// there; a rope a little shorter than the hook's distance holds it taut.
+LevelLayout::Piece& addRope(LevelLayout& layout, int x, int y, float longest, Random& random) {
+  const double angle = random.rangeFloat(-160, -20) * kRadians;
+  const double reach = random.rangeFloat(50, longest);
+  const int hx = clampX(x + reach * std::cos(angle));
+  const int hy = clampY(y + reach * std::sin(angle));
+  const double distance = std::hypot(hx - x, hy - y);
+  const int length =
+      std::max(20, static_cast<int>(std::lround(distance * random.rangeFloat(0.8f, 1.05f))));
+  return layout.add("grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}});
+}
+
+const LevelLayout::Piece& candyOf(const LevelLayout& layout) { return layout.pieces.front(); }
+
+}  // namespace
+
+KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
+  switch (box) {
+    case 2: return KeepRules::Mechanism::Bubble;
+    case 3: return KeepRules::Mechanism::Pump;
+    case 4: return KeepRules::Mechanism::Sock;
+    case 5: return KeepRules::Mechanism::Halves;
+    case 7: return KeepRules::Mechanism::Bouncer;
+    default: return KeepRules::Mechanism::None;
+  }
+}
+
+bool LayoutProposer::canPropose(int box) { return mechanismOf(box) != KeepRules::Mechanism::None; }
+
+LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) const {
+  LevelLayout layout;
+  if (box == 5) {
+    addHalvesAndRopes(layout, teaching, random);
+  } else {
+    addCandyAndRopes(layout, box, teaching, random);
+  }
+  const auto wanted = [&](int since) {
+    return box == since || (!teaching && box > since && random.nextFloat() < kMixIn);
+  };
+  if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
+  if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
+  if (wanted(3)) addPumps(layout, teaching && box == 3, random);
+  if (wanted(4)) addSocks(layout, teaching && box == 4, random);
+  if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
+  if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
+  return layout;
+}
+
+// The candy hangs from one to three ropes whose hooks lie above it. From box
+// 7 on a spider may sit on a rope's hook.
+void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teaching,
+                                      Random& random) const {
+  const int cx = teaching ? random.rangeInt(110, 210) : random.rangeInt(60, 260);
+  const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, 220);
+  layout.add("candy", cx, cy);
+  const int ropes = teaching ? 1 : random.rangeInt(1, 3);
+  for (int i = 0; i < ropes; ++i) {
+    LevelLayout::Piece& hook = addRope(layout, cx, cy, 130, random);
+    if (box >= 7 && !teaching && random.nextFloat() < kSpider) {
+      hook.attributes.emplace_back("spider", "true");
+    }
+  }
+}
+
+// Two halves side by side, each on one or two ropes of its own (a left
+// half's hooks say so): they must meet to make the candy the creature eats.
+void LayoutProposer::addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const {
+  layout.twoParts = true;
+  const int cx = random.rangeInt(100, 220);
+  const int cy = random.rangeInt(100, 200);
+  const int apart = teaching ? random.rangeInt(25, 45) : random.rangeInt(35, 90);
+  for (const bool left : {true, false}) {
+    const int x = left ? cx - apart : cx + apart;
+    layout.add(left ? "candyL" : "candyR", x, cy);
+    const int ropes = teaching ? 1 : random.rangeInt(1, 2);
+    for (int i = 0; i < ropes; ++i) {
+      LevelLayout::Piece& hook = addRope(layout, x, cy, 120, random);
+      if (left) hook.attributes.emplace_back("part", "L");
+    }
+  }
+}
+
+void LayoutProposer::addGrabbingHook(LevelLayout& layout, Random& random) const {
+  layout.add("grab", random.rangeInt(40, 280), random.rangeInt(180, 330),
+             {{"radius", number(random.rangeInt(45, 70))}});
+}
+
+void LayoutProposer::addSpikes(LevelLayout& layout, Random& random) const {
+  const int count = random.rangeInt(1, 2);
+  static const char* const kKinds[] = {"spike1", "spike2"};
+  static const int kAngles[] = {0, 0, 90, 45, -45};
+  for (int i = 0; i < count; ++i) {
+    const int kind = random.nextInt(2);
+    layout.add(kKinds[kind], random.rangeInt(40, 280), random.rangeInt(240, 440),
+               {{"size", number(kind + 1)}, {"angle", number(kAngles[random.nextInt(5)])}});
+  }
+}
+
+// A teaching bubble waits under the candy, out of the rope's reach.
+void LayoutProposer::addBubbles(LevelLayout& layout, bool teaching, Random& random) const {
+  const LevelLayout::Piece candy = candyOf(layout);
+  if (teaching) {
+    layout.add("bubble", candy.x + random.rangeInt(-10, 10), candy.y + random.rangeInt(90, 150));
+    return;
+  }
+  const int count = random.rangeInt(1, 2);
+  for (int i = 0; i < count; ++i) {
+    const bool under = i == 0 && random.nextFloat() < 0.5f;
+    const int x = under ? clampX(candy.x + random.rangeInt(-40, 40)) : random.rangeInt(50, 270);
+    const int y = under ? clampY(candy.y + random.rangeInt(80, 200)) : random.rangeInt(180, 400);
+    layout.add("bubble", x, y);
+  }
+}
+
+// Pumps stand by a wall or under the candy's region, blowing across the
+// candy's way; a teaching pump blows sideways at the candy's fall.
+void LayoutProposer::addPumps(LevelLayout& layout, bool teaching, Random& random) const {
+  const LevelLayout::Piece candy = candyOf(layout);
+  const int count = teaching ? 1 : random.rangeInt(1, 2);
+  for (int i = 0; i < count; ++i) {
+    const bool left = teaching ? candy.x > 160 : random.nextFloat() < 0.5f;
+    const int x = teaching ? (left ? 25 : 295) : random.rangeInt(25, 295);
+    const int y =
+        clampY(candy.y + (teaching ? random.rangeInt(40, 120) : random.rangeInt(-40, 220)));
+    const float towardsX = teaching ? static_cast<float>(candy.x) : random.rangeFloat(60, 260);
+    const float towardsY =
+        teaching ? static_cast<float>(y) : static_cast<float>(candy.y + random.rangeInt(0, 150));
+    layout.add("pump", x, y,
+               {{"angle", number(angleTowards(static_cast<float>(x), static_cast<float>(y),
+                                              towardsX, towardsY))}});
+  }
+}
+
+// A pair of socks: the first lies under the candy's fall and takes it (its
+// mouth upwards), the other throws it back out somewhere else.
+void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, Random& random) const {
+  const LevelLayout::Piece candy = candyOf(layout);
+  const int inX = clampX(candy.x + (teaching ? random.rangeInt(-5, 5) : random.rangeInt(-50, 50)));
+  const int inY = clampY(candy.y + random.rangeInt(90, 170));
+  const bool outLeft = inX > 160;
+  const int outX = outLeft ? random.rangeInt(35, std::max(40, inX - 110))
+                           : random.rangeInt(std::min(280, inX + 110), 285);
+  const int outY = random.rangeInt(150, 350);
+  // A sock sends along (0, -1) turned by its angle plus the quarter turn it
+  // is given when built: -90 opens upwards.
+  const int outAngle =
+      angleTowards(static_cast<float>(outX), static_cast<float>(outY), outLeft ? 320.0f : 0.0f,
+                   static_cast<float>(outY - random.rangeInt(0, 250))) -
+      90;
+  layout.add("sock", inX, inY, {{"group", "0"}, {"angle", "-90"}});
+  layout.add("sock", outX, outY, {{"group", "0"}, {"angle", number(outAngle)}});
+}
+
+// Bouncers stand in the candy's fall, tilted to throw it aside; a teaching
+// one lies right under the candy.
+void LayoutProposer::addBouncers(LevelLayout& layout, bool teaching, Random& random) const {
+  const LevelLayout::Piece candy = candyOf(layout);
+  const int count = teaching ? 1 : random.rangeInt(1, 2);
+  for (int i = 0; i < count; ++i) {
+    const bool under = teaching || (i == 0 && random.nextFloat() < 0.5f);
+    const int x = under ? clampX(candy.x + random.rangeInt(-15, 15)) : random.rangeInt(50, 270);
+    const int y = under ? clampY(candy.y + random.rangeInt(100, 180)) : random.rangeInt(200, 420);
+    const int size = random.rangeInt(1, 2);
+    layout.add(size == 1 ? "bouncer1" : "bouncer2", x, y,
+               {{"size", number(size)}, {"angle", number(random.rangeInt(-40, 40))}});
+  }
+}

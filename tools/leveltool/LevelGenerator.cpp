@@ -1,0 +1,166 @@
+#include "LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Where the creature may stand, and how far from the candy's start and from
+// the way the candy goes when nobody acts.
+constexpr float kTargetLeft = 45, kTargetRight = 275, kTargetTop = 230, kTargetBottom = 440;
+constexpr float kTargetFromStart = 110;
+constexpr float kTargetFromIdle = 80;
+// The creature stands this far under the candy's point it will eat at.
+constexpr int kMouthBelow = 20;
+// Stars: inside the map by this much, apart from each other, the candy's
+// start, the creature and the other objects.
+constexpr float kStarMargin = 25;
+constexpr float kStarApart = 55;
+constexpr float kStarFromStart = 45;
+constexpr float kStarFromTarget = 70;
+constexpr float kStarFromObject = 40;
+constexpr int kStars = 3;
+// The way to the creature is cut short by this many frames before stars are placed on it.
+constexpr int kStarsEndBefore = 10;
+// Points of the path left of this lie nowhere: the whole candy is not in play.
+constexpr float kOffMap = -1000;
+
+float distance(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
+Vector pointOf(const LevelLayout::Piece& piece) {
+  return Vector{static_cast<float>(piece.x), static_cast<float>(piece.y)};
+}
+
+float nearestOn(const std::vector<Vector>& path, Vector p) {
+  float nearest = 1e9f;
+  for (const Vector& q : path) nearest = std::min(nearest, distance(p, q));
+  return nearest;
+}
+
+// The candy's point at the frame, on the map, away from the creature's places
+// not worth taking.
+bool targetFits(const std::vector<Vector>& path, int frame, Vector start,
+                const std::vector<Vector>& idlePath) {
+  const Vector p = path[static_cast<size_t>(frame)];
+  const Vector before = path[static_cast<size_t>(frame - 1)];
+  return p.y > before.y && p.x >= kTargetLeft && p.x <= kTargetRight && p.y >= kTargetTop &&
+         p.y + kMouthBelow <= kTargetBottom && distance(p, start) >= kTargetFromStart &&
+         nearestOn(idlePath, p) >= kTargetFromIdle;
+}
+
+bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& placed) {
+  if (p.x < kStarMargin || p.x > static_cast<float>(layout.mapWidth) - kStarMargin ||
+      p.y < kStarMargin || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
+    return false;
+  }
+  for (const LevelLayout::Piece& piece : layout.pieces) {
+    const float least = piece.name == "candy"    ? kStarFromStart
+                        : piece.name == "target" ? kStarFromTarget
+                                                 : kStarFromObject;
+    if (distance(p, pointOf(piece)) < least) return false;
+  }
+  return std::all_of(placed.begin(), placed.end(),
+                     [p](Vector q) { return distance(p, q) >= kStarApart; });
+}
+
+}  // namespace
+
+std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed) {
+  Random random(seed);
+  const LevelLayout layout = proposer_.propose(box, teaching, random);
+  refusal_ = layout.geometryFault();
+  if (!refusal_.empty()) return std::nullopt;
+  // The creature far off the map while the tries show where the candy goes.
+  LevelLayout probe = layout;
+  probe.add("target", -1000, -1000);
+  const std::string probeText = probe.text();
+  const PlayResult idle = player_.play(probeText, {}, true);
+  refusal_ = "no try ends in a place for the creature";
+  if (!idle.built) {
+    refusal_ = "the scene does not build it";
+    return std::nullopt;
+  }
+  for (int i = 0; i < kTries; ++i) {
+    const std::vector<LevelAction> actions = SolutionSearch::plannedTry(idle.space, random);
+    const PlayResult play = player_.play(probeText, actions, true);
+    const int from = mechanismFrame(play, actions);
+    if (from < 0) continue;
+    const std::optional<LevelLayout> finished = finish(layout, play, idle.path, from, random);
+    if (!finished) continue;
+    GeneratedLevel level;
+    level.text = finished->text();
+    level.solution = search_.shortest(level.text, actions, kStars);
+    KeepRules::Options options = options_;
+    if (!teaching) options.mostRandomShare = std::min(options.mostRandomShare, kPuzzleRandomShare);
+    const KeepRules::Verdict verdict = rules_.judge(level.text, level.solution, options);
+    if (!verdict.kept) {
+      refusal_ = verdict.reason;
+      continue;
+    }
+    level.metrics = verdict.metrics;
+    level.teaching = teaching;
+    level.seed = seed;
+    return level;
+  }
+  return std::nullopt;
+}
+
+int LevelGenerator::mechanismFrame(const PlayResult& play,
+                                   const std::vector<LevelAction>& actions) const {
+  if (actions.empty()) return -1;
+  switch (options_.mechanism) {
+    case KeepRules::Mechanism::Bubble: return play.bubbleFrame;
+    case KeepRules::Mechanism::Sock: return play.sockFrame;
+    case KeepRules::Mechanism::Bouncer: return play.bounceFrame;
+    case KeepRules::Mechanism::Halves: return play.joinFrame;
+    case KeepRules::Mechanism::Pump: {
+      const auto blow = std::find_if(actions.begin(), actions.end(), [](const LevelAction& a) {
+        return a.kind == LevelAction::Kind::Pump;
+      });
+      return blow == actions.end() ? -1 : blow->frame;
+    }
+    case KeepRules::Mechanism::None: break;
+  }
+  return actions.front().frame;
+}
+
+std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, const PlayResult& play,
+                                                  const std::vector<Vector>& idlePath,
+                                                  int firstFrame, Random& random) const {
+  const std::vector<Vector>& path = play.path;
+  const Vector start = pointOf(layout.pieces.front());
+  std::vector<int> places;
+  for (int frame = std::max(firstFrame, 1); frame < static_cast<int>(path.size()); ++frame) {
+    if (targetFits(path, frame, start, idlePath)) places.push_back(frame);
+  }
+  if (places.empty()) return std::nullopt;
+  const int eaten = places[static_cast<size_t>(random.nextInt(static_cast<int>(places.size())))];
+  LevelLayout level = layout;
+  const Vector mouth = path[static_cast<size_t>(eaten)];
+  level.add("target", static_cast<int>(std::lround(mouth.x)),
+            static_cast<int>(std::lround(mouth.y)) + kMouthBelow);
+  // One star in each third of the way, at a random fitting point of it. The
+  // way starts where the whole candy comes into play (the halves join).
+  int from = 0;
+  while (from < eaten && path[static_cast<size_t>(from)].x < kOffMap) ++from;
+  const int way = eaten - kStarsEndBefore - from;
+  std::vector<Vector> stars;
+  for (int third = 0; third < kStars && way > kStars; ++third) {
+    std::vector<Vector> fitting;
+    for (int frame = from + third * way / kStars; frame < from + (third + 1) * way / kStars;
+         ++frame) {
+      const Vector p = path[static_cast<size_t>(frame)];
+      if (starFits(p, level, stars)) fitting.push_back(p);
+    }
+    if (fitting.empty()) return std::nullopt;
+    stars.push_back(fitting[static_cast<size_t>(random.nextInt(static_cast<int>(fitting.size())))]);
+  }
+  if (static_cast<int>(stars.size()) < kStars) return std::nullopt;
+  // Stars go before the creature, as in the hand-made levels.
+  const LevelLayout::Piece target = level.pieces.back();
+  level.pieces.pop_back();
+  for (const Vector& star : stars) {
+    level.add("star", static_cast<int>(std::lround(star.x)), static_cast<int>(std::lround(star.y)));
+  }
+  level.pieces.push_back(target);
+  return level;
+}

@@ -1,0 +1,125 @@
+#include "LevelLayout.h"
+
+#include <cmath>
+#include <map>
+
+#include "resgen/XmlEscape.h"
+#include "tillerkit/base/XMLDocument.h"
+
+namespace {
+
+// The room an object takes on screen (base pixels): two objects closer than
+// the sum of their rooms overlap in a way that looks broken. Hooks may lie
+// near the candy they hold.
+// Spikes take half their length, by size class; the creature its body over its stand.
+const std::map<std::string, int> kRoom = {
+    {"candy", 16},  {"candyL", 12}, {"candyR", 12}, {"grab", 12},     {"star", 18},
+    {"bubble", 30}, {"pump", 24},   {"sock", 24},   {"target", 42},   {"spike1", 20},
+    {"spike2", 30}, {"spike3", 45}, {"spike4", 60}, {"bouncer1", 25}, {"bouncer2", 35}};
+
+// Objects must lie this far inside the map.
+constexpr int kMargin = 10;
+
+bool isCandy(const std::string& name) {
+  return name == "candy" || name == "candyL" || name == "candyR";
+}
+
+int room(const std::string& name) {
+  const auto found = kRoom.find(name);
+  return found == kRoom.end() ? 0 : found->second;
+}
+
+float distance(const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
+  return std::hypot(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
+}
+
+}  // namespace
+
+std::string LevelLayout::Piece::attribute(const std::string& key) const {
+  for (const auto& [name, value] : attributes) {
+    if (name == key) return value;
+  }
+  return {};
+}
+
+LevelLayout::Piece& LevelLayout::add(const std::string& name, int x, int y,
+                                     std::vector<std::pair<std::string, std::string>> attributes) {
+  pieces.push_back(Piece{name, x, y, std::move(attributes)});
+  return pieces.back();
+}
+
+int LevelLayout::count(const std::string& name) const {
+  int n = 0;
+  for (const Piece& piece : pieces) n += piece.name == name ? 1 : 0;
+  return n;
+}
+
+std::string LevelLayout::text() const {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<level>\n  <settings>\n";
+  text += "    <map width=\"" + std::to_string(mapWidth) + "\" height=\"" +
+          std::to_string(mapHeight) + "\"/>\n";
+  text += std::string("    <gameDesign special=\"0\" zoviPhysicsSpeed=\"1\"") +
+          (twoParts ? " twoParts=\"true\"" : "") + "/>\n  </settings>\n  <objects>\n";
+  for (const Piece& piece : pieces) {
+    text += "    <" + piece.name + " x=\"" + std::to_string(piece.x) + "\" y=\"" +
+            std::to_string(piece.y) + "\"";
+    for (const auto& [name, value] : piece.attributes) {
+      text += " " + name + "=\"" + resgen::escapeXml(value) + "\"";
+    }
+    text += "/>\n";
+  }
+  return text + "  </objects>\n</level>\n";
+}
+
+std::optional<LevelLayout> LevelLayout::parse(const std::string& text) {
+  Ref<XMLDocument> document = create<XMLDocument>();
+  document->parseData(text);
+  Ref<XMLNode> root = document->root();
+  if (!root) return std::nullopt;
+  LevelLayout layout;
+  bool hasMap = false;
+  for (int i = 0; i < root->childCount(); ++i) {
+    XMLNode* layer = root->childAt(i);
+    for (int j = 0; layer != nullptr && j < layer->childCount(); ++j) {
+      XMLNode* element = layer->childAt(j);
+      if (element == nullptr) continue;
+      if (element->name == "map") {
+        layout.mapWidth = element->intAttr("width");
+        layout.mapHeight = element->intAttr("height");
+        hasMap = true;
+        continue;
+      }
+      if (element->name == "gameDesign") {
+        layout.twoParts = element->hasAttr("twoParts") && element->stringAttr("twoParts") == "true";
+        continue;
+      }
+      Piece& piece = layout.add(element->name, element->intAttr("x"), element->intAttr("y"));
+      for (const auto& [name, value] : element->attributes) {
+        if (name != "x" && name != "y") piece.attributes.emplace_back(name, value);
+      }
+    }
+  }
+  if (!hasMap) return std::nullopt;
+  return layout;
+}
+
+std::string LevelLayout::geometryFault() const {
+  for (const Piece& piece : pieces) {
+    if (piece.x < kMargin || piece.x > mapWidth - kMargin || piece.y < kMargin ||
+        piece.y > mapHeight - kMargin) {
+      return piece.name + " off the map at " + std::to_string(piece.x) + "," +
+             std::to_string(piece.y);
+    }
+  }
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    for (size_t j = i + 1; j < pieces.size(); ++j) {
+      const int rooms = room(pieces[i].name) + room(pieces[j].name);
+      const bool ropeHold = (isCandy(pieces[i].name) && pieces[j].name == "grab") ||
+                            (pieces[i].name == "grab" && isCandy(pieces[j].name));
+      if (ropeHold || rooms == 0 || distance(pieces[i], pieces[j]) >= rooms) continue;
+      return pieces[i].name + " overlaps " + pieces[j].name + " at " + std::to_string(pieces[j].x) +
+             "," + std::to_string(pieces[j].y);
+    }
+  }
+  return {};
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A level as a list of its elements, as the level file holds them: the map
+// size and design settings, then every object with its position and other
+// attributes in file order. The level tool proposes layouts, checks their
+// geometry and writes them as level files.
+struct LevelLayout {
+  struct Piece {
+    std::string name;  // the element name: "candy", "grab", "star", "bubble", ...
+    int x = 0;
+    int y = 0;
+    std::vector<std::pair<std::string, std::string>> attributes;  // besides x and y
+
+    std::string attribute(const std::string& key) const;
+  };
+
+  int mapWidth = 320;
+  int mapHeight = 480;
+  bool twoParts = false;  // the candy starts as two halves ("candyL", "candyR")
+  std::vector<Piece> pieces;
+
+  Piece& add(const std::string& name, int x, int y,
+             std::vector<std::pair<std::string, std::string>> attributes = {});
+  int count(const std::string& name) const;
+
+  // The level file's text.
+  std::string text() const;
+  // The layout of a level file's text; nullopt when it is not XML with a map.
+  static std::optional<LevelLayout> parse(const std::string& text);
+
+  // Why its geometry looks broken (an object off the map, two objects
+  // overlapping, the creature crowded), or empty when it looks sound.
+  std::string geometryFault() const;
+};

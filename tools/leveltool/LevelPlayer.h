@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LevelAction.h"
+#include "tillerkit/base/FrameworkTypes.h"
+
+class LaunchedApp;
+class LevelPlayerRoot;
+
+// What a level offers the player: its hooks (cut), bubbles (pop) and pumps (blow).
+struct ActionSpace {
+  int hooks = 0;
+  int bubbles = 0;
+  int pumps = 0;
+};
+
+// How a play ended and what happened on the way.
+struct PlayResult {
+  bool built = false;  // the scene built the level
+  bool won = false;
+  bool lost = false;
+  int stars = 0;  // stars taken by the end
+  int frames = 0;
+  int bubbleFrame = -1;  // the first frame a bubble held the candy, or -1
+  int sockFrame = -1;    // the first frame the candy travelled through a sock, or -1
+  int bounceFrame = -1;  // the first frame a bouncer threw the candy, or -1
+  int joinFrame = -1;    // the frame the two halves of the candy joined, or -1
+  ActionSpace space;
+  // The whole candy's point at every frame, when asked for; far off the map
+  // while it is not in play (before the halves join, after it is lost).
+  std::vector<Vector> path;
+};
+
+// Plays level texts headless in the real level scene at the fixed step, on
+// the plain phone profile, with a list of actions. The game is launched once
+// (offscreen video, silent sound) and every play builds a new scene, with the
+// process's random source seeded the same way, so a play is repeatable.
+// Only one player may exist at a time: the scene uses process-wide state.
+class LevelPlayer {
+public:
+  // Frames a play goes on after its last action before it counts as not won.
+  static constexpr int kSettleFrames = 375;
+  static constexpr int kMostFrames = 2000;
+
+  explicit LevelPlayer(const std::string& resourceFolder);
+  ~LevelPlayer();
+  LevelPlayer(const LevelPlayer&) = delete;
+  LevelPlayer& operator=(const LevelPlayer&) = delete;
+
+  bool ready() const;
+  std::string error() const;
+
+  PlayResult play(const std::string& levelText, const std::vector<LevelAction>& actions,
+                  bool keepPath = false);
+
+private:
+  std::unique_ptr<LaunchedApp> app_;
+  std::unique_ptr<LevelPlayerRoot> root_;
+};

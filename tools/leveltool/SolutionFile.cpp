@@ -1,0 +1,58 @@
+#include "SolutionFile.h"
+
+#include <sstream>
+
+std::string SolutionFile::solutionsName(int box) { return std::to_string(box) + ".txt"; }
+
+std::string SolutionFile::metricsName(int box) { return std::to_string(box) + "-metrics.txt"; }
+
+std::map<int, std::vector<LevelAction>> SolutionFile::readSolutions(
+    const std::string& text, std::vector<std::string>& errors) {
+  std::map<int, std::vector<LevelAction>> solutions;
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    int level = 0;
+    std::string rest;
+    if (!(words >> level)) level = 0;
+    std::getline(words, rest);
+    const std::optional<std::vector<LevelAction>> actions = LevelAction::parseList(rest);
+    if (level < 1 || level > 25 || !actions || solutions.count(level) != 0) {
+      errors.push_back("line " + std::to_string(number) + ": " + line);
+      continue;
+    }
+    solutions[level] = *actions;
+  }
+  return solutions;
+}
+
+std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entries) {
+  std::string text =
+      "# Box " + std::to_string(box) +
+      ": the actions that win each level with all its stars, written by the level\n"
+      "# tool (gulpo-leveltool) and replayed by the tests. A line is the level's number\n"
+      "# and its actions in order, each at a frame of the level's fixed step of 0.016 s\n"
+      "# (frame 0 is the first step after the level is built):\n"
+      "#   cutH@F   cut the rope of hook H (the H-th grab element, from 0) across its middle\n"
+      "#   pop@F    pop the bubble that holds the candy (a tap on the candy)\n"
+      "#   pumpP@F  blow pump P (the P-th pump element, from 0)\n";
+  for (const Entry& entry : entries) {
+    text += std::to_string(entry.level) + " " + LevelAction::listText(entry.actions) + "\n";
+  }
+  return text;
+}
+
+std::string SolutionFile::metricsText(int box, const std::vector<Entry>& entries) {
+  std::string text =
+      "# Box " + std::to_string(box) +
+      ": how demanding each level is, written by the level tool (gulpo-leveltool).\n"
+      "# length: actions of the solution; window: the narrowest span (seconds) one of\n"
+      "# them can be moved across and still win with every star; random: the share of\n"
+      "# 100 random players that win; frames: steps until the creature eats.\n";
+  for (const Entry& entry : entries) {
+    text += std::to_string(entry.level) + " " + entry.metrics + "\n";
+  }
+  return text;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LevelAction.h"
+#include "LevelMetrics.h"
+
+// The records the level tool keeps of a box beside its level files, in
+// content/levels/solutions: "B.txt", the actions that win each level, and
+// "B-metrics.txt", how demanding each level is. Both are plain text, one line
+// per level starting with the level's number (1 to 25), with comment lines
+// starting with "#" that say what the lines hold.
+class SolutionFile {
+public:
+  struct Entry {
+    int level = 0;
+    std::vector<LevelAction> actions;
+    std::string metrics;  // the metrics line without the level number
+  };
+
+  static std::string solutionsName(int box);
+  static std::string metricsName(int box);
+
+  // The solutions of a box's file text by level; lines that do not read are
+  // listed in `errors` with their number and skipped.
+  static std::map<int, std::vector<LevelAction>> readSolutions(const std::string& text,
+                                                               std::vector<std::string>& errors);
+
+  static std::string solutionsText(int box, const std::vector<Entry>& entries);
+  static std::string metricsText(int box, const std::vector<Entry>& entries);
+};

@@ -1,0 +1,135 @@
+#include "SolutionSearch.h"
+
+#include <algorithm>
+
+namespace {
+
+// Random players make at most this many actions.
+constexpr int kMostRandomActions = 8;
+// A planned try pauses up to this many frames (2 s) between its actions.
+constexpr int kLongestPause = 125;
+// A pump is blown up to this many times in a planned try.
+constexpr int kMostBlows = 3;
+
+constexpr float kFrameSeconds = 0.016f;
+
+std::vector<LevelAction> distinctActions(const ActionSpace& space) {
+  std::vector<LevelAction> actions;
+  for (int hook = 0; hook < space.hooks; ++hook)
+    actions.push_back({LevelAction::Kind::Cut, hook, 0});
+  for (int bubble = 0; bubble < space.bubbles; ++bubble)
+    actions.push_back({LevelAction::Kind::Pop, 0, 0});
+  for (int pump = 0; pump < space.pumps; ++pump) {
+    for (int blow = 0; blow < kMostBlows; ++blow)
+      actions.push_back({LevelAction::Kind::Pump, pump, 0});
+  }
+  return actions;
+}
+
+void byFrame(std::vector<LevelAction>& actions) {
+  std::stable_sort(actions.begin(), actions.end(),
+                   [](const LevelAction& a, const LevelAction& b) { return a.frame < b.frame; });
+}
+
+}  // namespace
+
+std::vector<LevelAction> SolutionSearch::randomTry(const ActionSpace& space, Random& random) {
+  const std::vector<LevelAction> choices = distinctActions(space);
+  std::vector<LevelAction> actions;
+  if (choices.empty()) return actions;
+  const int most = std::clamp(static_cast<int>(choices.size()), 1, kMostRandomActions);
+  const int count = random.rangeInt(1, most);
+  for (int i = 0; i < count; ++i) {
+    LevelAction action =
+        choices[static_cast<size_t>(random.nextInt(static_cast<int>(choices.size())))];
+    action.frame = random.rangeInt(0, kHorizon);
+    actions.push_back(action);
+  }
+  byFrame(actions);
+  return actions;
+}
+
+std::vector<LevelAction> SolutionSearch::plannedTry(const ActionSpace& space, Random& random) {
+  std::vector<LevelAction> choices = distinctActions(space);
+  // A random order (Fisher-Yates with the tool's own random source), then a random length.
+  for (size_t i = choices.size(); i > 1; --i) {
+    std::swap(choices[i - 1], choices[static_cast<size_t>(random.nextInt(static_cast<int>(i)))]);
+  }
+  if (choices.empty()) return choices;
+  choices.resize(static_cast<size_t>(random.rangeInt(1, static_cast<int>(choices.size()))));
+  int frame = random.rangeInt(0, kLongestPause / 2);
+  for (LevelAction& action : choices) {
+    action.frame = frame;
+    frame += random.rangeInt(1, kLongestPause);
+  }
+  return choices;
+}
+
+std::optional<SolutionSearch::Found> SolutionSearch::findWin(const std::string& levelText,
+                                                             const ActionSpace& space,
+                                                             Random& random, int tries) {
+  for (int i = 0; i < tries; ++i) {
+    const std::vector<LevelAction> actions =
+        i % 2 == 0 ? plannedTry(space, random) : randomTry(space, random);
+    if (!player_.play(levelText, actions).won) continue;
+    Found found;
+    found.actions = shortest(levelText, actions, 0);
+    found.result = player_.play(levelText, found.actions, true);
+    return found;
+  }
+  return std::nullopt;
+}
+
+std::vector<LevelAction> SolutionSearch::shortest(const std::string& levelText,
+                                                  std::vector<LevelAction> actions, int stars) {
+  for (size_t i = actions.size(); i-- > 0;) {
+    std::vector<LevelAction> without = actions;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+    if (winsWith(levelText, without, stars)) actions = std::move(without);
+  }
+  return actions;
+}
+
+float SolutionSearch::randomWinShare(const std::string& levelText, const ActionSpace& space,
+                                     uint32_t seed, int tries) {
+  if (tries <= 0) return 0;
+  Random random(seed);
+  int wins = 0;
+  for (int i = 0; i < tries; ++i)
+    wins += player_.play(levelText, randomTry(space, random)).won ? 1 : 0;
+  return static_cast<float>(wins) / static_cast<float>(tries);
+}
+
+float SolutionSearch::timingWindow(const std::string& levelText,
+                                   const std::vector<LevelAction>& solution, int stars) {
+  int narrowest = 2 * kMostSlip + 1;
+  for (size_t i = 0; i < solution.size(); ++i) {
+    const int span =
+        1 + slip(levelText, solution, i, -1, stars) + slip(levelText, solution, i, 1, stars);
+    narrowest = std::min(narrowest, span);
+  }
+  return static_cast<float>(narrowest) * kFrameSeconds;
+}
+
+bool SolutionSearch::winsWith(const std::string& levelText, const std::vector<LevelAction>& actions,
+                              int stars) {
+  const PlayResult result = player_.play(levelText, actions);
+  return result.won && result.stars >= stars;
+}
+
+int SolutionSearch::slip(const std::string& levelText, const std::vector<LevelAction>& solution,
+                         size_t which, int direction, int stars) {
+  // Steps of two frames: the window is measured to 0.032 s, at half the plays.
+  constexpr int kSlipStep = 2;
+  int moved = 0;
+  while (moved < kMostSlip) {
+    const int frame = solution[which].frame + direction * (moved + kSlipStep);
+    if (frame < 0) break;
+    std::vector<LevelAction> shifted = solution;
+    shifted[which].frame = frame;
+    byFrame(shifted);
+    if (!winsWith(levelText, shifted, stars)) break;
+    moved += kSlipStep;
+  }
+  return moved;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LevelAction.h"
+#include "LevelPlayer.h"
+#include "platform/Random.h"
+
+// Searches a level's actions in the headless simulation, and measures how
+// demanding a solution is: how much its timing may slip, and how many plays
+// of a random player win.
+class SolutionSearch {
+public:
+  // Random players act within this many frames from the start (6 s).
+  static constexpr int kHorizon = 375;
+  // A timing window is measured up to this many frames on either side.
+  static constexpr int kMostSlip = 60;
+
+  explicit SolutionSearch(LevelPlayer& player) : player_(player) {}
+
+  // A random player: one to a few actions (each hook cut, the candy's bubble
+  // popped, a pump blown), each at a frame drawn within the horizon, in frame order.
+  static std::vector<LevelAction> randomTry(const ActionSpace& space, Random& random);
+
+  // A planned try: the level's actions each at most once (pumps up to three
+  // times) in a random order, spaced by random pauses: the kind of play that
+  // solves levels, drawn at random.
+  static std::vector<LevelAction> plannedTry(const ActionSpace& space, Random& random);
+
+  // The first of `tries` planned and random tries that wins, with its path,
+  // made as short as it can be (actions that the win does not need are dropped).
+  struct Found {
+    std::vector<LevelAction> actions;
+    PlayResult result;
+  };
+  std::optional<Found> findWin(const std::string& levelText, const ActionSpace& space,
+                               Random& random, int tries);
+
+  // The actions without every one that the win with at least `stars` stars does not need.
+  std::vector<LevelAction> shortest(const std::string& levelText, std::vector<LevelAction> actions,
+                                    int stars);
+
+  // The share of `tries` random players, drawn from `seed`, that win.
+  float randomWinShare(const std::string& levelText, const ActionSpace& space, uint32_t seed,
+                       int tries);
+
+  // The shortest, over the solution's actions, of the spans of frames an
+  // action can be moved across (the others staying) while the solution still
+  // wins with `stars` stars, in seconds.
+  float timingWindow(const std::string& levelText, const std::vector<LevelAction>& solution,
+                     int stars);
+
+private:
+  bool winsWith(const std::string& levelText, const std::vector<LevelAction>& actions, int stars);
+  // How many frames, up to kMostSlip, the action can move by `direction` and still win.
+  int slip(const std::string& levelText, const std::vector<LevelAction>& solution, size_t which,
+           int direction, int stars);
+
+  LevelPlayer& player_;
+};

@@ -1,0 +1,131 @@
+// gulpo-leveltool: makes and checks the game's levels in the headless level scene.
+//
+//   gulpo-leveltool generate BOX [--seed N] [--levels N] [--folder DIR] [--resources DIR]
+//     proposes levels for box BOX (2, 3, 4, 5 or 7) from seeds N, N + 1, ..., keeps those
+//     that pass the keep rules, and writes DIR/BOX_L.xml with the box's solutions
+//     and metrics in DIR/solutions; the log of every seed goes to the standard output.
+//   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
+//     judges the box's level files and their recorded solutions by the keep rules,
+//     one line per level; --write rewrites the box's metrics record.
+//
+// DIR is content/levels of the source tree by default, the resources are
+// those the build made. One process plays one level at a time: run one
+// process per box to use more cores.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BoxGenerator.h"
+
+namespace {
+
+struct Arguments {
+  std::string mode;
+  int box = 0;
+  uint32_t seed = 1;
+  int levels = 25;
+  bool write = false;
+  std::string folder = LEVELTOOL_LEVELS;
+  std::string resources = LEVELTOOL_RESOURCES;
+};
+
+bool parse(int argc, char** argv, Arguments& arguments) {
+  if (argc < 3) return false;
+  arguments.mode = argv[1];
+  arguments.box = std::atoi(argv[2]);
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (option == "--write") {
+      arguments.write = true;
+    } else if (option == "--seed" && hasValue) {
+      arguments.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (option == "--levels" && hasValue) {
+      arguments.levels = std::atoi(argv[++i]);
+    } else if (option == "--folder" && hasValue) {
+      arguments.folder = argv[++i];
+    } else if (option == "--resources" && hasValue) {
+      arguments.resources = argv[++i];
+    } else {
+      return false;
+    }
+  }
+  return (arguments.mode == "generate" || arguments.mode == "check") && arguments.box >= 1 &&
+         arguments.box <= 17 && arguments.levels >= 1 && arguments.levels <= 25;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+int generate(LevelPlayer& player, const Arguments& arguments) {
+  if (!LayoutProposer::canPropose(arguments.box)) {
+    std::cerr << "boxes 2, 3, 4, 5 and 7 can be generated\n";
+    return 2;
+  }
+  BoxGenerator::Options options;
+  options.box = arguments.box;
+  options.levels = arguments.levels;
+  options.firstSeed = arguments.seed;
+  BoxGenerator generator(player, std::cout);
+  const std::vector<GeneratedLevel> levels = generator.generate(options);
+  std::cout << levels.size() << " levels for box " << arguments.box << "\n";
+  if (!BoxGenerator::write(arguments.box, levels, arguments.folder)) {
+    std::cerr << "cannot write into " << arguments.folder << "\n";
+    return 1;
+  }
+  return static_cast<int>(levels.size()) == arguments.levels ? 0 : 1;
+}
+
+int check(LevelPlayer& player, const Arguments& arguments) {
+  const std::filesystem::path folder(arguments.folder);
+  std::vector<std::string> errors;
+  const auto solutions = SolutionFile::readSolutions(
+      readFile(folder / "solutions" / SolutionFile::solutionsName(arguments.box)), errors);
+  for (const std::string& error : errors) std::cout << "unreadable solution " << error << "\n";
+  KeepRules rules(player);
+  KeepRules::Options options;
+  options.mechanism = LayoutProposer::mechanismOf(arguments.box);
+  std::vector<SolutionFile::Entry> entries;
+  int refused = static_cast<int>(errors.size());
+  for (const auto& [level, actions] : solutions) {
+    const std::string name = std::to_string(arguments.box) + "_" + std::to_string(level) + ".xml";
+    const KeepRules::Verdict verdict = rules.judge(readFile(folder / name), actions, options);
+    const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
+    std::cout << name << " " << outcome << " " << verdict.metrics.text() << "\n";
+    refused += verdict.kept ? 0 : 1;
+    entries.push_back(
+        {level, actions, verdict.metrics.text() + (verdict.kept ? "" : " " + outcome)});
+  }
+  if (arguments.write) {
+    std::ofstream(folder / "solutions" / SolutionFile::metricsName(arguments.box))
+        << SolutionFile::metricsText(arguments.box, entries);
+  }
+  return refused == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (!parse(argc, argv, arguments)) {
+    std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--levels N] [--folder DIR] "
+                 "[--resources DIR]\n"
+                 "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n";
+    return 2;
+  }
+  LevelPlayer player(arguments.resources);
+  if (!player.ready()) {
+    std::cerr << "cannot launch the game headless: " << player.error() << "\n";
+    return 1;
+  }
+  return arguments.mode == "generate" ? generate(player, arguments) : check(player, arguments);
+}
