@@ -50,6 +50,8 @@ class RotatedCircle;
 class Sock;
 class Spikes;
 class SuperpowerTip;
+class Transporter;
+class TransporterBindableObject;
 
 // The level screen's element: it holds one level at a time, builds it from
 // the level document the root controller keeps (show), steps it, draws it
@@ -248,10 +250,24 @@ public:
   void rotateAllSpikesWithID(int toggledID) override;
   bool isSuperpowerActive() override { return activeSuperPower != 0; }
   void destroyRopesForCandyExcept(int candyNumber, Grab* except) override;
-  void transporterMoves(Transporter* /*transporter*/) override {}
+  void transporterMoves(Transporter* transporter) override;
   void drawingHidden(Drawing* drawing) override;
   // 0 the gravity switch, 2 the booster button; other ids are ignored.
   void onButtonPressed(int buttonID) override;
+
+  // --- Belt bookkeeping (GameSceneBelts.cpp) ---
+
+  // The first belt, in the order of `transporters`, that carries the object.
+  Transporter* findTransporterForObject(const TransporterBindableObject* object) const;
+  // Whether an automatic belt carries the object.
+  bool autoTransportersOwnObject(const TransporterBindableObject* object) const;
+  // Takes the object off every belt; answers whether one carried it.
+  bool unbindObectFromTransporters(const TransporterBindableObject* object);
+  void removeObjectFromTransporters(const TransporterBindableObject* object);
+  void drawTransporter(Transporter* transporter);
+  // The belts, manual ones by the time they were last taken (the latest on
+  // top), then the automatic ones.
+  void drawTransporters();
 
   // --- Touches (GameSceneTouches.cpp) ---
 
@@ -634,7 +650,11 @@ private:
   bool touchDownOnSpikesOrPump(float x, float y, Vector p, int index);
   bool touchDownOnDrawing(Vector p, int index);
   bool touchDownOnHook(Vector p, int index);
-  // A pump press whose finger slid away is a drag, not a press.
+  // Belts get level points (GameSceneBelts.cpp).
+  bool touchDownOnBelts(Vector p, int index);
+  bool touchMoveOnBelts(Vector p, int index);
+  bool touchUpOnBelts(Vector p, int index);
+  // A pump or valve press whose finger slid away is a drag, not a press.
   void releasePressIfDragged(float x, float y, int index);
   bool moveHeldHook(Vector p, int index);
   void cutAlongTrail(float x, float y, int index);

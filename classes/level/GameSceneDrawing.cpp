@@ -42,12 +42,12 @@ void drawEach(const DynamicArray* list) {
 }
 
 // The tubes' pipes and back puffs go behind the candy, their front puffs
-// over it; a belt draws the tubes it carries.
+// over it; one riding a belt too (a belt draws only its band).
 void drawTubes(const DynamicArray* tubes, bool front) {
   if (tubes == nullptr) return;
   for (Object* object : *tubes) {
     auto* tube = dynamic_cast<SteamTube*>(object);
-    if (tube == nullptr || tube->isDrawnByTransporter()) continue;
+    if (tube == nullptr) continue;
     if (front) {
       tube->drawFront();
     } else {
@@ -105,7 +105,7 @@ void GameScene::draw() {
   drawEach(tutorials.get());
   drawEach(loads.get());
   drawEach(rotatedCircles.get());
-  drawEach(transporters.get());
+  drawTransporters();
   drawEach(bubbles.get());
   drawEach(pumps.get());
   // Only the spikes on screen are drawn; a booster's glow reaches further.
@@ -138,6 +138,7 @@ void GameScene::draw() {
     }
   }
 
+  drawTubes(tubes.get(), false);
   alphaBlending();
   if (bungees) {
     for (Object* object : *bungees) {
@@ -147,7 +148,6 @@ void GameScene::draw() {
   }
 
   premultiplied();
-  drawTubes(tubes.get(), false);
   drawEach(ghosts.get());
   drawEach(stars.get());
   drawEach(hiddenElements.get());
