@@ -131,6 +131,9 @@ public:
   // The gravity switch: two states of two pictures, its touch area grown by
   // 10 on every side, button id 0.
   static Ref<ToggleButton> createGravityButtonWithDelegate(ButtonDelegate* delegate);
+  // The box's background picture: 284 + 2 x pack, the tall screen's own for
+  // the last box.
+  static int backgroundResourceForPack(int pack);
   // Whether the point has fallen below the map or risen above it (by 100 /
   // 75 times the device scale; 200 both ways in box index 10). x is not
   // looked at.
@@ -671,6 +674,10 @@ private:
   bool touchDownOnGhost(Vector p);
   // The trail strips of the five fingers (GameSceneDrawing.cpp).
   void drawCuts();
+  // The join strips of a map taller or wider than the screen, and the
+  // gravity box's earths (stretched with a stretched map).
+  void drawBackgroundExtensions();
+  void drawEarthAnims();
 
   // Superpower helpers (GameSceneSuperpowers.cpp).
   bool mayUseSuperpowers() const;
