@@ -623,6 +623,10 @@ private:
   void stepSpikes(float delta);
   // The spikes break the whole candy or the halves hit.
   void breakOnSpikes(bool whole, bool leftHalf, bool rightHalf);
+  // The shards of a broken piece fly off where it broke (GameSceneStepContacts.cpp),
+  // a pump's puff from its nozzle (GameSceneInteractions.cpp).
+  void shatter(const BindableGameObject* piece);
+  void puffFromPump(const Pump* pump);
   void stepBouncers(float delta);
   // The first sample of the bouncer's sweep hitting the point, -1 for none.
   static int bouncerSweepHit(Bouncer* bouncer, Vector point, int samples, Vector step);
