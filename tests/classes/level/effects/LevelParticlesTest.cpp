@@ -6,7 +6,9 @@
 
 #include "classes/level/GameSceneFixture.h"
 #include "classes/level/effects/CandyBreak.h"
+#include "classes/level/effects/HintParticles.h"
 #include "classes/level/effects/PumpDirt.h"
+#include "classes/level/effects/Snow.h"
 #include "classes/level/objects/Pump.h"
 
 namespace {
@@ -76,6 +78,81 @@ TEST_F(LevelParticlesTest, SpikesShatterTheCandyAndAPumpPuffs) {
   auto* pump = at<Pump>(scene->pumps, 0);
   scene->operatePump(pump);
   ASSERT_EQ(countIn<PumpDirt>(*scene->aniPool), 1);
+}
+
+TEST_F(LevelParticlesTest, SnowDriftsWithTheWindAndLeavesOnlyBelowTheScreen) {
+  const Rectangle screen{0, 0, 320, 480};
+  Ref<Snow> left = create<Snow>(screen, Vector{-300, 784});
+  Ref<Snow> right = create<Snow>(screen, Vector{300, 784});
+  EXPECT_GT(left->angle, 90);
+  EXPECT_LT(left->angle, 180);
+  EXPECT_NEAR(left->angle + right->angle, 180, 1e-3) << "mirrored";
+
+  left->startSystem(2);
+  ASSERT_EQ(left->particleCount, 2);
+  Particle& aside = left->particles[0];
+  aside.pos = Vector{-200, 100};  // off the screen to the left, falling
+  aside.dir = Vector{0, 0};
+  aside.radialAccel = 20;
+  aside.timeToLive = -5;  // life never ends a flake
+  Particle& shown = left->particles[1];
+  shown.pos = Vector{160, 240};
+  shown.dir = Vector{0, 0};
+  shown.radialAccel = 20;
+  left->update(STEP);
+  EXPECT_EQ(left->particleCount, 2);
+  EXPECT_EQ(left->numToDraw, 1) << "only the flake near the screen is drawn";
+  EXPECT_NEAR(left->particles[1].pos.y, 240 + 20 * STEP, 1e-4);
+  left->particles[0].pos.y = 531;
+  left->update(STEP);
+  EXPECT_EQ(left->particleCount, 1) << "gone past the bottom limit";
+}
+
+TEST_F(LevelParticlesTest, FlakesOfOddAndEvenFallSpeedsSpinOppositeWays) {
+  Ref<Snow> snow = create<Snow>(Rectangle{0, 0, 320, 480}, Vector{0, 784});
+  snow->startSystem(1);
+  Particle& flake = snow->particles[0];
+  const auto tiltOfTopEdge = [&](float fall) {
+    flake.pos = Vector{160, 240};
+    flake.dir = Vector{0, 0};
+    flake.radialAccel = fall;
+    flake.timeToLive = 0.5f;
+    snow->update(0);
+    const Quad2D& corners = snow->realDrawer->vertices[0];
+    return corners.trY - corners.tlY;
+  };
+  const float even = tiltOfTopEdge(22.7f);
+  const float odd = tiltOfTopEdge(21.3f);
+  EXPECT_GT(std::fabs(even), 1);
+  EXPECT_NEAR(odd, -even, 1e-3);
+}
+
+TEST_F(LevelParticlesTest, AWindyLevelSnows) {
+  build(
+      levelText("<candy x='160' y='100'/><grab x='160' y='40' length='60' radius='-1'/>"
+                "<wind angle='180' power='200'/><target x='300' y='420'/>"));
+  ASSERT_EQ(countIn<Snow>(*scene->aniPool), 1);
+  for (int i = 0; i < scene->aniPool->childsCount(); ++i) {
+    if (auto* snow = dynamic_cast<Snow*>(scene->aniPool->getChild(i))) {
+      EXPECT_EQ(snow->particleCount, 20);
+      EXPECT_GT(snow->angle, 90) << "blown left";
+    }
+  }
+}
+
+TEST_F(LevelParticlesTest, AHintTapBurstsAndIsGoneWithinHalfASecond) {
+  Ref<Image> sparks = Image::createWithResID(KVBResourceMgr::mapResource(240));
+  ASSERT_TRUE(sparks);
+  Ref<HintParticles> burst = create<HintParticles>(30, sparks.get());
+  burst->x = 100;
+  burst->y = 100;
+  burst->startSystem(10);
+  const float frame = 1.0f / 60;
+  for (int i = 0; i < 7; ++i) burst->update(frame);
+  EXPECT_GT(burst->particleCount, 10) << "a tenth of a second of emission";
+  EXPECT_FALSE(burst->active);
+  for (int i = 0; i < 31; ++i) burst->update(frame);  // the last spark, half a second on
+  EXPECT_EQ(burst->particleCount, 0);
 }
 
 }  // namespace
