@@ -379,6 +379,7 @@ bool GameScene::handleBoxGapTouch(float x, float y) {
 
 bool GameScene::handleSteamTubeTouch(float x, float y, int finger) {
   constexpr float kTapDelay = 0.15f;
+  if (!tubes) return false;  // no level built
   const Vector at = vectAdd(Vector{x, y}, camera->pos);
   for (Object* object : *tubes) {
     auto* tube = dynamic_cast<SteamTube*>(object);

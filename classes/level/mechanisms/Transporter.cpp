@@ -47,11 +47,24 @@ float quadHeight(int quad) { return getQuadSize(Transporter::RESOURCE, quad).y; 
 // A scale that stretches `size` to `to`; 1 without a picture.
 float stretch(float to, float size) { return size > 0 ? to / size : 1; }
 
+// The value when it is sound, else 0 (reported).
+float checked(float value, bool sound) {
+  if (sound) return value;
+  reportAssertion("a belt with a broken angle or size");
+  return 0;
+}
+
 }  // namespace
 
 Ref<Transporter> Transporter::createWithIdXYWidthLengthRotationVelocityManual(
     int transporterID, float x, float y, float width, float length, float rotation, float velocity,
     bool manual) {
+  // A broken level's belt is reported and made flat or still rather than
+  // turning what it carries into numbers that are not numbers.
+  width = checked(width, std::isfinite(width) && width >= 0);
+  length = checked(length, std::isfinite(length) && length >= 0);
+  rotation = checked(rotation, std::isfinite(rotation));
+  velocity = checked(velocity, std::isfinite(velocity));
   Ref<Transporter> belt = create<Transporter>();
   belt->transporterID = transporterID;
   belt->x = x;

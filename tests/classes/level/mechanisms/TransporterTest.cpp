@@ -8,6 +8,7 @@
 #include "classes/level/mechanisms/Transporter.h"
 #include "classes/level/mechanisms/TransporterDelegate.h"
 #include "classes/level/objects/LevelObjectsFixture.h"
+#include "tillerkit/base/Diagnostics.h"
 
 namespace {
 
@@ -244,6 +245,34 @@ TEST_F(TransporterTest, TheBandIsDrawnAlongItsAngleOnly) {
   EXPECT_TRUE(painted(50, 60));
   EXPECT_FALSE(painted(60, 300)) << "below the base";
   EXPECT_FALSE(painted(140, 140)) << "beside the band";
+}
+
+TEST_F(TransporterTest, ABrokenLevelsBeltIsReportedAndKeepsItsLoadInNumbers) {
+  struct Case {
+    const char* what;
+    float width, length, angle, velocity;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {{"an angle that is not a number", 30, 100, nan, 60},
+                        {"an endless angle and speed", 30, 100, INFINITY, -INFINITY},
+                        {"a negative size", -30, -100, 0, 60},
+                        {"no length", 30, 0, 0, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssertionCapture reports;
+    Ref<Transporter> band = Transporter::createWithIdXYWidthLengthRotationVelocityManual(
+        0, 60, 240, c.width, c.length, c.angle, c.velocity, false);
+    Ref<Crate> crate = create<Crate>(5);
+    crate->setBindPoint(Vector{70, 240});
+    band->bindObject(crate.get());
+    step(*band, 30);
+    EXPECT_TRUE(std::isfinite(crate->x) && std::isfinite(crate->y));
+    EXPECT_TRUE(std::isfinite(along(*crate)));
+    if (c.length != 0) {
+      EXPECT_EQ(reports.count() > 0 ? reports.messages()[0] : "",
+                "a belt with a broken angle or size");
+    }
+  }
 }
 
 }  // namespace
