@@ -42,7 +42,8 @@ TEST_F(LevelParticlesTest, ACandyBreaksIntoFiveSpinningShardsOfItsOwnPicture) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(shards->particles[static_cast<size_t>(i)].width, 16);
-    EXPECT_TRUE(showsQuadBetween(*shards, i, CandyBreak::FIRST_SHARD_QUAD, CandyBreak::LAST_SHARD_QUAD));
+    EXPECT_TRUE(
+        showsQuadBetween(*shards, i, CandyBreak::FIRST_SHARD_QUAD, CandyBreak::LAST_SHARD_QUAD));
     EXPECT_LT(shards->particles[static_cast<size_t>(i)].dir.y, 0) << "thrown upwards";
   }
 }
