@@ -105,16 +105,19 @@ GameScene::GameScene()
   hintCurtains->hide(true);
 
   pack = GameRoot::current().getPack();
-  const int background = pack == kLastPack && IS_TALL_SCREEN ? kTallLastBackgroundResource
-                                                             : kBackgroundResource + 2 * pack;
   back->setRepeatHorizontally(1);
   back->setRepeatVertically(1);
-  back->addTileQuadWithID(textureForResource(background).get(), 0, 0);
+  back->addTileQuadWithID(textureForResource(backgroundResourceForPack(pack)).get(), 0, 0);
   back->fillStartAtRowColumnRowsColumnsWithTile(0, 0, 1, 1, 0);
 
   for (Ref<DynamicArray>& cuts : fingerCuts) cuts = create<DynamicArray>();
   spTutorialFinger = tutorialFinger();
   if (spTutorialFinger) addChild(spTutorialFinger);
+}
+
+int GameScene::backgroundResourceForPack(int pack) {
+  return pack == kLastPack && IS_TALL_SCREEN ? kTallLastBackgroundResource
+                                             : kBackgroundResource + 2 * pack;
 }
 
 GameScene::~GameScene() {

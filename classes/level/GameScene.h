@@ -51,6 +51,8 @@ class RotatedCircle;
 class Sock;
 class Spikes;
 class SuperpowerTip;
+class Transporter;
+class TransporterBindableObject;
 
 // The level screen's element: it holds one level at a time, builds it from
 // the level document the root controller keeps (show), steps it, draws it
@@ -130,6 +132,9 @@ public:
   // The gravity switch: two states of two pictures, its touch area grown by
   // 10 on every side, button id 0.
   static Ref<ToggleButton> createGravityButtonWithDelegate(ButtonDelegate* delegate);
+  // The box's background picture: 284 + 2 x pack, the tall screen's own for
+  // the last box.
+  static int backgroundResourceForPack(int pack);
   // Whether the point has fallen below the map or risen above it (by 100 /
   // 75 times the device scale; 200 both ways in box index 10). x is not
   // looked at.
@@ -249,10 +254,24 @@ public:
   void rotateAllSpikesWithID(int toggledID) override;
   bool isSuperpowerActive() override { return activeSuperPower != 0; }
   void destroyRopesForCandyExcept(int candyNumber, Grab* except) override;
-  void transporterMoves(Transporter* /*transporter*/) override {}
+  void transporterMoves(Transporter* transporter) override;
   void drawingHidden(Drawing* drawing) override;
   // 0 the gravity switch, 2 the booster button; other ids are ignored.
   void onButtonPressed(int buttonID) override;
+
+  // --- Belt bookkeeping (GameSceneBelts.cpp) ---
+
+  // The first belt, in the order of `transporters`, that carries the object.
+  Transporter* findTransporterForObject(const TransporterBindableObject* object) const;
+  // Whether an automatic belt carries the object.
+  bool autoTransportersOwnObject(const TransporterBindableObject* object) const;
+  // Takes the object off every belt; answers whether one carried it.
+  bool unbindObectFromTransporters(const TransporterBindableObject* object);
+  void removeObjectFromTransporters(const TransporterBindableObject* object);
+  void drawTransporter(Transporter* transporter);
+  // The belts, manual ones by the time they were last taken (the latest on
+  // top), then the automatic ones.
+  void drawTransporters();
 
   // --- Touches (GameSceneTouches.cpp) ---
 
@@ -607,6 +626,10 @@ private:
   void stepSpikes(float delta);
   // The spikes break the whole candy or the halves hit.
   void breakOnSpikes(bool whole, bool leftHalf, bool rightHalf);
+  // The shards of a broken piece fly off where it broke (GameSceneStepContacts.cpp),
+  // a pump's puff from its nozzle (GameSceneInteractions.cpp).
+  void shatter(const BindableGameObject* piece);
+  void puffFromPump(const Pump* pump);
   void stepBouncers(float delta);
   // The first sample of the bouncer's sweep hitting the point, -1 for none.
   static int bouncerSweepHit(Bouncer* bouncer, Vector point, int samples, Vector step);
@@ -637,7 +660,11 @@ private:
   bool touchDownOnSpikesOrPump(float x, float y, Vector p, int index);
   bool touchDownOnDrawing(Vector p, int index);
   bool touchDownOnHook(Vector p, int index);
-  // A pump press whose finger slid away is a drag, not a press.
+  // Belts get level points (GameSceneBelts.cpp).
+  bool touchDownOnBelts(Vector p, int index);
+  bool touchMoveOnBelts(Vector p, int index);
+  bool touchUpOnBelts(Vector p, int index);
+  // A pump or valve press whose finger slid away is a drag, not a press.
   void releasePressIfDragged(float x, float y, int index);
   bool moveHeldHook(Vector p, int index);
   void cutAlongTrail(float x, float y, int index);
@@ -654,6 +681,10 @@ private:
   bool touchDownOnGhost(Vector p);
   // The trail strips of the five fingers (GameSceneDrawing.cpp).
   void drawCuts();
+  // The join strips of a map taller or wider than the screen, and the
+  // gravity box's earths (stretched with a stretched map).
+  void drawBackgroundExtensions();
+  void drawEarthAnims();
 
   // Superpower helpers (GameSceneSuperpowers.cpp).
   bool mayUseSuperpowers() const;

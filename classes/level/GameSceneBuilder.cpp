@@ -77,8 +77,6 @@ constexpr float kLabelTitleScale = 0.7f;
 // The telekinesis beam starts this far above the creature (times the scale).
 constexpr float kBeamCasterLift = 30;
 constexpr float kCandyBlinkDelay = 1.0f;
-// Belts take objects within this share of their radius.
-constexpr float kBindShare = 0.6f;
 
 float scale() { return static_cast<float>(deviceScale()); }
 
@@ -420,10 +418,7 @@ void GameScene::bindObjectsToTransporters() {
       for (Object* object : *list) {
         auto* carried = dynamic_cast<TransporterBindableObject*>(object);
         if (carried == nullptr || taken.contains(object)) continue;
-        if (!belt->collidesWithCircleRadius(carried->bindPoint(),
-                                            carried->collisionRadius() * kBindShare)) {
-          continue;
-        }
+        if (!belt->coversObject(*carried)) continue;
         belt->bindObject(carried);
         taken.insert(object);
         // A plain bubble on a belt is drawn without its shadow.

@@ -3,6 +3,7 @@
 #include "classes/level/objects/Drawing.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Spikes.h"
+#include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/MathHelpers.h"
@@ -143,4 +144,6 @@ void GameScene::drawingHidden(Drawing* drawing) {
   postGameEventToAnalyticsAndAdditionalParams(
       "LEVSCR_DRAWING_FOUND",
       {{"drawing_id", std::to_string(drawing->dg)}, {"found_total", found}});
+  // The cloud copy of the progress learns of the find.
+  CloudSupport::updateInBackground();
 }

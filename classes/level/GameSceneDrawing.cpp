@@ -22,6 +22,7 @@
 #include "classes/widgets/Curtains.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Timeline.h"
 
 // The frame's picture: the background, the level's objects in their layer
@@ -30,6 +31,13 @@
 // tree.
 
 namespace {
+
+// The tall phone's stretch of a map no taller than the screen.
+constexpr float kTallStretch = 1136.0f / 960.0f;
+
+bool hasQuad(const Texture2D& texture, size_t quad) {
+  return quad < texture.quadRects.size() && quad < texture.quadOffsets.size();
+}
 
 void premultiplied() { gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
 void alphaBlending() { gl().blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
@@ -42,12 +50,12 @@ void drawEach(const DynamicArray* list) {
 }
 
 // The tubes' pipes and back puffs go behind the candy, their front puffs
-// over it; a belt draws the tubes it carries.
+// over it; one riding a belt too (a belt draws only its band).
 void drawTubes(const DynamicArray* tubes, bool front) {
   if (tubes == nullptr) return;
   for (Object* object : *tubes) {
     auto* tube = dynamic_cast<SteamTube*>(object);
-    if (tube == nullptr || tube->isDrawnByTransporter()) continue;
+    if (tube == nullptr) continue;
     if (front) {
       tube->drawFront();
     } else {
@@ -84,7 +92,8 @@ void GameScene::draw() {
 
   gl().enable(GL_BLEND);
   premultiplied();
-  drawEach(earthAnims.get());
+  drawBackgroundExtensions();
+  drawEarthAnims();
   decalsLayer->draw();
   if (pollenDrawer) pollenDrawer->draw();
 
@@ -105,7 +114,7 @@ void GameScene::draw() {
   drawEach(tutorials.get());
   drawEach(loads.get());
   drawEach(rotatedCircles.get());
-  drawEach(transporters.get());
+  drawTransporters();
   drawEach(bubbles.get());
   drawEach(pumps.get());
   // Only the spikes on screen are drawn; a booster's glow reaches further.
@@ -138,6 +147,7 @@ void GameScene::draw() {
     }
   }
 
+  drawTubes(tubes.get(), false);
   alphaBlending();
   if (bungees) {
     for (Object* object : *bungees) {
@@ -147,7 +157,6 @@ void GameScene::draw() {
   }
 
   premultiplied();
-  drawTubes(tubes.get(), false);
   drawEach(ghosts.get());
   drawEach(stars.get());
   drawEach(hiddenElements.get());
@@ -220,6 +229,34 @@ void GameScene::draw() {
   }
   restoreColor(this);
   restoreTransformations(this);
+}
+
+// The strips drawn over the join of two screens, their outer m pixels left
+// out (their edges would bleed into the atlas's neighbours).
+void GameScene::drawBackgroundExtensions() {
+  Ref<Texture2D> texture = textureForResource(backgroundResourceForPack(pack));
+  if (!texture) return;
+  const float m = IS_RETINA ? 4.0f : 2.0f;
+  const size_t tallQuad = pack == 0 || pack == 9 ? 1 : 2;
+  if (mapHeight > SCREEN_HEIGHT && hasQuad(*texture, tallQuad)) {
+    const Rectangle& r = texture->quadRects[tallQuad];
+    drawTexturePart(texture.get(), r.x, r.y + m, r.w, r.h - 2 * m, 0,
+                    texture->quadOffsets[tallQuad].y + m);
+  }
+  if (mapWidth > SCREEN_WIDTH && hasQuad(*texture, 1)) {
+    const Rectangle& r = texture->quadRects[1];
+    if (IS_TALL_SCREEN) gl().scalef(1, kTallStretch, 1);
+    drawTexturePart(texture.get(), r.x + m, r.y, r.w - 2 * m, r.h, texture->quadOffsets[1].x + m,
+                    0);
+    if (IS_TALL_SCREEN) gl().scalef(1, 1 / kTallStretch, 1);
+  }
+}
+
+void GameScene::drawEarthAnims() {
+  const bool stretched = IS_TALL_SCREEN && mapHeight <= SCREEN_HEIGHT;
+  if (stretched) gl().scalef(1, kTallStretch, 1);
+  drawEach(earthAnims.get());
+  if (stretched) gl().scalef(1, 1 / kTallStretch, 1);
 }
 
 void GameScene::clearFingerCuts() {

@@ -4,6 +4,7 @@
 
 #include "classes/level/GameScene.h"
 #include "classes/level/effects/BounceFlash.h"
+#include "classes/level/effects/PumpDirt.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/Ghost.h"
 #include "classes/level/mechanisms/Lantern.h"
@@ -96,6 +97,7 @@ int throwOffBar(ConstraintedPoint& q, Vector centre, double angle, float least, 
 void GameScene::operatePump(Pump* pump) {
   pump->playTimeline(0);
   KVBSoundMgr::sharedPlaySound(kPumpSound + Random::shared().nextInt(kPumpSounds));
+  puffFromPump(pump);
   if (!noCandy) handlePumpFlow(pump, candy->matPoint.get(), candy.get());
   if (twoParts != 2) {
     if (!noCandyL && candyL) handlePumpFlow(pump, candyL->matPoint.get(), candyL.get());
@@ -106,6 +108,22 @@ void GameScene::operatePump(Pump* pump) {
       handlePumpFlow(pump, bulb->matPoint.get(), bulb);
     }
   }
+}
+
+// The puff leaves the nozzle, in front of the pump along its blowing direction.
+void GameScene::puffFromPump(const Pump* pump) {
+  constexpr int kFlakes = 5;
+  Ref<Image> grid = Image::createWithResID(Pump::RESOURCE);
+  if (!grid) return;
+  Ref<PumpDirt> puff = create<PumpDirt>(kFlakes, pump->rotation - 90, grid.get());
+  const float reach = IS_RETINA ? 40.0f : 25.0f;
+  const Vector at = vectRotateAround(Vector{pump->x + reach, pump->y},
+                                     pump->angle - std::numbers::pi / 2, Vector{pump->x, pump->y});
+  puff->x = at.x;
+  puff->y = at.y;
+  puff->setParticlesDelegate(aniPool.get());
+  puff->startSystem(kFlakes);
+  aniPool->addChild(puff);
 }
 
 // The blast pushes what lies in the pump's channel, hardest at the pump and
@@ -361,6 +379,7 @@ bool GameScene::handleBoxGapTouch(float x, float y) {
 
 bool GameScene::handleSteamTubeTouch(float x, float y, int finger) {
   constexpr float kTapDelay = 0.15f;
+  if (!tubes) return false;  // no level built
   const Vector at = vectAdd(Vector{x, y}, camera->pos);
   for (Object* object : *tubes) {
     auto* tube = dynamic_cast<SteamTube*>(object);

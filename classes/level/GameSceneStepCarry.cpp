@@ -130,6 +130,7 @@ bool GameScene::takesStar(GameObject* object) const {
 }
 
 void GameScene::collectStar(GameObject* star) {
+  removeObjectFromTransporters(dynamic_cast<TransporterBindableObject*>(star));
   if (candyBlink) candyBlink->playTimeline(kCandyStarFlash);
   starsCollected += 1;
   const int hud = starsCollected - 1;
@@ -217,6 +218,7 @@ void GameScene::catchInBubble(BindableGameObject* body, Bubble*& held, Bubble* b
   body->setBubble(bubble);
   KVBSoundMgr::sharedPlaySound(kBubbleSound);
   bubble->popped = true;
+  unbindObectFromTransporters(bubble);
   if (bubble->childsCount() > 0) bubble->removeChild(bubble->getChild(0));
 }
 

@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "classes/level/GameScene.h"
+#include "classes/level/effects/CandyBreak.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/RotatedCircle.h"
 #include "classes/level/mechanisms/SteamTube.h"
@@ -317,6 +318,9 @@ void GameScene::breakOnSpikes(bool whole, bool leftHalf, bool rightHalf) {
   if (whole) noCandy = true;
   if (leftHalf) noCandyL = true;
   if (rightHalf) noCandyR = true;
+  if (whole) shatter(candy.get());
+  if (leftHalf) shatter(candyL.get());
+  if (rightHalf) shatter(candyR.get());
   KVBSoundMgr::sharedPlaySound(kCandyBreakSound);
   releaseAllRopes(leftHalf);
   if (restartState != 0) {
@@ -325,6 +329,24 @@ void GameScene::breakOnSpikes(bool whole, bool leftHalf, bool rightHalf) {
                                           kSpikeLossDelay);
   }
   boxGaps->releaseCandy();
+}
+
+void GameScene::shatter(const BindableGameObject* piece) {
+  constexpr int kShards = 5;
+  if (piece == nullptr || !piece->matPoint) return;
+  Ref<Image> grid = Image::createWithResID(CANDY_RESOURCE);
+  if (!grid) return;
+  Ref<CandyBreak> shards = create<CandyBreak>(kShards, grid.get());
+  // Thrown away from the level's gravity, and falling with it.
+  if (gravityButton && !gravityNormal) {
+    shards->gravity.y = -shards->gravity.y;
+    shards->angle = 90;
+  }
+  shards->x = piece->matPoint->pos.x;
+  shards->y = piece->matPoint->pos.y;
+  shards->setParticlesDelegate(aniPool.get());
+  shards->startSystem(kShards);
+  aniPool->addChild(shards);
 }
 
 // --- Bouncers

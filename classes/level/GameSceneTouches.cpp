@@ -4,6 +4,7 @@
 #include "classes/level/GameScene.h"
 #include "classes/level/effects/AntimagnetFlash.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
+#include "classes/level/mechanisms/SteamTube.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Drawing.h"
@@ -70,8 +71,16 @@ bool GameScene::touchDown(float x, float y, int index) {
   }
   if (!validFinger(index)) return true;
   const Vector p = levelPoint(x, y);
+  // A belt's claim lets the walk go on to the objects over it.
+  const bool beltTook = touchDownOnBelts(p, index);
   if (touchDownOnSwitchOrCandy(x, y, p, index)) return true;
   if (touchDownOnSpikesOrPump(x, y, p, index)) return true;
+  if (handleSteamTubeTouch(x, y, index)) {
+    startPos[index] = Vector{x, y};
+    return true;
+  }
+  if (handleLanternTouch(x, y)) return true;
+  if (beltTook) return true;
   if (touchDownOnDrawing(p, index)) return true;
   if (touchDownOnDisc(p, index)) return true;
   if (touchDownOnHook(p, index)) return true;
@@ -102,6 +111,7 @@ bool GameScene::touchDownOnSwitchOrCandy(float x, float y, Vector p, int index) 
       return true;
     }
   }
+  if (handleBoxGapTouch(x, y)) return true;
   const bool gapHolds = boxGaps && boxGaps->isHoldingCandy();
   if (candyBubble && !gapHolds && handleBubbleTouch(candy.get(), x, y)) return true;
   if (twoParts != 2) {
@@ -217,6 +227,7 @@ bool GameScene::touchMove(float x, float y, int index) {
     }
   }
   releasePressIfDragged(x, y, index);
+  if (touchMoveOnBelts(p, index)) return true;
   if (turnHeldDisc(p, index)) return true;
   if (moveHeldHook(p, index)) return true;
   if (dragging[index]) cutAlongTrail(x, y, index);
@@ -224,13 +235,20 @@ bool GameScene::touchMove(float x, float y, int index) {
 }
 
 void GameScene::releasePressIfDragged(float x, float y, int index) {
-  if (!pumps) return;
   const float slack = 9.0f * static_cast<float>(deviceScale());
-  for (Object* object : *pumps) {
-    auto* pump = dynamic_cast<Pump*>(object);
-    if (pump != nullptr && pump->pumpTouch == index && pump->pumpTouchTimer > 0 &&
-        distance(Vector{x, y}, startPos[index]) > slack) {
-      pump->pumpTouchTimer = 0;
+  if (distance(Vector{x, y}, startPos[index]) <= slack) return;
+  if (pumps) {
+    for (Object* object : *pumps) {
+      auto* pump = dynamic_cast<Pump*>(object);
+      if (pump != nullptr && pump->pumpTouch == index && pump->pumpTouchTimer > 0) {
+        pump->pumpTouchTimer = 0;
+      }
+    }
+  }
+  if (tubes) {
+    for (Object* object : *tubes) {
+      auto* tube = dynamic_cast<SteamTube*>(object);
+      if (tube != nullptr && tube->touch == index && tube->touchTimer > 0) tube->touchTimer = 0;
     }
   }
 }
@@ -310,6 +328,7 @@ bool GameScene::touchUp(float x, float y, int index) {
   if (ignoreTouches || !validFinger(index)) return true;
   dragging[index] = false;
   const Vector p = levelPoint(x, y);
+  if (touchUpOnBelts(p, index)) return true;
   if (gravityTouchDown == index) {
     auto* shown =
         gravityButton

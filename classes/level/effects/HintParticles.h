@@ -2,9 +2,11 @@
 
 #include "tillerkit/visual/MultiParticles.h"
 
-// The sparks under a hint finger: a short burst thrown out in every
-// direction, fading as they fly, drawn additively from the image's quads.
+// The burst of sparks under a hint finger's tap: sparks thrown in every
+// direction that fade out within half a second. Emission stops after a
+// tenth of a second, so that an AnimationsPool as its delegate takes it out.
 class HintParticles : public MultiParticles {
 public:
+  // Room for n sparks, drawn from the quads of the image's texture.
   HintParticles(int totalParticles, Image* imageGrid);
 };

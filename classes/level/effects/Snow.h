@@ -1,21 +1,14 @@
 #pragma once
 
-#include "tillerkit/visual/BaseElement.h"
-#include "tillerkit/visual/ParticleSystemDelegate.h"
+#include "classes/level/effects/GLSinusParticles.h"
 
-// Flakes blown across the screen by a level's wind.
-//
-// This is a stand-in until the particles are built: it keeps its bounds and
-// its wind, never ends and draws nothing. The working snow replaces it
-// behind the same operations.
-class Snow : public BaseElement {
+// Flakes blown across the screen by a level's wind: up to 200, ten more a
+// second, drifting in the direction of the level's gravity with its wind and
+// spinning as they fall. It never ends.
+class Snow : public GLSinusParticles {
 public:
-  Snow(Rectangle bounds, Vector wind) : bounds(bounds), wind(wind) {}
+  static constexpr int FLAKES = 200;
 
-  // Starts emitting `count` particles at once: nothing yet.
-  void startSystem(int /*count*/) {}
-
-  Rectangle bounds;
-  Vector wind;
-  ParticleSystemDelegate* particlesDelegate = nullptr;  // not retained
+  // `wind` is the level's gravity with the wind added.
+  Snow(Rectangle bounds, Vector wind);
 };

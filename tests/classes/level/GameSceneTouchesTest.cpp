@@ -4,6 +4,9 @@
 #include "GameSceneFixture.h"
 #include "classes/level/FingerCut.h"
 #include "classes/level/FingerTrail.h"
+#include "classes/level/mechanisms/BoxGapContainer.h"
+#include "classes/level/mechanisms/SteamTube.h"
+#include "classes/level/mechanisms/Transporter.h"
 #include "classes/level/objects/Drawing.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
@@ -12,10 +15,22 @@
 
 namespace {
 
-// A candy on a rope from (160, 50), a pump far below it, a creature aside.
+// A candy on a rope from (160, 50), a pump far below it on a manual belt
+// (from (160, 460) up to (160, 320)), a steam tube aside, the creature.
 const std::string kRopeAndPump =
     "<candy x='160' y='150'/><grab x='160' y='50' length='70' radius='-1'/>"
-    "<pump x='160' y='380' angle='-90'/><target x='300' y='420'/>";
+    "<pump x='160' y='380' angle='-90'/><target x='300' y='420'/>"
+    "<transporter x='160' y='460' width='40' length='140' angle='90' velocity='0' type='manual'/>"
+    "<steamTube x='270' y='250' angle='0'/>";
+// The candy inside a lantern at (80, 200).
+const std::string kCandyInLantern = levelText(
+    "<candy x='80' y='200'/><lantern x='80' y='200' candyCaptured='true'/>"
+    "<target x='300' y='420'/>");
+// The candy falls into a mouse's gap at (100, 200).
+const std::string kCandyOverGap = levelText(
+    "<candy x='100' y='60'/><gap x='100' y='200' index='1' angle='0' radius='40' "
+    "activeTime='1.5'/><gap x='250' y='200' index='2' angle='0' radius='40' activeTime='1.5'/>"
+    "<target x='260' y='420'/>");
 
 class GameSceneTouchesTest : public GameSceneTest {
 protected:
@@ -36,25 +51,48 @@ protected:
 };
 
 TEST_F(GameSceneTouchesTest, ATouchDownIsClaimedByTheFirstObjectOfTheWalk) {
+  const std::string ropeAndPump = levelText(kRopeAndPump);
   struct Case {
     const char* what;
+    const std::string& level;
     Vector at;  // level point
     int index;
     bool pumpPressed;
+    bool valvePressed;
+    bool beltHeld;
+    bool letsCandyGo;  // a lantern or the mouse holding it
     bool cutting;
   };
   const Case cases[] = {
-      {"the pump", {160, 380}, 0, true, false},
-      {"empty space", {40, 300}, 1, false, true},
-      {"a finger beyond the fifth", {40, 300}, 5, false, false},
+      {"the pump on a belt: both", ropeAndPump, {160, 380}, 0, true, false, true, false, false},
+      {"the belt alone", ropeAndPump, {160, 440}, 0, false, false, true, false, false},
+      {"the tube's valve", ropeAndPump, {270, 278}, 0, false, true, false, false, false},
+      {"empty space", ropeAndPump, {40, 300}, 1, false, false, false, false, true},
+      {"a finger beyond the fifth", ropeAndPump, {40, 300}, 5, false, false, false, false, false},
+      {"the lantern", kCandyInLantern, {80, 200}, 0, false, false, false, true, false},
+      {"beside the lantern", kCandyInLantern, {80, 300}, 0, false, false, false, false, true},
+      {"the mouse", kCandyOverGap, {100, 200}, 0, false, false, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    build(levelText(kRopeAndPump));
+    build(c.level);
+    const auto held = [&] { return scene->isCandyInLantern || scene->boxGaps->isHoldingCandy(); };
+    if (&c.level == &kCandyOverGap) {
+      for (int i = 0; i < 100 && !held(); ++i) scene->update(0);
+      for (int i = 0; i < 20; ++i) scene->update(0);  // the mouse's bounce
+    }
+    const bool heldBefore = held();
+    ASSERT_EQ(heldBefore, &c.level != &ropeAndPump);
     down(screen(c.at.x, c.at.y), c.index);
-    EXPECT_EQ(pump()->pumpTouchTimer > 0, c.pumpPressed);
     const bool cutting = c.index < GameScene::FINGERS && scene->dragging[c.index];
     EXPECT_EQ(cutting, c.cutting);
+    if (&c.level == &ropeAndPump) {
+      EXPECT_EQ(pump()->pumpTouchTimer > 0, c.pumpPressed);
+      EXPECT_EQ(at<SteamTube>(scene->tubes, 0)->touchTimer > 0, c.valvePressed);
+      EXPECT_EQ(at<Transporter>(scene->transporters, 0)->movingFinger == c.index, c.beltHeld);
+    }
+    for (int i = 0; i < 12; ++i) scene->update(0);  // the lantern opens 0.1 s later
+    EXPECT_EQ(heldBefore && !held(), c.letsCandyGo);
   }
 }
 

@@ -190,18 +190,7 @@ void Particles::update(float dt) {
 }
 
 void Particles::emitAndStep(float dt) {
-  if (active && emissionRate != 0) {
-    emitCounter += dt;
-    const float rate = 1.0f / emissionRate;
-    while (particleCount < totalParticles && emitCounter > rate) {
-      addParticle();
-      emitCounter -= rate;
-    }
-    elapsed += dt;
-    if (duration != -1 && duration < elapsed) {
-      stopSystem();
-    }
-  }
+  emit(dt);
   particleIdx = 0;
   int i = 0;
   while (i < particleCount) {
@@ -219,6 +208,21 @@ void Particles::emitAndStep(float dt) {
     writeDrawingData(p, particleIdx, dt);
     ++particleIdx;
     i = particleIdx;
+  }
+}
+
+void Particles::emit(float dt) {
+  if (active && emissionRate != 0) {
+    emitCounter += dt;
+    const float rate = 1.0f / emissionRate;
+    while (particleCount < totalParticles && emitCounter > rate) {
+      addParticle();
+      emitCounter -= rate;
+    }
+    elapsed += dt;
+    if (duration != -1 && duration < elapsed) {
+      stopSystem();
+    }
   }
 }
 

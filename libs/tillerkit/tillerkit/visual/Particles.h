@@ -112,6 +112,9 @@ protected:
   // Emission, then one step of every live particle, writing the drawing data
   // of the survivors.
   void emitAndStep(float dt);
+  // The emission part alone: new particles at the emission rate while
+  // active, and the stop once the duration has passed.
+  void emit(float dt);
   // Writes the drawing data of the particle for drawing slot `index`.
   virtual void writeDrawingData(Particle& particle, int index, float dt);
   // Refills slot `to` with the particle of slot `from`.
