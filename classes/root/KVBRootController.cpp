@@ -2,6 +2,8 @@
 
 #include "GameCenter/GameCenter.h"
 #include "banners/ServerConfigManager.h"
+#include "classes/Superpowers/BoosterScreens.h"
+#include "classes/Superpowers/FreeSuperpowersChecker.h"
 #include "classes/VideoPlayer/GalleryServices.h"
 #include "classes/menu/MenuController.h"
 #include "classes/popups/AlertPopup.h"
@@ -44,6 +46,7 @@ KVBRootController::KVBRootController(ViewController* parent)
   cloudNotificationListener_ = create<CloudSupport>();
   GameRoot::install(this);
   GalleryServices::install();
+  BoosterScreens::install();
   setAlertPresenter(&presentAlertAsPopup);
   // The daily gift's schedule asks the configuration feed from the start.
   ServerConfigManager::instance().addDelegate(&DailyRewardServerConfig::instance());
@@ -53,6 +56,7 @@ KVBRootController::KVBRootController(ViewController* parent)
 KVBRootController::~KVBRootController() {
   setAlertPresenter(nullptr);
   GalleryServices::uninstall();
+  BoosterScreens::uninstall();
   TimerQueue::shared().cancelAll(this);
   // The GameCenter object goes with the root, and the posts it would take.
   AchievementReporter::cancelDelayedPosts();
@@ -109,6 +113,7 @@ void KVBRootController::activate() {
   setViewTransition(TRANSITION_FADE_BLACK);
   KVBPreferences::setGameSessionsCount(KVBPreferences::getGameSessionsCount() + 1);
   KVBPreferences::setCurtainBannerWasForcedInThisSession(false);
+  FreeSuperpowersChecker::sharedChecker().registerForPeriodicalUpdates();
   GalleryServices::startCartoonSource();
   activationDate_ = absoluteTime();
 }
