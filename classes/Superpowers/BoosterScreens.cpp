@@ -4,6 +4,7 @@
 #include "classes/Superpowers/Free114SuperpowersPopup.h"
 #include "classes/Superpowers/FreeSuperpowersPopup.h"
 #include "classes/Superpowers/SuperpowersBuyPopup.h"
+#include "classes/progress/DailyReward.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ Ref<Popup> BoosterScreens::openUpgradeGift(BaseElement* view, SuperpowersPopupDe
 Ref<BluePopup> BoosterScreens::openDailyReward(BaseElement* view, DailyReward* reward,
                                                SuperpowersPopupDelegate* delegate,
                                                BluePopupDelegate* owner) {
+  // Without today's gifts there is nothing to offer.
+  if (reward == nullptr || reward->getTodayGifts().empty()) return nullptr;
   Ref<DailyRewardPopup> popup = DailyRewardPopup::createWithDailyReward(reward);
-  if (!popup) return nullptr;
   popup->setDelegate(owner);
   popup->setCounterDelegate(delegate);
   popup->setName("popup");

@@ -21,6 +21,7 @@
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/DelayedDispatcher.h"
+#include "tillerkit/visual/Action.h"
 #include "tillerkit/visual/ActionData.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
@@ -93,12 +94,15 @@ Ref<Timeline> squashTimeline(float step, int keyFrames) {
   return timeline;
 }
 
-// Shows one lid and hides the other `after` seconds after the previous swap.
+// Shows one lid and hides the other, in one key frame `after` seconds after
+// the previous swap.
 void addLidSwap(Timeline& timeline, BaseElement* container, float after, bool open) {
   BaseElement* closed = container->getChildWithName("cover_closed");
   BaseElement* opened = container->getChildWithName("cover_opened");
-  timeline.addKeyFrame(makeSingleAction(after, closed, ACTION_SET_VISIBLE, open ? 0 : 1, 0));
-  timeline.addKeyFrame(makeSingleAction(0, opened, ACTION_SET_VISIBLE, open ? 1 : 0, 0));
+  // The visibility is the action's sub-parameter.
+  KeyFrame swap = makeSingleAction(after, closed, ACTION_SET_VISIBLE, 0, open ? 0 : 1);
+  swap.value.action.actionSet->addObject(createAction(opened, ACTION_SET_VISIBLE, 0, open ? 1 : 0));
+  timeline.addKeyFrame(swap);
 }
 
 const char* giftName(DailyGiftType type) {
@@ -152,7 +156,7 @@ Ref<DailyRewardPopup> DailyRewardPopup::createWithDailyReward(DailyReward* rewar
 }
 
 DailyRewardPopup::DailyRewardPopup(DailyReward* reward, Random& random)
-    : random_(random), dispatcher_(create<DelayedDispatcher>()) {
+    : random_(random), reward_(reward), dispatcher_(create<DelayedDispatcher>()) {
   if (reward != nullptr) giftsList_ = reward->getTodayGifts();
   createTexts();
   Ref<BaseElement> glow = Image::createWithResIDQuad(kGlowArt, kGlow);
@@ -226,6 +230,7 @@ Ref<BaseElement> DailyRewardPopup::createChestButton(int buttonID) {
     Ref<BaseElement> part = Image::createWithResIDQuad(kChestArt, quad);
     if (!part) part = create<BaseElement>();
     part->setName(name);
+    part->setAnchors(LEFT | TOP);
     setElementPositionWithRelativeQuadOffset2(part.get(), kGlowArt, kGlow, kChestArt, quad);
     if (quad == kLidOpen) part->setEnabled(false);
     container->addChild(part.get());
@@ -363,6 +368,7 @@ void DailyRewardPopup::applyGiftToPlayer(const DailyRewardContent& gift) {
   DailyRewardServerConfig& schedule = DailyRewardServerConfig::instance();
   schedule.updateTimeTicket();
   if (DailyReward* kept = schedule.reward()) kept->setShouldShowPopup(false);
+  if (reward_) reward_->setShouldShowPopup(false);
   NotificationRegistration::current().cancelLocalNotification(kReminder);
   AnalyticsEvents::current().logEvent(
       "DAILYGIFT_SCREEN_TAKEN",

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "classes/popups/BluePopup.h"
+#include "classes/progress/DailyReward.h"
 #include "classes/progress/DailyRewardContent.h"
 #include "tillerkit/visual/ButtonDelegate.h"
 
-class DailyReward;
 class DelayedDispatcher;
 class Random;
 class SuperpowersPopupDelegate;
@@ -58,6 +58,7 @@ private:
   void tellCounterDelegate(DailyGiftType type);
 
   Random& random_;
+  Ref<DailyReward> reward_;
   SuperpowersPopupDelegate* counterDelegate_ = nullptr;
   std::vector<DailyRewardContent> giftsList_;              // still to hand out
   std::vector<int> buttons_;                               // chests not yet opened, in order
