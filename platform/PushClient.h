@@ -15,7 +15,9 @@ class PushTransport;
 // registers them with the push server in one form POST to "<server>/register"
 // (the configuration entry "push_server_url"; none is sent while it is
 // empty). The server may answer with tags of its own, {"tags": {...}}, which
-// the client keeps: the "gift" tag announces a free booster gift.
+// the client keeps: the "gift" tag announces a free booster gift. The game
+// also asks the server for the device's tags at any time and sets one back
+// once it has used it.
 //
 // State that outlives the run (the device token, the tags, the tracking
 // identifier) is kept in "push.json" in the data folder, mode 0600; the

@@ -72,15 +72,13 @@ constexpr std::array<Squash, 22> kSquash = {{
 }};
 constexpr std::array<float, 9> kIconPop = {0.2f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f, 1.05f, 0.97f, 0.9f};
 
-float scaled(float units) { return units * byDevice(1, 2, 4); }
-
 // Where quad q of resource r goes in the popup for the chest at mark m.
 Vector layoutPoint(int q, int r, int mark) {
   const Vector origin = getQuadOffset(kChestArt, kOrigin);
   const Vector at = getQuadOffset(kChestArt, mark);
   const Vector own = getQuadOffset(r, q);
   return {own.x - origin.x + at.x,
-          own.y - origin.y - getQuadOffset(kChestArt, kPanelTop).y + at.y + scaled(20)};
+          own.y - origin.y - getQuadOffset(kChestArt, kPanelTop).y + at.y + byDeviceScale(20)};
 }
 
 Ref<Timeline> squashTimeline(float step, int keyFrames) {
@@ -132,12 +130,12 @@ Ref<BaseElement> createIcon(const DailyRewardContent& gift) {
     return nullptr;
   }
   icon->setAnchors(LEFT | TOP);
-  icon->setPosition({scaled(33), scaled(50)});
+  icon->setPosition({byDeviceScale(33), byDeviceScale(50)});
   Ref<Text> amount =
       Text::createWithFontAndString(MenuArt::BIG_FONT, std::to_string(gift.amount()));
   amount->setAlignment(HCENTER);
   amount->setAnchors(CENTER);
-  amount->x += scaled(35);
+  amount->x += byDeviceScale(35);
   icon->addChild(amount.get());
   Ref<Timeline> pop = Timeline::createWithMaxKeyFramesOnTrack(static_cast<int>(kIconPop.size()));
   for (std::size_t i = 0; i < kIconPop.size(); ++i) {
@@ -175,21 +173,21 @@ DailyRewardPopup::~DailyRewardPopup() { dispatcher_->cancelAllDispatches(); }
 void DailyRewardPopup::createTexts() {
   Ref<Text> title = Text::createWithFontAndString(MenuArt::BIG_FONT, "");
   title->setAlignment(HCENTER);
-  title->setStringAndWidth(gameString(gameStringID(kTitle)), scaled(270));
+  title->setStringAndWidth(gameString(gameStringID(kTitle)), byDeviceScale(270));
   title->setAnchors(CENTER);
   Ref<Text> message = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");
   message->setAlignment(HCENTER);
-  message->setStringAndWidth(gameString(gameStringID(kMessage)), scaled(270));
+  message->setStringAndWidth(gameString(gameStringID(kMessage)), byDeviceScale(270));
   message->setAnchors(CENTER);
-  Ref<VBox> column = create<VBox>(-scaled(20), HCENTER, SCREEN_WIDTH);
+  Ref<VBox> column = create<VBox>(-byDeviceScale(20), HCENTER, SCREEN_WIDTH);
   column->setAnchors(TOP | HCENTER);
-  column->y = scaled(15);
+  column->y = byDeviceScale(15);
   column->addChild(title.get());
   column->addChild(message.get());
 
   const float marks =
       getQuadOffset(kChestArt, kPanelBottom).y - getQuadOffset(kChestArt, kPanelTop).y;
-  Ref<BaseElement> panel = createPopupPanel(std::trunc(marks) + scaled(40));
+  Ref<BaseElement> panel = createPopupPanel(std::trunc(marks) + byDeviceScale(40));
   panel->passTransformationsToChilds = false;
   addChild(panel.get());
   panel->addChild(column.get());
@@ -239,7 +237,8 @@ Ref<BaseElement> DailyRewardPopup::createChestButton(int buttonID) {
   Ref<GenericButton> button =
       create<GenericButton>(create<BaseElement>().get(), create<BaseElement>().get(), buttonID);
   button->setSize(body->size());
-  button->setTouchIncreaseLeftRightTopBottom(scaled(20), scaled(20), scaled(20), scaled(20));
+  const float grow = byDeviceScale(20);
+  button->setTouchIncreaseLeftRightTopBottom(grow, grow, grow, grow);
   button->setAnchors(LEFT | TOP);
   button->setDelegate(this);
   body->addChild(button.get());

@@ -17,13 +17,11 @@ constexpr float kTitleWidth = 270;
 constexpr float kMessageWidth = 250;
 constexpr int kOkLabel = 32;
 
-float scaled(float units) { return units * byDevice(1, 2, 4); }
-
 }  // namespace
 
 Ref<BaseElement> createGiftPanel(const std::string& title, const std::string& message,
                                  ButtonDelegate* delegate) {
-  Ref<BaseElement> panel = createPopupPanel(scaled(kHeight));
+  Ref<BaseElement> panel = createPopupPanel(byDeviceScale(kHeight));
   panel->passTransformationsToChilds = false;
   if (IS_IPAD) panel->scaleX = 1.3f;
 
@@ -34,21 +32,22 @@ Ref<BaseElement> createGiftPanel(const std::string& title, const std::string& me
   Ref<Text> heading = Text::createWithFontAndString(MenuArt::BIG_FONT, title);
   heading->setAlignment(HCENTER);
   heading->setAnchorParentAnchor(CENTER, TOP | HCENTER);
-  heading->y = scaled(kTitleY);
-  if (heading->width > scaled(kTitleWidth)) heading->setScale(scaled(kTitleWidth) / heading->width);
+  heading->y = byDeviceScale(kTitleY);
+  if (heading->width > byDeviceScale(kTitleWidth))
+    heading->setScale(byDeviceScale(kTitleWidth) / heading->width);
   panel->addChild(heading.get());
 
   Ref<Text> text = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");
   text->setAlignment(HCENTER);
-  text->setStringAndWidth(message, scaled(kMessageWidth));
+  text->setStringAndWidth(message, byDeviceScale(kMessageWidth));
   text->setAnchorParentAnchor(CENTER, TOP | HCENTER);
-  text->y = (panel->height + heading->y - scaled(40)) / 2;
+  text->y = (panel->height + heading->y - byDeviceScale(40)) / 2;
   panel->addChild(text.get());
 
   Ref<GenericButton> ok = MenuButtons::createShortButtonWithTextIDDelegate(
       gameString(gameStringID(kOkLabel)), 0, delegate);
   ok->setAnchorParentAnchor(CENTER, BOTTOM | HCENTER);
-  ok->y = -scaled(10);
+  ok->y = -byDeviceScale(10);
   panel->addChild(ok.get());
   return panel;
 }

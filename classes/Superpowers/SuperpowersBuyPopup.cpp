@@ -53,8 +53,6 @@ constexpr int kFingerUp = 43;
 constexpr int kFingerDown = 44;
 constexpr int kMagnetPicture = 48;
 
-float scaled(float units) { return units * byDevice(1, 2, 4); }
-
 Ref<Image> centredQuad(int quad) {
   Ref<Image> image = Image::createWithResIDQuad(kArt, quad);
   if (image) image->setAnchors(CENTER);
@@ -97,7 +95,7 @@ Ref<SuperpowersBuyPopup> SuperpowersBuyPopup::showWithViewDelegateShowHint(
 }
 
 void SuperpowersBuyPopup::initWithDelegate(SuperpowersPopupDelegate* delegate) {
-  initWithHeightAndDelegate(scaled(kHeight), delegate);
+  initWithHeightAndDelegate(byDeviceScale(kHeight), delegate);
 }
 
 void SuperpowersBuyPopup::createPopupWithHeight(float height) {
@@ -136,15 +134,15 @@ BaseElement* SuperpowersBuyPopup::addContent(const char* name, Ref<BaseElement> 
                                              int explanation) {
   Ref<VBox> column = create<VBox>(0.0f, HCENTER, SCREEN_WIDTH);
   column->setAnchors(CENTER);
-  column->y += scaled(30);
+  column->y += byDeviceScale(30);
   if (picture) column->addChild(picture.get());
   Ref<Text> heading = Text::createWithFontAndString(MenuArt::BIG_FONT, "");
   heading->setAlignment(HCENTER);
-  heading->setStringAndWidth(gameString(gameStringID(title)), scaled(270));
+  heading->setStringAndWidth(gameString(gameStringID(title)), byDeviceScale(270));
   column->addChild(heading.get());
   Ref<Text> text = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");
   text->setAlignment(HCENTER);
-  text->setStringAndWidth(gameString(gameStringID(explanation)), scaled(240));
+  text->setStringAndWidth(gameString(gameStringID(explanation)), byDeviceScale(240));
   column->addChild(text.get());
 
   Ref<BaseElement> content = create<BaseElement>();
@@ -161,7 +159,7 @@ Ref<BaseElement> SuperpowersBuyPopup::createSpPicture() {
   Ref<Image> picture = centredQuad(kSpPicture);
   if (!picture) return nullptr;
   Ref<BaseElement> block = pictureBlock(picture->size());
-  picture->x -= scaled(3);
+  picture->x -= byDeviceScale(3);
   block->addChild(picture.get());
   return block;
 }

@@ -8,6 +8,7 @@
 #include "classes/widgets/Factory.h"
 #include "classes/widgets/MenuArt.h"
 #include "platform/Config.h"
+#include "platform/Log.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/VerticallyTiledImage.h"
@@ -62,8 +63,12 @@ void SuperpowersPopup::onButtonPressed(int buttonID) {
     if (delegate_ != nullptr) delegate_->superpowersPopupClosed();
     hidePopup();
   } else if (buttonID == BUTTON_VIDEO) {
-    if (VideoPlayer* player = VideoPlayer::instance()) {
-      player->findVideoByID(Config::string(kVideoSetting, ""));
+    const std::string video = Config::string(kVideoSetting, "");
+    VideoPlayer* player = VideoPlayer::instance();
+    if (video.empty()) {
+      Log::info("no superpowers video is configured");
+    } else if (player != nullptr) {
+      player->findVideoByID(video);
     }
     AnalyticsEvents::current().logEvent("SUPPOWSCR_VIDEOBT_PRESSED", {});
   } else {

@@ -26,11 +26,11 @@ SuperpowerTip::SuperpowerTip() {
   setEnabled(false);
   const Vector a = getQuadCenter(RESOURCE, kTipStart);
   const float w = getQuadCenter(RESOURCE, kTipEnd).x - a.x;
-  const float below = byDevice(150, 300, 600);
+  const float below = byDeviceScale(150);
 
   text_ = Text::createWithFontAndString(kSmallFont, "");
   text_->setAlignment(HCENTER);
-  text_->setPosition({a.x - w / 8, a.y - byDevice(20, 40, 80) + below});
+  text_->setPosition({a.x - w / 8, a.y - byDeviceScale(20) + below});
   text_->setWidth(kSpread * w);
   Ref<Timeline> fade = Timeline::createWithMaxKeyFramesOnTrack(5);
   fade->addKeyFrame(KeyFrame::makeColor(0, RGBAColor{0, 0, 0, 0}, FRAME_TRANSITION_IMMEDIATE));
