@@ -12,7 +12,6 @@
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/MenuArtFixture.h"
 #include "platform/Config.h"
-#include "platform/PngWriter.h"
 #include "support/GLTestContext.h"
 #include "tillerkit/visual/MenuView.h"
 #include "tillerkit/visual/RectangleElement.h"
@@ -163,7 +162,6 @@ TEST_F(BoosterShopTest, PixelsTheHintsTabIsGreenFromTheFirstFrameAndTheSuperpowe
   tapTab(SuperpowersPopup::BUTTON_SUPERPOWERS_TAB);
   context.clear(0, 0, 0, 1);
   view->draw();
-  writePng("/tmp/boost35-shop.png", context.pixels());
   EXPECT_TRUE(near(pixelAt(context.pixels(), rimX, 240), purple, 3));
 }
 

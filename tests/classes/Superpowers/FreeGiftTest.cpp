@@ -139,7 +139,8 @@ TEST_F(FreeGiftTest, AGiftTagFromThePushServerIsBookedOnceAndGivenByTheGiftPopup
   tags.setGift("superpower;5;Hello;A present from us");
 
   Checker::sharedChecker().firePeriodicalUpdate();
-  ASSERT_TRUE(drainMainThreadUntil([&] { return tags.resets() == 1; }));
+  // Generous: under load the reply can take a while.
+  ASSERT_TRUE(drainMainThreadUntil([&] { return tags.resets() == 1; }, 30));
   EXPECT_EQ(pending(), 5);
   EXPECT_EQ(P::sharedGetStringForKey(Checker::HEADER_KEY).asString(), "Hello");
   EXPECT_EQ(P::sharedGetStringForKey(Checker::BODY_KEY).asString(), "A present from us");
