@@ -49,10 +49,11 @@ std::string tagsText(const PlistValue::Array& tags) {
   return jsonText(plistToJson(PlistValue(tags)));
 }
 
-std::string registerURL() {
+// "<server><path>", or empty while no server is configured.
+std::string serverURL(const std::string& path) {
   std::string server = Config::string("push_server_url", "");
   while (!server.empty() && server.back() == '/') server.pop_back();
-  return server.empty() ? "" : server + "/register";
+  return server.empty() ? "" : server + path;
 }
 
 }  // namespace
@@ -95,7 +96,7 @@ void PushClient::registerDeviceToken(const std::string& hexToken, const PlistVal
 }
 
 void PushClient::postRegistration(const std::string& hexToken, const PlistValue::Array& tags) {
-  const std::string url = registerURL();
+  const std::string url = serverURL("/register");
   if (url.empty()) {
     Log::debug("push: no push server configured; the registration is kept locally");
     return;
@@ -121,14 +122,61 @@ void PushClient::registrationAnswered(bool completed, long status, const std::st
     return;
   }
   ++confirmed_;
+  keepServerTags(body);
+}
+
+bool PushClient::keepServerTags(const std::string& body) {
   const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
   if (answer.is_discarded() || !answer.is_object() || !answer.contains("tags") ||
       !answer["tags"].is_object()) {
-    return;
+    return false;
   }
   PlistValue::Dictionary state = loadState();
   state["server_tags"] = jsonToPlist(answer["tags"]);
   saveState(state);
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> PushClient::deviceFields() {
+  const PlistValue::Dictionary state = loadState();
+  const auto text = [&](const char* key) {
+    return state.count(key) ? state.at(key).asString() : std::string();
+  };
+  const std::string registered = text("registered_token");
+  return {{"app_key", applicationKey_},
+          {"token", registered.empty() ? text("device_token") : registered}};
+}
+
+void PushClient::requestTagValue(const std::string& name, TagHandler onValue) {
+  const std::string url = serverURL("/tags");
+  if (url.empty() || transport_ == nullptr) {
+    if (onValue) onValue(std::nullopt);
+    return;
+  }
+  transport_->postForm(url, deviceFields(),
+                       [this, name, onValue](bool completed, long status, const std::string& body) {
+                         const bool kept = completed && status == 200 && keepServerTags(body);
+                         if (onValue) onValue(kept ? tagValue(name) : std::nullopt);
+                       });
+}
+
+void PushClient::setTagValue(const std::string& name, const std::string& value,
+                             const std::string& type) {
+  PlistValue::Dictionary state = loadState();
+  PlistValue::Dictionary serverTags =
+      state.count("server_tags") ? state["server_tags"].asDictionary() : PlistValue::Dictionary();
+  serverTags[name] = value;
+  state["server_tags"] = serverTags;
+  saveState(state);
+  const std::string url = serverURL("/tags/set");
+  if (url.empty() || transport_ == nullptr) return;
+  std::vector<std::pair<std::string, std::string>> fields = deviceFields();
+  fields.insert(fields.end(), {{"name", name}, {"value", value}, {"type", type}});
+  transport_->postForm(url, fields, [](bool completed, long status, const std::string&) {
+    if (!completed || status != 200) {
+      Log::debug("push: the server did not take the tag (status " + std::to_string(status) + ")");
+    }
+  });
 }
 
 std::optional<std::string> PushClient::tagValue(const std::string& name) const {

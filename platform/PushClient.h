@@ -15,7 +15,9 @@ class PushTransport;
 // registers them with the push server in one form POST to "<server>/register"
 // (the configuration entry "push_server_url"; none is sent while it is
 // empty). The server may answer with tags of its own, {"tags": {...}}, which
-// the client keeps: the "gift" tag announces a free booster gift.
+// the client keeps: the "gift" tag announces a free booster gift. The game
+// also asks the server for the device's tags at any time and sets one back
+// once it has used it.
 //
 // State that outlives the run (the device token, the tags, the tracking
 // identifier) is kept in "push.json" in the data folder, mode 0600; the
@@ -25,6 +27,7 @@ class PushTransport;
 class PushClient {
  public:
   using TokenHandler = std::function<void(const std::vector<uint8_t>& token)>;
+  using TagHandler = std::function<void(const std::optional<std::string>& value)>;
 
   static PushClient& shared();
 
@@ -51,6 +54,16 @@ class PushClient {
   // none when neither has it.
   std::optional<std::string> tagValue(const std::string& name) const;
 
+  // Asks the push server for the device's tags (a form POST of the token to
+  // "<server>/tags", answered with {"tags": {...}}), keeps them and answers
+  // the named tag's value: none when the server has none, does not answer,
+  // or no server or transport is set. The handler runs once, where the
+  // transport delivers (the main thread for the program's transport).
+  void requestTagValue(const std::string& name, TagHandler onValue);
+  // Sets a tag of the device on the push server ("<server>/tags/set" with the
+  // name, value and type) and keeps the value as the server's at once.
+  void setTagValue(const std::string& name, const std::string& value, const std::string& type);
+
   void handleReceivedNotification(const PlistValue::Dictionary& payload);
   void handleAcceptedLocalNotification(const PlistValue::Dictionary& notification);
   const std::vector<PlistValue::Dictionary>& receivedNotifications() const { return received_; }
@@ -69,6 +82,10 @@ class PushClient {
   void saveState(const PlistValue::Dictionary& state) const;
   void postRegistration(const std::string& hexToken, const PlistValue::Array& tags);
   void registrationAnswered(bool completed, long status, const std::string& body);
+  // Keeps the {"tags": {...}} of a server's reply; false when it has none.
+  bool keepServerTags(const std::string& body);
+  // The fields that name the device to the server.
+  std::vector<std::pair<std::string, std::string>> deviceFields();
 
   PushTransport* transport_ = nullptr;
   std::string applicationKey_;

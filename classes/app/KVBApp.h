@@ -103,6 +103,7 @@ private:
   // Registration as the game's lower code asks for it.
   struct Registration : NotificationRegistration {
     void registerForNotification() override { KVBApp::registerForNotification(); }
+    void cancelLocalNotification(int id) override { KVBApp::cancelLocalNotification(id); }
   };
   Registration notificationRegistration_;
   PushFormTransport pushTransport_;

@@ -6,10 +6,12 @@
 
 #include "classes/menu/MapPickerController.h"
 #include "classes/progress/CloudSupport.h"
+#include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/AnalyticsEvents.h"
+#include "classes/services/BoosterShopService.h"
 #include "classes/services/GameRoot.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArt.h"
@@ -124,7 +126,7 @@ void MenuController::activate() {
   KVBSoundMgr::playMusic(KVBSoundMgr::MENU_MUSIC);
   CloudSupport::update();
   showPendingFreeGift();
-  // The daily gift waits for the server configuration of the daily reward.
+  showDailyGiftIfDue();
   if (PeriodicalUpdateDispatcher* periodical = PeriodicalUpdateDispatcher::sharedDispatcher()) {
     periodical->firePeriodicalUpdate();
   }
@@ -138,7 +140,7 @@ void MenuController::showUpgradeGiftIfDue() {
   if (KVBPreferences::getUnlockedForPackLevel(0, 14) != 0 &&
       KVBPreferences::getUnlockedForPackLevel(5, 1) != 0 &&
       KVBPreferences::getUnlockedForPackLevel(10, 1) != 0) {
-    Log::info("the upgrade gift is due; its popup comes with the booster screens");
+    BoosterShopService::current().openUpgradeGift(getView(activeViewID()), this);
   }
 }
 
@@ -148,8 +150,16 @@ void MenuController::showPendingFreeGift() {
   if (!preferences->isGiftHashCorrect()) {
     preferences->resetGiftState();
   } else if (KVBPreferences::sharedGetIntForKey(kPendingGiftKey) >= 1) {
-    Log::info("a free booster gift is due; its popup comes with the booster screens");
+    BoosterShopService::current().openFreeGift(getView(activeViewID()), this);
   }
+}
+
+// On the main menu only; a schedule without gifts offers nothing.
+void MenuController::showDailyGiftIfDue() {
+  if (viewToShow != MENU_VIEW_MAIN || popup) return;
+  DailyReward* reward = DailyRewardServerConfig::instance().reward();
+  if (reward == nullptr || !reward->shouldShowPopup() || reward->getTodayGifts().empty()) return;
+  showDailyRewardPopup(reward);
 }
 
 void MenuController::deactivate() {

@@ -7,6 +7,7 @@
 #include "classes/play/promo/CurtainBannerDelegate.h"
 #include "classes/popups/BluePopup.h"
 #include "classes/services/InterstitialBanners.h"
+#include "classes/services/SuperpowersPopupDelegate.h"
 #include "classes/widgets/HLiftScrollbar.h"
 #include "classes/widgets/MenuButtons.h"
 #include "tillerkit/app/ViewController.h"
@@ -17,6 +18,7 @@
 #include "tillerkit/visual/TimelineDelegate.h"
 
 class CurtainBanner;
+class DailyReward;
 class Image;
 class MapPickerController;
 class Rollbar;
@@ -141,7 +143,8 @@ class MenuController : public ViewController,
                        public ScrollableContainerProtocol,
                        public LiftScrollbarDelegate,
                        public InterstitialBannerDelegate,
-                       public CurtainBannerDelegate {
+                       public CurtainBannerDelegate,
+                       public SuperpowersPopupDelegate {
 public:
   // Opens the seasons whose stars allow it, builds every view and adds the
   // map picker as child 0.
@@ -275,9 +278,9 @@ public:
   void addMagnetButtonToView(BaseElement* view);
   // The counters of view 7 and of the box lists show the saved counts; with
   // animated the active view's button shines.
-  void hintsCountChangedAnimated(bool animated);
-  void superpowersCountChangedAnimated(bool animated);
-  void magnetsCountChangedAnimated(bool animated);
+  void hintsCountChangedAnimated(bool animated) override;
+  void superpowersCountChangedAnimated(bool animated) override;
+  void magnetsCountChangedAnimated(bool animated) override;
 
   // --- Age gate and intro (MenuControllerAgeGate.cpp) ---
   // --- Interstitial (MenuControllerInterstitial.cpp) ---
@@ -313,6 +316,8 @@ public:
   void showCantUnlockPopupForPack(int pack);
   // New cartoons wait: watch them (151) or close (152).
   void showNewCartoonPopup();
+  // The chests of the day's reward become `popup`.
+  void showDailyRewardPopup(DailyReward* reward);
   // After the last box: thanks, the sister application (149) or close (150).
   void showGameFinishedPopup();
   // The active view's popup closes; reported when there is none.
@@ -375,6 +380,7 @@ private:
   void rebuildView(int viewID, void (MenuController::*builder)());
   void showUpgradeGiftIfDue();
   void showPendingFreeGift();
+  void showDailyGiftIfDue();
   void playIntroMovie();
   // The logo candy shows that candy and bounces.
   void showLogoCandy(int candy);

@@ -9,6 +9,7 @@
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/services/AnalyticsEvents.h"
+#include "classes/services/BoosterShopService.h"
 #include "classes/services/GameRoot.h"
 #include "classes/widgets/GameStrings.h"
 #include "platform/Config.h"
@@ -217,8 +218,11 @@ void MenuController::onButtonPressed(int buttonID) {
     case MENU_BUTTON_HINTS:
     case MENU_BUTTON_MAGNETS: {
       static constexpr std::array<const char*, 3> kTabs = {"sp", "hint", "magnet"};
+      static constexpr std::array<BoosterShopTab, 3> kShopTabs = {
+          BOOSTER_TAB_SUPERPOWERS, BOOSTER_TAB_HINTS, BOOSTER_TAB_MAGNETS};
       if (buttonID == MENU_BUTTON_SUPERPOWERS) logSPButtonEvent();
-      Log::info("the booster shop comes with the booster screens");
+      BoosterShopService::current().openShop(getView(activeViewID()), this,
+                                             kShopTabs[buttonID - MENU_BUTTON_SUPERPOWERS]);
       log("SUPPOWSCR_SCREEN_SHOWN",
           {{"tab", PlistValue(kTabs[buttonID - MENU_BUTTON_SUPERPOWERS])}});
       break;
@@ -398,7 +402,7 @@ void MenuController::openInternalLink(const std::string& link) {
   if (link == "lk:sp") {
     showView(MENU_VIEW_PACK_SELECT + season);
     logSPButtonEvent();
-    Log::info("the booster shop comes with the booster screens");
+    BoosterShopService::current().openShop(getView(activeViewID()), this, BOOSTER_TAB_SUPERPOWERS);
     log("SUPPOWSCR_SCREEN_SHOWN", {{"tab", PlistValue("sp")}});
   } else if (link == "lk:cartoons") {
     vpTransition = GALLERY_FROM_SEASON_SELECT;

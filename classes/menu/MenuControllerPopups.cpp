@@ -5,6 +5,7 @@
 #include "classes/menu/MenuController.h"
 #include "classes/popups/PopupPanel.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/services/BoosterShopService.h"
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArt.h"
@@ -186,6 +187,11 @@ void MenuController::closePopup() {
     return;
   }
   shown->hidePopup();
+}
+
+void MenuController::showDailyRewardPopup(DailyReward* reward) {
+  popup =
+      BoosterShopService::current().openDailyReward(getView(activeViewID()), reward, this, this);
 }
 
 void MenuController::popupDidFinish(BluePopup* finished) {

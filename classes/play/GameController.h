@@ -10,6 +10,7 @@
 #include "classes/play/LevelHintSeam.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/BoosterShopService.h"
+#include "classes/services/SuperpowersPopupDelegate.h"
 #include "tillerkit/app/ViewController.h"
 #include "tillerkit/visual/ButtonDelegate.h"
 #include "tillerkit/visual/ToggleButton.h"
@@ -70,7 +71,7 @@ class GameController : public ViewController,
                        public GameSceneDelegate,
                        public GameSceneOwner,
                        public ButtonDelegate,
-                       public BoosterShopDelegate {
+                       public SuperpowersPopupDelegate {
 public:
   // The game view's children.
   static constexpr int VIEW_SCENE = 0;
@@ -220,7 +221,7 @@ private:
   void pausePressed();
   void recordPressed(bool candy);
   void superpowersPressed();
-  void openShop(BoosterShopService::Tab tab, bool held);
+  void openShop(BoosterShopTab tab, bool held);
   void holdSceneForShop();
   bool sceneHasCandy() const;
   void nextPressed(bool bookkeeping);

@@ -281,7 +281,7 @@ void GameController::magnetPressed() {
     holdSceneForShop();
     // A shop that did not open cannot close: the level goes on at once.
     if (BoosterShopService::current().openShop(activeView(), this,
-                                               BoosterShopService::MAGNETS_TAB) == nullptr) {
+                                               BOOSTER_TAB_MAGNETS) == nullptr) {
       superpowersPopupClosed();
     }
     return;

@@ -68,12 +68,12 @@ void GameController::onButtonPressed(int buttonID) {
       logTab("sp");
       tmpDimTime = gameScene->dimTime;
       gameScene->dimTime = 0;
-      openShop(BoosterShopService::SUPERPOWERS_TAB, true);
+      openShop(BOOSTER_TAB_SUPERPOWERS, true);
       break;
     case GAME_BUTTON_USE_HINT:
       if (KVBPreferences::getHintsCount() < 1 && !unlimited.hints()) {
         logTab("hint");
-        openShop(BoosterShopService::HINTS_TAB, true);
+        openShop(BOOSTER_TAB_HINTS, true);
       } else {
         restartLevelWithHint();
       }
@@ -182,7 +182,7 @@ void GameController::superpowersPressed() {
     logTab("sp");
     tmpDimTime = gameScene->dimTime;
     gameScene->dimTime = 0;
-    openShop(BoosterShopService::SUPERPOWERS_TAB, true);
+    openShop(BOOSTER_TAB_SUPERPOWERS, true);
     return;
   }
   if (!superpowersButton_->on()) {
@@ -199,12 +199,12 @@ void GameController::holdSceneForShop() {
   gameScene->touchable = false;
 }
 
-void GameController::openShop(BoosterShopService::Tab tab, bool held) {
+void GameController::openShop(BoosterShopTab tab, bool held) {
   if (held) {
     gameScene->updateable = false;
     gameScene->touchable = false;
   }
-  popup = BoosterShopService::current().openShop(activeView(), this, tab);
+  popup = BoosterShopService::current().openShop(activeView(), this, tab).get();
   // A shop that did not open cannot close: the level goes on at once.
   if (popup == nullptr && !isGamePaused) superpowersPopupClosed();
 }
@@ -225,7 +225,7 @@ void GameController::restartLevelWithHint() {
   if (!endless && KVBPreferences::getHintsCount() <= 0 && !usedHere) {
     logTab("hint");
     holdSceneForShop();
-    openShop(BoosterShopService::HINTS_TAB, true);
+    openShop(BOOSTER_TAB_HINTS, true);
     return;
   }
   logEvent("LEVSCR_HINT_USED", {{"level", PlistValue(packAndLevel("%i_%i"))}});

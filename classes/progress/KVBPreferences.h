@@ -235,10 +235,10 @@ public:
   static bool isEventAnalyticsEnabled();
   static bool isExternalAdsEnabled();
 
-private:
   // The shared preferences: the instance made last, null when none lives.
   static KVBPreferences*& sharedInstance();
 
+private:
   void initialiseFirstRun();
   int savedFormatVersion();
   void upgradeSavedData();

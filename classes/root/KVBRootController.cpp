@@ -3,6 +3,8 @@
 #include "GameCenter/GameCenter.h"
 #include "banners/BannerSystemsManager.h"
 #include "banners/ServerConfigManager.h"
+#include "classes/Superpowers/BoosterScreens.h"
+#include "classes/Superpowers/FreeSuperpowersChecker.h"
 #include "classes/VideoPlayer/GalleryServices.h"
 #include "classes/menu/MenuController.h"
 #include "classes/play/promo/BannerSlots.h"
@@ -46,6 +48,7 @@ KVBRootController::KVBRootController(ViewController* parent)
   cloudNotificationListener_ = create<CloudSupport>();
   GameRoot::install(this);
   GalleryServices::install();
+  BoosterScreens::install();
   setAlertPresenter(&presentAlertAsPopup);
   // The daily gift's schedule asks the configuration feed from the start.
   ServerConfigManager::instance().addDelegate(&DailyRewardServerConfig::instance());
@@ -55,6 +58,7 @@ KVBRootController::KVBRootController(ViewController* parent)
 KVBRootController::~KVBRootController() {
   setAlertPresenter(nullptr);
   GalleryServices::uninstall();
+  BoosterScreens::uninstall();
   TimerQueue::shared().cancelAll(this);
   // The GameCenter object goes with the root, and the posts it would take.
   AchievementReporter::cancelDelayedPosts();
@@ -113,6 +117,7 @@ void KVBRootController::activate() {
   KVBPreferences::setCurtainBannerWasForcedInThisSession(false);
   BannerSlots::installShared();
   BannerSystemsManager::sharedInstance().setFeedArrivedHandler(&bannerFeedArrived);
+  FreeSuperpowersChecker::sharedChecker().registerForPeriodicalUpdates();
   GalleryServices::startCartoonSource();
   activationDate_ = absoluteTime();
 }

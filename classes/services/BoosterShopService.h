@@ -1,33 +1,41 @@
 #pragma once
 
-#include "tillerkit/visual/BaseElement.h"
+#include "classes/popups/BluePopup.h"
+#include "classes/popups/Popup.h"
 
-// Told by the booster shop (and the popups that give boosters) when a saved
-// count changed and when the shop closed.
-class BoosterShopDelegate {
-public:
-  virtual ~BoosterShopDelegate() = default;
-  virtual void superpowersCountChangedAnimated(bool animated) = 0;
-  virtual void hintsCountChangedAnimated(bool animated) = 0;
-  virtual void magnetsCountChangedAnimated(bool animated) = 0;
-  virtual void superpowersPopupClosed() = 0;
+class BaseElement;
+class DailyReward;
+class SuperpowersPopupDelegate;
+
+// The tabs the booster shop opens on.
+enum BoosterShopTab : int {
+  BOOSTER_TAB_SUPERPOWERS = 0,
+  BOOSTER_TAB_HINTS = 1,
+  BOOSTER_TAB_MAGNETS = 2,
 };
 
-// The booster shop as the screens below the shop open it. The shop installs
-// itself here; until then nothing opens and the log says so.
+// The booster screens as the menu and the level screen open them: the shop,
+// the free gift and upgrade gift popups and the daily reward. Each opens over
+// the given view (added above its other children and shown) and answers the
+// popup, which its owner may keep until it closes; the delegates are not
+// retained. The booster screens install themselves here while the root
+// controller lives; until then nothing opens (logged) and null is answered.
 class BoosterShopService {
 public:
-  // The tab the shop opens on.
-  enum Tab { SUPERPOWERS_TAB = 0, HINTS_TAB = 1, MAGNETS_TAB = 2 };
-
   virtual ~BoosterShopService() = default;
-  // Shows the shop above the children of `view` on that tab and answers it
-  // (null when nothing was opened). The delegate is not retained: the shop
-  // tells it superpowersPopupClosed before it goes.
-  virtual BaseElement* openShop(BaseElement* view, BoosterShopDelegate* delegate, Tab tab);
 
-  // The installed shop (the stand-in when none is).
+  virtual Ref<Popup> openShop(BaseElement* view, SuperpowersPopupDelegate* delegate,
+                              BoosterShopTab tab);
+  // The pending free gift of the saved progress.
+  virtual Ref<Popup> openFreeGift(BaseElement* view, SuperpowersPopupDelegate* delegate);
+  // The one-time gift of an upgraded installation.
+  virtual Ref<Popup> openUpgradeGift(BaseElement* view, SuperpowersPopupDelegate* delegate);
+  // The chests of the day's reward; the popup tells `owner` when it has closed.
+  virtual Ref<BluePopup> openDailyReward(BaseElement* view, DailyReward* reward,
+                                         SuperpowersPopupDelegate* delegate,
+                                         BluePopupDelegate* owner);
+
   static BoosterShopService& current();
-  // Not owned; null goes back to the stand-in.
-  static void install(BoosterShopService* shop);
+  // Not owned; null goes back to the service that opens nothing.
+  static void install(BoosterShopService* service);
 };

@@ -11,6 +11,8 @@ NotificationRegistration*& installed() {
 
 void NotificationRegistration::registerForNotification() {}
 
+void NotificationRegistration::cancelLocalNotification(int) {}
+
 NotificationRegistration& NotificationRegistration::current() {
   static NotificationRegistration nothing;
   return installed() ? *installed() : nothing;

@@ -8,6 +8,9 @@ public:
   virtual ~NotificationRegistration() = default;
 
   virtual void registerForNotification();
+  // Cancels the scheduled local notification of that id (1: the daily-gift
+  // reminder).
+  virtual void cancelLocalNotification(int id);
 
   // The installed one (a do-nothing one when none is).
   static NotificationRegistration& current();

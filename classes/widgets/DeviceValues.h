@@ -13,6 +13,9 @@ inline float byDevice(float a, float b, float c) {
   return IS_RETINA || IS_IPAD ? b : a;
 }
 
+// A size of the base phone on this device: 1, 2 or 4 times it, as byDevice.
+inline float byDeviceScale(float units) { return units * byDevice(1, 2, 4); }
+
 // a without retina, b with it (tablet or not).
 inline float byRetina(float a, float b) { return IS_RETINA ? b : a; }
 
