@@ -280,8 +280,8 @@ void GameController::magnetPressed() {
         PlistValue::Dictionary{{"tab", PlistValue(std::string("magnet"))}});
     holdSceneForShop();
     // A shop that did not open cannot close: the level goes on at once.
-    if (BoosterShopService::current().openShop(activeView(), this,
-                                               BOOSTER_TAB_MAGNETS) == nullptr) {
+    if (BoosterShopService::current().openShop(activeView(), this, BOOSTER_TAB_MAGNETS) ==
+        nullptr) {
       superpowersPopupClosed();
     }
     return;

@@ -6,6 +6,7 @@
 #include "classes/play/SceneTouch.h"
 #include "classes/play/TutorialTip.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/services/BoosterShopService.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -194,11 +195,15 @@ TEST_F(GameControllerTest, ABoosterSpentUpdatesItsCounterAndTheSavedCount) {
 
   // With none left the shop is asked for; a shop that does not open leaves
   // the level running.
+  BoosterShopService& shop = BoosterShopService::current();
+  BoosterShopService noShop;
+  BoosterShopService::install(&noShop);
   KVBPreferences::setMagnetsCount(0);
   level.scene()->powerUpCandyMagnetActivate = false;
   level.onButtonPressed(GAME_BUTTON_CANDY_MAGNET);
   EXPECT_FALSE(level.scene()->powerUpCandyMagnetActivate);
   EXPECT_TRUE(level.scene()->updateable && level.scene()->touchable);
+  BoosterShopService::install(&shop);
 
   GameController::unlimited = {};
   level.onButtonPressed(GAME_BUTTON_RESTART);
