@@ -1,6 +1,7 @@
 // The player's fingers: the view's buttons first, then the scene by finger
 // slot; the replayed touches of a hint come back through the same way.
 
+#include "classes/hints/ReplayTouches.h"
 #include "classes/level/objects/Drawing.h"
 #include "classes/play/GameController.h"
 #include "classes/play/SceneTouch.h"
@@ -104,7 +105,8 @@ Ref<DynamicArray> GameController::sceneTouches(const TouchSet& touches,
 }
 
 // While a hint plays the player's own touches are dropped, unless the hint
-// stands still to show a gesture; its replayed touches always pass.
+// stands still to show a gesture; its replayed touches (touch records, handed
+// on by processTouches*) always pass.
 void GameController::handToScene(DynamicArray* records, TouchPhase phase, bool realTouch) {
   if (playHint_ && realTouch && !gameScene->pauseReplay) return;
   for (Object* object : *records) {
@@ -123,18 +125,22 @@ void GameController::handToScene(DynamicArray* records, TouchPhase phase, bool r
 }
 
 void GameController::processTouchesBegan(DynamicArray* touches) {
+  passTouchRecordsToScene(gameScene, touches);
   handToScene(touches, TOUCH_PHASE_BEGAN, false);
 }
 
 void GameController::processTouchesMoved(DynamicArray* touches) {
+  passTouchRecordsToScene(gameScene, touches);
   handToScene(touches, TOUCH_PHASE_MOVED, false);
 }
 
 void GameController::processTouchesEnded(DynamicArray* touches) {
+  passTouchRecordsToScene(gameScene, touches);
   handToScene(touches, TOUCH_PHASE_ENDED, false);
 }
 
 void GameController::processTouchesCanceled(DynamicArray* touches) {
+  passTouchRecordsToScene(gameScene, touches);
   handToScene(touches, TOUCH_PHASE_CANCELLED, false);
 }
 

@@ -1,22 +1,32 @@
 #include "classes/play/LevelHintSeam.h"
 
-#include <string>
-
-#include "platform/Log.h"
+#include "classes/level/TouchRecord.h"
 
 void LevelHintSeam::loadHint(int pack, int level) {
-  Log::debug("no recorded hint for level " + std::to_string(pack) + "-" + std::to_string(level));
+  hint_ = create<LevelHint>(level, pack);
+  hint_->loadHint();
 }
 
-void LevelHintSeam::startRecording(int /*pack*/, int /*level*/, bool /*candy*/, bool /*lamp*/) {
-  Log::info("hints cannot be recorded yet");
+void LevelHintSeam::startRecording(int pack, int level, bool candy, bool lamp) {
+  hint_ = create<LevelHint>(level, pack);
+  hint_->setCandyRecorded(candy);
+  hint_->setLampRecorded(lamp);
 }
 
-void LevelHintSeam::addTouch(Vector /*position*/, int /*index*/, int /*type*/, float /*time*/) {}
+// The finger's slot stands for its identity: a recording keeps no address.
+void LevelHintSeam::addTouch(Vector position, int index, int type, float time) {
+  if (hint_) hint_->addTouch(TouchRecord::make(type, index, time, index, position).get());
+}
 
-void LevelHintSeam::finishRecording() {}
+void LevelHintSeam::finishRecording() {
+  if (!hint_) return;
+  hint_->process();
+  hint_->saveHint();
+}
 
-bool LevelHintSeam::hasProcessedHintFor(int /*pack*/, int /*level*/) const { return false; }
+bool LevelHintSeam::hasProcessedHintFor(int pack, int level) const {
+  return hint_ && hint_->processed && hint_->pack == pack && hint_->level == level;
+}
 
 LevelHintSeam::Offer LevelHintSeam::notifyRestarted(int /*pack*/, int /*level*/) {
   return OFFER_NOTHING;

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "classes/hints/LevelHint.h"
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/visual/BaseElement.h"
 
-class LevelHintRecords;
-
 // What the level controller asks of the recorded hints: load the level's
 // solution, record a new one from the player's touches, and whether to offer
-// a hint after restarts. Until the hint records exist this answers as a
-// level without any hint: nothing is loaded or saved and no offer is due.
+// a hint after restarts. The offer popup is not shown yet: no offer is due.
 class LevelHintSeam {
 public:
   // What to do after a restart.
@@ -26,9 +24,12 @@ public:
   // Whether a processed solution of that level is held.
   bool hasProcessedHintFor(int pack, int level) const;
   // The held solution's step records, or null.
-  LevelHintRecords* records() const { return nullptr; }
+  LevelHintRecords* records() const { return hint_.get(); }
   // A restart of the level happened: what to offer.
   Offer notifyRestarted(int pack, int level);
   // The offer popup above the view's children; null when none was shown.
   BaseElement* showOfferPopup(BaseElement* view, Offer offer);
+
+private:
+  Ref<LevelHint> hint_;  // the level's loaded hint, or the recording
 };
