@@ -253,13 +253,17 @@ std::string archive(const PlistValue& value) {
   Archiver archiver;
   std::optional<uint64_t> root = archiver.encode(value);
   if (!root) return "";
+  return writeDocument(archiver.release(), *root);
+}
+
+std::string writeDocument(plist_t objects, uint64_t root) {
   plist_t top = plist_new_dict();
-  plist_dict_set_item(top, "root", plist_new_uid(*root));
+  plist_dict_set_item(top, "root", plist_new_uid(root));
   PlistPtr document(plist_new_dict());
   plist_dict_set_item(document.get(), "$archiver", plist_new_string(kArchiver));
   plist_dict_set_item(document.get(), "$version", plist_new_uint(kVersion));
   plist_dict_set_item(document.get(), "$top", top);
-  plist_dict_set_item(document.get(), "$objects", archiver.release());
+  plist_dict_set_item(document.get(), "$objects", objects);
   char* bytes = nullptr;
   uint32_t length = 0;
   plist_to_bin(document.get(), &bytes, &length);

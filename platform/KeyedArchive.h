@@ -1,5 +1,8 @@
 #pragma once
 
+#include <plist/plist.h>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +18,10 @@ namespace KeyedArchive {
 // The archive of the value as its "root" object; "" when the value holds a
 // kind that has no place in an archive of plain values (none, data, dates).
 std::string archive(const PlistValue& value);
+
+// The binary archive around an archiver's list of objects (taken over) whose
+// entry `root` is the archived object: for archivers of other classes.
+std::string writeDocument(plist_t objects, uint64_t root);
 
 // The root object of an archive of plain values. Nothing, with a reason in
 // `error`, when the bytes are not one: another archiver, classes other than

@@ -13,13 +13,13 @@
 #include <string_view>
 
 #include "platform/BinaryPlist.h"
+#include "platform/KeyedArchive.h"
 
 namespace HintArchive {
 
 namespace {
 
 constexpr const char* kArchiver = "NSKeyedArchiver";
-constexpr uint64_t kVersion = 100000;
 // A recorded play of several minutes at 60 steps a second stays far below
 // these; libplist builds a node per value, so the caps also bound memory.
 constexpr size_t kMaxBytes = 8 * 1024 * 1024;
@@ -65,19 +65,7 @@ public:
   }
 
   std::string finish(uint64_t root) {
-    plist_t top = plist_new_dict();
-    plist_dict_set_item(top, "root", plist_new_uid(root));
-    PlistPtr document(plist_new_dict());
-    plist_dict_set_item(document.get(), "$archiver", plist_new_string(kArchiver));
-    plist_dict_set_item(document.get(), "$version", plist_new_uint(kVersion));
-    plist_dict_set_item(document.get(), "$top", top);
-    plist_dict_set_item(document.get(), "$objects", objects_.release());
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(document.get(), &bytes, &length);
-    std::string out = bytes ? std::string(bytes, length) : std::string();
-    plist_to_bin_free(bytes);
-    return out;
+    return KeyedArchive::writeDocument(objects_.release(), root);
   }
 
 private:

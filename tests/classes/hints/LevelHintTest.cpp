@@ -8,12 +8,10 @@
 #include <fstream>
 
 #include "classes/hints/HintArchive.h"
+#include "classes/hints/HintFolders.h"
 #include "classes/hints/LevelHint.h"
-#include "platform/Paths.h"
 #include "support/ScopedDeviceFlags.h"
-#include "support/TempDir.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/core/ResourceMgr.h"
 
 namespace {
 
@@ -41,16 +39,6 @@ constexpr int C = TOUCH_RECORD_CANCELLED;
 
 class LevelHintTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    previousResources = ResourceMgr::resourceFolder();
-    ResourceMgr::setResourceFolder(shipped.path());
-    Paths::setDataDir(data.path());
-  }
-  void TearDown() override {
-    ResourceMgr::setResourceFolder(previousResources);
-    Paths::setDataDir("");
-  }
-
   Ref<LevelHint> hintOf(const std::vector<Touch>& touches) {
     Ref<LevelHint> hint = create<LevelHint>(4, 0);
     for (const Touch& t : touches) hint->addTouch(record(t).get());
@@ -65,10 +53,7 @@ protected:
     return HintArchive::archiveTouches({record({B, 0, time, 10, 10})});
   }
 
-  ScopedDeviceFlags phone{false, false, false};
-  TempDir shipped;
-  TempDir data;
-  std::string previousResources;
+  HintFolders folders;
 };
 
 TEST_F(LevelHintTest, FileNamesFollowTheLevelAndTheDevice) {
@@ -90,10 +75,11 @@ TEST_F(LevelHintTest, FileNamesFollowTheLevelAndTheDevice) {
   for (const Case& c : cases) {
     ScopedDeviceFlags device(c.ipad, c.retina, c.tall);
     LevelHint hint(c.level, c.pack);
-    EXPECT_EQ(hint.hintFileName(), shipped.path() + "/" + c.shippedTouches);
-    EXPECT_EQ(hint.candyFileName(), shipped.path() + "/" + c.shippedCandy);
-    EXPECT_EQ(hint.recordedLampFileName(), data.path() + "/" + c.recordedLamp);
-    EXPECT_EQ(hint.recordedHintFileName(), data.path() + "/" + hint.fileName(c.pack, c.level));
+    EXPECT_EQ(hint.hintFileName(), folders.shipped.path() + "/" + c.shippedTouches);
+    EXPECT_EQ(hint.candyFileName(), folders.shipped.path() + "/" + c.shippedCandy);
+    EXPECT_EQ(hint.recordedLampFileName(), folders.data.path() + "/" + c.recordedLamp);
+    EXPECT_EQ(hint.recordedHintFileName(),
+              folders.data.path() + "/" + hint.fileName(c.pack, c.level));
     EXPECT_EQ(hint.MIN_SWIPE_LENGTH, 30 * deviceScale());
     EXPECT_EQ(hint.MIN_TAP_DISTANCE, 40 * deviceScale());
   }

@@ -5,30 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "classes/hints/HintFolders.h"
 #include "classes/level/TouchRecord.h"
-#include "platform/Paths.h"
-#include "support/ScopedDeviceFlags.h"
-#include "support/TempDir.h"
-#include "tillerkit/core/ResourceMgr.h"
 
 namespace {
 
 class LevelHintSeamTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    previousResources = ResourceMgr::resourceFolder();
-    ResourceMgr::setResourceFolder(shipped.path());
-    Paths::setDataDir(data.path());
-  }
-  void TearDown() override {
-    ResourceMgr::setResourceFolder(previousResources);
-    Paths::setDataDir("");
-  }
-
-  ScopedDeviceFlags phone{false, false, false};
-  TempDir shipped;
-  TempDir data;
-  std::string previousResources;
+  HintFolders folders;
 };
 
 TEST_F(LevelHintSeamTest, ARecordedSwipeIsTheLevelsHintNextTime) {
