@@ -71,7 +71,8 @@ public:
   void loadPack(const int* pack) override;
   // Frees the loaded mapped ids of the pack, last to first.
   void freePack(const int* pack) override;
-  // Whether the id is the mapped id of one of the box's level-object pictures.
+  // Whether the id is the mapped id of a level-object picture that the box or
+  // an earlier box brings (a box's levels mix in the objects of earlier boxes).
   bool loadResForPack(int id, int box);
   // loadPack for the ids that loadResForPack accepts.
   void loadResPackForPack(const int* pack, int box);

@@ -53,25 +53,27 @@ constexpr LetteringRow kLettering[] = {
     {"ko", 397, 407}, {"ja", 398, 408}, {"it", 399, 409}, {"es", 400, 410}, {"br", 401, 411},
 };
 
-// The standard ids of the level-object pictures each box's levels use.
+// The standard ids of the level-object pictures that each box brings: a
+// box's levels use its own objects and mix in those of the boxes before it,
+// so a box loads what it and every earlier box bring.
 const std::vector<int> kBoxObjects[KVBResourceMgr::BOXES_COUNT] = {
-    {234, 162, 163, 161, 164, 172},
-    {175, 234, 173, 161, 164, 162},
-    {172, 234, 164, 162, 173, 175, 163, 165, 161},
-    {176, 172, 234, 173, 175, 164, 163, 161, 165, 162},
-    {234, 175, 172, 162, 165, 161},
-    {179, 234, 180, 175, 176, 161, 172},
-    {171, 175, 234, 172, 164, 165, 162, 161, 173, 163},
-    {164, 234, 161, 175, 162, 172, 173, 171, 163, 165},
-    {169, 234, 168, 180, 179, 167, 170, 166, 176, 164, 161, 175, 171, 162, 173, 172, 163},
-    {177, 234, 175, 176, 161, 162, 163, 164, 179, 172, 173},
-    {178, 234, 175, 179, 180, 176, 161, 162, 163, 164},
-    {179, 180, 181, 182, 234, 175, 161, 162, 163, 164, 176, 177, 169, 170},
-    {183, 234, 177, 179, 180, 178, 176, 175, 161, 162, 163, 164, 172, 181, 182, 173},
-    {184, 181, 179, 180, 182, 183, 175, 172, 161, 164, 178, 176, 169, 170, 177},
-    {185, 234, 176, 181, 179, 182, 161, 162, 163, 164, 183, 168, 170, 175, 172, 177},
-    {186, 187, 234, 183, 181, 182, 175, 176, 164, 172, 177, 179, 180},
-    {187, 179, 180, 186, 175, 176, 161, 162, 163, 164, 183, 174, 234, 172, 170},
+    {234, 161, 162, 163, 164},            // paper: tutorial signs, plain spikes
+    {},                                   // velvet: bubbles (game pictures)
+    {175},                                // tin: pumps
+    {176},                                // wizard: socks
+    {},                                   // heart: candy halves (game pictures)
+    {171, 172, 166, 167, 168, 169, 170},  // puzzle: wheels, sliders, rotatable spikes
+    {173, 179, 180},                      // present: spiders, bouncers
+    {},                                   // comet: gravity switch (game pictures)
+    {174, 165},                           // workshop: belts, electric spikes
+    {177},                                // hive: bees
+    {178},                                // disco: discs
+    {181, 182},                           // haunted: ghosts
+    {183},                                // boiler: steam tubes
+    {184, 186, 187},                      // lamp: lanterns, light bulbs, sleep letters
+    {},                                   // pantry: weights and rockets (game and pump pictures)
+    {185},                                // cushion: box gaps
+    {},                                   // clockwork: everything before
 };
 
 // A pack of the ids first..last, ended by RESOURCE_PACK_END.
@@ -165,9 +167,11 @@ bool KVBResourceMgr::loadResForPack(int id, int box) {
     reportAssertion("Unexpected pack: " + std::to_string(box));
     return false;
   }
-  for (int object : kBoxObjects[box]) {
-    if (id == handleRetinaResource(object)) {
-      return true;
+  for (int b = 0; b <= box; ++b) {
+    for (int object : kBoxObjects[b]) {
+      if (id == handleRetinaResource(object)) {
+        return true;
+      }
     }
   }
   return false;

@@ -122,22 +122,39 @@ TEST(KVBResourceMgrMaps, LetteringFollowsTheLocaleAndCandyTheChoice) {
   }
 }
 
-TEST(KVBResourceMgrPacks, ABoxLoadsOnlyItsLevelObjects) {
+// A box loads the level objects it brings and those of the boxes before it
+// (their levels mix in earlier objects), nothing of later boxes.
+TEST(KVBResourceMgrPacks, ABoxLoadsOnlyTheLevelObjectsOfItselfAndEarlierBoxes) {
   GeneratedResources resources;
+  struct Case {
+    int box;
+    int queued;
+    std::vector<int> loaded;
+    std::vector<int> notLoaded;
+  };
+  const Case cases[] = {
+      {0, 4, {161, 162, 163, 164}, {165, 172, 175}},
+      {6, 16, {161, 171, 172, 173, 175, 176, 179, 180}, {165, 174, 177}},
+      {16, 27, {165, 174, 177, 178, 181, 185, 186, 187}, {}},
+  };
   for (const char* profile : {"phone", "retina"}) {
     DeviceScope device(profile);
-    KVBResourceMgr mgr;
-    const std::vector<int> levelObjects = pack(161, 187);
-    mgr.initLoading();
-    mgr.loadResPackForPack(levelObjects.data(), 0);
-    EXPECT_EQ(mgr.loadCount(), 5) << "234 is in box 0's list but not in the pack";
-    mgr.loadImmediately();
-    for (int id : {161, 162, 163, 164, 172}) {
-      EXPECT_TRUE(mgr.hasResource(M::handleRetinaResource(id))) << profile << " " << id;
+    for (const Case& c : cases) {
+      KVBResourceMgr mgr;
+      const std::vector<int> levelObjects = pack(161, 187);
+      mgr.initLoading();
+      mgr.loadResPackForPack(levelObjects.data(), c.box);
+      EXPECT_EQ(mgr.loadCount(), c.queued) << profile << " box " << c.box;
+      mgr.loadImmediately();
+      for (int id : c.loaded) {
+        EXPECT_TRUE(mgr.hasResource(M::handleRetinaResource(id))) << profile << " " << id;
+      }
+      for (int id : c.notLoaded) {
+        EXPECT_FALSE(mgr.hasResource(M::handleRetinaResource(id))) << profile << " " << id;
+      }
     }
-    EXPECT_FALSE(mgr.hasResource(M::handleRetinaResource(165)));
-    EXPECT_TRUE(mgr.loadResForPack(M::handleRetinaResource(234), 0));
-    EXPECT_FALSE(mgr.loadResForPack(M::handleRetinaResource(177), 0));
+    KVBResourceMgr mgr;
+    EXPECT_TRUE(mgr.loadResForPack(M::handleRetinaResource(234), 0)) << "not in the pack itself";
   }
 }
 
