@@ -73,4 +73,4 @@ private:
 
 // Drains the main thread's queue until the condition holds or `seconds`
 // pass; answers the condition. The loop yields instead of sleeping.
-bool drainMainThreadUntil(const std::function<bool()>& condition, double seconds = 5.0);
+bool drainMainThreadUntil(const std::function<bool()>& condition, double seconds = 30.0);

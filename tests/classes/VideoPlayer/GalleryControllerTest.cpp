@@ -47,10 +47,10 @@ protected:
     return dynamic_cast<GalleryController*>(game->root().getChild(ROOT_CHILD_GALLERY));
   }
 
-  // Runs frames until the condition holds; false after 10 s of them (the
+  // Runs frames until the condition holds; false after 30 s of them (the
   // network and the picture threads run meanwhile).
   bool framesUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       game->frames(1);

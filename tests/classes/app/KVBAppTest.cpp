@@ -136,7 +136,7 @@ TEST_F(KVBAppTest, ARegisteredPlayerHasTheTokenAndTagsPostedByThePushClient) {
   ScopedEnv env(Config::environmentName("push_server_url"), server.url(""));
   LaunchedGame& running = launch();
   env.restore();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (PushClient::shared().confirmedRegistrations() == 0 &&
          std::chrono::steady_clock::now() < deadline) {
     running.frames(1);

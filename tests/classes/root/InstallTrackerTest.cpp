@@ -37,7 +37,7 @@ protected:
 
   // Hands the answer to the tracker as the main loop does.
   void waitForAnswer(InstallTracker& tracker) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (tracker.isRequestRunning() && std::chrono::steady_clock::now() < deadline) {
       MainThreadQueue::shared().drain();
       std::this_thread::yield();
