@@ -100,6 +100,12 @@ struct StringTableEntry {
   std::string file;
   std::vector<std::string> locales;
   std::vector<StringEntry> strings;
+  // The folder of the texts kept beside the manifest (StringTranslations.h);
+  // empty when every text is in the manifest.
+  std::string translations;
+  // The locale whose text the file gives where another locale has none;
+  // empty: such a locale has no string there.
+  std::string fallback;
   std::string source;
   int line = 0;
 };
