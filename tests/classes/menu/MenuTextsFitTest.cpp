@@ -24,9 +24,18 @@
 namespace {
 
 const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
-const int kViews[] = {MENU_VIEW_MAIN,     MENU_VIEW_OPTIONS,      MENU_VIEW_ABOUT,
-                      MENU_VIEW_CREDITS,  MENU_VIEW_RESET,        MENU_VIEW_CLOUD,
-                      MENU_VIEW_PROGRESS, MENU_VIEW_SEASON_SELECT};
+const int kViews[] = {MENU_VIEW_MAIN,
+                      MENU_VIEW_OPTIONS,
+                      MENU_VIEW_ABOUT,
+                      MENU_VIEW_CREDITS,
+                      MENU_VIEW_RESET,
+                      MENU_VIEW_CLOUD,
+                      MENU_VIEW_PROGRESS,
+                      MENU_VIEW_SEASON_SELECT,
+                      MENU_VIEW_PACK_SELECT,
+                      MENU_VIEW_PACK_SELECT + 1,
+                      MENU_VIEW_PACK_SELECT + 2,
+                      MENU_VIEW_DRAWINGS};
 
 // The room a text has: its button's picture for a label, less twice the
 // width of any picture set on the button's ends (the label is centred), else
