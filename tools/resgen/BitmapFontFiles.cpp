@@ -2,12 +2,15 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "resgen/AtlasLayout.h"
 #include "resgen/GlyphFaces.h"
 #include "resgen/RawTextureFile.h"
+#include "resgen/StringTranslations.h"
 #include "resgen/XmlEscape.h"
+#include "tillerkit/base/UnicodeText.h"
 
 namespace resgen {
 
@@ -178,12 +181,46 @@ bool addFile(GeneratedFiles& files, const std::string& name, std::vector<std::ui
   return true;
 }
 
+// The characters of the string table's texts the font lacks, below its
+// limit, in the order they first appear (strings in table order, each in the
+// table's locale order); spaces, newlines and the invisible break '*' are
+// never drawn from a cell.
+std::string textCharacters(const FontEntry& font, const ResourceManifest& manifest,
+                           std::vector<std::string>& errors) {
+  const auto table =
+      std::find_if(manifest.stringTables.begin(), manifest.stringTables.end(),
+                   [&](const StringTableEntry& t) { return t.file == font.textsOf; });
+  if (table == manifest.stringTables.end()) {
+    errors.push_back(font.source + ":" + std::to_string(font.line) + ": no string table writes " +
+                     font.textsOf);
+    return "";
+  }
+  std::u32string known = codePointsOf(font.chars);
+  std::u32string added;
+  for (const StringEntry& entry : table->strings) {
+    for (const std::string& locale : table->locales) {
+      const std::string* text = textIn(*table, entry, locale);
+      for (const char32_t c : text != nullptr ? codePointsOf(*text) : std::u32string()) {
+        if (c <= U' ' || c == U'*' || c >= font.textsBelow ||
+            known.find(c) != std::u32string::npos) {
+          continue;
+        }
+        known.push_back(c);
+        added.push_back(c);
+      }
+    }
+  }
+  return toUtf8(added);
+}
+
 }  // namespace
 
 bool generateFonts(const ResourceManifest& manifest, GeneratedFiles& files,
                    std::vector<std::string>& errors) {
   const size_t errorsBefore = errors.size();
-  for (const FontEntry& font : manifest.fonts) {
+  for (const FontEntry& listed : manifest.fonts) {
+    FontEntry font = listed;
+    if (!font.textsOf.empty()) font.chars += textCharacters(font, manifest, errors);
     const std::string where = font.source + ":" + std::to_string(font.line);
     for (int scale : font.scales) {
       FontAtlas atlas(font, scale);

@@ -1,5 +1,7 @@
 #include "resgen/FontManifest.h"
 
+#include <charconv>
+
 #include "resgen/ManifestValues.h"
 
 namespace resgen {
@@ -61,6 +63,16 @@ void readFontEntry(const std::function<const std::string*(const std::string&)>& 
     fail("<font> needs its characters, without a space (a space advances by \"space\")");
   }
   if (const std::string* faces = find("faces")) font.faces = *faces;
+  if (const std::string* table = find("textsOf")) font.textsOf = *table;
+  if (const std::string* below = find("textsBelow")) {
+    unsigned long code = 0;
+    const auto [end, error] =
+        std::from_chars(below->data(), below->data() + below->size(), code, 16);
+    if (error != std::errc() || end != below->data() + below->size() || code == 0) {
+      fail("bad value \"" + *below + "\" for textsBelow (a code point in hex)");
+    }
+    font.textsBelow = static_cast<char32_t>(code);
+  }
   if (const std::string* scales = find("scales")) readScales(*scales, font, fail);
   if (const std::string* kerning = find("kerning")) readKerning(*kerning, font, fail);
   readAttribute(find, "size", font.size, fail);

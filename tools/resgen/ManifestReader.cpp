@@ -12,6 +12,7 @@
 #include "resgen/ManifestValues.h"
 #include "resgen/MediaManifest.h"
 #include "resgen/ResourceRows.h"
+#include "resgen/StringTranslations.h"
 
 namespace resgen {
 
@@ -156,6 +157,11 @@ void ManifestParse::end() {
     return;
   }
   localeText_ = nullptr;
+  if (stack_.back() == "strings" && !into_.stringTables.back().translations.empty()) {
+    StringTableEntry& table = into_.stringTables.back();
+    addTranslations(table, table.translations,
+                    [&](const std::string& message) { errors_.push_back(message); });
+  }
   stack_.pop_back();
 }
 
@@ -287,6 +293,15 @@ void ManifestParse::startStrings(Attributes& attributes) {
   }
   if (table.locales.empty()) {
     fail("<strings> needs its locales, separated by commas");
+  }
+  if (const std::string* folder = attributes.find("translations")) {
+    table.translations = (std::filesystem::path(path_).parent_path() / *folder).string();
+  }
+  if (const std::string* fallback = attributes.find("fallback")) {
+    table.fallback = *fallback;
+    if (std::find(table.locales.begin(), table.locales.end(), *fallback) == table.locales.end()) {
+      fail("the fallback locale " + *fallback + " is not among the table's locales");
+    }
   }
   checkAllUsed("strings", attributes);
   into_.stringTables.push_back(table);

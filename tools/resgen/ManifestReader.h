@@ -13,7 +13,7 @@ namespace resgen {
 //     <font file="NAME.raw" chars="..." size=".." height=".." .../>
 //     <sound file="NAME.caf|.wav" encoding=".." notes=".." .../>
 //     <movie file="NAME.mov" frames=".." .../>
-//     <strings file="NAME.xml" locales="en,ru">
+//     <strings file="NAME.xml" locales="en,ru" [translations="FOLDER"] [fallback="en"]>
 //       <string name="KEY"><en>text</en><ru>text</ru></string> ...
 //     </strings>
 //   </manifest>
@@ -23,7 +23,9 @@ namespace resgen {
 // file its quads' pictures come from (named from the manifest's folder; each
 // quad's "art" is an element id of it, SvgArt.h), or "placeholder" marks it
 // as labelled shapes no player sees yet; a string's "index" is its position
-// in the table.
+// in the table; a table's "translations" folder (named from the manifest's
+// folder) holds the texts of its other locales (StringTranslations.h), its
+// "fallback" the locale whose text fills the others' gaps.
 // Unknown elements and attributes are mistakes, so that a typing error in the
 // manifest stops the build instead of silently drawing a default.
 class ManifestReader {

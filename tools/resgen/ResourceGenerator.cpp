@@ -1,12 +1,17 @@
 #include "resgen/ResourceGenerator.h"
 
+#include <cstdio>
+#include <set>
+
 #include "resgen/AtlasLayout.h"
+#include "resgen/GlyphFaces.h"
 #include "resgen/HighResolution.h"
 #include "resgen/ImageEncoding.h"
 #include "resgen/PictureRenderer.h"
 #include "resgen/RawTextureFile.h"
 #include "resgen/StringTableFile.h"
 #include "resgen/TextureDescription.h"
+#include "tillerkit/base/UnicodeText.h"
 
 namespace resgen {
 
@@ -64,6 +69,26 @@ void addPictureFiles(const TextureEntry& texture, FileCollector& out, const std:
   }
 }
 
+// Texts are drawn from the bitmap fonts and, for the letters those lack, from
+// the run-time face chain, which is the generator's default chain: a letter
+// none of its faces has would show as nothing on screen, so it stops the
+// build here.
+void checkCharacters(const StringTableEntry& table, FileCollector& out, const std::string& where) {
+  const GlyphFaces faces(GlyphFaces::defaultChain(), 16);
+  std::set<char32_t> checked;
+  for (const StringEntry& entry : table.strings) {
+    for (const auto& [locale, text] : entry.texts) {
+      for (const char32_t c : toCodePoints(text)) {
+        if (c < 0x20 || !checked.insert(c).second || faces.glyphFor(c).face != nullptr) continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        out.fail(where,
+                 "string " + entry.name + " <" + locale + ">: no face of the chain draws " + code);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string alphaPictureName(const std::string& jpegName) {
@@ -100,7 +125,9 @@ bool generateResources(ResourceManifest& manifest, GeneratedFiles& files,
     }
   }
   for (const StringTableEntry& table : manifest.stringTables) {
-    out.add(table.file, writeStringTable(table), table.source + ":" + std::to_string(table.line));
+    const std::string where = table.source + ":" + std::to_string(table.line);
+    checkCharacters(table, out, where);
+    out.add(table.file, writeStringTable(table), where);
   }
   return errors.size() == errorsBefore;
 }

@@ -100,6 +100,12 @@ struct StringTableEntry {
   std::string file;
   std::vector<std::string> locales;
   std::vector<StringEntry> strings;
+  // The folder of the texts kept beside the manifest (StringTranslations.h);
+  // empty when every text is in the manifest.
+  std::string translations;
+  // The locale whose text the file gives where another locale has none;
+  // empty: such a locale has no string there.
+  std::string fallback;
   std::string source;
   int line = 0;
 };
@@ -112,6 +118,11 @@ struct FontEntry {
   std::vector<int> scales{1};        // 1, 2 and 4 are known
   std::string chars;                 // UTF-8, one glyph each, in quad order
   std::string faces;                 // the face chain; empty: the default chain
+  // The file of a string table whose texts' characters below `textsBelow`
+  // are added after `chars` (the others are left to the run-time glyphs);
+  // empty: none.
+  std::string textsOf;
+  char32_t textsBelow = 0x1100;
   int size = 16;                     // pixel size of the faces
   int top = 0;                       // from the top of a cell to the top of the line box
   int height = 0;                    // cell height (the font height)

@@ -1,5 +1,6 @@
 #include "resgen/StringTableFile.h"
 
+#include "resgen/StringTranslations.h"
 #include "resgen/XmlEscape.h"
 
 namespace resgen {
@@ -13,8 +14,10 @@ std::string writeStringTable(const StringTableEntry& table) {
                      escapeXml(locales) + "\">\n";
   for (const StringEntry& entry : table.strings) {
     text += "  <string name=\"" + escapeXml(entry.name) + "\">";
-    for (const auto& [locale, words] : entry.texts) {
-      text += "<" + locale + ">" + escapeXml(words) + "</" + locale + ">";
+    for (const std::string& locale : table.locales) {
+      if (const std::string* words = textIn(table, entry, locale)) {
+        text += "<" + locale + ">" + escapeXml(*words) + "</" + locale + ">";
+      }
     }
     text += "</string>\n";
   }

@@ -262,6 +262,8 @@ TEST_F(MenuControllerTest, ALanguageChangeRebuildsEveryViewInTheNewLanguage) {
   auto* strings = dynamic_cast<Strings*>(
       Application::sharedResourceMgr()->getResource(GAME_STRINGS_RESOURCE).get());
   ASSERT_NE(strings, nullptr);
+  // A table that ships only these three languages.
+  std::erase_if(strings->locales, [](const auto& locale) { return locale.first != "en"; });
   for (const char* locale : {"ru", "zh"}) {
     Ref<LocaleSet> set = create<LocaleSet>();
     set->setStringAtIndex(std::string("Play-") + locale, 0);

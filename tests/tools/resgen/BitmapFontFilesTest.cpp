@@ -41,6 +41,28 @@ const char* const kFont =
     R"(<manifest><font file="f.raw" scales="1,2" chars="AVж" size="20" top="4" height="30" margin="1")"
     R"( charoff="-1" lineoff="-6" space="7" outline="#000000" stroke="2" outlineY="1" kerning="AV:-3,Vж:2"/></manifest>)";
 
+// The texts' letters below the limit that the list lacks come after it, once
+// each, in the order the texts use them; others stay with the run-time glyphs.
+TEST(BitmapFontFiles, AddsTheLettersOfAStringTablesTexts) {
+  const ResourceManifest manifest = manifestOf(
+      R"(<manifest><font file="f.raw" chars="AB" textsOf="s.xml" textsBelow="3000" size="20" height="30"/>)"
+      R"(<strings file="s.xml" locales="en,ru,ja" fallback="en">)"
+      R"(<string name="X"><en>A*B C</en><ru>Жук ж</ru><ja>ジ</ja></string>)"
+      R"(<string name="Y"><en>Ñ
+Ж</en></string></strings></manifest>)");
+  GeneratedFiles files;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(generateFonts(manifest, files, errors)) << (errors.empty() ? "" : errors[0]);
+  EXPECT_NE(textOf(files.at("f.raw.info.xml")).find("<chars>ABCЖукжÑ</chars>"), std::string::npos)
+      << textOf(files.at("f.raw.info.xml"));
+  const ResourceManifest noTable = manifestOf(
+      R"(<manifest><font file="f.raw" chars="A" textsOf="none.xml" size="20" height="30"/></manifest>)");
+  errors.clear();
+  EXPECT_FALSE(generateFonts(noTable, files, errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("no string table writes none.xml"), std::string::npos) << errors[0];
+}
+
 TEST(BitmapFontFiles, DescribesEveryScaleWithScaledMetrics) {
   GeneratedFiles files;
   std::vector<std::string> errors;
@@ -110,6 +132,8 @@ TEST(BitmapFontFiles, MistakesSayWhere) {
        "unknown attribute colour on <font>"},
       {R"(<manifest><font file="f.raw" chars="A" size="20" height="30" kerning="AV"/></manifest>)",
        "bad kerning pair"},
+      {R"(<manifest><font file="f.raw" chars="A" size="20" height="30" textsBelow="U+3000"/></manifest>)",
+       "bad value \"U+3000\" for textsBelow"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors;

@@ -348,7 +348,8 @@ struct BadManifest {
 
 TEST(ResourceGenerator, MistakesStopTheBuildAndSayWhere) {
   const BadManifest cases[] = {
-      {"<manifest>\n<texture placeholder=\"true\" file=\"a.raw\" widht=\"4\" height=\"4\"/></manifest>",
+      {"<manifest>\n<texture placeholder=\"true\" file=\"a.raw\" widht=\"4\" "
+       "height=\"4\"/></manifest>",
        ":2: unknown attribute widht on <texture>"},
       {"<manifest>\n<texture placeholder=\"true\" file=\"a.raw\" width=\"8\" height=\"8\">\n"
        "<quad name=\"q\" x=\"4\" y=\"0\" w=\"8\" h=\"8\"/></texture></manifest>",
@@ -359,6 +360,9 @@ TEST(ResourceGenerator, MistakesStopTheBuildAndSayWhere) {
       {"<manifest><strings file=\"s.xml\" locales=\"en\">\n<string><de>Hallo</de></string>"
        "</strings></manifest>",
        ":2: locale <de> is not among the table's locales"},
+      {"<manifest>\n<strings file=\"s.xml\" locales=\"en\">"
+       "<string name=\"TIBETAN\"><en>\u0F40</en></string></strings></manifest>",
+       ":2: string TIBETAN <en>: no face of the chain draws U+0F40"},
   };
   Scratch scratch;
   for (const BadManifest& c : cases) {

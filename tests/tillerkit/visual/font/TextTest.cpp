@@ -58,8 +58,13 @@ TEST(Text, BreaksLines) {
       {"a leftover of break characters only is no line", "ab\n*", 100, {"ab"}, 2},
       {"nor is one of spaces and stars", "ab\n* *", 100, {"ab"}, 2},
       {"a whole character outside the basic plane", "a\U0001F600", 100, {"a\U0001F600"}, 1},
+      {"kana and Han break between any two", "あいう漢字", 30, {"あいう", "漢字"}, 5},
+      {"but never before a closing mark", "あいう。え", 30, {"あい", "う。え"}, 5},
+      {"nor after an opening bracket", "あい「う」", 30, {"あい", "「う」"}, 5},
+      {"a space before them stays the break", "ab あいう", 30, {"ab", "あいう"}, 5},
   };
-  Ref<Font> font = letters();
+  Ref<Font> font = makeCellFont(U"abcdefghijklmnopqrstuvwxyz.あいうえ漢字。「」", 10, 20);
+  font->setCharOffsetLineOffsetSpaceWidth(0, 0, 5);
   for (const Case& c : cases) {
     AssertionCapture reports;
     Ref<Text> text = laidOut(font.get(), c.s, c.wrapWidth);

@@ -20,8 +20,28 @@ struct LineBounds {
   size_t end;  // one past the last character
 };
 
-// Greedy breaking at spaces, newlines and '*'; a word that does not fit goes
-// to the next line, unless the line has no break opportunity yet.
+// Kana, Han and their punctuation are written without spaces: a line may
+// break before any of them, except before the marks that close a phrase or
+// lengthen a sound, and after an opening bracket.
+bool isWrittenWithoutSpaces(char32_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF60);
+}
+
+bool neverStartsALine(char32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"、。，．：；！？）」』】〉》〕ー…・ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+
+bool neverEndsALine(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（「『【〈《〔";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
+// Greedy breaking at spaces, newlines, '*' and before the characters of
+// scripts written without spaces; a word that does not fit goes to the next
+// line, unless the line has no break opportunity yet.
 class LineBreaker {
 public:
   LineBreaker(FontGeneric& font, const std::u32string& s, float wrapWidth, bool wrapLongWords)
@@ -51,6 +71,11 @@ private:
       wordWidth_ = cut(advance(i));
       wrapIdx_ = i;
       next_ = i;
+    } else if (opensABreakBefore(i)) {
+      lineWidth_ = cut(lineWidth_ + wordWidth_);
+      wordWidth_ = cut(advance(i));
+      wrapIdx_ = i;
+      next_ = i;
     } else if (c == U'\n' || c == U'*') {
       lineWidth_ = cut(lineWidth_ + wordWidth_);
       wordWidth_ = 0;
@@ -69,6 +94,12 @@ private:
     if (c == U'\n' || (wordWidth_ + lineWidth_ > wrap_ && wrapIdx_ != lineStart_))
       return endLine(i);
     return i + 1;
+  }
+
+  bool opensABreakBefore(size_t i) const {
+    // After a space the space itself is the break.
+    return isWrittenWithoutSpaces(s_[i]) && !neverStartsALine(s_[i]) && i > 0 &&
+           s_[i - 1] != U' ' && !neverEndsALine(s_[i - 1]);
   }
 
   // Ends the line at wrapIdx and starts the next one after the spaces there;

@@ -1,0 +1,107 @@
+// Every text of the menu screens fits the room its screen gives it, in every
+// language the game ships, at both device scales: a button's label (after
+// the button has scaled it down to fit, as far as it may) stays on the
+// button, a wrapped text's lines stay within its width, and nothing is wider
+// than the screen.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classes/app/LaunchedGame.h"
+#include "classes/menu/MenuController.h"
+#include "classes/widgets/ElementTree.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/visual/GenericButton.h"
+#include "tillerkit/visual/View.h"
+#include "tillerkit/visual/font/Text.h"
+
+namespace {
+
+const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
+const int kViews[] = {MENU_VIEW_MAIN,
+                      MENU_VIEW_OPTIONS,
+                      MENU_VIEW_ABOUT,
+                      MENU_VIEW_CREDITS,
+                      MENU_VIEW_RESET,
+                      MENU_VIEW_CLOUD,
+                      MENU_VIEW_PROGRESS,
+                      MENU_VIEW_SEASON_SELECT,
+                      MENU_VIEW_PACK_SELECT,
+                      MENU_VIEW_PACK_SELECT + 1,
+                      MENU_VIEW_PACK_SELECT + 2,
+                      MENU_VIEW_DRAWINGS};
+
+// The room a text has: its button's picture for a label, less twice the
+// width of any picture set on the button's ends (the label is centred), else
+// its own width (the wrap width, or the string's); never more than the screen.
+float roomFor(const Text& text) {
+  BaseElement* picture = text.parent;
+  BaseElement* button = picture != nullptr ? picture->parent : nullptr;
+  if (dynamic_cast<const GenericButton*>(button) == nullptr) {
+    return std::min(text.width * text.scaleX, SCREEN_WIDTH);
+  }
+  float room = picture->width;
+  // A cell of the button's own size holds the pictures set on its ends.
+  BaseElement* cell = button->parent;
+  if (cell != nullptr && cell->width == button->width && cell->height == button->height) {
+    BaseElement* row = cell;
+    for (int i = 0; i < row->childsCount(); ++i) {
+      const BaseElement* beside = row->getChild(i);
+      if (beside != button && beside->visible) {
+        room -= 2 * beside->width;
+      }
+    }
+  }
+  return std::min(room, SCREEN_WIDTH);
+}
+
+// "view: text (width > room)" for every text of the view that overflows.
+std::vector<std::string> overflowsIn(int viewID, BaseElement* view) {
+  std::vector<std::string> found;
+  findElement(view, [&](BaseElement* e) {
+    auto* text = dynamic_cast<Text*>(e);
+    if (text == nullptr || !text->getString() || !text->visible) return false;
+    const float width = text->getRealWidth() * text->scaleX;
+    const float room = roomFor(*text);
+    // Line breaking cuts widths to whole pixels, and pictures have clear
+    // edges: a text may pass its room by a few pixels.
+    if (width > room * 1.01f + 2.5f) {
+      std::ostringstream line;
+      line << "view " << viewID << ": \"" << *text->getString() << "\" (" << width << " > " << room
+           << ")";
+      found.push_back(line.str());
+    }
+    return false;
+  });
+  return found;
+}
+
+class MenuTextsFitTest : public GameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
+  ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  MenuController* menu = game->menu();
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    setCurrentLocale(language);
+    Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
+    menu->changeLang();
+    for (int viewID : kViews) {
+      BaseElement* view = menu->getView(viewID);
+      ASSERT_NE(view, nullptr) << viewID;
+      layOut(*view);
+      for (const std::string& overflow : overflowsIn(viewID, view)) ADD_FAILURE() << overflow;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MenuTextsFitTest, ::testing::Values("phone", "retina"));
+
+}  // namespace
