@@ -9,7 +9,9 @@
 // and the stars are placed later, on the path of a play that wins.
 // Box 1 has ropes, hooks that grab and spikes; box 2 brings bubbles, box 3
 // pumps, box 4 socks, box 5 a candy in two halves, box 7 bouncers and
-// spiders, each box mixing in the
+// spiders, box 9 conveyor belts under the hooks and electric spikes, box
+// 10 helicopter hooks and hooks a bee carries, box 11 discs the hooks lie
+// on, each box mixing in the
 // objects of the boxes before it (of those the proposer places).
 // A teaching layout shows the box's new object alone with one rope.
 class LayoutProposer {
@@ -30,4 +32,14 @@ private:
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
   void addSocks(LevelLayout& layout, bool teaching, Random& random) const;
   void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
+
+  // Boxes 9 to 11, in LayoutProposerWorkshop.cpp, LayoutProposerHive.cpp
+  // and LayoutProposerDisco.cpp: these turn the ropes' hooks into the box's
+  // hooks, or lay the box's object under them.
+  void addBelts(LevelLayout& layout, bool teaching, Random& random) const;
+  void addElectricSpikes(LevelLayout& layout, Random& random) const;
+  void addHiveHooks(LevelLayout& layout, bool teaching, Random& random) const;
+  void addDiscs(LevelLayout& layout, bool teaching, Random& random) const;
+  // The rope hooks of the candy (hooks with a fixed rope), by their place in `pieces`.
+  static std::vector<size_t> ropeHooks(const LevelLayout& layout);
 };

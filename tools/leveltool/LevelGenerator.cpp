@@ -25,6 +25,13 @@ constexpr int kStarsEndBefore = 10;
 // Points of the path left of this lie nowhere: the whole candy is not in play.
 constexpr float kOffMap = -1000;
 
+// The frame of the first action of that kind, or -1.
+int firstFrameOf(const std::vector<LevelAction>& actions, LevelAction::Kind kind) {
+  const auto first = std::find_if(actions.begin(), actions.end(),
+                                  [kind](const LevelAction& a) { return a.kind == kind; });
+  return first == actions.end() ? -1 : first->frame;
+}
+
 float distance(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
 Vector pointOf(const LevelLayout::Piece& piece) {
   return Vector{static_cast<float>(piece.x), static_cast<float>(piece.y)};
@@ -112,12 +119,12 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
     case KeepRules::Mechanism::Sock: return play.sockFrame;
     case KeepRules::Mechanism::Bouncer: return play.bounceFrame;
     case KeepRules::Mechanism::Halves: return play.joinFrame;
-    case KeepRules::Mechanism::Pump: {
-      const auto blow = std::find_if(actions.begin(), actions.end(), [](const LevelAction& a) {
-        return a.kind == LevelAction::Kind::Pump;
-      });
-      return blow == actions.end() ? -1 : blow->frame;
-    }
+    case KeepRules::Mechanism::Pump: return firstFrameOf(actions, LevelAction::Kind::Pump);
+    case KeepRules::Mechanism::Belt: return play.beltFrame;
+    case KeepRules::Mechanism::Hive:
+      return play.beeFrame >= 0 ? play.beeFrame
+                                : firstFrameOf(actions, LevelAction::Kind::Helicopter);
+    case KeepRules::Mechanism::Disc: return firstFrameOf(actions, LevelAction::Kind::Disc);
     case KeepRules::Mechanism::None: break;
   }
   return actions.front().frame;
