@@ -208,7 +208,8 @@ std::vector<size_t> LayoutProposer::ropeHooks(const LevelLayout& layout) {
   std::vector<size_t> hooks;
   for (size_t i = 0; i < layout.pieces.size(); ++i) {
     const LevelLayout::Piece& piece = layout.pieces[i];
-    if (piece.name == "grab" && piece.attribute("radius") == "-1") hooks.push_back(i);
+    if (piece.name == "grab" && piece.attribute("radius") == "-1" && piece.y >= kTopBar)
+      hooks.push_back(i);
   }
   return hooks;
 }

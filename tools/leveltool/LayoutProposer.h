@@ -16,6 +16,9 @@
 // A teaching layout shows the box's new object alone with one rope.
 class LayoutProposer {
 public:
+  // The height the top buttons and stars take (base units).
+  static constexpr int kTopBar = 55;
+
   // The object the box brings.
   static KeepRules::Mechanism mechanismOf(int box);
   // Whether the proposer can place the objects of the box and of the boxes before it.
@@ -40,6 +43,9 @@ private:
   void addElectricSpikes(LevelLayout& layout, Random& random) const;
   void addHiveHooks(LevelLayout& layout, bool teaching, Random& random) const;
   void addDiscs(LevelLayout& layout, bool teaching, Random& random) const;
-  // The rope hooks of the candy (hooks with a fixed rope), by their place in `pieces`.
+  // The rope hooks of the candy (hooks with a fixed rope) that lie lower
+  // than the buttons and stars along the screen's top (a finger must reach
+  // them, and what they bring must show), by their place in `pieces`.
   static std::vector<size_t> ropeHooks(const LevelLayout& layout);
+
 };

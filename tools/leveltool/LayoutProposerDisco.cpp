@@ -23,14 +23,15 @@ bool addDiscUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
   const int handleAngle = random.rangeInt(0, 359);
   const double handle = handleAngle * std::numbers::pi / 180.0;
   const auto inside = [&layout](double x, double y) {
-    return x >= kInside && x <= layout.mapWidth - kInside && y >= kInside &&
+    return x >= kInside && x <= layout.mapWidth - kInside && y >= LayoutProposer::kTopBar &&
            y <= layout.mapHeight - kInside;
   };
   for (const int side : {-1, 1}) {
     if (!inside(cx + side * size * std::cos(handle), cy + side * size * std::sin(handle)))
       return false;
   }
-  if (!inside(cx, cy)) return false;
+  // The handles lie under the top bar, the disc mostly too.
+  if (!inside(cx, cy) || cy - size / 2.0 < LayoutProposer::kTopBar) return false;
   layout.add("rotatedCircle", static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)),
              {{"size", std::to_string(size)},
               {"handleAngle", std::to_string(handleAngle)},

@@ -11,9 +11,12 @@ namespace {
 
 // Belts and spikes lie this far inside the map.
 constexpr float kInside = 15;
+constexpr int kBandWidth = 34;
 
+// Under the top bar by half the band's width.
 bool onMap(float x, float y, const LevelLayout& layout) {
-  return x >= kInside && x <= static_cast<float>(layout.mapWidth) - kInside && y >= kInside &&
+  return x >= kInside && x <= static_cast<float>(layout.mapWidth) - kInside &&
+         y >= LayoutProposer::kTopBar + kBandWidth / 2 &&
          y <= static_cast<float>(layout.mapHeight) - kInside;
 }
 
@@ -42,7 +45,7 @@ bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
   const bool manual = random.nextFloat() < 0.5f;
   std::vector<std::pair<std::string, std::string>> attributes = {
       {"angle", std::to_string(angle)},
-      {"width", "34"},
+      {"width", std::to_string(kBandWidth)},
       {"length", std::to_string(length)},
       {"velocity", manual ? "0" : std::to_string(random.rangeInt(25, 60))},
       {"direction", random.nextFloat() < 0.5f ? "forward" : "back"}};

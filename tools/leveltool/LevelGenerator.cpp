@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -54,6 +56,20 @@ bool targetFits(const std::vector<Vector>& path, int frame, Vector start,
          nearestOn(idlePath, p) >= kTargetFromIdle;
 }
 
+// A star over a disc's handle would hide where a finger turns it.
+bool nearHandle(Vector p, const LevelLayout::Piece& disc) {
+  const float size = static_cast<float>(std::atof(disc.attribute("size").c_str()));
+  const float angle = static_cast<float>(std::atof(disc.attribute("handleAngle").c_str())) *
+                      std::numbers::pi_v<float> / 180;
+  const Vector centre = pointOf(disc);
+  for (const float side : {-1.0f, 1.0f}) {
+    const Vector handle{centre.x + side * size * std::cos(angle),
+                        centre.y + side * size * std::sin(angle)};
+    if (distance(p, handle) < kStarFromObject) return true;
+  }
+  return false;
+}
+
 bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& placed) {
   if (p.x < kStarMargin || p.x > static_cast<float>(layout.mapWidth) - kStarMargin ||
       p.y < kStarMargin || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
@@ -64,6 +80,7 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
                         : piece.name == "target" ? kStarFromTarget
                                                  : kStarFromObject;
     if (distance(p, pointOf(piece)) < least) return false;
+    if (piece.name == "rotatedCircle" && nearHandle(p, piece)) return false;
   }
   return std::all_of(placed.begin(), placed.end(),
                      [p](Vector q) { return distance(p, q) >= kStarApart; });

@@ -7,7 +7,6 @@
 #include "classes/app/GameSoundApp.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
-#include "classes/level/mechanisms/RotatedCircle.h"
 #include "classes/level/mechanisms/Transporter.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bouncer.h"
