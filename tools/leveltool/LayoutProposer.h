@@ -47,5 +47,4 @@ private:
   // than the buttons and stars along the screen's top (a finger must reach
   // them, and what they bring must show), by their place in `pieces`.
   static std::vector<size_t> ropeHooks(const LevelLayout& layout);
-
 };

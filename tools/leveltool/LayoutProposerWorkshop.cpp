@@ -76,9 +76,9 @@ void LayoutProposer::addElectricSpikes(LevelLayout& layout, Random& random) cons
   static const int kAngles[] = {0, 0, 90, 45, -45};
   const int count = random.rangeInt(1, 2);
   for (int i = 0; i < count; ++i) {
-    const int size = random.rangeInt(1, 2);
+    // The electric kind of spike bar is the only one that sparks.
     layout.add("electro", random.rangeInt(40, 280), random.rangeInt(220, 440),
-               {{"size", std::to_string(size)},
+               {{"size", "5"},
                 {"angle", std::to_string(kAngles[random.nextInt(5)])},
                 {"initialDelay", tenths(random.rangeInt(0, 10))},
                 {"onTime", tenths(random.rangeInt(10, 20))},
