@@ -1,5 +1,7 @@
 #include "LevelGenerator.h"
 
+#include "TutorialSigns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -121,11 +123,20 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
       continue;
     }
     level.metrics = verdict.metrics;
+    if (teaching) level.text = withSigns(level.text, level.solution);
     level.teaching = teaching;
     level.seed = seed;
     return level;
   }
   return std::nullopt;
+}
+
+std::string LevelGenerator::withSigns(const std::string& text,
+                                      const std::vector<LevelAction>& solution) const {
+  std::optional<LevelLayout> layout = LevelLayout::parse(text);
+  if (!layout) return text;
+  TutorialSigns::add(*layout, options_.mechanism, solution);
+  return layout->text();
 }
 
 int LevelGenerator::mechanismFrame(const PlayResult& play,
