@@ -213,3 +213,18 @@ std::vector<size_t> LayoutProposer::ropeHooks(const LevelLayout& layout) {
   }
   return hooks;
 }
+
+void LayoutProposer::underRopeHooks(
+    LevelLayout& layout, bool teaching, Random& random,
+    const std::function<bool(const LevelLayout::Piece&)>& layUnder) {
+  const std::vector<size_t> hooks = ropeHooks(layout);
+  if (hooks.empty()) return;
+  const int count = teaching ? 1 : random.rangeInt(1, std::min<int>(2, hooks.size()));
+  const size_t first = static_cast<size_t>(random.nextInt(static_cast<int>(hooks.size())));
+  for (int i = 0; i < count; ++i) {
+    const LevelLayout::Piece hook = layout.pieces[hooks[(first + i) % hooks.size()]];
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (layUnder(hook)) break;
+    }
+  }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "KeepRules.h"
 #include "LevelLayout.h"
 #include "platform/Random.h"
@@ -47,4 +49,9 @@ private:
   // than the buttons and stars along the screen's top (a finger must reach
   // them, and what they bring must show), by their place in `pieces`.
   static std::vector<size_t> ropeHooks(const LevelLayout& layout);
+  // Lays an object under one rope hook (under two at most past the teaching
+  // levels, each hook chosen from a random first one on): `layUnder` lays it
+  // under the hook, or answers false when it does not fit; it has four tries.
+  static void underRopeHooks(LevelLayout& layout, bool teaching, Random& random,
+                             const std::function<bool(const LevelLayout::Piece&)>& layUnder);
 };

@@ -43,14 +43,7 @@ bool addDiscUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
 
 // A disc under a rope's hook (past the teaching levels sometimes under two).
 void LayoutProposer::addDiscs(LevelLayout& layout, bool teaching, Random& random) const {
-  const std::vector<size_t> hooks = ropeHooks(layout);
-  if (hooks.empty()) return;
-  const int discs = teaching ? 1 : random.rangeInt(1, std::min<int>(2, hooks.size()));
-  const size_t first = static_cast<size_t>(random.nextInt(static_cast<int>(hooks.size())));
-  for (int i = 0; i < discs; ++i) {
-    const LevelLayout::Piece hook = layout.pieces[hooks[(first + i) % hooks.size()]];
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      if (addDiscUnder(layout, hook, teaching, random)) break;
-    }
-  }
+  underRopeHooks(layout, teaching, random, [&](const LevelLayout::Piece& hook) {
+    return addDiscUnder(layout, hook, teaching, random);
+  });
 }

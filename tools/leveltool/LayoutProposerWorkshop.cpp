@@ -59,16 +59,9 @@ bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
 
 // One belt under a rope's hook (two at most past the teaching levels).
 void LayoutProposer::addBelts(LevelLayout& layout, bool teaching, Random& random) const {
-  const std::vector<size_t> hooks = ropeHooks(layout);
-  if (hooks.empty()) return;
-  const int belts = teaching ? 1 : random.rangeInt(1, std::min<int>(2, hooks.size()));
-  const size_t first = static_cast<size_t>(random.nextInt(static_cast<int>(hooks.size())));
-  for (int i = 0; i < belts; ++i) {
-    const LevelLayout::Piece hook = layout.pieces[hooks[(first + i) % hooks.size()]];
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      if (addBeltUnder(layout, hook, teaching, random)) break;
-    }
-  }
+  underRopeHooks(layout, teaching, random, [&](const LevelLayout::Piece& hook) {
+    return addBeltUnder(layout, hook, teaching, random);
+  });
 }
 
 // One or two electric spikes low on the map, each on and off for a second or two.
