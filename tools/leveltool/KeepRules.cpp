@@ -61,14 +61,26 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
     case Mechanism::Halves: return won.joinFrame >= 0 ? "" : "the halves never join";
     case Mechanism::Bouncer:
       return won.bounceFrame >= 0 ? "" : "the candy never bounces off a bouncer";
-    case Mechanism::Pump: {
-      std::vector<LevelAction> without = solution;
-      std::erase_if(without,
-                    [](const LevelAction& a) { return a.kind == LevelAction::Kind::Pump; });
-      if (without.size() == solution.size()) return "the solution blows no pump";
-      const PlayResult still = player_.play(levelText, without);
-      return still.won && still.stars >= stars ? "the solution wins without its pumps" : "";
-    }
+    case Mechanism::Pump:
+      return neededActionsFault(levelText, solution, LevelAction::Kind::Pump, "pump", stars);
+    case Mechanism::Belt: return won.beltFrame >= 0 ? "" : "no belt moves a hook of the candy";
+    case Mechanism::Hive:
+      if (won.beeFrame >= 0) return {};
+      return neededActionsFault(levelText, solution, LevelAction::Kind::Helicopter,
+                                "helicopter drag", stars);
+    case Mechanism::Disc:
+      return neededActionsFault(levelText, solution, LevelAction::Kind::Disc, "disc turn", stars);
   }
   return {};
+}
+
+std::string KeepRules::neededActionsFault(const std::string& levelText,
+                                          const std::vector<LevelAction>& solution,
+                                          LevelAction::Kind kind, const std::string& what,
+                                          int stars) {
+  std::vector<LevelAction> without = solution;
+  std::erase_if(without, [kind](const LevelAction& a) { return a.kind == kind; });
+  if (without.size() == solution.size()) return "the solution has no " + what;
+  const PlayResult still = player_.play(levelText, without);
+  return still.won && still.stars >= stars ? "the solution wins without its " + what + "s" : "";
 }

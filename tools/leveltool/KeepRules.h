@@ -14,11 +14,13 @@
 //   right order or timing), and its timing is not finer than a hand can be;
 // - its box's mechanism takes part in the solution (the candy rides a bubble,
 //   goes through a sock, its halves join, it bounces off a bouncer, or the win
-//   needs the pumps' blows).
+//   needs the pumps' blows; a belt moves a hook that holds the candy; a bee
+//   carries one, or the win needs a helicopter's drags; the win needs the
+//   discs' turns).
 // The creature is reachable when the solution wins.
 class KeepRules {
 public:
-  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer };
+  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer, Belt, Hive, Disc };
 
   struct Options {
     int randomTries = 100;
@@ -44,6 +46,11 @@ public:
 private:
   std::string mechanismFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                              const PlayResult& won, const Options& options, int stars);
+  // Why the solution does not need its actions of that kind (`what` names
+  // them), or empty when it does.
+  std::string neededActionsFault(const std::string& levelText,
+                                 const std::vector<LevelAction>& solution, LevelAction::Kind kind,
+                                 const std::string& what, int stars);
 
   LevelPlayer& player_;
   SolutionSearch search_;

@@ -52,6 +52,9 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 4: return KeepRules::Mechanism::Sock;
     case 5: return KeepRules::Mechanism::Halves;
     case 7: return KeepRules::Mechanism::Bouncer;
+    case 9: return KeepRules::Mechanism::Belt;
+    case 10: return KeepRules::Mechanism::Hive;
+    case 11: return KeepRules::Mechanism::Disc;
     default: return KeepRules::Mechanism::None;
   }
 }
@@ -73,6 +76,10 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
   if (wanted(4)) addSocks(layout, teaching && box == 4, random);
   if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
+  if (wanted(9)) addBelts(layout, teaching && box == 9, random);
+  if (box == 9 && !teaching) addElectricSpikes(layout, random);
+  if (wanted(10)) addHiveHooks(layout, teaching && box == 10, random);
+  if (wanted(11)) addDiscs(layout, teaching && box == 11, random);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
   return layout;
 }
@@ -194,5 +201,30 @@ void LayoutProposer::addBouncers(LevelLayout& layout, bool teaching, Random& ran
     const int size = random.rangeInt(1, 2);
     layout.add(size == 1 ? "bouncer1" : "bouncer2", x, y,
                {{"size", number(size)}, {"angle", number(random.rangeInt(-40, 40))}});
+  }
+}
+
+std::vector<size_t> LayoutProposer::ropeHooks(const LevelLayout& layout) {
+  std::vector<size_t> hooks;
+  for (size_t i = 0; i < layout.pieces.size(); ++i) {
+    const LevelLayout::Piece& piece = layout.pieces[i];
+    if (piece.name == "grab" && piece.attribute("radius") == "-1" && piece.y >= kTopBar)
+      hooks.push_back(i);
+  }
+  return hooks;
+}
+
+void LayoutProposer::underRopeHooks(
+    LevelLayout& layout, bool teaching, Random& random,
+    const std::function<bool(const LevelLayout::Piece&)>& layUnder) {
+  const std::vector<size_t> hooks = ropeHooks(layout);
+  if (hooks.empty()) return;
+  const int count = teaching ? 1 : random.rangeInt(1, std::min<int>(2, hooks.size()));
+  const size_t first = static_cast<size_t>(random.nextInt(static_cast<int>(hooks.size())));
+  for (int i = 0; i < count; ++i) {
+    const LevelLayout::Piece hook = layout.pieces[hooks[(first + i) % hooks.size()]];
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (layUnder(hook)) break;
+    }
   }
 }

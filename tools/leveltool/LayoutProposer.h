@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "KeepRules.h"
 #include "LevelLayout.h"
 #include "platform/Random.h"
@@ -9,11 +11,16 @@
 // and the stars are placed later, on the path of a play that wins.
 // Box 1 has ropes, hooks that grab and spikes; box 2 brings bubbles, box 3
 // pumps, box 4 socks, box 5 a candy in two halves, box 7 bouncers and
-// spiders, each box mixing in the
+// spiders, box 9 conveyor belts under the hooks and electric spikes, box
+// 10 helicopter hooks and hooks a bee carries, box 11 discs the hooks lie
+// on, each box mixing in the
 // objects of the boxes before it (of those the proposer places).
 // A teaching layout shows the box's new object alone with one rope.
 class LayoutProposer {
 public:
+  // The height the top buttons and stars take (base units).
+  static constexpr int kTopBar = 55;
+
   // The object the box brings.
   static KeepRules::Mechanism mechanismOf(int box);
   // Whether the proposer can place the objects of the box and of the boxes before it.
@@ -30,4 +37,21 @@ private:
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
   void addSocks(LevelLayout& layout, bool teaching, Random& random) const;
   void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
+
+  // Boxes 9 to 11, in LayoutProposerWorkshop.cpp, LayoutProposerHive.cpp
+  // and LayoutProposerDisco.cpp: these turn the ropes' hooks into the box's
+  // hooks, or lay the box's object under them.
+  void addBelts(LevelLayout& layout, bool teaching, Random& random) const;
+  void addElectricSpikes(LevelLayout& layout, Random& random) const;
+  void addHiveHooks(LevelLayout& layout, bool teaching, Random& random) const;
+  void addDiscs(LevelLayout& layout, bool teaching, Random& random) const;
+  // The rope hooks of the candy (hooks with a fixed rope) that lie lower
+  // than the buttons and stars along the screen's top (a finger must reach
+  // them, and what they bring must show), by their place in `pieces`.
+  static std::vector<size_t> ropeHooks(const LevelLayout& layout);
+  // Lays an object under one rope hook (under two at most past the teaching
+  // levels, each hook chosen from a random first one on): `layUnder` lays it
+  // under the hook, or answers false when it does not fit; it has four tries.
+  static void underRopeHooks(LevelLayout& layout, bool teaching, Random& random,
+                             const std::function<bool(const LevelLayout::Piece&)>& layUnder);
 };

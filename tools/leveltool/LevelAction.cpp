@@ -1,5 +1,6 @@
 #include "LevelAction.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -9,9 +10,43 @@ struct KindName {
   LevelAction::Kind kind;
   const char* name;
 };
-constexpr KindName kKindNames[] = {{LevelAction::Kind::Cut, "cut"},
-                                   {LevelAction::Kind::Pump, "pump"},
-                                   {LevelAction::Kind::Pop, "pop"}};
+constexpr KindName kKindNames[] = {
+    {LevelAction::Kind::Cut, "cut"},         {LevelAction::Kind::Pump, "pump"},
+    {LevelAction::Kind::Pop, "pop"},         {LevelAction::Kind::Belt, "belt"},
+    {LevelAction::Kind::Helicopter, "heli"}, {LevelAction::Kind::Disc, "disc"}};
+
+// How many amounts a drag of that kind carries after its ':'.
+size_t valueCount(LevelAction::Kind kind) {
+  switch (kind) {
+    case LevelAction::Kind::Belt:
+    case LevelAction::Kind::Disc: return 1;
+    case LevelAction::Kind::Helicopter: return 2;
+    default: return 0;
+  }
+}
+
+// Comma-separated whole numbers, each with an optional '-'; nullopt when
+// one does not read.
+std::optional<std::vector<int>> signedNumbers(std::string_view text) {
+  std::vector<int> values;
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view word = text.substr(0, comma);
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size())
+      return std::nullopt;
+    values.push_back(value);
+    if (comma == std::string_view::npos) return values;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+std::string valuesText(const std::vector<int>& values) {
+  std::string text;
+  for (const int value : values) text += (text.empty() ? ":" : ",") + std::to_string(value);
+  return text;
+}
 
 // The whole text as a number from 0, or -1.
 int wholeNumber(std::string_view text) {
@@ -27,7 +62,7 @@ std::string LevelAction::text() const {
   for (const KindName& entry : kKindNames) {
     if (entry.kind != kind) continue;
     const std::string target = kind == Kind::Pop ? "" : std::to_string(index);
-    return entry.name + target + "@" + std::to_string(frame);
+    return entry.name + target + valuesText(values) + "@" + std::to_string(frame);
   }
   return {};
 }
@@ -35,7 +70,8 @@ std::string LevelAction::text() const {
 std::optional<LevelAction> LevelAction::parse(const std::string& word) {
   const size_t at = word.find('@');
   if (at == std::string::npos) return std::nullopt;
-  const std::string head = word.substr(0, at);
+  const size_t colon = word.find(':');
+  const std::string head = word.substr(0, std::min(at, colon));
   for (const KindName& entry : kKindNames) {
     const std::string_view name = entry.name;
     if (head.compare(0, name.size(), name) != 0) continue;
@@ -43,7 +79,14 @@ std::optional<LevelAction> LevelAction::parse(const std::string& word) {
     const int index = entry.kind == Kind::Pop ? (target.empty() ? 0 : -1) : wholeNumber(target);
     const int frame = wholeNumber(std::string_view(word).substr(at + 1));
     if (index < 0 || frame < 0) return std::nullopt;
-    return LevelAction{entry.kind, index, frame};
+    LevelAction action{entry.kind, index, frame};
+    if (valueCount(entry.kind) == 0) return colon < at ? std::nullopt : std::optional(action);
+    if (colon > at) return std::nullopt;
+    const std::optional<std::vector<int>> values =
+        signedNumbers(std::string_view(word).substr(colon + 1, at - colon - 1));
+    if (!values || values->size() != valueCount(entry.kind)) return std::nullopt;
+    action.values = *values;
+    return action;
   }
   return std::nullopt;
 }

@@ -8,16 +8,23 @@
 // 0 is the first step after the build): cut the rope of the hook of that
 // index in the level's hooks, pop the bubble that holds the candy (a tap on
 // the candy), or blow the pump of that index.
+// A drag is a gesture over a few frames from the frame on: drag the manual
+// belt of that index in the level's belts along itself by a distance, drag
+// the helicopter hook of that index in the hooks to a point, turn the disc of
+// that index by an angle (degrees, positive clockwise on screen).
 struct LevelAction {
-  enum class Kind { Cut, Pop, Pump };
+  enum class Kind { Cut, Pop, Pump, Belt, Helicopter, Disc };
 
   Kind kind = Kind::Cut;
   int index = 0;  // the hook or pump; 0 for a pop
   int frame = 0;
+  // A drag's amounts in base units: the belt's distance, the helicopter's
+  // point (x, y), the disc's angle.
+  std::vector<int> values = {};
 
   bool operator==(const LevelAction&) const = default;
 
-  // "cut0@31", "pop@120", "pump1@40".
+  // "cut0@31", "pop@120", "pump1@40", "belt0:-60@90", "heli2:200,140@30", "disc0:90@12".
   std::string text() const;
   static std::optional<LevelAction> parse(const std::string& word);
 

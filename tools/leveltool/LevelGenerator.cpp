@@ -1,7 +1,11 @@
 #include "LevelGenerator.h"
 
+#include "TutorialSigns.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -25,6 +29,13 @@ constexpr int kStarsEndBefore = 10;
 // Points of the path left of this lie nowhere: the whole candy is not in play.
 constexpr float kOffMap = -1000;
 
+// The frame of the first action of that kind, or -1.
+int firstFrameOf(const std::vector<LevelAction>& actions, LevelAction::Kind kind) {
+  const auto first = std::find_if(actions.begin(), actions.end(),
+                                  [kind](const LevelAction& a) { return a.kind == kind; });
+  return first == actions.end() ? -1 : first->frame;
+}
+
 float distance(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
 Vector pointOf(const LevelLayout::Piece& piece) {
   return Vector{static_cast<float>(piece.x), static_cast<float>(piece.y)};
@@ -47,6 +58,20 @@ bool targetFits(const std::vector<Vector>& path, int frame, Vector start,
          nearestOn(idlePath, p) >= kTargetFromIdle;
 }
 
+// A star over a disc's handle would hide where a finger turns it.
+bool nearHandle(Vector p, const LevelLayout::Piece& disc) {
+  const float size = static_cast<float>(std::atof(disc.attribute("size").c_str()));
+  const float angle = static_cast<float>(std::atof(disc.attribute("handleAngle").c_str())) *
+                      std::numbers::pi_v<float> / 180;
+  const Vector centre = pointOf(disc);
+  for (const float side : {-1.0f, 1.0f}) {
+    const Vector handle{centre.x + side * size * std::cos(angle),
+                        centre.y + side * size * std::sin(angle)};
+    if (distance(p, handle) < kStarFromObject) return true;
+  }
+  return false;
+}
+
 bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& placed) {
   if (p.x < kStarMargin || p.x > static_cast<float>(layout.mapWidth) - kStarMargin ||
       p.y < kStarMargin || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
@@ -57,6 +82,7 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
                         : piece.name == "target" ? kStarFromTarget
                                                  : kStarFromObject;
     if (distance(p, pointOf(piece)) < least) return false;
+    if (piece.name == "rotatedCircle" && nearHandle(p, piece)) return false;
   }
   return std::all_of(placed.begin(), placed.end(),
                      [p](Vector q) { return distance(p, q) >= kStarApart; });
@@ -97,11 +123,20 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
       continue;
     }
     level.metrics = verdict.metrics;
+    if (teaching) level.text = withSigns(level.text, level.solution);
     level.teaching = teaching;
     level.seed = seed;
     return level;
   }
   return std::nullopt;
+}
+
+std::string LevelGenerator::withSigns(const std::string& text,
+                                      const std::vector<LevelAction>& solution) const {
+  std::optional<LevelLayout> layout = LevelLayout::parse(text);
+  if (!layout) return text;
+  TutorialSigns::add(*layout, options_.mechanism, solution);
+  return layout->text();
 }
 
 int LevelGenerator::mechanismFrame(const PlayResult& play,
@@ -112,12 +147,12 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
     case KeepRules::Mechanism::Sock: return play.sockFrame;
     case KeepRules::Mechanism::Bouncer: return play.bounceFrame;
     case KeepRules::Mechanism::Halves: return play.joinFrame;
-    case KeepRules::Mechanism::Pump: {
-      const auto blow = std::find_if(actions.begin(), actions.end(), [](const LevelAction& a) {
-        return a.kind == LevelAction::Kind::Pump;
-      });
-      return blow == actions.end() ? -1 : blow->frame;
-    }
+    case KeepRules::Mechanism::Pump: return firstFrameOf(actions, LevelAction::Kind::Pump);
+    case KeepRules::Mechanism::Belt: return play.beltFrame;
+    case KeepRules::Mechanism::Hive:
+      return play.beeFrame >= 0 ? play.beeFrame
+                                : firstFrameOf(actions, LevelAction::Kind::Helicopter);
+    case KeepRules::Mechanism::Disc: return firstFrameOf(actions, LevelAction::Kind::Disc);
     case KeepRules::Mechanism::None: break;
   }
   return actions.front().frame;

@@ -44,6 +44,8 @@ private:
   std::optional<LevelLayout> finish(const LevelLayout& layout, const PlayResult& play,
                                     const std::vector<Vector>& idlePath, int firstFrame,
                                     Random& random) const;
+  // A teaching level's text with the sign of the object it teaches.
+  std::string withSigns(const std::string& text, const std::vector<LevelAction>& solution) const;
   // The frame from which the box's object has acted in the play, or -1.
   int mechanismFrame(const PlayResult& play, const std::vector<LevelAction>& actions) const;
 

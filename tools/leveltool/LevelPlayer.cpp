@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "TouchGesture.h"
 #include "classes/app/GameSoundApp.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
+#include "classes/level/mechanisms/Transporter.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bouncer.h"
 #include "classes/level/objects/Bungee.h"
@@ -32,10 +34,13 @@ public:
   BaseElement* getSuperpowerButton() override { return nullptr; }
   void showSuperpowersInfoPopup() override {}
   void levelReload() override {}
+  int getPack() const override { return pack; }
+  void setPack(int newPack) override { pack = newPack; }
 
   Ref<XMLNode> map;
   int won = 0;
   int lost = 0;
+  int pack = 0;
 };
 
 namespace {
@@ -71,6 +76,51 @@ bool bouncing(const GameScene& scene) {
   return false;
 }
 
+bool holdsCandy(const Grab* hook) { return hook->zovi && hook->zovi->cut == -1; }
+
+bool beltCarriesRope(const GameScene& scene) {
+  for (Object* object : *scene.transporters) {
+    auto* belt = dynamic_cast<Transporter*>(object);
+    if (belt == nullptr || belt->deltaOffset == 0) continue;
+    for (const Transporter::Bound& bound : belt->boundObjects()) {
+      auto* hook = dynamic_cast<Grab*>(bound.object);
+      if (hook != nullptr && holdsCandy(hook)) return true;
+    }
+  }
+  return false;
+}
+
+bool beeCarriesRope(const GameScene& scene) {
+  for (Object* object : *scene.bungees) {
+    auto* hook = dynamic_cast<Grab*>(object);
+    if (hook != nullptr && hook->bee && holdsCandy(hook)) return true;
+  }
+  return false;
+}
+
+ActionSpace spaceOf(const GameScene& scene) {
+  ActionSpace space{scene.bungees->count(), scene.bubbles->count(), scene.pumps->count()};
+  for (int i = 0; i < scene.transporters->count(); ++i) {
+    auto* belt = scene.transporters->objectAs<Transporter>(i);
+    if (belt != nullptr && belt->isManual()) space.manualBelts.push_back(i);
+  }
+  for (int i = 0; i < scene.bungees->count(); ++i) {
+    auto* hook = scene.bungees->objectAs<Grab>(i);
+    if (hook != nullptr && hook->helicopter) space.helicopters.push_back(i);
+  }
+  space.discs = scene.rotatedCircles->count();
+  return space;
+}
+
+// Starts a drag's gesture on the next finger: its first touch comes at once.
+void startGesture(GameScene& scene, const LevelAction& action, std::vector<TouchGesture>& gestures,
+                  int& fingers) {
+  std::optional<TouchGesture> gesture = TouchGesture::forAction(scene, action, fingers % 5);
+  if (!gesture) return;
+  ++fingers;
+  gestures.push_back(*gesture);
+}
+
 void perform(GameScene& scene, const LevelAction& action) {
   switch (action.kind) {
     case LevelAction::Kind::Cut: cutRope(scene, action.index); break;
@@ -80,6 +130,7 @@ void perform(GameScene& scene, const LevelAction& action) {
     case LevelAction::Kind::Pump:
       if (Pump* pump = scene.pumps->objectAs<Pump>(action.index)) pump->pumpTouchTimer = 0.05f;
       break;
+    default: break;  // drags are gestures
   }
 }
 
@@ -112,6 +163,16 @@ LevelPlayer::~LevelPlayer() {
 
 bool LevelPlayer::ready() const { return app_ && app_->ready(); }
 
+// The scene shows the box's creature stand: its pictures are loaded with the box.
+void LevelPlayer::setBox(int box) {
+  root_->setPack(box - 1);
+  if (!ready()) return;
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  resources->initLoading();
+  resources->loadPack(ResourcePacks::box(box - 1, IS_TALL_SCREEN));
+  resources->loadImmediately();
+}
+
 std::string LevelPlayer::error() const { return app_ ? app_->error() : "not launched"; }
 
 PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<LevelAction>& actions,
@@ -128,15 +189,25 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
   scene->show();
   if (!scene->candy || !scene->target) return result;
   result.built = true;
-  result.space = {scene->bungees->count(), scene->bubbles->count(), scene->pumps->count()};
+  result.space = spaceOf(*scene);
   const int lastFrame = actions.empty() ? 0 : actions.back().frame;
   const int end = std::min(lastFrame + kSettleFrames, kMostFrames);
   const bool halves = scene->twoParts != 2;
   size_t next = 0;
+  std::vector<TouchGesture> gestures;
+  int fingers = 0;
   while (result.frames < end && root_->won == 0 && root_->lost == 0) {
-    while (next < actions.size() && actions[next].frame <= result.frames)
+    while (next < actions.size() && actions[next].frame <= result.frames) {
+      startGesture(*scene, actions[next], gestures, fingers);
       perform(*scene, actions[next++]);
+    }
+    for (size_t i = gestures.size(); i-- > 0;) {
+      if (!gestures[i].step(*scene))
+        gestures.erase(gestures.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     scene->update(GameScene::STEP);
+    if (result.beltFrame < 0 && beltCarriesRope(*scene)) result.beltFrame = result.frames;
+    if (result.beeFrame < 0 && beeCarriesRope(*scene)) result.beeFrame = result.frames;
     if (result.bubbleFrame < 0 && scene->candyBubble != nullptr) result.bubbleFrame = result.frames;
     if (result.sockFrame < 0 && scene->candy->targetSock != nullptr)
       result.sockFrame = result.frames;

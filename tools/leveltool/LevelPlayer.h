@@ -10,11 +10,16 @@
 class LaunchedApp;
 class LevelPlayerRoot;
 
-// What a level offers the player: its hooks (cut), bubbles (pop) and pumps (blow).
+// What a level offers the player: its hooks (cut), bubbles (pop) and pumps
+// (blow); the indexes of its manual belts and helicopter hooks (drag) and
+// its discs (turn).
 struct ActionSpace {
   int hooks = 0;
   int bubbles = 0;
   int pumps = 0;
+  std::vector<int> manualBelts = {};
+  std::vector<int> helicopters = {};
+  int discs = 0;
 };
 
 // How a play ended and what happened on the way.
@@ -28,6 +33,8 @@ struct PlayResult {
   int sockFrame = -1;    // the first frame the candy travelled through a sock, or -1
   int bounceFrame = -1;  // the first frame a bouncer threw the candy, or -1
   int joinFrame = -1;    // the frame the two halves of the candy joined, or -1
+  int beltFrame = -1;    // the first frame a belt moved a hook whose rope holds candy, or -1
+  int beeFrame = -1;     // the first frame a bee carried a hook whose rope holds candy, or -1
   ActionSpace space;
   // The whole candy's point at every frame, when asked for; far off the map
   // while it is not in play (before the halves join, after it is lost).
@@ -51,6 +58,8 @@ public:
   LevelPlayer& operator=(const LevelPlayer&) = delete;
 
   bool ready() const;
+  // Plays the levels as levels of that box (1 to 17): some rules differ by box.
+  void setBox(int box);
   std::string error() const;
 
   PlayResult play(const std::string& levelText, const std::vector<LevelAction>& actions,

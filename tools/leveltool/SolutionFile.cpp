@@ -37,7 +37,11 @@ std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entri
       "# (frame 0 is the first step after the level is built):\n"
       "#   cutH@F   cut the rope of hook H (the H-th grab element, from 0) across its middle\n"
       "#   pop@F    pop the bubble that holds the candy (a tap on the candy)\n"
-      "#   pumpP@F  blow pump P (the P-th pump element, from 0)\n";
+      "#   pumpP@F  blow pump P (the P-th pump element, from 0)\n"
+      "#   beltB:D@F         drag belt B (the B-th transporter element) by D along itself\n"
+      "#   heliH:X,Y@F       drag helicopter hook H to the point X,Y\n"
+      "#   discC:A@F         turn disc C (the C-th rotatedCircle) by its handle A degrees\n"
+      "#   (a drag lasts 20 frames from F)\n";
   for (const Entry& entry : entries) {
     text += std::to_string(entry.level) + " " + LevelAction::listText(entry.actions) + "\n";
   }

@@ -10,6 +10,8 @@ constexpr int kMostRandomActions = 8;
 constexpr int kLongestPause = 125;
 // A pump is blown up to this many times in a planned try.
 constexpr int kMostBlows = 3;
+// A belt, helicopter or disc is dragged up to this many times in a planned try.
+constexpr int kMostDrags = 2;
 
 constexpr float kFrameSeconds = 0.016f;
 
@@ -23,7 +25,35 @@ std::vector<LevelAction> distinctActions(const ActionSpace& space) {
     for (int blow = 0; blow < kMostBlows; ++blow)
       actions.push_back({LevelAction::Kind::Pump, pump, 0});
   }
+  for (const int belt : space.manualBelts) {
+    for (int drag = 0; drag < kMostDrags; ++drag)
+      actions.push_back({LevelAction::Kind::Belt, belt, 0});
+  }
+  for (const int hook : space.helicopters) {
+    for (int drag = 0; drag < kMostDrags; ++drag)
+      actions.push_back({LevelAction::Kind::Helicopter, hook, 0});
+  }
+  for (int disc = 0; disc < space.discs; ++disc) {
+    for (int turn = 0; turn < kMostDrags; ++turn)
+      actions.push_back({LevelAction::Kind::Disc, disc, 0});
+  }
   return actions;
+}
+
+// A drag's amounts drawn at random: a belt moves a good part of a screen's
+// width, a helicopter goes anywhere over the creature's height, a disc turns
+// by up to half a turn. Other actions draw nothing, so that the plays of the
+// levels without drags stay the same.
+void drawAmounts(LevelAction& action, Random& random) {
+  const auto sign = [&random] { return random.nextFloat() < 0.5f ? -1 : 1; };
+  switch (action.kind) {
+    case LevelAction::Kind::Belt: action.values = {sign() * random.rangeInt(30, 160)}; break;
+    case LevelAction::Kind::Helicopter:
+      action.values = {random.rangeInt(30, 290), random.rangeInt(40, 340)};
+      break;
+    case LevelAction::Kind::Disc: action.values = {sign() * random.rangeInt(30, 180)}; break;
+    default: break;
+  }
 }
 
 void byFrame(std::vector<LevelAction>& actions) {
@@ -43,6 +73,7 @@ std::vector<LevelAction> SolutionSearch::randomTry(const ActionSpace& space, Ran
     LevelAction action =
         choices[static_cast<size_t>(random.nextInt(static_cast<int>(choices.size())))];
     action.frame = random.rangeInt(0, kHorizon);
+    drawAmounts(action, random);
     actions.push_back(action);
   }
   byFrame(actions);
@@ -60,6 +91,7 @@ std::vector<LevelAction> SolutionSearch::plannedTry(const ActionSpace& space, Ra
   int frame = random.rangeInt(0, kLongestPause / 2);
   for (LevelAction& action : choices) {
     action.frame = frame;
+    drawAmounts(action, random);
     frame += random.rangeInt(1, kLongestPause);
   }
   return choices;

@@ -1,12 +1,15 @@
 // gulpo-leveltool: makes and checks the game's levels in the headless level scene.
 //
 //   gulpo-leveltool generate BOX [--seed N] [--levels N] [--folder DIR] [--resources DIR]
-//     proposes levels for box BOX (2, 3, 4, 5 or 7) from seeds N, N + 1, ..., keeps those
-//     that pass the keep rules, and writes DIR/BOX_L.xml with the box's solutions
-//     and metrics in DIR/solutions; the log of every seed goes to the standard output.
+//     proposes levels for box BOX (2, 3, 4, 5, 7, 9, 10 or 11) from seeds N, N + 1, ..., keeps
+//     those that pass the keep rules, and writes DIR/BOX_L.xml with the box's solutions and metrics
+//     in DIR/solutions; the log of every seed goes to the standard output.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
 //     judges the box's level files and their recorded solutions by the keep rules,
 //     one line per level; --write rewrites the box's metrics record.
+//   gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]
+//     hides the box's share of the 21 drawings in its level files (generate
+//     does it too, after it wrote the box).
 //
 // DIR is content/levels of the source tree by default, the resources are
 // those the build made. One process plays one level at a time: run one
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "BoxGenerator.h"
+#include "DrawingPlacer.h"
 
 namespace {
 
@@ -55,8 +59,9 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       return false;
     }
   }
-  return (arguments.mode == "generate" || arguments.mode == "check") && arguments.box >= 1 &&
-         arguments.box <= 17 && arguments.levels >= 1 && arguments.levels <= 25;
+  return (arguments.mode == "generate" || arguments.mode == "check" || arguments.mode == "hide") &&
+         arguments.box >= 1 && arguments.box <= 17 && arguments.levels >= 1 &&
+         arguments.levels <= 25;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -68,7 +73,7 @@ std::string readFile(const std::filesystem::path& path) {
 
 int generate(LevelPlayer& player, const Arguments& arguments) {
   if (!LayoutProposer::canPropose(arguments.box)) {
-    std::cerr << "boxes 2, 3, 4, 5 and 7 can be generated\n";
+    std::cerr << "boxes 2, 3, 4, 5, 7, 9, 10 and 11 can be generated\n";
     return 2;
   }
   BoxGenerator::Options options;
@@ -78,7 +83,9 @@ int generate(LevelPlayer& player, const Arguments& arguments) {
   BoxGenerator generator(player, std::cout);
   const std::vector<GeneratedLevel> levels = generator.generate(options);
   std::cout << levels.size() << " levels for box " << arguments.box << "\n";
-  if (!BoxGenerator::write(arguments.box, levels, arguments.folder)) {
+  DrawingPlacer drawings(player);
+  if (!BoxGenerator::write(arguments.box, levels, arguments.folder) ||
+      !drawings.hideInBox(arguments.box, arguments.folder, std::cout)) {
     std::cerr << "cannot write into " << arguments.folder << "\n";
     return 1;
   }
@@ -119,13 +126,18 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, arguments)) {
     std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--levels N] [--folder DIR] "
                  "[--resources DIR]\n"
-                 "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n";
+                 "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
+                 "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n";
     return 2;
   }
   LevelPlayer player(arguments.resources);
   if (!player.ready()) {
     std::cerr << "cannot launch the game headless: " << player.error() << "\n";
     return 1;
+  }
+  player.setBox(arguments.box);
+  if (arguments.mode == "hide") {
+    return DrawingPlacer(player).hideInBox(arguments.box, arguments.folder, std::cout) ? 0 : 1;
   }
   return arguments.mode == "generate" ? generate(player, arguments) : check(player, arguments);
 }

@@ -84,4 +84,49 @@ TEST_F(LevelPlayerTest, APlayRepeatsItselfFrameForFrame) {
   }
 }
 
+// Where the candy swings about over the play's last two seconds.
+float swingMiddleX(const PlayResult& play) {
+  const size_t frames = std::min<size_t>(play.path.size(), 125);
+  float sum = 0;
+  for (size_t i = play.path.size() - frames; i < play.path.size(); ++i) sum += play.path[i].x;
+  return frames == 0 ? 0 : sum / static_cast<float>(frames);
+}
+
+// A drag is a finger's gesture through the scene's touches: the candy,
+// hanging from the hook the drag moves, swings under the hook's new place.
+TEST_F(LevelPlayerTest, ADragMovesItsObjectThroughTouches) {
+  const std::string hanging = "<candy x='160' y='200'/><target x='40' y='440'/>";
+  const struct {
+    const char* name;
+    std::string objects;
+    LevelAction drag;
+    float restX;
+  } cases[] = {
+      {"a manual belt carries the hook along",
+       "<grab x='160' y='120' length='70' radius='-1'/><transporter x='60' y='120' angle='0' "
+       "width='34' length='220' velocity='0' type='manual'/>",
+       {Kind::Belt, 0, 10, {80}},
+       240},
+      {"a helicopter hook follows the finger",
+       "<grab x='160' y='120' length='70' radius='-1' helicopter='true'/>",
+       {Kind::Helicopter, 0, 10, {90, 110}},
+       90},
+      {"a disc turns the hook on it round its centre",
+       "<grab x='210' y='120' length='70' radius='-1'/><rotatedCircle x='160' y='120' "
+       "size='70' handleAngle='0'/>",
+       {Kind::Disc, 0, 10, {180}},
+       110},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = level(hanging + c.objects);
+    const PlayResult still = player->play(text, {}, true);
+    const PlayResult moved = player->play(text, {c.drag}, true);
+    ASSERT_TRUE(moved.built);
+    EXPECT_FALSE(moved.won || moved.lost);
+    EXPECT_NEAR(swingMiddleX(moved), c.restX, 12)
+        << "swinging without the drag about " << swingMiddleX(still);
+  }
+}
+
 }  // namespace

@@ -27,6 +27,7 @@ TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndNotWithoutAction
   // The first box is always shipped: the replay does not pass for want of levels.
   ASSERT_TRUE(fs::exists(folder / "1_1.xml")) << folder;
   for (int box = 1; box <= 17; ++box) {
+    player->setBox(box);
     std::vector<std::string> errors;
     const auto solutions = SolutionFile::readSolutions(
         readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);

@@ -17,9 +17,19 @@ TEST(LevelActionText, WordsReadBackAsTheActionsTheyWrite) {
   EXPECT_EQ(LevelAction::parseList(text), actions);
 }
 
+TEST(LevelActionText, DragsReadBackWithTheirAmounts) {
+  const std::vector<LevelAction> actions = {
+      {Kind::Belt, 0, 5, {-60}}, {Kind::Helicopter, 2, 30, {200, 140}}, {Kind::Disc, 1, 90, {135}}};
+  const std::string text = LevelAction::listText(actions);
+  EXPECT_EQ(text, "belt0:-60@5 heli2:200,140@30 disc1:135@90");
+  EXPECT_EQ(LevelAction::parseList(text), actions);
+}
+
 TEST(LevelActionText, WordsThatAreNoActionDoNotRead) {
-  for (const char* word : {"cut@3", "cut1", "cut-1@3", "cut1@-3", "cut1@3x", "pop2@3", "pumpA@3",
-                           "blow1@3", "@3", "cut1@", "cut99999999999@1"}) {
+  for (const char* word :
+       {"cut@3", "cut1", "cut-1@3", "cut1@-3", "cut1@3x", "pop2@3", "pumpA@3", "blow1@3", "@3",
+        "cut1@", "cut99999999999@1", "belt0@3", "belt0:@3", "belt0:1,2@3", "heli0:5@3",
+        "heli0:5,@3", "disc0:x@3", "cut0:5@3", "disc0@3:5"}) {
     SCOPED_TRACE(word);
     EXPECT_FALSE(LevelAction::parse(word).has_value());
   }

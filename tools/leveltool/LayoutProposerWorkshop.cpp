@@ -1,0 +1,80 @@
+#include <cmath>
+#include <numbers>
+
+#include "LayoutProposer.h"
+
+// Box 9: conveyor belts laid under the ropes' hooks, so that a hook rides
+// along the band and swings the candy, and electric spikes that are on and
+// off in turns.
+
+namespace {
+
+// Belts and spikes lie this far inside the map.
+constexpr float kInside = 15;
+constexpr int kBandWidth = 34;
+
+// Under the top bar by half the band's width.
+bool onMap(float x, float y, const LevelLayout& layout) {
+  return x >= kInside && x <= static_cast<float>(layout.mapWidth) - kInside &&
+         y >= LayoutProposer::kTopBar + kBandWidth / 2 &&
+         y <= static_cast<float>(layout.mapHeight) - kInside;
+}
+
+// Seconds written from tenths: 15 gives "1.5".
+std::string tenths(int count) {
+  return std::to_string(count / 10) + "." + std::to_string(count % 10);
+}
+
+// A belt under the hook: the hook lies on its centre line `before` from its
+// base point; false when the belt would leave the map.
+bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teaching,
+                  Random& random) {
+  static const int kAngles[] = {0, 0, 0, 15, -15, 30, -30, 180};
+  const int angle = teaching ? 0 : kAngles[random.nextInt(8)];
+  const double radians = angle * std::numbers::pi / 180.0;
+  // The band runs along the angle, counter-clockwise from the right on screen.
+  const float dx = static_cast<float>(std::cos(radians));
+  const float dy = static_cast<float>(-std::sin(radians));
+  const int length = random.rangeInt(140, 260);
+  const int before = random.rangeInt(25, length - 25);
+  const float baseX = static_cast<float>(hook.x) - dx * static_cast<float>(before);
+  const float baseY = static_cast<float>(hook.y) - dy * static_cast<float>(before);
+  const float farX = baseX + dx * static_cast<float>(length);
+  const float farY = baseY + dy * static_cast<float>(length);
+  if (!onMap(baseX, baseY, layout) || !onMap(farX, farY, layout)) return false;
+  const bool manual = random.nextFloat() < 0.5f;
+  std::vector<std::pair<std::string, std::string>> attributes = {
+      {"angle", std::to_string(angle)},
+      {"width", std::to_string(kBandWidth)},
+      {"length", std::to_string(length)},
+      {"velocity", manual ? "0" : std::to_string(random.rangeInt(25, 60))},
+      {"direction", random.nextFloat() < 0.5f ? "forward" : "back"}};
+  if (manual) attributes.emplace_back("type", "manual");
+  layout.add("transporter", static_cast<int>(std::lround(baseX)),
+             static_cast<int>(std::lround(baseY)), std::move(attributes));
+  return true;
+}
+
+}  // namespace
+
+// One belt under a rope's hook (two at most past the teaching levels).
+void LayoutProposer::addBelts(LevelLayout& layout, bool teaching, Random& random) const {
+  underRopeHooks(layout, teaching, random, [&](const LevelLayout::Piece& hook) {
+    return addBeltUnder(layout, hook, teaching, random);
+  });
+}
+
+// One or two electric spikes low on the map, each on and off for a second or two.
+void LayoutProposer::addElectricSpikes(LevelLayout& layout, Random& random) const {
+  static const int kAngles[] = {0, 0, 90, 45, -45};
+  const int count = random.rangeInt(1, 2);
+  for (int i = 0; i < count; ++i) {
+    // The electric kind of spike bar is the only one that sparks.
+    layout.add("electro", random.rangeInt(40, 280), random.rangeInt(220, 440),
+               {{"size", "5"},
+                {"angle", std::to_string(kAngles[random.nextInt(5)])},
+                {"initialDelay", tenths(random.rangeInt(0, 10))},
+                {"onTime", tenths(random.rangeInt(10, 20))},
+                {"offTime", tenths(random.rangeInt(10, 20))}});
+  }
+}

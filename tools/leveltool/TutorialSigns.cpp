@@ -1,0 +1,96 @@
+#include "TutorialSigns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Tutorial sign numbers (tutorial01 to tutorial10 show the signs' pictures).
+constexpr int kArrow = 1;
+constexpr int kDoubleArrow = 5;
+constexpr int kLoopingArrow = 6;
+// A sign stands this far off the object it points at.
+constexpr float kBeside = 36;
+constexpr float kInside = 30;
+
+constexpr const char* kLanguages[] = {"en", "ru", "de", "fr", "br", "ja",
+                                      "ko", "zh", "es", "it", "nl", "tr"};
+
+float degrees(double radians) { return static_cast<float>(radians * 180 / std::numbers::pi); }
+double radians(float degrees) { return degrees * std::numbers::pi / 180; }
+
+// The n-th piece of that name, or null.
+const LevelLayout::Piece* nth(const LevelLayout& layout, const std::string& name, int n) {
+  for (const LevelLayout::Piece& piece : layout.pieces) {
+    if (piece.name == name && n-- == 0) return &piece;
+  }
+  return nullptr;
+}
+
+const LevelAction* firstOf(const std::vector<LevelAction>& solution, LevelAction::Kind kind) {
+  const auto found = std::find_if(solution.begin(), solution.end(),
+                                  [kind](const LevelAction& a) { return a.kind == kind; });
+  return found == solution.end() ? nullptr : &*found;
+}
+
+float number(const LevelLayout::Piece& piece, const char* key) {
+  return static_cast<float>(std::atof(piece.attribute(key).c_str()));
+}
+
+}  // namespace
+
+void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
+                        const std::vector<LevelAction>& solution) {
+  if (mechanism == KeepRules::Mechanism::Belt) {
+    const auto belt = std::find_if(layout.pieces.begin(), layout.pieces.end(), [](const auto& p) {
+      return p.name == "transporter" && p.attribute("type") == "manual";
+    });
+    if (belt == layout.pieces.end()) return;
+    // Under the band's middle, along it (the band's angle runs counter-clockwise).
+    const double along = radians(number(*belt, "angle"));
+    const float half = number(*belt, "length") / 2;
+    addSign(layout, kDoubleArrow,
+            static_cast<float>(belt->x + half * std::cos(along) + kBeside * std::sin(along)),
+            static_cast<float>(belt->y - half * std::sin(along) + kBeside * std::cos(along)),
+            -degrees(along));
+  } else if (mechanism == KeepRules::Mechanism::Hive) {
+    const LevelAction* drag = firstOf(solution, LevelAction::Kind::Helicopter);
+    const LevelLayout::Piece* hook = drag ? nth(layout, "grab", drag->index) : nullptr;
+    if (hook == nullptr) return;
+    const float dx = static_cast<float>(drag->values[0] - hook->x);
+    const float dy = static_cast<float>(drag->values[1] - hook->y);
+    const float length = std::max(std::hypot(dx, dy), 1.0f);
+    addSign(layout, kArrow, hook->x + kBeside * dx / length, hook->y + kBeside * dy / length,
+            degrees(std::atan2(dy, dx)));
+  } else if (mechanism == KeepRules::Mechanism::Disc) {
+    const LevelAction* turn = firstOf(solution, LevelAction::Kind::Disc);
+    const LevelLayout::Piece* disc = turn ? nth(layout, "rotatedCircle", turn->index) : nullptr;
+    if (disc == nullptr) return;
+    // Outside the rim by the right handle, the one a finger turns it by.
+    const double handle = radians(number(*disc, "handleAngle"));
+    const float reach = number(*disc, "size") + kBeside;
+    addSign(layout, kLoopingArrow, static_cast<float>(disc->x + reach * std::cos(handle)),
+            static_cast<float>(disc->y + reach * std::sin(handle)), 0);
+  }
+}
+
+// The sign goes before the creature, which the level files list last.
+void TutorialSigns::addSign(LevelLayout& layout, int sign, float x, float y, float angle) {
+  const int px = std::clamp(static_cast<int>(std::lround(x)), static_cast<int>(kInside),
+                            layout.mapWidth - static_cast<int>(kInside));
+  const int py = std::clamp(static_cast<int>(std::lround(y)), static_cast<int>(kInside),
+                            layout.mapHeight - static_cast<int>(kInside));
+  const std::string name = sign < 10 ? "tutorial0" + std::to_string(sign) : "tutorial10";
+  const auto target = std::find_if(layout.pieces.begin(), layout.pieces.end(),
+                                   [](const auto& piece) { return piece.name == "target"; });
+  std::vector<LevelLayout::Piece> signs;
+  for (const char* language : kLanguages) {
+    signs.push_back(
+        {name,
+         px,
+         py,
+         {{"angle", std::to_string(std::lround(angle))}, {"special", "0"}, {"locale", language}}});
+  }
+  layout.pieces.insert(target, signs.begin(), signs.end());
+}
