@@ -293,6 +293,8 @@ public:
   void interstitialCancelButtonPressed() override;
   // The main menu's curtain banner, when a banner server is configured.
   void addCurtainBanner(BaseElement& mainMenu);
+  // Back in the foreground: a dropped curtain rolls up again.
+  void applicationDidBecomeActive();
 
   // YES when the age question was answered or the device's country is none
   // of "US", "UM", "VI".

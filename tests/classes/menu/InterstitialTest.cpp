@@ -5,9 +5,11 @@
 
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
+#include "classes/play/promo/CurtainBanner.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/InterstitialBanners.h"
 #include "platform/URLOpener.h"
+#include "support/ScopedEnv.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -96,6 +98,22 @@ TEST_F(InterstitialTest, ThePressedBannerFollowsItsLinkOnceAndGoes) {
   EXPECT_FALSE(banner->touchable);
   game->frames(40);
   EXPECT_EQ(banner->parent, nullptr);
+}
+
+// Back in the foreground, the main menu's dropped curtain rolls up.
+TEST_F(InterstitialTest, TheMainMenusCurtainRollsUpOnResume) {
+  ScopedEnv env(Config::environmentName("banner_server_url"), "https://banners.invalid/");
+  Config::reload();
+  menu->addCurtainBanner(*menu->getView(MENU_VIEW_MAIN));
+  ASSERT_NE(menu->curtainBanner, nullptr);
+  menu->curtainBanner->openMainPromo();
+  game->frames(30);
+  EXPECT_FALSE(menu->curtainBanner->promoMainHidden);
+  game->app().applicationDidBecomeActive(game->host());
+  game->frames(30);
+  EXPECT_TRUE(menu->curtainBanner->promoMainHidden);
+  env.restore();
+  Config::reload();
 }
 
 }  // namespace
