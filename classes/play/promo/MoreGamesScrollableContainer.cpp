@@ -40,6 +40,8 @@ bool MoreGamesScrollableContainer::onTouchMoveXY(float touchX, float touchY) {
   if (std::fabs(touchX - previous.x) > std::fabs(touchY - previous.y)) {
     if (scrollable != nullptr) scrollable->dragStart.x = previous.x;
     passTouches = false;
+    // The shelf stays where it is: its drag goes on from this point.
+    dragStart = previous;
     ScrollableContainer::onTouchMoveXY(previous.x, previous.y);
     return false;
   }

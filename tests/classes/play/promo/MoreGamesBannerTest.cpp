@@ -159,4 +159,38 @@ TEST_F(MoreGamesBannerTest, TheShelfShowsTheGamesIcons) {
   SCREEN_ORIENTATION = orientation;
 }
 
+// A drag that starts on the shelf moves the shelf when it runs upright and
+// leaves it for the box list behind when it runs sideways.
+TEST_F(MoreGamesBannerTest, SidewaysDragsAreTheBoxListsUprightOnesTheShelfs) {
+  Ref<MoreGamesBannerSystem> games = slot(game(1, 1) + game(2, 2) + game(3, 3) + game(4, 4));
+  Ref<BaseElement> row = create<BaseElement>();
+  row->width = 4 * SCREEN_WIDTH;
+  row->height = SCREEN_HEIGHT;
+  Ref<ScrollableContainer> list =
+      create<ScrollableContainer>(SCREEN_WIDTH, SCREEN_HEIGHT, row.get());
+  Ref<MoreGamesBanner> shelf = games->getBannerVBoxToShow();
+  shelf->setBackScrollable(list.get());
+  row->addChild(shelf.get());
+  for (int i = 0; i < 2; ++i) {
+    list->update(1.0f / 60);
+    list->draw();
+  }
+  auto* scroller = dynamic_cast<ScrollableContainer*>(shelf->getChild(0));
+  const float cx = scroller->drawX + scroller->width / 2;
+  const float cy = scroller->drawY + scroller->height / 2;
+
+  EXPECT_TRUE(scroller->onTouchDownXY(cx, cy));
+  for (int step = 1; step <= 4; ++step) {
+    EXPECT_FALSE(scroller->onTouchMoveXY(cx - 10.0f * step, cy + step)) << step;
+  }
+  EXPECT_EQ(scroller->getScroll().y, 0) << "sideways: the shelf stays";
+  scroller->onTouchUpXY(cx - 40, cy + 4);
+
+  scroller->onTouchDownXY(cx, cy);
+  for (int step = 1; step <= 4; ++step) scroller->onTouchMoveXY(cx + step, cy - 15.0f * step);
+  scroller->onTouchUpXY(cx + 4, cy - 60);
+  EXPECT_GT(scroller->getScroll().y, 0) << "upright: the shelf scrolls";
+  EXPECT_FALSE(scroller->onTouchMoveXY(cx, cy)) << "no touch in progress";
+}
+
 }  // namespace
