@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "classes/level/effects/ConfettinParticles.h"
 #include "classes/popups/PopupPanel.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/DailyReward.h"
@@ -23,6 +24,7 @@
 #include "tillerkit/core/DelayedDispatcher.h"
 #include "tillerkit/visual/Action.h"
 #include "tillerkit/visual/ActionData.h"
+#include "tillerkit/visual/AnimationsPool.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/Timeline.h"
@@ -45,6 +47,7 @@ constexpr std::array<int, 4> kMarks = {7, 6, 9, 8};  // chest 1 to 4
 
 constexpr int kTitle = 313;
 constexpr int kMessage = 314;
+constexpr int kConfetti = 15;
 constexpr int kOpenActiveSound = 108;
 constexpr int kOpenSound = 109;
 constexpr int kCloseSound = 110;
@@ -275,8 +278,27 @@ void DailyRewardPopup::getGift(int n) {
   giftsList_.erase(giftsList_.begin() + static_cast<std::ptrdiff_t>(drawn));
   std::erase(buttons_, n);
   openChest(n, gift, kTappedStep);
+  throwConfetti(*chest(n));
   applyGiftToPlayer(gift);
   KVBSoundMgr::sharedPlaySound(kOpenActiveSound);
+}
+
+// A burst of confetti from the chest's closed lid.
+void DailyRewardPopup::throwConfetti(BaseElement& box) {
+  Ref<Image> pieces = Image::createWithResID(kChestArt);
+  if (!pieces) return;
+  pieces->doRestoreCutTransparency();
+  Ref<ConfettinParticles> confetti = create<ConfettinParticles>(kConfetti, pieces.get());
+  Ref<AnimationsPool> pool = create<AnimationsPool>();
+  confetti->particlesDelegate = pool.get();
+  const Vector lid = getQuadOffset(kChestArt, kLidClosed);
+  const Vector lidSize = getQuadSize(kChestArt, kLidClosed);
+  const Vector frame = getQuadOffset(kGlowArt, kGlow);
+  confetti->x = box.drawX + lid.x + lidSize.x / 2 - frame.x;
+  confetti->y = box.drawY + lid.y + lidSize.y / 2 - frame.y;
+  box.addChild(confetti.get());
+  box.addChild(pool.get());
+  confetti->startSystem(kConfetti);
 }
 
 // The chest's opening squash and the gift popping out of it.

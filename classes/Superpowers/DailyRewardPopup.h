@@ -51,6 +51,7 @@ private:
   Ref<BaseElement> createChestButton(int buttonID);
   void getGift(int n);
   void openChest(int n, const DailyRewardContent& gift, float step);
+  void throwConfetti(BaseElement& box);
   void openNextChest();
   void hideNotTappedChests();
   void hideAfterChests();

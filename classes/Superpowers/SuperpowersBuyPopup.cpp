@@ -2,6 +2,7 @@
 
 #include "Videoplayer/VideoPlayer.h"
 #include "classes/level/effects/CandyMagnetEffect.h"
+#include "classes/level/effects/PulseWaves.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/widgets/DeviceValues.h"
@@ -154,12 +155,16 @@ BaseElement* SuperpowersBuyPopup::addContent(const char* name, Ref<BaseElement> 
   return content.get();
 }
 
-// The superpowers picture.
+// The superpowers picture with rings of light swelling out behind it.
 Ref<BaseElement> SuperpowersBuyPopup::createSpPicture() {
   Ref<Image> picture = centredQuad(kSpPicture);
   if (!picture) return nullptr;
   Ref<BaseElement> block = pictureBlock(picture->size());
   picture->x -= byDeviceScale(3);
+  Ref<PulseWaves> waves = PulseWaves::createForPopup();
+  waves->setAnchorParentAnchor(CENTER, CENTER);
+  waves->x = picture->x;
+  block->addChild(waves.get());
   block->addChild(picture.get());
   return block;
 }

@@ -4,6 +4,7 @@
 #include "banners/ServerConfigManager.h"
 #include "classes/app/KVBApplicationSettings.h"
 #include "classes/app/KVBUIViewController.h"
+#include "classes/menu/MenuController.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
@@ -141,13 +142,16 @@ void KVBApp::fillApplicationInfo() {
 
 namespace {
 
-// The level screen while it is the one shown, else null.
-GameController* activeLevelScreen() {
+// The root's child screen while it is the one shown, else null.
+template <typename Screen>
+Screen* activeScreen(int childID) {
   KVBRootController* root = KVBRootController::sharedRootController();
-  if (root == nullptr || root->activeChildID() != ROOT_CHILD_GAME) return nullptr;
-  auto* level = dynamic_cast<GameController*>(root->getChild(ROOT_CHILD_GAME));
-  return level != nullptr && level->controllerState() == CONTROLLER_ACTIVE ? level : nullptr;
+  if (root == nullptr || root->activeChildID() != childID) return nullptr;
+  auto* screen = dynamic_cast<Screen*>(root->getChild(childID));
+  return screen != nullptr && screen->controllerState() == CONTROLLER_ACTIVE ? screen : nullptr;
 }
+
+GameController* activeLevelScreen() { return activeScreen<GameController>(ROOT_CHILD_GAME); }
 
 }  // namespace
 
@@ -178,6 +182,8 @@ void KVBApp::applicationDidBecomeActive(ApplicationHost& /*application*/) {
     }
   }
   if (GameController* level = activeLevelScreen()) level->applicationDidBecomeActive();
+  if (auto* menu = activeScreen<MenuController>(ROOT_CHILD_MENU))
+    menu->applicationDidBecomeActive();
   LocalNotifications::shared().setApplicationIconBadgeNumber(0);
   deliverDueNotifications();
   // Another device may have saved progress while the game was away.

@@ -5,6 +5,7 @@
 
 #include "banners/SocialNetworksRequester.h"
 #include "classes/play/promo/CurtainBannerDelegate.h"
+#include "classes/play/promo/MoreGamesBannerDelegate.h"
 #include "classes/popups/BluePopup.h"
 #include "classes/services/InterstitialBanners.h"
 #include "classes/services/SuperpowersPopupDelegate.h"
@@ -18,6 +19,7 @@
 #include "tillerkit/visual/TimelineDelegate.h"
 
 class CurtainBanner;
+class MoreGamesBanner;
 class DailyReward;
 class Image;
 class MapPickerController;
@@ -144,6 +146,7 @@ class MenuController : public ViewController,
                        public LiftScrollbarDelegate,
                        public InterstitialBannerDelegate,
                        public CurtainBannerDelegate,
+                       public MoreGamesBannerDelegate,
                        public SuperpowersPopupDelegate {
 public:
   // Opens the seasons whose stars allow it, builds every view and adds the
@@ -262,6 +265,9 @@ public:
   // MenuControllerPackSelect.cpp: the box list of boxes first..last as view
   // `viewID`, and where it comes to rest.
   void createPackSelectForView(int viewID, int first, int last);
+  // The shelf of the maker's other games before the first box, when the
+  // feed has games for it (each with its picture), else null.
+  Ref<MoreGamesBanner> createMoreGamesShelf(ScrollableContainer& list);
   Ref<BaseElement> createNextSeasonElement();
   void scrollableContainerReachedScrollPoint(ScrollableContainer* container, int index) override;
   void scrollableContainerChangedTargetScrollPoint(ScrollableContainer* /*container*/,
@@ -293,6 +299,8 @@ public:
   void interstitialCancelButtonPressed() override;
   // The main menu's curtain banner, when a banner server is configured.
   void addCurtainBanner(BaseElement& mainMenu);
+  // Back in the foreground: a dropped curtain rolls up again.
+  void applicationDidBecomeActive();
 
   // YES when the age question was answered or the device's country is none
   // of "US", "UM", "VI".

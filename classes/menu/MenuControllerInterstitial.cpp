@@ -75,3 +75,7 @@ void MenuController::addCurtainBanner(BaseElement& mainMenu) {
   mainMenu.addChild(curtain.get());
   curtainBanner = curtain.get();
 }
+
+void MenuController::applicationDidBecomeActive() {
+  if (curtainBanner != nullptr) curtainBanner->onResume();
+}

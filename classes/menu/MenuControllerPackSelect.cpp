@@ -4,6 +4,9 @@
 
 #include "classes/level/effects/StarsBreak.h"
 #include "classes/menu/MenuController.h"
+#include "classes/play/promo/BannerSlots.h"
+#include "classes/play/promo/MoreGamesBanner.h"
+#include "classes/play/promo/MoreGamesBannerSystem.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/services/AnalyticsEvents.h"
@@ -81,9 +84,16 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
   list->setName("packContainer");
   list->turnScrollPointsOnWithCapacity(lastBox - first + 4);
   list->setDelegate(this);
-  // The more-games shelf comes with the banner feed's slots: without it the
-  // first box starts the list.
-  const float x0 = 0;
+  // The more-games shelf, when the feed has games for it, is the list's
+  // first page; without it the first box starts the list.
+  Ref<MoreGamesBanner> shelf = createMoreGamesShelf(*list);
+  float x0 = 0;
+  if (shelf) {
+    Ref<BaseElement> page = create<BaseElement>();
+    page->width = shelf->width;
+    row->addChild(page.get());
+    x0 = offset + shelf->width;
+  }
   season = KVBPreferences::getSeasonForPack(first);
 
   const Rectangle touchCorrection{byRetina(70, 140), 0, -byRetina(70, 140), 0};
@@ -120,6 +130,10 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
   // tile would otherwise stop short of centring its last box.
   row->width = std::max(row->width, lastPointX + SCREEN_WIDTH);
   background->addChild(list.get());
+  if (shelf) {
+    background->addChild(shelf.get());
+    list->addScrollPointAtXY(0, 0);
+  }
 
   Ref<GenericButton> banner = createPromoBanner(this);
   banner->setName("promob");
@@ -278,4 +292,15 @@ void MenuController::scrollableContainerReachedScrollPoint(ScrollableContainer* 
   // No shelf of more games comes before the first box, so there is nothing
   // to log for it.
   if (!nextSeasonTile) KVBPreferences::setLastPackForSeason(index, season);
+}
+
+Ref<MoreGamesBanner> MenuController::createMoreGamesShelf(ScrollableContainer& list) {
+  BannerSlots* slots = BannerSlots::installed();
+  MoreGamesBannerSystem* slot = slots != nullptr ? slots->moreGames() : nullptr;
+  if (slot == nullptr || !slot->haveBannersToShow()) return nullptr;
+  Ref<MoreGamesBanner> shelf = slot->getBannerVBoxToShow();
+  shelf->setBackScrollable(&list);
+  shelf->setName("more_games_banners_pack");
+  shelf->delegate = this;
+  return shelf;
 }

@@ -189,10 +189,11 @@ void GameController::gameLost() {
 }
 
 // The won level's bookkeeping and result panel come later; until then the
-// next level opens (the box is left after its last one).
+// next level opens (the box is left after its last one), at once or when
+// the interstitial due after this level closes.
 void GameController::levelWon() {
   unlockNextLevel();
-  startNextLevel();
+  if (!banners_.showInterstitial()) startNextLevel();
 }
 
 void GameController::levelLost() { candyMagnetButtonDeactive(); }

@@ -176,6 +176,7 @@ public:
   BaseElement* hud() const { return hud_.get(); }
   BaseElement* pauseMenu() const { return pauseMenu_.get(); }
   FingerSlots& fingerSlots() { return touchAddressMap; }
+  LevelBanners& banners() { return banners_; }
 
   // Whether each booster is unlimited (its counter then shows a sign and is
   // never spent): what the saved progress says, unless a test says otherwise.
@@ -249,7 +250,7 @@ private:
   Ref<ToggleButton> playHintButton_;
   FingerSlots touchAddressMap;
   LevelHintSeam hints_;
-  LevelBanners banners_;
+  LevelBanners banners_{*this};
   bool playHint_ = false;
   bool recordHint_ = false;
 };

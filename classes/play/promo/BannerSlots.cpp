@@ -57,6 +57,11 @@ CurtainBannerSystem* BannerSlots::curtain(const std::string& location) const {
       manager_.getBannerSystemWithTypeLocation(CurtainBannerSystem::TYPE, location));
 }
 
+MoreGamesBannerSystem* BannerSlots::moreGames() const {
+  return dynamic_cast<MoreGamesBannerSystem*>(
+      manager_.getBannerSystemWithTypeLocation(MoreGamesBannerSystem::TYPE, "main_menu"));
+}
+
 Ref<InterstitialBanner> BannerSlots::bannerAfterMainMenuLoaded() {
   BSInterstitialBannerSystem* slot = interstitial("after_load");
   return slot != nullptr ? slot->getBannerToShowAfterMainMenuLoaded() : nullptr;

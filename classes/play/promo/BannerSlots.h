@@ -8,6 +8,7 @@
 class BannerSystemsManager;
 class BSInterstitialBannerSystem;
 class CurtainBannerSystem;
+class MoreGamesBannerSystem;
 
 // The game's promotion slots on the banner feed: registers them with the
 // feed's manager once per run, in the order the feed expects
@@ -32,6 +33,7 @@ public:
 
   BSInterstitialBannerSystem* interstitial(const std::string& location) const;
   CurtainBannerSystem* curtain(const std::string& location) const;
+  MoreGamesBannerSystem* moreGames() const;
 
 private:
   BannerSystemsManager& manager_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "classes/play/promo/MoreGamesBanner.h"
+
 MoreGamesBannerSystem::MoreGamesBannerSystem(const std::string& type, const std::string& location)
     : BaseBannerSystem(type, location) {}
 
@@ -32,4 +34,8 @@ BaseBanner* MoreGamesBannerSystem::getBannerWithID(int identifier) const {
     if (banner->identifier == identifier) return banner.get();
   }
   return nullptr;
+}
+
+Ref<MoreGamesBanner> MoreGamesBannerSystem::getBannerVBoxToShow() {
+  return create<MoreGamesBanner>(this);
 }

@@ -4,6 +4,8 @@
 
 #include "banners/BaseBannerSystem.h"
 
+class MoreGamesBanner;
+
 // The slot of the shelf of the maker's other games that a season's box list
 // may show before its first box: its banners sorted by weight, lightest
 // first (the top of the shelf). Main thread only.
@@ -20,4 +22,6 @@ public:
   // The first banner with that id, or null.
   BaseBanner* getBannerWithID(int identifier) const;
   void sortBannerListByWeightAscending();
+  // A new shelf of this slot's banners.
+  Ref<MoreGamesBanner> getBannerVBoxToShow();
 };

@@ -165,4 +165,40 @@ TEST_F(BoosterShopTest, PixelsTheHintsTabIsGreenFromTheFirstFrameAndTheSuperpowe
   EXPECT_TRUE(near(pixelAt(context.pixels(), rimX, 240), purple, 3));
 }
 
+// Rings of light swell behind the superpowers picture: two moments of the
+// tab differ around it, and nowhere else.
+TEST_F(BoosterShopTest, PixelsRingsSwellBehindTheSuperpowersPicture) {
+  art.reset();
+  GLTestContext context(320, 480);
+  ASSERT_TRUE(context.ready()) << context.error();
+  art.emplace("phone");
+  open(false, false, false);
+  const auto frame = [&] {
+    context.clear(0, 0, 0, 1);
+    view->draw();
+    return context.pixels();
+  };
+  frame();
+  const RgbaImage before = frame();
+  view->update(0.4f);
+  frame();
+  const RgbaImage after = frame();
+  int differing = 0;
+  PixelBox box{320, 480, -1, -1};
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const Rgba a = pixelAt(before, x, y);
+      const Rgba b = pixelAt(after, x, y);
+      if (near(a, b, 6)) continue;
+      ++differing;
+      box = PixelBox{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                     std::max(box.bottom, y)};
+    }
+  }
+  EXPECT_GT(differing, 200);
+  EXPECT_LT(box.right - box.left, 200) << "only around the picture";
+  EXPECT_GT(box.left, 40);
+  EXPECT_LT(box.right, 280);
+}
+
 }  // namespace

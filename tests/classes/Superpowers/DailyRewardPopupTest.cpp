@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classes/Superpowers/BoosterScreens.h"
+#include "classes/level/effects/ConfettinParticles.h"
 #include "classes/progress/DailyReward.h"
 #include "classes/progress/SavedProgressFixture.h"
 #include "classes/services/AnalyticsEvents.h"
@@ -139,6 +140,36 @@ TEST_F(DailyRewardPopupTest, TheTappedChestOpensFirstThenTheOthersInChestOrderWi
       << "the tapped chest stays open";
   play(popup, 1.2f + 0.3f + 0.1f, opened);
   EXPECT_EQ(owner.finished, 1) << "then the popup leaves";
+}
+
+// The tapped chest throws its confetti at once, from its lid; they are gone
+// when the popup closes.
+TEST_F(DailyRewardPopupTest, TheTappedChestThrowsConfetti) {
+  Ref<DailyReward> today = reward(
+      R"(<big_gift><gift type="superpower" amount="3"/></big_gift>
+         <small_gift><gift type="hint" amount="1"/><gift type="magnet" amount="2"/></small_gift>)");
+  Ref<BluePopup> shown = open(today.get());
+  ASSERT_TRUE(shown);
+  auto& popup = dynamic_cast<DailyRewardPopup&>(*shown);
+  view->draw();
+  popup.onButtonPressed(DailyRewardPopup::FIRST_CHEST + 1);  // chest 2
+  const auto confettiOf = [&](int n) -> ConfettinParticles* {
+    BaseElement* chest = popup.chest(n);
+    for (int i = 0; i < chest->childsCount(); ++i) {
+      if (auto* c = dynamic_cast<ConfettinParticles*>(chest->getChild(i))) return c;
+    }
+    return nullptr;
+  };
+  ConfettinParticles* confetti = confettiOf(2);
+  ASSERT_NE(confetti, nullptr);
+  EXPECT_EQ(confettiOf(1), nullptr) << "only the tapped chest";
+  view->update(1.0f / 60);
+  EXPECT_EQ(confetti->particleCount, 15);
+  const BaseElement* chest = popup.chest(2);
+  EXPECT_GT(confetti->x, chest->drawX);
+  EXPECT_LT(confetti->x, chest->drawX + chest->width);
+  EXPECT_GT(confetti->y, chest->drawY);
+  EXPECT_LT(confetti->y, chest->drawY + chest->height);
 }
 
 TEST_F(DailyRewardPopupTest, ASuperpowerGiftIsGivenAtOnceAndTheRewardIsNoLongerDue) {

@@ -5,9 +5,18 @@
 
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
+#include "classes/play/promo/BannerSlots.h"
+#include "classes/play/promo/CurtainBanner.h"
+#include "classes/play/promo/MoreGamesBanner.h"
+#include "classes/play/promo/MoreGamesBannerSystem.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/InterstitialBanners.h"
+#include "libs/banners/BannerFeedFixture.h"
+#include "platform/AtomicFile.h"
 #include "platform/URLOpener.h"
+#include "support/ScopedEnv.h"
+#include "tillerkit/base/XMLDocument.h"
+#include "tillerkit/visual/ScrollableContainer.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -96,6 +105,44 @@ TEST_F(InterstitialTest, ThePressedBannerFollowsItsLinkOnceAndGoes) {
   EXPECT_FALSE(banner->touchable);
   game->frames(40);
   EXPECT_EQ(banner->parent, nullptr);
+}
+
+// Back in the foreground, the main menu's dropped curtain rolls up.
+TEST_F(InterstitialTest, TheMainMenusCurtainRollsUpOnResume) {
+  ScopedEnv env(Config::environmentName("banner_server_url"), "https://banners.invalid/");
+  Config::reload();
+  menu->addCurtainBanner(*menu->getView(MENU_VIEW_MAIN));
+  ASSERT_NE(menu->curtainBanner, nullptr);
+  menu->curtainBanner->openMainPromo();
+  game->frames(30);
+  EXPECT_FALSE(menu->curtainBanner->promoMainHidden);
+  game->app().applicationDidBecomeActive(game->host());
+  game->frames(30);
+  EXPECT_TRUE(menu->curtainBanner->promoMainHidden);
+  env.restore();
+  Config::reload();
+}
+
+// With games from the feed, a season's box list opens on their shelf before
+// its first box, and a press on a game follows its link.
+TEST_F(InterstitialTest, TheFeedsGamesStandOnAShelfBeforeTheFirstBox) {
+  menu->createSeasonsPackSelect();
+  menu->showView(MENU_VIEW_PACK_SELECT);
+  EXPECT_EQ(menu->moreGames, nullptr) << "no games, no shelf";
+
+  AtomicFile::write(data.file("icon.png"), BannerFeedFixture::picture(200), 0600);
+  Ref<XMLDocument> feed = create<XMLDocument>();
+  feed->parseData(BannerFeedFixture::changeReply(BannerFeedFixture::banner(
+      1, "more_games", "main_menu", "icon", 1, "https://example.org/game")));
+  BannerSlots::installShared().moreGames()->cacheWithXMLNodeImagePathsList(
+      feed->root(), {{"icon", data.file("icon.png")}});
+  menu->recreateSeasonsPackSelect();
+  menu->showView(MENU_VIEW_PACK_SELECT);
+  auto* shelf = dynamic_cast<MoreGamesBanner*>(menu->moreGames);
+  ASSERT_NE(shelf, nullptr);
+  EXPECT_EQ(menu->packContainer->spointsNum, 7) << "the five boxes, the next season and the shelf";
+  shelf->onButtonPressed(1);
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.org/game"});
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ protected:
     Paths::setDataDir("");
   }
 
-  // A small opaque PNG of one colour.
+public:
+  // The feed's pieces (other fixtures serve them too). A small opaque PNG
+  // of one colour.
   static std::string picture(uint8_t red) {
     RgbaImage image(8, 4);
     for (size_t i = 0; i < image.pixels.size(); i += 4) {
@@ -51,6 +53,8 @@ protected:
            "\" id=\"" + std::to_string(id) + "\" weight=\"" + std::to_string(weight) + "\"><url>" +
            url + "</url><text><en>Caption " + std::to_string(id) + "</en></text></banner>";
   }
+
+protected:
   // Serves the feed and every picture id with the same bytes.
   void serve(const std::string& feed, const std::string& pictureBytes = picture(200)) {
     server.serve("/feeder/csp", LoopbackReply::with(200, feed));
