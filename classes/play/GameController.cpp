@@ -46,6 +46,7 @@ std::string GameController::packAndLevel(const char* format) {
 void GameController::activate() {
   GameRoot::current().setNextViewTransition(TRANSITION_NONE);
   ViewController::activate();
+  box_->setDelegate(this);
   KVBSoundMgr::stopMusic();
   KVBSoundMgr::playMusic(KVBSoundMgr::GAME_MUSIC);
   initGameView();
@@ -58,7 +59,10 @@ void GameController::initGameView() {
   levelFirstStart();
 }
 
-void GameController::deactivate() { ViewController::deactivate(); }
+void GameController::deactivate() {
+  box_->setDelegate(nullptr);
+  ViewController::deactivate();
+}
 
 void GameController::levelStarted() {
   updateSuperpowersCountAnimated(false);
@@ -66,23 +70,25 @@ void GameController::levelStarted() {
   updateCandyMagnetCountAnimate(false);
   const GameRoot& root = GameRoot::current();
   KVBPreferences::setLastPackAndLevel(packAndLevel("%d-%d"));
-  boxCloseHandled = false;
+  setBoxCloseHandled(false);
   if (!recordHint_) hints_.loadHint(root.getPack(), root.getLevel());
   gameScene->updateHintCurtains();
 }
 
-// The box's opening animation is not drawn: the level is simply there.
 void GameController::levelFirstStart() {
   levelStarted();
+  box_->levelFirstStart();
   isGamePaused = false;
   gameScene->touchable = true;
   hud_->touchable = true;
 }
 
 void GameController::levelStart() {
+  box_->levelStart();
   isGamePaused = false;
   gameScene->touchable = true;
   hud_->touchable = true;
+  box_->touchable = false;
   if (PeriodicalUpdateDispatcher* periodical = PeriodicalUpdateDispatcher::sharedDispatcher()) {
     periodical->firePeriodicalUpdate();
   }
@@ -123,10 +129,10 @@ void GameController::unlockNextLevel() {
   }
 }
 
-// Without the box's closing animation the screen goes at once.
+// The box closes over the level; then the screen goes.
 void GameController::levelQuit() {
+  box_->levelQuit();
   gameScene->touchable = false;
-  deactivate();
 }
 
 void GameController::exitWithCode(int code) {
@@ -165,7 +171,7 @@ void GameController::applicationWillResignActive() {
 }
 
 void GameController::applicationDidBecomeActive() {
-  if (isGamePaused && !boxCloseHandled) KVBSoundMgr::sharedPause();
+  if (isGamePaused && !boxCloseHandled_) KVBSoundMgr::sharedPause();
 }
 
 // --- The scene's reports ----------------------------------------------------------------
@@ -188,11 +194,7 @@ void GameController::gameLost() {
   recordHint_ = false;
 }
 
-// The won level's bookkeeping and result panel come later; until then the
-// next level opens (the box is left after its last one).
-void GameController::levelWon() {
-  unlockNextLevel();
-  startNextLevel();
-}
+// No cross-promotion takes a win over yet: the won bookkeeping runs at once.
+void GameController::levelWon() { levelWonHandler(); }
 
 void GameController::levelLost() { candyMagnetButtonDeactive(); }
