@@ -146,7 +146,9 @@ void LevelResultPanel::addStamp() {
       Text::createWithFontAndString(kSmallFont, gameString(gameStringID(kStringNewBest)));
   line->setAnchorParentAnchor(CENTER, CENTER);
   line->rotation = -12;
-  if (line->width > stamp->width * 0.8f) line->setScale(stamp->width * 0.8f / line->width);
+  // Inside the band's inner frame (80 of its 128 units).
+  const float room = stamp->width * 0.6f;
+  if (line->width > room) line->setScale(room / line->width);
   stamp->addChild(line.get());
   Ref<Timeline> press = Timeline::createWithMaxKeyFramesOnTrack(7);
   press->addKeyFrame(KeyFrame::makeScale(0, 3, 3, FRAME_TRANSITION_EASE_IN));

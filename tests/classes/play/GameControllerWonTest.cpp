@@ -76,6 +76,16 @@ protected:
     return values;
   }
 
+  // The picture on the screen now, kept for a look when GULPO_SCREENSHOTS
+  // names a folder.
+  RgbaImage screen(const char* name) {
+    const RgbaImage image =
+        game->app().window()->readPixels(Application::sharedCanvas()->viewFramebuffer());
+    const char* folder = std::getenv("GULPO_SCREENSHOTS");
+    if (folder != nullptr && *folder != '\0') writePng(std::string(folder) + "/" + name, image);
+    return image;
+  }
+
   AchievementsService& service = AchievementsService::shared();
   Ref<GameCenter> center;
 };
@@ -142,6 +152,7 @@ TEST_F(GameControllerWonTest, ABeatenResultIsStampedAndTheBlueStarKept) {
   EXPECT_TRUE(panel->getChildWithName("blueStar")->isEnabled());
   game->frames(300);
   EXPECT_TRUE(panel->stamp->isEnabled());
+  screen("level-won-improved.png");
 }
 
 // Scores brought by a cloud save are genuine: a win after it reports the
@@ -195,19 +206,43 @@ TEST_F(GameControllerWonTest, TheBoxsLastLevelCompletesTheBox) {
   EXPECT_EQ(sent(".acPaperBox"), 1) << "the box closed only once";
 }
 
+// Fewer than three stars: the panel shows the empty slots and offers a
+// hint, which slides down after a second; the offer is counted.
+TEST_F(GameControllerWonTest, BelowThreeStarsAHintIsOffered) {
+  GameController& level = open(2);
+  game->frames(30);
+  GameScene* scene = level.scene();
+  scene->starsCollected = 1;
+  scene->score = 2300;
+  scene->starBonus = 1000;
+  scene->timeBonus = 1300;
+  level.gameWon();
+  LevelResultPanel* panel = level.box()->result();
+  const int quads[] = {10, 11, 11};
+  for (int i = 0; i < 3; ++i) {
+    const std::string star = "star" + std::to_string(i + 1);
+    EXPECT_EQ(dynamic_cast<Image*>(panel->getChildWithName(star))->getDrawQuad(), quads[i]);
+  }
+  EXPECT_EQ(panel->text("passText")->getString().value_or(""), gameString(gameStringID(16)));
+  BaseElement* hint = panel->getChildWithName("hintPanel");
+  EXPECT_TRUE(hint->visible && hint->touchable);
+  EXPECT_EQ(P::getHintPromoTimes(), 1);
+  EXPECT_FALSE(panel->shouldShowConfetti);
+  const float above = hint->y;
+  game->frames(120);
+  EXPECT_GT(hint->y, above) << "slid down into its place";
+  screen("level-won-one-star.png");
+}
+
 // The won first level on the screen: the panel over the closed cover of
 // the first box, its three stars lit, its buttons below.
 TEST_F(GameControllerWonTest, TheResultPanelIsOnTheScreen) {
   GameController& level = open(1);
   winFirstLevel(level);
   game->frames(300);
-  GLCanvas* canvas = Application::sharedCanvas();
-  const RgbaImage screen = game->app().window()->readPixels(canvas->viewFramebuffer());
-  if (const char* folder = std::getenv("GULPO_SCREENSHOTS"); folder != nullptr && *folder != 0) {
-    writePng(std::string(folder) + "/level-won.png", screen);
-  }
+  const RgbaImage shown = screen("level-won.png");
   const auto rgb = [&](int x, int y) {
-    const std::uint8_t* p = screen.at(x, y);
+    const std::uint8_t* p = shown.at(x, y);
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
   // The stars' middles (the middle one sits higher).
