@@ -150,7 +150,8 @@ void GameController::deactivateLater(double seconds) {
 // The restart of the current level, after the caller has set its flags.
 void GameController::restartSequence(bool dim) {
   superpowersButton_->touchable = false;
-  if (!gameScene->isEnabled()) levelStart();
+  // A won level's box is closed over it: the restart opens it again.
+  if (!gameScene->isEnabled() || box_->boxAnim() == BOX_ANIM_WON) levelStart();
   gameScene->animateRestartDim = dim;
   gameScene->reload();
   levelStarted();

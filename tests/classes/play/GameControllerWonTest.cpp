@@ -172,6 +172,10 @@ TEST_F(GameControllerWonTest, OnlyGenuineScoresReachTheLeaderboard) {
   EXPECT_EQ(boxScores(), std::vector<int64_t>{3000 + level.scene()->score});
 
   level.onButtonPressed(GAME_BUTTON_REPLAY);
+  EXPECT_EQ(level.box()->boxAnim(), BOX_ANIM_START) << "the box opens for the replay";
+  game->frames(40);
+  EXPECT_FALSE(level.box()->result()->isEnabled());
+  EXPECT_EQ(level.box()->openCloseAnims(), nullptr);
   P::setScoreForPackLevel(50000, 0, 9);  // edited by hand
   winFirstLevel(level);
   game->frames(40);
