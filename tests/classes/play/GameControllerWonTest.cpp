@@ -55,6 +55,17 @@ protected:
     ASSERT_TRUE(level.isGamePaused) << "the candy never reached Gulpo";
   }
 
+  // The scene reports a win with these results, after the level has opened.
+  void reportWin(GameController& level, int stars, int starBonus, int timeBonus) {
+    game->frames(30);
+    GameScene* scene = level.scene();
+    scene->starsCollected = stars;
+    scene->starBonus = starBonus;
+    scene->timeBonus = timeBonus;
+    scene->score = starBonus + timeBonus;
+    level.gameWon();
+  }
+
   static void settle() {
     while (!MainThreadQueue::shared().empty()) MainThreadQueue::shared().drain();
   }
@@ -191,15 +202,10 @@ TEST_F(GameControllerWonTest, OnlyGenuineScoresReachTheLeaderboard) {
 TEST_F(GameControllerWonTest, TheBoxsLastLevelCompletesTheBox) {
   GameController& level = open(25);
   for (int l = 0; l < P::LEVELS_PER_PACK; ++l) P::setStarsForPackLevel(3, 0, l);
-  game->frames(30);
-  GameScene* scene = level.scene();
-  scene->starsCollected = 3;
-  scene->score = 4000;
-  scene->starBonus = 3000;
-  scene->timeBonus = 1000;
-  level.gameWon();
+  const int nextBox = P::getUnlockedForPackLevel(1, 0);
+  reportWin(level, 3, 3000, 1000);
   EXPECT_EQ(P::getScoreForPackLevel(0, 24), 4000);
-  EXPECT_EQ(P::getUnlockedForPackLevel(0, 25 % P::LEVELS_PER_PACK), 1) << "level 0 as before";
+  EXPECT_EQ(P::getUnlockedForPackLevel(1, 0), nextBox);
   game->frames(40);
   EXPECT_TRUE(level.boxCloseHandled());
   game->frames(200);
@@ -214,13 +220,7 @@ TEST_F(GameControllerWonTest, TheBoxsLastLevelCompletesTheBox) {
 // hint, which slides down after a second; the offer is counted.
 TEST_F(GameControllerWonTest, BelowThreeStarsAHintIsOffered) {
   GameController& level = open(2);
-  game->frames(30);
-  GameScene* scene = level.scene();
-  scene->starsCollected = 1;
-  scene->score = 2300;
-  scene->starBonus = 1000;
-  scene->timeBonus = 1300;
-  level.gameWon();
+  reportWin(level, 1, 1000, 1300);
   LevelResultPanel* panel = level.box()->result();
   const int quads[] = {10, 11, 11};
   for (int i = 0; i < 3; ++i) {
