@@ -21,7 +21,7 @@ struct ClosingCounter : BoxOpenCloseDelegate {
 // platform's timer runs on the same clock, after each frame.
 class BoxOpenCloseTest : public ::testing::Test {
 protected:
-  BoxOpenCloseTest() {
+  explicit BoxOpenCloseTest(const char* profile = "phone") : art(profile) {
     const int pack[] = {8, 228, 229, 230, 236, 318, 390, RESOURCE_PACK_END};
     art.resources().initLoading();
     art.resources().loadPack(pack);
@@ -46,7 +46,7 @@ protected:
   int pieces() { return box->openCloseAnims() ? box->openCloseAnims()->childsCount() : 0; }
   BaseElement* leftHalf() { return box->openCloseAnims()->getChild(3); }
 
-  MenuArtScope art{"phone"};
+  MenuArtScope art;
   ManualClock clock;
   Random random{3};
   ClosingCounter delegate;
@@ -115,6 +115,26 @@ TEST_F(BoxOpenCloseTest, ASecondTransitionReplacesTheFirst) {
   frames(6);
   EXPECT_EQ(delegate.closed, 0);
   EXPECT_EQ(pieces(), 5) << "the lost level's cover stays closed";
+}
+
+class TallBoxOpenCloseTest : public BoxOpenCloseTest {
+protected:
+  TallBoxOpenCloseTest() : BoxOpenCloseTest("tall") {}
+};
+
+// On the tall phone screen the transition is stretched to its height and
+// raised; the halves and the edges sit 88 lower, the edges' heights are
+// stretched too.
+TEST_F(TallBoxOpenCloseTest, TheBoxFillsTheTallScreen) {
+  box->levelWon(false);
+  BaseElement* anims = box->openCloseAnims();
+  EXPECT_FLOAT_EQ(anims->scaleY, 1136.0f / 960.0f);
+  EXPECT_FLOAT_EQ(anims->translateY, -88);
+  EXPECT_FLOAT_EQ(leftHalf()->y, 88);
+  BaseElement* leftEdge = anims->getChild(1);
+  EXPECT_FLOAT_EQ(leftEdge->y, 88);
+  EXPECT_FLOAT_EQ(leftEdge->scaleY, 1136.0f / 960.0f) << "closing starts flat";
+  EXPECT_FLOAT_EQ(anims->getChild(0)->y, 0) << "the shade is not moved";
 }
 
 }  // namespace
