@@ -46,6 +46,7 @@ std::string GameController::packAndLevel(const char* format) {
 void GameController::activate() {
   GameRoot::current().setNextViewTransition(TRANSITION_NONE);
   ViewController::activate();
+  box_->setDelegate(this);
   KVBSoundMgr::stopMusic();
   KVBSoundMgr::playMusic(KVBSoundMgr::GAME_MUSIC);
   initGameView();
@@ -58,7 +59,10 @@ void GameController::initGameView() {
   levelFirstStart();
 }
 
-void GameController::deactivate() { ViewController::deactivate(); }
+void GameController::deactivate() {
+  box_->setDelegate(nullptr);
+  ViewController::deactivate();
+}
 
 void GameController::levelStarted() {
   updateSuperpowersCountAnimated(false);
@@ -66,23 +70,25 @@ void GameController::levelStarted() {
   updateCandyMagnetCountAnimate(false);
   const GameRoot& root = GameRoot::current();
   KVBPreferences::setLastPackAndLevel(packAndLevel("%d-%d"));
-  boxCloseHandled = false;
+  setBoxCloseHandled(false);
   if (!recordHint_) hints_.loadHint(root.getPack(), root.getLevel());
   gameScene->updateHintCurtains();
 }
 
-// The box's opening animation is not drawn: the level is simply there.
 void GameController::levelFirstStart() {
   levelStarted();
+  box_->levelFirstStart();
   isGamePaused = false;
   gameScene->touchable = true;
   hud_->touchable = true;
 }
 
 void GameController::levelStart() {
+  box_->levelStart();
   isGamePaused = false;
   gameScene->touchable = true;
   hud_->touchable = true;
+  box_->touchable = false;
   if (PeriodicalUpdateDispatcher* periodical = PeriodicalUpdateDispatcher::sharedDispatcher()) {
     periodical->firePeriodicalUpdate();
   }
@@ -123,10 +129,10 @@ void GameController::unlockNextLevel() {
   }
 }
 
-// Without the box's closing animation the screen goes at once.
+// The box closes over the level; then the screen goes.
 void GameController::levelQuit() {
+  box_->levelQuit();
   gameScene->touchable = false;
-  deactivate();
 }
 
 void GameController::exitWithCode(int code) {
@@ -144,7 +150,8 @@ void GameController::deactivateLater(double seconds) {
 // The restart of the current level, after the caller has set its flags.
 void GameController::restartSequence(bool dim) {
   superpowersButton_->touchable = false;
-  if (!gameScene->isEnabled()) levelStart();
+  // A won level's box is closed over it: the restart opens it again.
+  if (!gameScene->isEnabled() || box_->boxAnim() == BOX_ANIM_WON) levelStart();
   gameScene->animateRestartDim = dim;
   gameScene->reload();
   levelStarted();
@@ -165,7 +172,7 @@ void GameController::applicationWillResignActive() {
 }
 
 void GameController::applicationDidBecomeActive() {
-  if (isGamePaused && !boxCloseHandled) KVBSoundMgr::sharedPause();
+  if (isGamePaused && !boxCloseHandled_) KVBSoundMgr::sharedPause();
 }
 
 // --- The scene's reports ----------------------------------------------------------------
@@ -188,12 +195,7 @@ void GameController::gameLost() {
   recordHint_ = false;
 }
 
-// The won level's bookkeeping and result panel come later; until then the
-// next level opens (the box is left after its last one), at once or when
-// the interstitial due after this level closes.
-void GameController::levelWon() {
-  unlockNextLevel();
-  if (!banners_.showInterstitial()) startNextLevel();
-}
+// No cross-promotion takes a win over yet: the won bookkeeping runs at once.
+void GameController::levelWon() { levelWonHandler(); }
 
 void GameController::levelLost() { candyMagnetButtonDeactive(); }

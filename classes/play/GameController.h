@@ -5,6 +5,8 @@
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
 #include "classes/level/GameSceneOwner.h"
+#include "classes/play/BoxOpenClose.h"
+#include "classes/play/BoxOpenCloseDelegate.h"
 #include "classes/play/FingerSlots.h"
 #include "classes/play/LevelBanners.h"
 #include "classes/play/LevelHintSeam.h"
@@ -71,7 +73,8 @@ class GameController : public ViewController,
                        public GameSceneDelegate,
                        public GameSceneOwner,
                        public ButtonDelegate,
-                       public SuperpowersPopupDelegate {
+                       public SuperpowersPopupDelegate,
+                       public BoxOpenCloseDelegate {
 public:
   // The game view's children.
   static constexpr int VIEW_SCENE = 0;
@@ -126,6 +129,19 @@ public:
   void processTouchesMoved(DynamicArray* touches) override;
   void processTouchesEnded(DynamicArray* touches) override;
   void processTouchesCanceled(DynamicArray* touches) override;
+
+  // --- A won level (GameControllerWon.cpp) ---
+  // Records the result in the saved progress, fills the result panel and
+  // closes the box over the level, unlocks the next level and logs the win.
+  void levelWonHandler();
+  // The end of a won level, once per win: the box's achievements, the
+  // rate-the-app question, the score digest and the box's leaderboard score.
+  void boxClosed() override;
+  bool boxCloseHandled() const override { return boxCloseHandled_; }
+  void setBoxCloseHandled(bool handled) { boxCloseHandled_ = handled; }
+  // The box's Perfect achievement 3 s later when all its levels have 3 stars.
+  static void checkForBoxPerfect(int pack);
+  BoxOpenClose* box() const { return box_.get(); }
 
   // --- The view (GameControllerView.cpp) ---
   // Play, or the pause menu over the held level.
@@ -197,7 +213,6 @@ public:
   float tmpDimTime = 0;
   bool show_tutorial_magnet = false;
   bool restart_active_magnet = false;
-  bool boxCloseHandled = false;
 
 private:
   // GameController.cpp
@@ -241,7 +256,16 @@ private:
   void acceptMagnetTutorial();
   bool blockedBySceneMode() const;
 
+  // GameControllerWon.cpp
+  void showResultStars();
+  // Saves what the win improved; true when an earlier result was beaten.
+  bool saveResult();
+  void showHintPanel();
+  void logWin(bool bannerShown);
+
   Ref<GameView> view_;
+  Ref<BoxOpenClose> box_;
+  bool boxCloseHandled_ = false;
   Ref<BaseElement> hud_;
   Ref<BaseElement> pauseMenu_;
   Ref<BaseElement> magnetTutorial_;

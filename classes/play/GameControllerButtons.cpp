@@ -42,16 +42,17 @@ void GameController::onButtonPressed(int buttonID) {
       break;
     case GAME_BUTTON_MAIN_MENU: quitPressed("LEVMENU_MMENUBT_PRESSED", EXIT_TO_MAIN_MENU); break;
     case GAME_BUTTON_RESULT_MENU:
+      box_->touchable = false;
       exitCode = EXIT_TO_LEVEL_SELECT;
       KVBSoundMgr::stopAll();
-      boxCloseHandled = true;
+      if (!boxCloseHandled_) boxClosed();
       postAnalyticsLevelEvent("LEVWONSCR_MENUBT_PRESSED", LEVEL_EVENT_STARS);
       deactivateLater(0.1);
       break;
     case GAME_BUTTON_PAUSE: pausePressed(); break;
     case GAME_BUTTON_SKIP_TO_NEXT: nextPressed(false); break;
     case GAME_BUTTON_REPLAY:
-      boxCloseHandled = true;
+      if (!boxCloseHandled_) boxClosed();
       postAnalyticsLevelEvent("LEVWONSCR_REPLAYBT_PRESSED", LEVEL_EVENT_STARS);
       restartPressed(false);
       break;
@@ -164,9 +165,10 @@ void GameController::pausePressed() {
 void GameController::nextPressed(bool bookkeeping) {
   if (bookkeeping) {
     KVBSoundMgr::sharedStopSound(kElectricSound);
-    boxCloseHandled = true;
+    if (!boxCloseHandled_) boxClosed();
     postAnalyticsLevelEvent("LEVWONSCR_NEXTBT_PRESSED", LEVEL_EVENT_STARS);
   }
+  box_->touchable = false;
   if (!banners_.showInterstitial()) startNextLevel();
 }
 

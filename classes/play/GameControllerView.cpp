@@ -40,6 +40,9 @@ void GameController::createGameView() {
   view_->addChildWithID(scene.get(), VIEW_SCENE);
   createHud();
   createPauseMenu();
+  box_ = create<BoxOpenClose>(this);
+  box_->setDelegate(this);
+  view_->addChildWithID(box_.get(), VIEW_BOX);
   addViewWithID(view_.get(), 0);
   updateSuperpowersCountAnimated(false);
   updateHintsCountAnimated(false);

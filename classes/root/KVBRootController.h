@@ -104,8 +104,8 @@ public:
   void setGreetingRequested(bool greet) override { showGreeting_ = greet; }
   void setSurvival(bool survival) override { survival_ = survival; }
   bool isSurvival() const { return survival_; }
-  int winsInCurrentSession() const { return winsInCurrentSession_; }
-  void setWinsInCurrentSession(int wins) { winsInCurrentSession_ = wins; }
+  int winsInCurrentSession() const override { return winsInCurrentSession_; }
+  void setWinsInCurrentSession(int wins) override { winsInCurrentSession_ = wins; }
   // Moments on the main thread's clock (ViewController::absoluteTime).
   std::optional<double> suspendedAt() const { return suspendedAt_; }
   void setSuspendedAt(std::optional<double> moment) { suspendedAt_ = moment; }
@@ -123,6 +123,7 @@ public:
   static bool isHacked();
   static void setHacked();
   bool isMarkedHacked() const override { return hacked_; }
+  void markHacked() override { hacked_ = true; }
   static bool isShowGreeting();
   static void setShowGreeting(bool show);
 

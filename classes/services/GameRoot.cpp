@@ -52,6 +52,12 @@ void GameRoot::startAdultTracking() {}
 
 bool GameRoot::isMarkedHacked() const { return false; }
 
+void GameRoot::markHacked() {}
+
+int GameRoot::winsInCurrentSession() const { return 0; }
+
+void GameRoot::setWinsInCurrentSession(int /*wins*/) {}
+
 GameRoot& GameRoot::current() {
   static GameRoot bare;
   return installed() ? *installed() : bare;

@@ -49,6 +49,11 @@ public:
   // Whether a level file of this run differed from the shipped one: scores
   // then go to no leaderboard.
   virtual bool isMarkedHacked() const;
+  // Marks the run as tampered with (the saved scores failed their digest).
+  virtual void markHacked();
+  // Levels won since the application started.
+  virtual int winsInCurrentSession() const;
+  virtual void setWinsInCurrentSession(int wins);
   // An adult player: install tracking and the achievements start.
   virtual void startAdultTracking();
 

@@ -228,7 +228,8 @@ TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {
   game->root().setPack(0);
   expectTransition([&] { game->menu()->deactivate(); }, ROOT_CHILD_GAME,
                    Ids{kMenu1, kMenu2, kMenu3},
-                   Ids{kLevelObjects, kGame, kPollen, kResultText, 284});
+                   Ids{kLevelObjects, kGame, kPollen, kResultText, 284,
+                       318});  // the cover the level screen's box closes
   for (int id = 161; id <= 187; ++id) EXPECT_TRUE(game->resources()->isLoaded(id)) << id;
 }
 
