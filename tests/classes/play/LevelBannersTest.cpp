@@ -72,6 +72,11 @@ protected:
   }
 
   int level() { return game->root().getLevel(); }
+  // The level is won and the result panel's Next pressed.
+  static void winAndGoOn(GameController& screen) {
+    screen.gameWon();
+    screen.onButtonPressed(GAME_BUTTON_NEXT);
+  }
   static int shown() { return KVBPreferences::sharedGetIntForKey("Interstitial_times_shown"); }
   static std::vector<float> buttonRows(GameController& screen) {
     std::vector<float> rows;
@@ -90,7 +95,7 @@ protected:
 // once.
 TEST_F(LevelBannersTest, AnInterstitialComesAfterTheLevelsTheFeedNames) {
   GameController& screen = open(feed("https://example.org/promo"));
-  screen.gameWon();
+  winAndGoOn(screen);
   ASSERT_NE(screen.banners().interstitial(), nullptr);
   EXPECT_EQ(screen.banners().interstitial()->parent, screen.getView(0));
   EXPECT_EQ(level(), 0) << "the next level waits";
@@ -100,7 +105,7 @@ TEST_F(LevelBannersTest, AnInterstitialComesAfterTheLevelsTheFeedNames) {
   EXPECT_EQ(screen.banners().interstitial(), nullptr);
   EXPECT_EQ(level(), 1);
   EXPECT_TRUE(screen.scene()->touchable);
-  screen.gameWon();
+  winAndGoOn(screen);
   EXPECT_EQ(screen.banners().interstitial(), nullptr);
   EXPECT_EQ(level(), 2);
   EXPECT_EQ(shown(), 1);
@@ -112,7 +117,7 @@ TEST_F(LevelBannersTest, AnInterstitialComesAfterTheLevelsTheFeedNames) {
 // the cartoons' link leaves the level for the gallery.
 TEST_F(LevelBannersTest, TheBannersLinksLeadWhereTheySay) {
   GameController& screen = open(feed("http://example.org/promo"));
-  screen.gameWon();
+  winAndGoOn(screen);
   ASSERT_NE(screen.banners().interstitial(), nullptr);
   screen.banners().interstitialActionButtonPressed();
   EXPECT_EQ(opener.opened, std::vector<std::string>{"http://example.org/promo"});
@@ -177,7 +182,7 @@ TEST_F(LevelBannersTest, WithoutAServerNothingChanges) {
   game->frames(40);
   EXPECT_EQ(buttonRows(screen), rest);
   screen.onButtonPressed(GAME_BUTTON_CONTINUE);
-  screen.gameWon();
+  winAndGoOn(screen);
   EXPECT_EQ(screen.banners().interstitial(), nullptr);
   EXPECT_EQ(level(), 1);
   EXPECT_EQ(shown(), 0);
