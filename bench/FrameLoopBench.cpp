@@ -39,18 +39,23 @@ public:
   }
 };
 
-LaunchOptions phone() {
+constexpr const char* DEVICES[] = {"phone", "retina"};
+
+LaunchOptions onDevice(const char* name) {
   LaunchOptions options;
-  options.device = DeviceProfile::find("phone");
+  options.device = DeviceProfile::find(name);
   options.fixedStep = true;
   return options;
 }
 
 // Clock, update, drawing of an empty view, the matrix push and pop, and the
 // presentation, finished (under the offscreen driver a swap alone renders
-// nothing, so the frame is finished before the next one).
+// nothing, so the frame is finished before the next one). On the retina
+// phone it is the floor of a level's frame (LevelFrameBench).
 void BM_FrameOfAnEmptyView(benchmark::State& state) {
-  ApplicationHost host(phone());
+  const char* device = DEVICES[state.range(0)];
+  state.SetLabel(device);
+  ApplicationHost host(onDevice(device));
   Ref<BenchApp> app = create<BenchApp>();
   if (!host.launch(*app)) {
     state.SkipWithError(host.launchError().c_str());
@@ -63,6 +68,6 @@ void BM_FrameOfAnEmptyView(benchmark::State& state) {
     gl().finish();
   }
 }
-BENCHMARK(BM_FrameOfAnEmptyView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfAnEmptyView)->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -213,6 +213,9 @@ void GameScene::draw() {
   premultiplied();
   camera->cancelCameraTransformation();
   staticAniPool->draw();
+  // A night level's screen-space layers are never clipped, whatever clip a
+  // layer under them left on.
+  if (nightLevel) gl().disable(GL_SCISSOR_TEST);
   drawIfShown(hintCurtains.get());
   if (forceSpUsing && blackView) blackView->draw();
   if (superpowerTip) superpowerTip->draw();

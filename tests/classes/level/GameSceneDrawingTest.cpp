@@ -1,4 +1,5 @@
-// The level's frame: the join strips of maps larger than the screen.
+// The level's frame: the join strips of maps larger than the screen, the
+// clip of night levels' screen-space layers.
 
 #include <string>
 
@@ -37,6 +38,20 @@ TEST_F(GameSceneDrawingTest, AMapLargerThanTheScreenDrawsTheStripOverEachJoin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     EXPECT_EQ(drawCallsOnMap(c.width, c.height) - plain, c.strips);
+  }
+}
+
+TEST_F(GameSceneDrawingTest, ANightLevelsScreenLayersAreNotClipped) {
+  for (const bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    build(levelText("<candy x='160' y='150'/><target x='160' y='420'/>",
+                    std::string("<map width='320' height='480'/><gameDesign zoviPhysicsSpeed='1'") +
+                        (night ? " nightLevel='true'" : "") + "/>"));
+    GLRecorder recorder;
+    ScopedGL scoped(recorder);
+    recorder.enable(GL_SCISSOR_TEST);  // left on by a clipped layer
+    scene->draw();
+    EXPECT_EQ(recorder.isEnabled(GL_SCISSOR_TEST) == GL_TRUE, !night);
   }
 }
 

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/PlatformImage.h"
 #include "tillerkit/support/Texture2D.h"
@@ -50,7 +52,7 @@ Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image, int pixelF
   texture->maxS_ = width > 0 ? static_cast<float>(texture->size_.width / width) : 0.0f;
   texture->maxT_ = height > 0 ? static_cast<float>(texture->size_.height / height) : 0.0f;
   texture->hasPremultipliedAlpha_ = image->hasPremultipliedAlpha();
-  texture->data_ = convertPixels(pixels, format);
+  texture->data_ = convertPixels(std::move(pixels), format);
   texture->calculateForQuickDrawing();
   return texture;
 }

@@ -91,7 +91,7 @@ std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int
   return out;
 }
 
-std::vector<std::uint8_t> convertPixels(const std::vector<std::uint8_t>& rgba, int pixelFormat) {
+std::vector<std::uint8_t> convertPixels(std::vector<std::uint8_t> rgba, int pixelFormat) {
   const int bytes = Texture2D::bytesPerPixel(pixelFormat);
   if (bytes == 0) {
     return {};

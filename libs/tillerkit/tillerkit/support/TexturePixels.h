@@ -32,8 +32,9 @@ std::vector<std::uint8_t> resamplePixels(const std::vector<std::uint8_t>& rgba, 
                                          int height, int newWidth, int newHeight);
 // RGBA pixels in a texture pixel format 0 to 4: RGBA8888 as they are, the
 // 16-bit formats as native-order 16-bit values, A8 as the alpha bytes.
-// Empty for any other format.
-std::vector<std::uint8_t> convertPixels(const std::vector<std::uint8_t>& rgba, int pixelFormat);
+// Empty for any other format. Given a buffer it may keep (moved in), RGBA8888
+// keeps it: a large picture is not copied once more.
+std::vector<std::uint8_t> convertPixels(std::vector<std::uint8_t> rgba, int pixelFormat);
 
 // The byte count of one PVRTC image of `length` x `length` pixels at `bpp`
 // bits per pixel: length x length x bpp / 8, and never below 32 (the
