@@ -14,11 +14,23 @@
 //   right order or timing), and its timing is not finer than a hand can be;
 // - its box's mechanism takes part in the solution (the candy rides a bubble,
 //   goes through a sock, its halves join, it bounces off a bouncer, or the win
-//   needs the pumps' blows).
+//   needs the pumps' blows; a ghost's form holds or throws it, the win needs
+//   the steam that blows it, a lantern swallows it).
 // The creature is reachable when the solution wins.
 class KeepRules {
 public:
-  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer };
+  enum class Mechanism {
+    None,
+    Bubble,
+    Pump,
+    Sock,
+    Halves,
+    Bouncer,
+    // The haunted, boiler and lamp boxes.
+    Ghost,
+    Steam,
+    Lantern,
+  };
 
   struct Options {
     int randomTries = 100;
@@ -44,6 +56,10 @@ public:
 private:
   std::string mechanismFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                              const PlayResult& won, const Options& options, int stars);
+  // Why the steam takes no part in the win: it never blows the candy, or the
+  // level without its tubes is won as well.
+  std::string steamFault(const std::string& levelText, const std::vector<LevelAction>& solution,
+                         const PlayResult& won, int stars);
 
   LevelPlayer& player_;
   SolutionSearch search_;

@@ -52,6 +52,9 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 4: return KeepRules::Mechanism::Sock;
     case 5: return KeepRules::Mechanism::Halves;
     case 7: return KeepRules::Mechanism::Bouncer;
+    case 12: return KeepRules::Mechanism::Ghost;
+    case 13: return KeepRules::Mechanism::Steam;
+    case 14: return KeepRules::Mechanism::Lantern;
     default: return KeepRules::Mechanism::None;
   }
 }
@@ -73,6 +76,9 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
   if (wanted(4)) addSocks(layout, teaching && box == 4, random);
   if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
+  if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
+  if (wanted(13)) addSteamTubes(layout, teaching && box == 13, random);
+  if (wanted(14)) addLanterns(layout, teaching && box == 14, random);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
   return layout;
 }

@@ -9,7 +9,7 @@
 // and the stars are placed later, on the path of a play that wins.
 // Box 1 has ropes, hooks that grab and spikes; box 2 brings bubbles, box 3
 // pumps, box 4 socks, box 5 a candy in two halves, box 7 bouncers and
-// spiders, each box mixing in the
+// spiders, box 12 ghosts, box 13 steam tubes, box 14 lanterns, each box mixing in the
 // objects of the boxes before it (of those the proposer places).
 // A teaching layout shows the box's new object alone with one rope.
 class LayoutProposer {
@@ -30,4 +30,8 @@ private:
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
   void addSocks(LevelLayout& layout, bool teaching, Random& random) const;
   void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
+  // The objects the player taps (LayoutProposerTapObjects.cpp).
+  void addGhosts(LevelLayout& layout, bool teaching, Random& random) const;
+  void addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const;
+  void addLanterns(LevelLayout& layout, bool teaching, Random& random) const;
 };

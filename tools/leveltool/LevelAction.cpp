@@ -9,9 +9,10 @@ struct KindName {
   LevelAction::Kind kind;
   const char* name;
 };
-constexpr KindName kKindNames[] = {{LevelAction::Kind::Cut, "cut"},
-                                   {LevelAction::Kind::Pump, "pump"},
-                                   {LevelAction::Kind::Pop, "pop"}};
+constexpr KindName kKindNames[] = {
+    {LevelAction::Kind::Cut, "cut"},   {LevelAction::Kind::Pump, "pump"},
+    {LevelAction::Kind::Pop, "pop"},   {LevelAction::Kind::Ghost, "ghost"},
+    {LevelAction::Kind::Tube, "tube"}, {LevelAction::Kind::Lantern, "lantern"}};
 
 // The whole text as a number from 0, or -1.
 int wholeNumber(std::string_view text) {

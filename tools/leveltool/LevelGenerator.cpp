@@ -118,6 +118,9 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
       });
       return blow == actions.end() ? -1 : blow->frame;
     }
+    case KeepRules::Mechanism::Ghost: return play.ghostFrame;
+    case KeepRules::Mechanism::Steam: return play.steamFrame;
+    case KeepRules::Mechanism::Lantern: return play.lanternFrame;
     case KeepRules::Mechanism::None: break;
   }
   return actions.front().frame;

@@ -10,11 +10,15 @@
 class LaunchedApp;
 class LevelPlayerRoot;
 
-// What a level offers the player: its hooks (cut), bubbles (pop) and pumps (blow).
+// What a level offers the player: its hooks (cut), bubbles (pop) and pumps
+// (blow); its ghosts, steam tubes and lanterns (tap).
 struct ActionSpace {
   int hooks = 0;
   int bubbles = 0;
   int pumps = 0;
+  int ghosts = 0;
+  int tubes = 0;
+  int lanterns = 0;
 };
 
 // How a play ended and what happened on the way.
@@ -28,6 +32,9 @@ struct PlayResult {
   int sockFrame = -1;    // the first frame the candy travelled through a sock, or -1
   int bounceFrame = -1;  // the first frame a bouncer threw the candy, or -1
   int joinFrame = -1;    // the frame the two halves of the candy joined, or -1
+  int ghostFrame = -1;   // the first frame a ghost's form held or threw the candy, or -1
+  int steamFrame = -1;   // the first frame steam blew the candy, or -1
+  int lanternFrame = -1;  // the first frame a lantern swallowed the candy, or -1
   ActionSpace space;
   // The whole candy's point at every frame, when asked for; far off the map
   // while it is not in play (before the halves join, after it is lost).

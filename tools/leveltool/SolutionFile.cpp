@@ -37,7 +37,10 @@ std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entri
       "# (frame 0 is the first step after the level is built):\n"
       "#   cutH@F   cut the rope of hook H (the H-th grab element, from 0) across its middle\n"
       "#   pop@F    pop the bubble that holds the candy (a tap on the candy)\n"
-      "#   pumpP@F  blow pump P (the P-th pump element, from 0)\n";
+      "#   pumpP@F  blow pump P (the P-th pump element, from 0)\n"
+      "#   ghostG@F     tap ghost G (the G-th ghost element, from 0): its next form\n"
+      "#   tubeT@F      tap the valve of steam tube T: its next steam strength\n"
+      "#   lanternL@F   tap lantern L: the candy inside comes out of it\n";
   for (const Entry& entry : entries) {
     text += std::to_string(entry.level) + " " + LevelAction::listText(entry.actions) + "\n";
   }
