@@ -13,6 +13,8 @@ constexpr float kGrabbingHook = 0.35f;
 constexpr float kSpikes = 0.35f;
 // A rope's hook has a spider this often, from box 7 on.
 constexpr float kSpider = 0.3f;
+// A level of box 14 (lamps) past its teaching levels is dark this often.
+constexpr float kNight = 0.4f;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 
@@ -79,6 +81,8 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
   if (wanted(13)) addSteamTubes(layout, teaching && box == 13, random);
   if (wanted(14)) addLanterns(layout, teaching && box == 14, random);
+  if (!teaching && box >= 14 && random.nextFloat() < (box == 14 ? kNight : kMixIn))
+    addNight(layout, random);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
   return layout;
 }

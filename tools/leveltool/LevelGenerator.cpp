@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -60,6 +61,26 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
   }
   return std::all_of(placed.begin(), placed.end(),
                      [p](Vector q) { return distance(p, q) >= kStarApart; });
+}
+
+// A bulb lights what lies within this share of its lit radius: the level
+// does not hang on a pixel of light.
+constexpr float kLitShare = 0.85f;
+
+// On a night level, whether a light bulb lights the point at the frame of
+// the play; on any other level everything is lit.
+bool litAt(const LevelLayout& layout, const PlayResult& play, int frame, Vector p) {
+  if (!layout.nightLevel) return true;
+  std::vector<float> radii;
+  for (const LevelLayout::Piece& piece : layout.pieces) {
+    if (piece.name == "lightBulb")
+      radii.push_back(std::strtof(piece.attribute("litRadius").c_str(), nullptr));
+  }
+  const std::vector<Vector>& bulbs = play.bulbs[static_cast<size_t>(frame)];
+  for (size_t i = 0; i < bulbs.size() && i < radii.size(); ++i) {
+    if (distance(p, bulbs[i]) < kLitShare * radii[i]) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -133,7 +154,10 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
   const Vector start = pointOf(layout.pieces.front());
   std::vector<int> places;
   for (int frame = std::max(firstFrame, 1); frame < static_cast<int>(path.size()); ++frame) {
-    if (targetFits(path, frame, start, idlePath)) places.push_back(frame);
+    const Vector mouth = path[static_cast<size_t>(frame)];
+    const Vector creature{mouth.x, mouth.y + kMouthBelow};
+    if (targetFits(path, frame, start, idlePath) && litAt(layout, play, frame, creature))
+      places.push_back(frame);
   }
   if (places.empty()) return std::nullopt;
   const int eaten = places[static_cast<size_t>(random.nextInt(static_cast<int>(places.size())))];
@@ -152,7 +176,7 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
     for (int frame = from + third * way / kStars; frame < from + (third + 1) * way / kStars;
          ++frame) {
       const Vector p = path[static_cast<size_t>(frame)];
-      if (starFits(p, level, stars)) fitting.push_back(p);
+      if (starFits(p, level, stars) && litAt(layout, play, frame, p)) fitting.push_back(p);
     }
     if (fitting.empty()) return std::nullopt;
     stars.push_back(fitting[static_cast<size_t>(random.nextInt(static_cast<int>(fitting.size())))]);
