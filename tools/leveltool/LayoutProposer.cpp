@@ -14,7 +14,8 @@ constexpr float kSpikes = 0.35f;
 // A rope's hook has a spider this often, from box 7 on.
 constexpr float kSpider = 0.3f;
 // A level of box 14 (lamps) past its teaching levels is dark this often.
-constexpr float kNight = 0.4f;
+constexpr float kNight = 0.5f;
+constexpr float kNightMixIn = 0.1f;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 
@@ -70,8 +71,11 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   } else {
     addCandyAndRopes(layout, box, teaching, random);
   }
+  // A night level has fewer earlier objects: its bulb and rope take room.
+  const bool night = !teaching && box >= 14 && random.nextFloat() < (box == 14 ? kNight : kMixIn);
+  const float mixIn = night ? kNightMixIn : kMixIn;
   const auto wanted = [&](int since) {
-    return box == since || (!teaching && box > since && random.nextFloat() < kMixIn);
+    return box == since || (!teaching && box > since && random.nextFloat() < mixIn);
   };
   if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
   if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
@@ -81,8 +85,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
   if (wanted(13)) addSteamTubes(layout, teaching && box == 13, random);
   if (wanted(14)) addLanterns(layout, teaching && box == 14, random);
-  if (!teaching && box >= 14 && random.nextFloat() < (box == 14 ? kNight : kMixIn))
-    addNight(layout, random);
+  if (night) addNight(layout);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
   return layout;
 }

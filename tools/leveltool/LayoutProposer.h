@@ -34,5 +34,5 @@ private:
   void addGhosts(LevelLayout& layout, bool teaching, Random& random) const;
   void addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const;
   void addLanterns(LevelLayout& layout, bool teaching, Random& random) const;
-  void addNight(LevelLayout& layout, Random& random) const;
+  void addNight(LevelLayout& layout) const;
 };

@@ -2,7 +2,6 @@
 // lanterns (box 14).
 
 #include <algorithm>
-#include <cmath>
 
 #include "LayoutProposer.h"
 
@@ -84,24 +83,6 @@ void LayoutProposer::addLanterns(LevelLayout& layout, bool teaching, Random& ran
   }
 }
 
-// A night level: a light bulb hangs on a rope of its own beside the candy;
-// the creature and the stars must be lit when the candy
-// gets there, so the bulb's rope is cut or left at the right time.
-void LayoutProposer::addNight(LevelLayout& layout, Random& random) const {
-  layout.nightLevel = true;
-  const LevelLayout::Piece candy = layout.pieces.front();
-  // Beside the candy's fall, not under it: a bulb knocks the candy aside.
-  const int side = random.nextFloat() < 0.5f ? -1 : 1;
-  const int x = inside(candy.x + side * random.rangeInt(70, 130), 40, 280);
-  const int y = inside(candy.y + random.rangeInt(40, 160), 120, 360);
-  layout.add("lightBulb", x, y,
-             {{"bulbNumber", "first"}, {"litRadius", std::to_string(random.rangeInt(130, 180))}});
-  const int hookX = inside(x + random.rangeInt(-60, 60), 30, 290);
-  const int hookY = y - random.rangeInt(50, 100);
-  const float reach = std::hypot(static_cast<float>(hookX - x), static_cast<float>(hookY - y));
-  layout.add("grab", hookX, hookY,
-             {{"length", std::to_string(static_cast<int>(reach * random.rangeFloat(0.85f, 1.0f)))},
-              {"radius", "-1"},
-              {"bindBulb", "true"},
-              {"bulbNumber", "first"}});
-}
+// A night level: the generator hangs a light bulb where it lights the
+// creature and the stars once it knows where the candy goes.
+void LayoutProposer::addNight(LevelLayout& layout) const { layout.nightLevel = true; }

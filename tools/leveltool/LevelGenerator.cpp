@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -63,24 +62,47 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
                      [p](Vector q) { return distance(p, q) >= kStarApart; });
 }
 
-// A bulb lights what lies within this share of its lit radius: the level
-// does not hang on a pixel of light.
+// A night level's light bulb hangs still this far under its hook, this far
+// from the candy's way (so the candy does not knock it), lighting what lies
+// within this share of its lit radius, which is at most this large.
+constexpr int kBulbUnderHook = 40;
+constexpr float kBulbFromWay = 50;
 constexpr float kLitShare = 0.85f;
+constexpr float kMostLitRadius = 240;
+constexpr int kBulbTries = 40;
 
-// On a night level, whether a light bulb lights the point at the frame of
-// the play; on any other level everything is lit.
-bool litAt(const LevelLayout& layout, const PlayResult& play, int frame, Vector p) {
-  if (!layout.nightLevel) return true;
-  std::vector<float> radii;
-  for (const LevelLayout::Piece& piece : layout.pieces) {
-    if (piece.name == "lightBulb")
-      radii.push_back(std::strtof(piece.attribute("litRadius").c_str(), nullptr));
+// Hangs a light bulb where it lights the creature and the stars without
+// standing in the candy's way: of some random points off the way, the one
+// that needs the least light. False when no point is off the way.
+bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random) {
+  std::vector<Vector> lit;
+  for (const LevelLayout::Piece& piece : level.pieces) {
+    if (piece.name == "star" || piece.name == "target") lit.push_back(pointOf(piece));
   }
-  const std::vector<Vector>& bulbs = play.bulbs[static_cast<size_t>(frame)];
-  for (size_t i = 0; i < bulbs.size() && i < radii.size(); ++i) {
-    if (distance(p, bulbs[i]) < kLitShare * radii[i]) return true;
+  float least = kMostLitRadius;
+  std::optional<Vector> best;
+  for (int i = 0; i < kBulbTries; ++i) {
+    const Vector p{random.rangeFloat(40, 280), random.rangeFloat(120, 400)};
+    if (nearestOn(way, p) < kBulbFromWay || !starFits(p, level, {})) continue;
+    float needed = 0;
+    for (const Vector& q : lit) needed = std::max(needed, distance(p, q) / kLitShare);
+    if (needed < least) {
+      least = needed;
+      best = p;
+    }
   }
-  return false;
+  if (!best) return false;
+  const int x = static_cast<int>(std::lround(best->x));
+  const int y = static_cast<int>(std::lround(best->y));
+  const std::string bulb = "first";
+  level.add("lightBulb", x, y,
+            {{"bulbNumber", bulb}, {"litRadius", std::to_string(static_cast<int>(least) + 1)}});
+  level.add("grab", x, y - kBulbUnderHook,
+            {{"length", std::to_string(kBulbUnderHook - 2)},
+             {"radius", "-1"},
+             {"bindBulb", "true"},
+             {"bulbNumber", bulb}});
+  return true;
 }
 
 }  // namespace
@@ -154,10 +176,7 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
   const Vector start = pointOf(layout.pieces.front());
   std::vector<int> places;
   for (int frame = std::max(firstFrame, 1); frame < static_cast<int>(path.size()); ++frame) {
-    const Vector mouth = path[static_cast<size_t>(frame)];
-    const Vector creature{mouth.x, mouth.y + kMouthBelow};
-    if (targetFits(path, frame, start, idlePath) && litAt(layout, play, frame, creature))
-      places.push_back(frame);
+    if (targetFits(path, frame, start, idlePath)) places.push_back(frame);
   }
   if (places.empty()) return std::nullopt;
   const int eaten = places[static_cast<size_t>(random.nextInt(static_cast<int>(places.size())))];
@@ -176,7 +195,7 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
     for (int frame = from + third * way / kStars; frame < from + (third + 1) * way / kStars;
          ++frame) {
       const Vector p = path[static_cast<size_t>(frame)];
-      if (starFits(p, level, stars) && litAt(layout, play, frame, p)) fitting.push_back(p);
+      if (starFits(p, level, stars)) fitting.push_back(p);
     }
     if (fitting.empty()) return std::nullopt;
     stars.push_back(fitting[static_cast<size_t>(random.nextInt(static_cast<int>(fitting.size())))]);
@@ -189,5 +208,7 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
     level.add("star", static_cast<int>(std::lround(star.x)), static_cast<int>(std::lround(star.y)));
   }
   level.pieces.push_back(target);
+  const std::vector<Vector> travelled(path.begin(), path.begin() + eaten + 1);
+  if (level.nightLevel && !addLight(level, travelled, random)) return std::nullopt;
   return level;
 }

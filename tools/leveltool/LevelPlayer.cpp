@@ -122,15 +122,6 @@ void perform(GameScene& scene, const LevelAction& action) {
   }
 }
 
-std::vector<Vector> bulbPoints(const GameScene& scene) {
-  std::vector<Vector> points;
-  for (Object* object : *scene.lightBulbs) {
-    auto* bulb = dynamic_cast<BindableGameObject*>(object);
-    if (bulb != nullptr && bulb->matPoint) points.push_back(bulb->matPoint->pos);
-  }
-  return points;
-}
-
 void noteTappedObjects(const GameScene& scene, PlayResult& result) {
   if (result.ghostFrame < 0 && ghostActs(scene)) result.ghostFrame = result.frames;
   if (result.steamFrame < 0 && scene.candySteamedSteps > 0) result.steamFrame = result.frames;
@@ -202,7 +193,6 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
     if (result.joinFrame < 0 && halves && scene->twoParts == 2) result.joinFrame = result.frames;
     noteTappedObjects(*scene, result);
     if (keepPath) result.path.push_back(scene->noCandy ? kNowhere : scene->candy->matPoint->pos);
-    if (keepPath) result.bulbs.push_back(bulbPoints(*scene));
     ++result.frames;
   }
   result.won = root_->won > 0;

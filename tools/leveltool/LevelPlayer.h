@@ -39,8 +39,6 @@ struct PlayResult {
   // The whole candy's point at every frame, when asked for; far off the map
   // while it is not in play (before the halves join, after it is lost).
   std::vector<Vector> path;
-  // The light bulbs' points at every frame, in the level's order, when the path is asked for.
-  std::vector<std::vector<Vector>> bulbs;
 };
 
 // Plays level texts headless in the real level scene at the fixed step, on
