@@ -79,7 +79,8 @@ void LayoutProposer::addLanterns(LevelLayout& layout, bool teaching, Random& ran
     const bool leftOf = swallowX > 160;
     const int x = leftOf ? random.rangeInt(40, std::max(45, swallowX - 90))
                          : random.rangeInt(std::min(275, swallowX + 90), 280);
-    layout.add("lantern", x, random.rangeInt(teaching ? 100 : 60, 300));
+    // Tall: clear of the buttons at the top.
+    layout.add("lantern", x, random.rangeInt(110, 300));
   }
 }
 

@@ -19,6 +19,8 @@ constexpr float kStarApart = 55;
 constexpr float kStarFromStart = 45;
 constexpr float kStarFromTarget = 70;
 constexpr float kStarFromObject = 40;
+// A lantern is tall: a star nearer than this is drawn over it.
+constexpr float kStarFromLantern = 60;
 constexpr int kStars = 3;
 // The way to the creature is cut short by this many frames before stars are placed on it.
 constexpr int kStarsEndBefore = 10;
@@ -53,9 +55,10 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
     return false;
   }
   for (const LevelLayout::Piece& piece : layout.pieces) {
-    const float least = piece.name == "candy"    ? kStarFromStart
-                        : piece.name == "target" ? kStarFromTarget
-                                                 : kStarFromObject;
+    const float least = piece.name == "candy"     ? kStarFromStart
+                        : piece.name == "target"  ? kStarFromTarget
+                        : piece.name == "lantern" ? kStarFromLantern
+                                                  : kStarFromObject;
     if (distance(p, pointOf(piece)) < least) return false;
   }
   return std::all_of(placed.begin(), placed.end(),
@@ -68,7 +71,7 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
 constexpr int kBulbUnderHook = 40;
 constexpr float kBulbFromWay = 50;
 constexpr float kLitShare = 0.85f;
-constexpr float kMostLitRadius = 240;
+constexpr float kMostLitRadius = 170;
 constexpr int kBulbTries = 40;
 
 // Hangs a light bulb where it lights the creature and the stars without
