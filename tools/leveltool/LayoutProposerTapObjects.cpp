@@ -44,8 +44,9 @@ void LayoutProposer::addGhosts(LevelLayout& layout, bool teaching, Random& rando
   }
 }
 
-// A steam tube blows across the candy's fall from a wall (a teaching one
-// too, out of reach until its valve is turned up), or up or slanted from below.
+// A steam tube blows across the candy's fall from the side (a teaching one
+// always), its column reaching farther at each turn of the valve, or up or
+// slanted from below.
 void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   const int count = teaching ? 1 : random.rangeInt(1, 2);

@@ -76,7 +76,8 @@ constexpr int kBulbTries = 40;
 
 // Hangs a light bulb where it lights the creature and the stars without
 // standing in the candy's way: of some random points off the way, the one
-// that needs the least light. False when no point is off the way.
+// that needs the least light. False when no such point lights them all
+// within the largest radius.
 bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random) {
   std::vector<Vector> lit;
   for (const LevelLayout::Piece& piece : level.pieces) {
