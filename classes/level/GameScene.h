@@ -431,6 +431,7 @@ public:
   int twoParts = 2;  // 0 two halves, 1 joining, 2 one candy
   float partsDist = 0;
   bool spiderTookCandy = false;
+  int candySteamedSteps = 0;  // steps in which steam blew the candy or a half (read by tools)
 
   // --- Level objects (per level, in file order) ---
   Ref<DynamicArray> bungees;  // the hooks (Grab)
@@ -617,7 +618,8 @@ private:
   void stepSteamTubes(float delta);
   // One step of the tube's steam on the candy, the halves and the light bulbs in its column.
   void operateSteamTube(SteamTube* tube);
-  void blowWithSteam(SteamTube* tube, ConstraintedPoint* point);
+  // True when the point lies in the column and was blown.
+  bool blowWithSteam(SteamTube* tube, ConstraintedPoint* point);
   void stepDiscs(float delta);
   void stepBelts(float delta);
   void stepSocks(float delta);

@@ -85,9 +85,10 @@ void GameScene::stepSteamTubes(float delta) {
 }
 
 void GameScene::operateSteamTube(SteamTube* tube) {
-  if (candyInPlay()) blowWithSteam(tube, candy->matPoint.get());
-  if (halfInPlay(true)) blowWithSteam(tube, candyL->matPoint.get());
-  if (halfInPlay(false)) blowWithSteam(tube, candyR->matPoint.get());
+  bool candyBlown = candyInPlay() && blowWithSteam(tube, candy->matPoint.get());
+  candyBlown = (halfInPlay(true) && blowWithSteam(tube, candyL->matPoint.get())) || candyBlown;
+  candyBlown = (halfInPlay(false) && blowWithSteam(tube, candyR->matPoint.get())) || candyBlown;
+  if (candyBlown) ++candySteamedSteps;
   for (Object* object : *lightBulbs) {
     if (auto* bulb = dynamic_cast<BindableGameObject*>(object)) {
       blowWithSteam(tube, bulb->matPoint.get());
@@ -95,8 +96,8 @@ void GameScene::operateSteamTube(SteamTube* tube) {
   }
 }
 
-void GameScene::blowWithSteam(SteamTube* tube, ConstraintedPoint* point) {
-  if (point == nullptr) return;
+bool GameScene::blowWithSteam(SteamTube* tube, ConstraintedPoint* point) {
+  if (point == nullptr) return false;
   const float s = scale();
   const bool bigTablet = s >= 4;
   const float width = 10 * s;
@@ -110,7 +111,7 @@ void GameScene::blowWithSteam(SteamTube* tube, ConstraintedPoint* point) {
   const Vector v = vectRotate(point->v, -angle);
   if (p.x - nozzle > at.x + width / 2 || p.x + nozzle < at.x - width / 2 ||
       p.y - nozzle / 2 > at.y - nozzle || p.y + nozzle < at.y - h - s) {
-    return;
+    return false;
   }
   for (Object* object : *bouncers) {
     if (auto* bouncer = dynamic_cast<Bouncer*>(object)) bouncer->skip = 0;
@@ -141,6 +142,7 @@ void GameScene::blowWithSteam(SteamTube* tube, ConstraintedPoint* point) {
     iy *= fade;
   }
   point->applyImpulseDelta(vectRotate(Vector{ix, iy}, angle), GameScene::STEP);
+  return true;
 }
 
 void GameScene::stepDiscs(float delta) {

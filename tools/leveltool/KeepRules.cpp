@@ -70,6 +70,10 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
                                 "helicopter drag", stars);
     case Mechanism::Disc:
       return neededActionsFault(levelText, solution, LevelAction::Kind::Disc, "disc turn", stars);
+    case Mechanism::Ghost:
+      return won.ghostFrame >= 0 ? "" : "no ghost's form holds or throws the candy";
+    case Mechanism::Steam: return steamFault(levelText, solution, won, stars);
+    case Mechanism::Lantern: return won.lanternFrame >= 0 ? "" : "no lantern swallows the candy";
   }
   return {};
 }
@@ -83,4 +87,18 @@ std::string KeepRules::neededActionsFault(const std::string& levelText,
   if (without.size() == solution.size()) return "the solution has no " + what;
   const PlayResult still = player_.play(levelText, without);
   return still.won && still.stars >= stars ? "the solution wins without its " + what + "s" : "";
+}
+
+std::string KeepRules::steamFault(const std::string& levelText,
+                                  const std::vector<LevelAction>& solution, const PlayResult& won,
+                                  int stars) {
+  if (won.steamFrame < 0) return "the steam never blows the candy";
+  std::optional<LevelLayout> without = LevelLayout::parse(levelText);
+  if (!without) return "not a level file";
+  std::erase_if(without->pieces,
+                [](const LevelLayout::Piece& piece) { return piece.name == "steamTube"; });
+  std::vector<LevelAction> actions = solution;
+  std::erase_if(actions, [](const LevelAction& a) { return a.kind == LevelAction::Kind::Tube; });
+  const PlayResult still = player_.play(without->text(), actions);
+  return still.won && still.stars >= stars ? "the solution wins without the steam" : "";
 }

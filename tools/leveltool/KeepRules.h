@@ -16,11 +16,12 @@
 //   goes through a sock, its halves join, it bounces off a bouncer, or the win
 //   needs the pumps' blows; a belt moves a hook that holds the candy; a bee
 //   carries one, or the win needs a helicopter's drags; the win needs the
-//   discs' turns).
+//   discs' turns; a ghost's form holds or throws it, the win needs the
+//   steam that blows it, a lantern swallows it).
 // The creature is reachable when the solution wins.
 class KeepRules {
 public:
-  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer, Belt, Hive, Disc };
+  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer, Belt, Hive, Disc, Ghost, Steam, Lantern };
 
   struct Options {
     int randomTries = 100;
@@ -51,6 +52,10 @@ private:
   std::string neededActionsFault(const std::string& levelText,
                                  const std::vector<LevelAction>& solution, LevelAction::Kind kind,
                                  const std::string& what, int stars);
+  // Why the steam takes no part in the win: it never blows the candy, or the
+  // level without its tubes is won as well.
+  std::string steamFault(const std::string& levelText, const std::vector<LevelAction>& solution,
+                         const PlayResult& won, int stars);
 
   LevelPlayer& player_;
   SolutionSearch search_;

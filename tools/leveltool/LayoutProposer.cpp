@@ -13,6 +13,9 @@ constexpr float kGrabbingHook = 0.35f;
 constexpr float kSpikes = 0.35f;
 // A rope's hook has a spider this often, from box 7 on.
 constexpr float kSpider = 0.3f;
+// A level of box 14 (lamps) past its teaching levels is dark this often.
+constexpr float kNight = 0.5f;
+constexpr float kNightMixIn = 0.1f;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 
@@ -55,6 +58,9 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 9: return KeepRules::Mechanism::Belt;
     case 10: return KeepRules::Mechanism::Hive;
     case 11: return KeepRules::Mechanism::Disc;
+    case 12: return KeepRules::Mechanism::Ghost;
+    case 13: return KeepRules::Mechanism::Steam;
+    case 14: return KeepRules::Mechanism::Lantern;
     default: return KeepRules::Mechanism::None;
   }
 }
@@ -68,8 +74,11 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   } else {
     addCandyAndRopes(layout, box, teaching, random);
   }
+  // A night level has fewer earlier objects: its bulb and rope take room.
+  const bool night = !teaching && box >= 14 && random.nextFloat() < (box == 14 ? kNight : kMixIn);
+  const float mixIn = night ? kNightMixIn : kMixIn;
   const auto wanted = [&](int since) {
-    return box == since || (!teaching && box > since && random.nextFloat() < kMixIn);
+    return box == since || (!teaching && box > since && random.nextFloat() < mixIn);
   };
   if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
   if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
@@ -80,6 +89,10 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   if (box == 9 && !teaching) addElectricSpikes(layout, random);
   if (wanted(10)) addHiveHooks(layout, teaching && box == 10, random);
   if (wanted(11)) addDiscs(layout, teaching && box == 11, random);
+  if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
+  if (wanted(13)) addSteamTubes(layout, teaching && box == 13, random);
+  if (wanted(14)) addLanterns(layout, teaching && box == 14, random);
+  if (night) addNight(layout);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
   return layout;
 }

@@ -13,7 +13,7 @@
 // pumps, box 4 socks, box 5 a candy in two halves, box 7 bouncers and
 // spiders, box 9 conveyor belts under the hooks and electric spikes, box
 // 10 helicopter hooks and hooks a bee carries, box 11 discs the hooks lie
-// on, each box mixing in the
+// on, box 12 ghosts, box 13 steam tubes, box 14 lanterns, each box mixing in the
 // objects of the boxes before it (of those the proposer places).
 // A teaching layout shows the box's new object alone with one rope.
 class LayoutProposer {
@@ -54,4 +54,9 @@ private:
   // under the hook, or answers false when it does not fit; it has four tries.
   static void underRopeHooks(LevelLayout& layout, bool teaching, Random& random,
                              const std::function<bool(const LevelLayout::Piece&)>& layUnder);
+  // The objects the player taps (LayoutProposerTapObjects.cpp).
+  void addGhosts(LevelLayout& layout, bool teaching, Random& random) const;
+  void addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const;
+  void addLanterns(LevelLayout& layout, bool teaching, Random& random) const;
+  void addNight(LevelLayout& layout) const;
 };

@@ -13,7 +13,9 @@ struct KindName {
 constexpr KindName kKindNames[] = {
     {LevelAction::Kind::Cut, "cut"},         {LevelAction::Kind::Pump, "pump"},
     {LevelAction::Kind::Pop, "pop"},         {LevelAction::Kind::Belt, "belt"},
-    {LevelAction::Kind::Helicopter, "heli"}, {LevelAction::Kind::Disc, "disc"}};
+    {LevelAction::Kind::Helicopter, "heli"}, {LevelAction::Kind::Disc, "disc"},
+    {LevelAction::Kind::Ghost, "ghost"},     {LevelAction::Kind::Tube, "tube"},
+    {LevelAction::Kind::Lantern, "lantern"}};
 
 // How many amounts a drag of that kind carries after its ':'.
 size_t valueCount(LevelAction::Kind kind) {

@@ -11,9 +11,10 @@
 // A drag is a gesture over a few frames from the frame on: drag the manual
 // belt of that index in the level's belts along itself by a distance, drag
 // the helicopter hook of that index in the hooks to a point, turn the disc of
-// that index by an angle (degrees, positive clockwise on screen).
+// that index by an angle (degrees, positive clockwise on screen). A tap
+// on the ghost, the steam tube's valve or the lantern of that index.
 struct LevelAction {
-  enum class Kind { Cut, Pop, Pump, Belt, Helicopter, Disc };
+  enum class Kind { Cut, Pop, Pump, Belt, Helicopter, Disc, Ghost, Tube, Lantern };
 
   Kind kind = Kind::Cut;
   int index = 0;  // the hook or pump; 0 for a pop
@@ -24,7 +25,8 @@ struct LevelAction {
 
   bool operator==(const LevelAction&) const = default;
 
-  // "cut0@31", "pop@120", "pump1@40", "belt0:-60@90", "heli2:200,140@30", "disc0:90@12".
+  // "cut0@31", "pop@120", "pump1@40", "belt0:-60@90", "heli2:200,140@30", "disc0:90@12",
+  // "ghost0@12", "tube1@60", "lantern1@200".
   std::string text() const;
   static std::optional<LevelAction> parse(const std::string& word);
 

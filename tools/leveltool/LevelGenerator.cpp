@@ -23,6 +23,8 @@ constexpr float kStarApart = 55;
 constexpr float kStarFromStart = 45;
 constexpr float kStarFromTarget = 70;
 constexpr float kStarFromObject = 40;
+// A lantern is tall: a star nearer than this is drawn over it.
+constexpr float kStarFromLantern = 60;
 constexpr int kStars = 3;
 // The way to the creature is cut short by this many frames before stars are placed on it.
 constexpr int kStarsEndBefore = 10;
@@ -78,14 +80,59 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
     return false;
   }
   for (const LevelLayout::Piece& piece : layout.pieces) {
-    const float least = piece.name == "candy"    ? kStarFromStart
-                        : piece.name == "target" ? kStarFromTarget
-                                                 : kStarFromObject;
+    const float least = piece.name == "candy"     ? kStarFromStart
+                        : piece.name == "target"  ? kStarFromTarget
+                        : piece.name == "lantern" ? kStarFromLantern
+                                                  : kStarFromObject;
     if (distance(p, pointOf(piece)) < least) return false;
     if (piece.name == "rotatedCircle" && nearHandle(p, piece)) return false;
   }
   return std::all_of(placed.begin(), placed.end(),
                      [p](Vector q) { return distance(p, q) >= kStarApart; });
+}
+
+// A night level's light bulb hangs still this far under its hook, this far
+// from the candy's way (so the candy does not knock it), lighting what lies
+// within this share of its lit radius, which is at most this large.
+constexpr int kBulbUnderHook = 40;
+constexpr float kBulbFromWay = 50;
+constexpr float kLitShare = 0.85f;
+constexpr float kMostLitRadius = 170;
+constexpr int kBulbTries = 40;
+
+// Hangs a light bulb where it lights the creature and the stars without
+// standing in the candy's way: of some random points off the way, the one
+// that needs the least light. False when no such point lights them all
+// within the largest radius.
+bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random) {
+  std::vector<Vector> lit;
+  for (const LevelLayout::Piece& piece : level.pieces) {
+    if (piece.name == "star" || piece.name == "target") lit.push_back(pointOf(piece));
+  }
+  float least = kMostLitRadius;
+  std::optional<Vector> best;
+  for (int i = 0; i < kBulbTries; ++i) {
+    const Vector p{random.rangeFloat(40, 280), random.rangeFloat(120, 400)};
+    if (nearestOn(way, p) < kBulbFromWay || !starFits(p, level, {})) continue;
+    float needed = 0;
+    for (const Vector& q : lit) needed = std::max(needed, distance(p, q) / kLitShare);
+    if (needed < least) {
+      least = needed;
+      best = p;
+    }
+  }
+  if (!best) return false;
+  const int x = static_cast<int>(std::lround(best->x));
+  const int y = static_cast<int>(std::lround(best->y));
+  const std::string bulb = "first";
+  level.add("lightBulb", x, y,
+            {{"bulbNumber", bulb}, {"litRadius", std::to_string(static_cast<int>(least) + 1)}});
+  level.add("grab", x, y - kBulbUnderHook,
+            {{"length", std::to_string(kBulbUnderHook - 2)},
+             {"radius", "-1"},
+             {"bindBulb", "true"},
+             {"bulbNumber", bulb}});
+  return true;
 }
 
 }  // namespace
@@ -153,6 +200,9 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
       return play.beeFrame >= 0 ? play.beeFrame
                                 : firstFrameOf(actions, LevelAction::Kind::Helicopter);
     case KeepRules::Mechanism::Disc: return firstFrameOf(actions, LevelAction::Kind::Disc);
+    case KeepRules::Mechanism::Ghost: return play.ghostFrame;
+    case KeepRules::Mechanism::Steam: return play.steamFrame;
+    case KeepRules::Mechanism::Lantern: return play.lanternFrame;
     case KeepRules::Mechanism::None: break;
   }
   return actions.front().frame;
@@ -197,5 +247,7 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
     level.add("star", static_cast<int>(std::lround(star.x)), static_cast<int>(std::lround(star.y)));
   }
   level.pieces.push_back(target);
+  const std::vector<Vector> travelled(path.begin(), path.begin() + eaten + 1);
+  if (level.nightLevel && !addLight(level, travelled, random)) return std::nullopt;
   return level;
 }

@@ -16,7 +16,8 @@ const std::map<std::string, int> kRoom = {
     {"candy", 16},  {"candyL", 12},   {"candyR", 12},   {"grab", 12},
     {"star", 18},   {"bubble", 30},   {"pump", 24},     {"sock", 24},
     {"target", 42}, {"spike1", 20},   {"spike2", 30},   {"spike3", 45},
-    {"spike4", 60}, {"bouncer1", 25}, {"bouncer2", 35}, {"electro", 30}};
+    {"spike4", 60}, {"bouncer1", 25}, {"bouncer2", 35}, {"electro", 30},
+    {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20}};
 
 // Objects must lie this far inside the map.
 constexpr int kMargin = 10;
@@ -60,7 +61,8 @@ std::string LevelLayout::text() const {
   text += "    <map width=\"" + std::to_string(mapWidth) + "\" height=\"" +
           std::to_string(mapHeight) + "\"/>\n";
   text += std::string("    <gameDesign special=\"0\" zoviPhysicsSpeed=\"1\"") +
-          (twoParts ? " twoParts=\"true\"" : "") + "/>\n  </settings>\n  <objects>\n";
+          (twoParts ? " twoParts=\"true\"" : "") + (nightLevel ? " nightLevel=\"true\"" : "") +
+          "/>\n  </settings>\n  <objects>\n";
   for (const Piece& piece : pieces) {
     text += "    <" + piece.name + " x=\"" + std::to_string(piece.x) + "\" y=\"" +
             std::to_string(piece.y) + "\"";
@@ -92,6 +94,8 @@ std::optional<LevelLayout> LevelLayout::parse(const std::string& text) {
       }
       if (element->name == "gameDesign") {
         layout.twoParts = element->hasAttr("twoParts") && element->stringAttr("twoParts") == "true";
+        layout.nightLevel =
+            element->hasAttr("nightLevel") && element->stringAttr("nightLevel") == "true";
         continue;
       }
       Piece& piece = layout.add(element->name, element->intAttr("x"), element->intAttr("y"));

@@ -22,6 +22,7 @@ struct LevelLayout {
   int mapWidth = 320;
   int mapHeight = 480;
   bool twoParts = false;  // the candy starts as two halves ("candyL", "candyR")
+  bool nightLevel = false;  // dark: light bulbs light the stars and the creature
   std::vector<Piece> pieces;
 
   Piece& add(const std::string& name, int x, int y,

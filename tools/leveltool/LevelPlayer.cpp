@@ -8,6 +8,9 @@
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
 #include "classes/level/mechanisms/Transporter.h"
+#include "classes/level/mechanisms/Ghost.h"
+#include "classes/level/mechanisms/Lantern.h"
+#include "classes/level/mechanisms/SteamTube.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bouncer.h"
 #include "classes/level/objects/Bungee.h"
@@ -90,6 +93,18 @@ bool beltCarriesRope(const GameScene& scene) {
   return false;
 }
 
+// A ghost's form holds the candy (its bubble or its hook's rope) or throws it (its bouncer).
+bool ghostActs(const GameScene& scene) {
+  for (Object* object : *scene.ghosts) {
+    auto* ghost = dynamic_cast<Ghost*>(object);
+    if (ghost == nullptr) continue;
+    if (ghost->bubble && scene.candyBubble == ghost->bubble.get()) return true;
+    if (ghost->grab && ghost->grab->zovi && ghost->grab->zovi->cut == -1) return true;
+    if (ghost->bouncer && ghost->bouncer->skip != 0) return true;
+  }
+  return false;
+}
+
 bool beeCarriesRope(const GameScene& scene) {
   for (Object* object : *scene.bungees) {
     auto* hook = dynamic_cast<Grab*>(object);
@@ -109,6 +124,9 @@ ActionSpace spaceOf(const GameScene& scene) {
     if (hook != nullptr && hook->helicopter) space.helicopters.push_back(i);
   }
   space.discs = scene.rotatedCircles->count();
+  space.ghosts = scene.ghosts->count();
+  space.tubes = scene.tubes->count();
+  space.lanterns = Lantern::getAllLanterns()->count();
   return space;
 }
 
@@ -121,6 +139,27 @@ void startGesture(GameScene& scene, const LevelAction& action, std::vector<Touch
   gestures.push_back(*gesture);
 }
 
+// A finger's tap at a level point: down and up at once, at the screen point
+// the camera shows it at, as the player's finger would.
+void tapAt(GameScene& scene, Vector levelPoint) {
+  const Vector screen = vectSub(levelPoint, scene.camera->pos);
+  scene.touchDown(screen.x, screen.y, 0);
+  scene.touchUp(screen.x, screen.y, 0);
+}
+
+// A tap on the ghost, the tube's valve or the lantern of that index; nothing
+// when the level has no such object.
+void tapObject(GameScene& scene, const LevelAction& action) {
+  if (action.kind == LevelAction::Kind::Ghost) {
+    if (auto* ghost = scene.ghosts->objectAs<Ghost>(action.index)) tapAt(scene, ghost->position());
+  } else if (action.kind == LevelAction::Kind::Tube) {
+    if (auto* tube = scene.tubes->objectAs<SteamTube>(action.index))
+      tapAt(scene, tube->valvePoint());
+  } else if (auto* lantern = Lantern::getAllLanterns()->objectAs<Lantern>(action.index)) {
+    tapAt(scene, Vector{lantern->x, lantern->y});
+  }
+}
+
 void perform(GameScene& scene, const LevelAction& action) {
   switch (action.kind) {
     case LevelAction::Kind::Cut: cutRope(scene, action.index); break;
@@ -130,8 +169,17 @@ void perform(GameScene& scene, const LevelAction& action) {
     case LevelAction::Kind::Pump:
       if (Pump* pump = scene.pumps->objectAs<Pump>(action.index)) pump->pumpTouchTimer = 0.05f;
       break;
+    case LevelAction::Kind::Ghost:
+    case LevelAction::Kind::Tube:
+    case LevelAction::Kind::Lantern: tapObject(scene, action); break;
     default: break;  // drags are gestures
   }
+}
+
+void noteTappedObjects(const GameScene& scene, PlayResult& result) {
+  if (result.ghostFrame < 0 && ghostActs(scene)) result.ghostFrame = result.frames;
+  if (result.steamFrame < 0 && scene.candySteamedSteps > 0) result.steamFrame = result.frames;
+  if (result.lanternFrame < 0 && scene.isCandyInLantern) result.lanternFrame = result.frames;
 }
 
 }  // namespace
@@ -215,6 +263,7 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
     // A spider that takes the candy ends the play: the loss follows its fall.
     if (scene->spiderTookCandy) ++root_->lost;
     if (result.joinFrame < 0 && halves && scene->twoParts == 2) result.joinFrame = result.frames;
+    noteTappedObjects(*scene, result);
     if (keepPath) result.path.push_back(scene->noCandy ? kNowhere : scene->candy->matPoint->pos);
     ++result.frames;
   }

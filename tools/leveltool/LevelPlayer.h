@@ -12,7 +12,7 @@ class LevelPlayerRoot;
 
 // What a level offers the player: its hooks (cut), bubbles (pop) and pumps
 // (blow); the indexes of its manual belts and helicopter hooks (drag) and
-// its discs (turn).
+// its discs (turn); its ghosts, steam tubes and lanterns (tap).
 struct ActionSpace {
   int hooks = 0;
   int bubbles = 0;
@@ -20,6 +20,9 @@ struct ActionSpace {
   std::vector<int> manualBelts = {};
   std::vector<int> helicopters = {};
   int discs = 0;
+  int ghosts = 0;
+  int tubes = 0;
+  int lanterns = 0;
 };
 
 // How a play ended and what happened on the way.
@@ -35,6 +38,9 @@ struct PlayResult {
   int joinFrame = -1;    // the frame the two halves of the candy joined, or -1
   int beltFrame = -1;    // the first frame a belt moved a hook whose rope holds candy, or -1
   int beeFrame = -1;     // the first frame a bee carried a hook whose rope holds candy, or -1
+  int ghostFrame = -1;   // the first frame a ghost's form held or threw the candy, or -1
+  int steamFrame = -1;   // the first frame steam blew the candy, or -1
+  int lanternFrame = -1;  // the first frame a lantern swallowed the candy, or -1
   ActionSpace space;
   // The whole candy's point at every frame, when asked for; far off the map
   // while it is not in play (before the halves join, after it is lost).

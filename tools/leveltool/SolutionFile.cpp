@@ -41,7 +41,10 @@ std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entri
       "#   beltB:D@F         drag belt B (the B-th transporter element) by D along itself\n"
       "#   heliH:X,Y@F       drag helicopter hook H to the point X,Y\n"
       "#   discC:A@F         turn disc C (the C-th rotatedCircle) by its handle A degrees\n"
-      "#   (a drag lasts 20 frames from F)\n";
+      "#   (a drag lasts 20 frames from F)\n"
+      "#   ghostG@F     tap ghost G (the G-th ghost element, from 0): its next form\n"
+      "#   tubeT@F      tap the valve of steam tube T: its next steam strength\n"
+      "#   lanternL@F   tap lantern L: the candy inside comes out of it\n";
   for (const Entry& entry : entries) {
     text += std::to_string(entry.level) + " " + LevelAction::listText(entry.actions) + "\n";
   }

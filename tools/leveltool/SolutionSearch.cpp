@@ -12,8 +12,32 @@ constexpr int kLongestPause = 125;
 constexpr int kMostBlows = 3;
 // A belt, helicopter or disc is dragged up to this many times in a planned try.
 constexpr int kMostDrags = 2;
+// A ghost is tapped up to this many times (each tap its next form), a tube's
+// valve (each tap the next strength) and a lantern (each a release) up to two.
+constexpr int kMostGhostTaps = 3;
+constexpr int kMostValveTaps = 2;
+constexpr int kMostLanternTaps = 2;
 
 constexpr float kFrameSeconds = 0.016f;
+
+void addRepeated(std::vector<LevelAction>& actions, LevelAction::Kind kind, int objects,
+                 int times) {
+  for (int object = 0; object < objects; ++object) {
+    for (int tap = 0; tap < times; ++tap) actions.push_back({kind, object, 0});
+  }
+}
+
+// Taps on ghosts, valves and lanterns. A ghost's bubble is popped and its
+// hook's rope cut like any other (the hook comes after the level's own).
+void addTaps(std::vector<LevelAction>& actions, const ActionSpace& space) {
+  addRepeated(actions, LevelAction::Kind::Ghost, space.ghosts, kMostGhostTaps);
+  for (int ghost = 0; ghost < space.ghosts; ++ghost) {
+    actions.push_back({LevelAction::Kind::Pop, 0, 0});
+    actions.push_back({LevelAction::Kind::Cut, space.hooks + ghost, 0});
+  }
+  addRepeated(actions, LevelAction::Kind::Tube, space.tubes, kMostValveTaps);
+  addRepeated(actions, LevelAction::Kind::Lantern, space.lanterns, kMostLanternTaps);
+}
 
 std::vector<LevelAction> distinctActions(const ActionSpace& space) {
   std::vector<LevelAction> actions;
@@ -37,6 +61,7 @@ std::vector<LevelAction> distinctActions(const ActionSpace& space) {
     for (int turn = 0; turn < kMostDrags; ++turn)
       actions.push_back({LevelAction::Kind::Disc, disc, 0});
   }
+  addTaps(actions, space);
   return actions;
 }
 

@@ -1,9 +1,11 @@
 // gulpo-leveltool: makes and checks the game's levels in the headless level scene.
 //
-//   gulpo-leveltool generate BOX [--seed N] [--levels N] [--folder DIR] [--resources DIR]
-//     proposes levels for box BOX (2, 3, 4, 5, 7, 9, 10 or 11) from seeds N, N + 1, ..., keeps
-//     those that pass the keep rules, and writes DIR/BOX_L.xml with the box's solutions and metrics
-//     in DIR/solutions; the log of every seed goes to the standard output.
+//   gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] [--folder DIR]
+//                                [--resources DIR]
+//     proposes levels for box BOX (2, 3, 4, 5, 7, 9, 10, 11, 12, 13 or 14) from seeds N, N + 1, ..., keeps
+//     those that pass the keep rules (from at most --seeds seeds, 3000 by default), and writes
+//     DIR/BOX_L.xml with the box's solutions and metrics in DIR/solutions; the log of every seed
+//     goes to the standard output.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
 //     judges the box's level files and their recorded solutions by the keep rules,
 //     one line per level; --write rewrites the box's metrics record.
@@ -33,6 +35,7 @@ struct Arguments {
   int box = 0;
   uint32_t seed = 1;
   int levels = 25;
+  int seeds = 3000;
   bool write = false;
   std::string folder = LEVELTOOL_LEVELS;
   std::string resources = LEVELTOOL_RESOURCES;
@@ -49,6 +52,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.write = true;
     } else if (option == "--seed" && hasValue) {
       arguments.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (option == "--seeds" && hasValue) {
+      arguments.seeds = std::atoi(argv[++i]);
     } else if (option == "--levels" && hasValue) {
       arguments.levels = std::atoi(argv[++i]);
     } else if (option == "--folder" && hasValue) {
@@ -61,7 +66,7 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   }
   return (arguments.mode == "generate" || arguments.mode == "check" || arguments.mode == "hide") &&
          arguments.box >= 1 && arguments.box <= 17 && arguments.levels >= 1 &&
-         arguments.levels <= 25;
+         arguments.levels <= 25 && arguments.seeds >= 1;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -73,13 +78,14 @@ std::string readFile(const std::filesystem::path& path) {
 
 int generate(LevelPlayer& player, const Arguments& arguments) {
   if (!LayoutProposer::canPropose(arguments.box)) {
-    std::cerr << "boxes 2, 3, 4, 5, 7, 9, 10 and 11 can be generated\n";
+    std::cerr << "boxes 2, 3, 4, 5, 7, 9, 10, 11, 12, 13 and 14 can be generated\n";
     return 2;
   }
   BoxGenerator::Options options;
   options.box = arguments.box;
   options.levels = arguments.levels;
   options.firstSeed = arguments.seed;
+  options.mostSeeds = arguments.seeds;
   BoxGenerator generator(player, std::cout);
   const std::vector<GeneratedLevel> levels = generator.generate(options);
   std::cout << levels.size() << " levels for box " << arguments.box << "\n";
@@ -124,8 +130,8 @@ int check(LevelPlayer& player, const Arguments& arguments) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!parse(argc, argv, arguments)) {
-    std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--levels N] [--folder DIR] "
-                 "[--resources DIR]\n"
+    std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
+                 "[--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n";
     return 2;

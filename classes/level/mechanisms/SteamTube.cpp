@@ -103,11 +103,13 @@ void SteamTube::operateTube() {
   }
 }
 
+Vector SteamTube::valvePoint() const {
+  return vectAdd(Vector{x, y},
+                 vectRotate(Vector{0, kValveReach * scaleFactor()}, rotation * kDegrees));
+}
+
 bool SteamTube::isTouchInside(Vector p) const {
-  const float s = scaleFactor();
-  const Vector at =
-      vectAdd(Vector{x, y}, vectRotate(Vector{0, kValveReach * s}, rotation * kDegrees));
-  return vectDistance(p, at) < kValveRadius * s;
+  return vectDistance(p, valvePoint()) < kValveRadius * scaleFactor();
 }
 
 bool SteamTube::onTouchDownXY(float touchX, float touchY) {

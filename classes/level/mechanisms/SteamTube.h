@@ -39,6 +39,8 @@ public:
   float getCurrentHeightModulated() const;
   // Turns the valve to the next strength.
   void operateTube();
+  // The middle of the valve's touch zone, in scene units.
+  Vector valvePoint() const;
   // Whether the scene point lies on the valve.
   bool isTouchInside(Vector p) const;
   bool onTouchDownXY(float touchX, float touchY) override;

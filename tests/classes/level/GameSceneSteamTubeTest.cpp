@@ -44,6 +44,7 @@ TEST_P(GameSceneSteamTubeTest, ValveTapsCycleTheStrengthAfterAShortDelay) {
     runFor(0.1f);
     EXPECT_EQ(tube()->steamState, expected);
   }
+  EXPECT_EQ(scene->candySteamedSteps, 0);  // the candy fell far from the column
 }
 
 TEST_P(GameSceneSteamTubeTest, AnUprightColumnHoldsTheCandyAboveTheNozzle) {
@@ -54,12 +55,14 @@ TEST_P(GameSceneSteamTubeTest, AnUprightColumnHoldsTheCandyAboveTheNozzle) {
   EXPECT_NEAR(candyAt().x, tube()->x, 2.5);  // drawn to within a quarter of the column
   EXPECT_LT(candyAt().y, tube()->y);
   EXPECT_GT(candyAt().y, tube()->y - 140);
+  EXPECT_GT(scene->candySteamedSteps, 100);  // held in the column most of the time
 }
 
 TEST_P(GameSceneSteamTubeTest, ASidewaysColumnPushesAlongItsAxisOnly) {
   buildTube(90, 170, 300);  // blows right, the candy just right of the nozzle
   runFor(0.3f);
   EXPECT_GT(candyAt().x, 175);
+  EXPECT_GT(scene->candySteamedSteps, 0);
   EXPECT_GT(candyAt().y, 300 + GetParam().top);  // gravity still wins downwards
 }
 

@@ -10,7 +10,7 @@ namespace {
 using LevelGeneratorTest = LevelToolTest;
 
 TEST_F(LevelGeneratorTest, AKeptLevelPassesTheRulesAndIsTheSameForItsSeed) {
-  for (int box : {2, 3, 4, 5, 7}) {
+  for (int box : {2, 3, 4, 5, 7, 12, 13, 14}) {
     SCOPED_TRACE("box " + std::to_string(box));
     KeepRules::Options options;
     options.mechanism = LayoutProposer::mechanismOf(box);

@@ -129,4 +129,45 @@ TEST_F(LevelPlayerTest, ADragMovesItsObjectThroughTouches) {
   }
 }
 
+// Ghosts, valves and lanterns act when the player's tap lands on them
+// through the scene's touch entry, and not otherwise.
+TEST_F(LevelPlayerTest, ATapOnAGhostOrAValveChangesItsForm) {
+  const std::string candyOnRope =
+      "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>";
+  const struct {
+    const char* name;
+    std::string objects;
+    LevelAction tap;
+    int PlayResult::*acted;
+  } cases[] = {
+      {"a ghost under the candy becomes a bubble that catches it",
+       "<ghost x='160' y='300' bubble='true'/>",
+       {Kind::Ghost, 0, 5},
+       &PlayResult::ghostFrame},
+      {"a tube beside the candy's fall blows far enough once turned up",
+       "<steamTube x='90' y='300' angle='90'/>",
+       {Kind::Tube, 0, 5},
+       &PlayResult::steamFrame},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = level(candyOnRope + c.objects + "<target x='40' y='420'/>");
+    const LevelAction cut{Kind::Cut, 0, 60};
+    EXPECT_GE(player->play(text, {c.tap, cut}).*c.acted, 0);
+    EXPECT_LT(player->play(text, {cut}).*c.acted, 0);
+  }
+}
+
+TEST_F(LevelPlayerTest, ATapOnALanternLetsTheSwallowedCandyOutOfIt) {
+  const std::string text = level(
+      "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>"
+      "<lantern x='160' y='260'/><lantern x='260' y='250'/><target x='260' y='420'/>");
+  const LevelAction cut{Kind::Cut, 0, 5};
+  const PlayResult kept = player->play(text, {cut});
+  EXPECT_GE(kept.lanternFrame, 0);
+  EXPECT_FALSE(kept.won);
+  EXPECT_TRUE(player->play(text, {cut, {Kind::Lantern, 1, 100}}).won);
+  EXPECT_FALSE(player->play(text, {cut, {Kind::Lantern, 0, 100}}).won);
+}
+
 }  // namespace

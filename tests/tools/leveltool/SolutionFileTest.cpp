@@ -11,9 +11,10 @@ using Kind = LevelAction::Kind;
 
 TEST(LevelActionText, WordsReadBackAsTheActionsTheyWrite) {
   const std::vector<LevelAction> actions = {
-      {Kind::Cut, 0, 0}, {Kind::Cut, 12, 31}, {Kind::Pop, 0, 120}, {Kind::Pump, 1, 40}};
+      {Kind::Cut, 0, 0},    {Kind::Cut, 12, 31}, {Kind::Pop, 0, 120},    {Kind::Pump, 1, 40},
+      {Kind::Ghost, 0, 41}, {Kind::Tube, 2, 50}, {Kind::Lantern, 1, 300}};
   const std::string text = LevelAction::listText(actions);
-  EXPECT_EQ(text, "cut0@0 cut12@31 pop@120 pump1@40");
+  EXPECT_EQ(text, "cut0@0 cut12@31 pop@120 pump1@40 ghost0@41 tube2@50 lantern1@300");
   EXPECT_EQ(LevelAction::parseList(text), actions);
 }
 
@@ -29,7 +30,8 @@ TEST(LevelActionText, WordsThatAreNoActionDoNotRead) {
   for (const char* word :
        {"cut@3", "cut1", "cut-1@3", "cut1@-3", "cut1@3x", "pop2@3", "pumpA@3", "blow1@3", "@3",
         "cut1@", "cut99999999999@1", "belt0@3", "belt0:@3", "belt0:1,2@3", "heli0:5@3",
-        "heli0:5,@3", "disc0:x@3", "cut0:5@3", "disc0@3:5"}) {
+        "heli0:5,@3", "disc0:x@3", "cut0:5@3", "disc0@3:5", "ghost@3",
+        "tube-1@3", "lantern1@"}) {
     SCOPED_TRACE(word);
     EXPECT_FALSE(LevelAction::parse(word).has_value());
   }
