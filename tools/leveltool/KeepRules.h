@@ -21,7 +21,20 @@
 // The creature is reachable when the solution wins.
 class KeepRules {
 public:
-  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer, Belt, Hive, Disc, Ghost, Steam, Lantern };
+  enum class Mechanism {
+    None,
+    Bubble,
+    Pump,
+    Sock,
+    Halves,
+    Bouncer,
+    Belt,
+    Hive,
+    Disc,
+    Ghost,
+    Steam,
+    Lantern
+  };
 
   struct Options {
     int randomTries = 100;

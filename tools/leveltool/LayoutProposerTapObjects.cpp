@@ -36,10 +36,10 @@ void LayoutProposer::addGhosts(LevelLayout& layout, bool teaching, Random& rando
   const int count = random.rangeInt(1, 2);
   for (int i = 0; i < count; ++i) {
     const bool under = i == 0 && random.nextFloat() < 0.6f;
-    const int x = under ? inside(candy.x + random.rangeInt(-40, 40), 40, 280)
-                        : random.rangeInt(50, 270);
-    const int y = under ? inside(candy.y + random.rangeInt(80, 180), 60, 420)
-                        : random.rangeInt(170, 400);
+    const int x =
+        under ? inside(candy.x + random.rangeInt(-40, 40), 40, 280) : random.rangeInt(50, 270);
+    const int y =
+        under ? inside(candy.y + random.rangeInt(80, 180), 60, 420) : random.rangeInt(170, 400);
     addGhost(layout, x, y, random.rangeInt(1, 2), random);
   }
 }

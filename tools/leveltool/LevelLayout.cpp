@@ -13,11 +13,10 @@ namespace {
 // near the candy they hold.
 // Spikes take half their length, by size class; the creature its body over its stand.
 const std::map<std::string, int> kRoom = {
-    {"candy", 16},  {"candyL", 12},   {"candyR", 12},   {"grab", 12},
-    {"star", 18},   {"bubble", 30},   {"pump", 24},     {"sock", 24},
-    {"target", 42}, {"spike1", 20},   {"spike2", 30},   {"spike3", 45},
-    {"spike4", 60}, {"bouncer1", 25}, {"bouncer2", 35}, {"electro", 30},
-    {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20}};
+    {"candy", 16},   {"candyL", 12}, {"candyR", 12},    {"grab", 12},     {"star", 18},
+    {"bubble", 30},  {"pump", 24},   {"sock", 24},      {"target", 42},   {"spike1", 20},
+    {"spike2", 30},  {"spike3", 45}, {"spike4", 60},    {"bouncer1", 25}, {"bouncer2", 35},
+    {"electro", 30}, {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20}};
 
 // Objects must lie this far inside the map.
 constexpr int kMargin = 10;

@@ -2,10 +2,10 @@
 //
 //   gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] [--folder DIR]
 //                                [--resources DIR]
-//     proposes levels for box BOX (2, 3, 4, 5, 7, 9, 10, 11, 12, 13 or 14) from seeds N, N + 1, ..., keeps
-//     those that pass the keep rules (from at most --seeds seeds, 3000 by default), and writes
-//     DIR/BOX_L.xml with the box's solutions and metrics in DIR/solutions; the log of every seed
-//     goes to the standard output.
+//     proposes levels for box BOX (2, 3, 4, 5, 7, 9, 10, 11, 12, 13 or 14) from seeds N, N + 1,
+//     ..., keeps those that pass the keep rules (from at most --seeds seeds, 3000 by default), and
+//     writes DIR/BOX_L.xml with the box's solutions and metrics in DIR/solutions; the log of every
+//     seed goes to the standard output.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
 //     judges the box's level files and their recorded solutions by the keep rules,
 //     one line per level; --write rewrites the box's metrics record.

@@ -28,10 +28,10 @@ TEST(LevelActionText, DragsReadBackWithTheirAmounts) {
 
 TEST(LevelActionText, WordsThatAreNoActionDoNotRead) {
   for (const char* word :
-       {"cut@3", "cut1", "cut-1@3", "cut1@-3", "cut1@3x", "pop2@3", "pumpA@3", "blow1@3", "@3",
-        "cut1@", "cut99999999999@1", "belt0@3", "belt0:@3", "belt0:1,2@3", "heli0:5@3",
-        "heli0:5,@3", "disc0:x@3", "cut0:5@3", "disc0@3:5", "ghost@3",
-        "tube-1@3", "lantern1@"}) {
+       {"cut@3",     "cut1",        "cut-1@3",   "cut1@-3",    "cut1@3x",          "pop2@3",
+        "pumpA@3",   "blow1@3",     "@3",        "cut1@",      "cut99999999999@1", "belt0@3",
+        "belt0:@3",  "belt0:1,2@3", "heli0:5@3", "heli0:5,@3", "disc0:x@3",        "cut0:5@3",
+        "disc0@3:5", "ghost@3",     "tube-1@3",  "lantern1@"}) {
     SCOPED_TRACE(word);
     EXPECT_FALSE(LevelAction::parse(word).has_value());
   }
