@@ -15,10 +15,12 @@
 // - its box's mechanism takes part in the solution (the candy rides a bubble,
 //   goes through a sock, its halves join, it bounces off a bouncer, or the win
 //   needs the pumps' blows).
+//   A hand-worked object (sliding and wheel hooks and spike buttons, the
+//   gravity switch) takes part when the win needs the actions that work it.
 // The creature is reachable when the solution wins.
 class KeepRules {
 public:
-  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer };
+  enum class Mechanism { None, Bubble, Pump, Sock, Halves, Bouncer, Puzzle, Gravity };
 
   struct Options {
     int randomTries = 100;
@@ -41,9 +43,15 @@ public:
   Verdict judge(const std::string& levelText, const std::vector<LevelAction>& solution,
                 const Options& options);
 
+  // Whether the action works the mechanism by hand (a pump's blow, a
+  // puzzle object's drag, turn or press, a switch of gravity).
+  static bool works(Mechanism mechanism, LevelAction::Kind kind);
+
 private:
   std::string mechanismFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                              const PlayResult& won, const Options& options, int stars);
+  std::string handWorkFault(const std::string& levelText, const std::vector<LevelAction>& solution,
+                            Mechanism mechanism, int stars);
 
   LevelPlayer& player_;
   SolutionSearch search_;

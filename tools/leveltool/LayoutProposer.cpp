@@ -52,13 +52,23 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 4: return KeepRules::Mechanism::Sock;
     case 5: return KeepRules::Mechanism::Halves;
     case 7: return KeepRules::Mechanism::Bouncer;
+    case 6: return KeepRules::Mechanism::Puzzle;
+    case 8: return KeepRules::Mechanism::Gravity;
     default: return KeepRules::Mechanism::None;
   }
 }
 
 bool LayoutProposer::canPropose(int box) { return mechanismOf(box) != KeepRules::Mechanism::None; }
 
+// Box 6 teaches its sliding hooks, wheels and turning spikes one by one.
+int LayoutProposer::teachingKinds(int box) { return box == 6 ? 3 : 1; }
+
 LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) const {
+  return propose(box, teaching, 0, random);
+}
+
+LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
+                                    Random& random) const {
   LevelLayout layout;
   if (box == 5) {
     addHalvesAndRopes(layout, teaching, random);
@@ -74,6 +84,8 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   if (wanted(4)) addSocks(layout, teaching && box == 4, random);
   if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
+  if (wanted(6)) addPuzzle(layout, teaching && box == 6, teachingKind, random);
+  if (wanted(8)) addGravitySwitch(layout, teaching && box == 8, random);
   return layout;
 }
 

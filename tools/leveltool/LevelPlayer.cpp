@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "TouchGestures.h"
 #include "classes/app/GameSoundApp.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
@@ -11,6 +12,7 @@
 #include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
+#include "classes/level/objects/Spikes.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/GameRoot.h"
 #include "platform/Random.h"
@@ -80,7 +82,33 @@ void perform(GameScene& scene, const LevelAction& action) {
     case LevelAction::Kind::Pump:
       if (Pump* pump = scene.pumps->objectAs<Pump>(action.index)) pump->pumpTouchTimer = 0.05f;
       break;
+    // Made of touches over several frames: TouchGestures plays them.
+    case LevelAction::Kind::Slide:
+    case LevelAction::Kind::Wheel:
+    case LevelAction::Kind::Spikes:
+    case LevelAction::Kind::Gravity: break;
   }
+}
+
+// The puzzle objects a player works with a finger: sliding and wheel hooks,
+// spike buttons (one per group: any of them turns the group), the gravity switch.
+void addGestureTargets(const GameScene& scene, ActionSpace& space) {
+  for (int i = 0; i < scene.bungees->count(); ++i) {
+    const Grab* grab = scene.bungees->objectAs<Grab>(i);
+    if (grab == nullptr) continue;
+    if (grab->moveLength > 0) space.sliders.emplace_back(i, static_cast<int>(grab->moveLength));
+    if (grab->wheel) space.wheels.push_back(i);
+  }
+  std::vector<int> groups;
+  for (int i = 0; i < scene.spikes->count(); ++i) {
+    const Spikes* bar = scene.spikes->objectAs<Spikes>(i);
+    if (bar == nullptr || !bar->rotateButton || std::ranges::count(groups, bar->toggled) > 0) {
+      continue;
+    }
+    groups.push_back(bar->toggled);
+    space.spikeButtons.push_back(i);
+  }
+  space.gravitySwitch = scene.gravityButton != nullptr;
 }
 
 }  // namespace
@@ -128,14 +156,24 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
   scene->show();
   if (!scene->candy || !scene->target) return result;
   result.built = true;
-  result.space = {scene->bungees->count(), scene->bubbles->count(), scene->pumps->count()};
+  result.space.hooks = scene->bungees->count();
+  result.space.bubbles = scene->bubbles->count();
+  result.space.pumps = scene->pumps->count();
+  addGestureTargets(*scene, result.space);
+  TouchGestures gestures;
   const int lastFrame = actions.empty() ? 0 : actions.back().frame;
   const int end = std::min(lastFrame + kSettleFrames, kMostFrames);
   const bool halves = scene->twoParts != 2;
   size_t next = 0;
   while (result.frames < end && root_->won == 0 && root_->lost == 0) {
-    while (next < actions.size() && actions[next].frame <= result.frames)
-      perform(*scene, actions[next++]);
+    for (; next < actions.size() && actions[next].frame <= result.frames; ++next) {
+      if (TouchGestures::isGesture(actions[next].kind)) {
+        gestures.start(*scene, actions[next]);
+      } else {
+        perform(*scene, actions[next]);
+      }
+    }
+    gestures.deliver(*scene, result.frames);
     scene->update(GameScene::STEP);
     if (result.bubbleFrame < 0 && scene->candyBubble != nullptr) result.bubbleFrame = result.frames;
     if (result.sockFrame < 0 && scene->candy->targetSock != nullptr)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelAction.h"
@@ -15,6 +16,12 @@ struct ActionSpace {
   int hooks = 0;
   int bubbles = 0;
   int pumps = 0;
+  // Sliding hooks (their index and track length), wheel hooks, one spike
+  // bar of each button group, and whether there is a gravity switch.
+  std::vector<std::pair<int, int>> sliders;
+  std::vector<int> wheels;
+  std::vector<int> spikeButtons;
+  bool gravitySwitch = false;
 };
 
 // How a play ended and what happened on the way.

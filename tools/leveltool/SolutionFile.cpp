@@ -37,7 +37,11 @@ std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entri
       "# (frame 0 is the first step after the level is built):\n"
       "#   cutH@F   cut the rope of hook H (the H-th grab element, from 0) across its middle\n"
       "#   pop@F    pop the bubble that holds the candy (a tap on the candy)\n"
-      "#   pumpP@F  blow pump P (the P-th pump element, from 0)\n";
+      "#   pumpP@F  blow pump P (the P-th pump element, from 0)\n"
+      "#   slideH:D@F  drag sliding hook H along its track to D pixels from the track's start\n"
+      "#   wheelH:U@F  turn wheel hook H to wind U units of rope out (in when U is negative)\n"
+      "#   spikesS@F   press the button of spike bar S (the S-th spike element, from 0)\n"
+      "#   gravity@F   tap the gravity switch\n";
   for (const Entry& entry : entries) {
     text += std::to_string(entry.level) + " " + LevelAction::listText(entry.actions) + "\n";
   }

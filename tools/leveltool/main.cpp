@@ -1,7 +1,7 @@
 // gulpo-leveltool: makes and checks the game's levels in the headless level scene.
 //
 //   gulpo-leveltool generate BOX [--seed N] [--levels N] [--folder DIR] [--resources DIR]
-//     proposes levels for box BOX (2, 3, 4, 5 or 7) from seeds N, N + 1, ..., keeps those
+//     proposes levels for box BOX (2 to 8) from seeds N, N + 1, ..., keeps those
 //     that pass the keep rules, and writes DIR/BOX_L.xml with the box's solutions
 //     and metrics in DIR/solutions; the log of every seed goes to the standard output.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
@@ -68,7 +68,7 @@ std::string readFile(const std::filesystem::path& path) {
 
 int generate(LevelPlayer& player, const Arguments& arguments) {
   if (!LayoutProposer::canPropose(arguments.box)) {
-    std::cerr << "boxes 2, 3, 4, 5 and 7 can be generated\n";
+    std::cerr << "boxes 2 to 8 can be generated\n";
     return 2;
   }
   BoxGenerator::Options options;

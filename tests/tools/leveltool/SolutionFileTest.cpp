@@ -10,16 +10,20 @@ namespace {
 using Kind = LevelAction::Kind;
 
 TEST(LevelActionText, WordsReadBackAsTheActionsTheyWrite) {
-  const std::vector<LevelAction> actions = {
-      {Kind::Cut, 0, 0}, {Kind::Cut, 12, 31}, {Kind::Pop, 0, 120}, {Kind::Pump, 1, 40}};
+  const std::vector<LevelAction> actions = {{Kind::Cut, 0, 0},        {Kind::Cut, 12, 31},
+                                            {Kind::Pop, 0, 120},      {Kind::Pump, 1, 40},
+                                            {Kind::Slide, 2, 31, 40}, {Kind::Wheel, 0, 60, -30},
+                                            {Kind::Spikes, 1, 90},    {Kind::Gravity, 0, 45}};
   const std::string text = LevelAction::listText(actions);
-  EXPECT_EQ(text, "cut0@0 cut12@31 pop@120 pump1@40");
+  EXPECT_EQ(text,
+            "cut0@0 cut12@31 pop@120 pump1@40 slide2:40@31 wheel0:-30@60 spikes1@90 gravity@45");
   EXPECT_EQ(LevelAction::parseList(text), actions);
 }
 
 TEST(LevelActionText, WordsThatAreNoActionDoNotRead) {
   for (const char* word : {"cut@3", "cut1", "cut-1@3", "cut1@-3", "cut1@3x", "pop2@3", "pumpA@3",
-                           "blow1@3", "@3", "cut1@", "cut99999999999@1"}) {
+                           "blow1@3", "@3", "cut1@", "cut99999999999@1", "slide2@3", "slide2:@3",
+                           "slide2:x@3", "wheel:5@3", "wheel1:--5@3", "gravity1@3", "spikes@3"}) {
     SCOPED_TRACE(word);
     EXPECT_FALSE(LevelAction::parse(word).has_value());
   }
