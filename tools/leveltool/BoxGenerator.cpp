@@ -58,7 +58,14 @@ std::vector<GeneratedLevel> BoxGenerator::collectTeaching(LevelGenerator& genera
   std::vector<GeneratedLevel> found;
   for (int kind = 0; kind < kinds; ++kind) {
     const int share = wanted / kinds + (kind < wanted % kinds ? 1 : 0);
-    std::vector<GeneratedLevel> some = collect(generator, options, true, share, seed, kind);
+    const int pool = static_cast<int>(std::ceil(static_cast<float>(share) * options.choice));
+    std::vector<GeneratedLevel> some = collect(generator, options, true, pool, seed, kind);
+    // A teaching level is the easiest found of its kind.
+    std::stable_sort(some.begin(), some.end(),
+                     [](const GeneratedLevel& a, const GeneratedLevel& b) {
+                       return a.metrics.difficulty() < b.metrics.difficulty();
+                     });
+    some.resize(std::min(some.size(), static_cast<size_t>(share)));
     found.insert(found.end(), some.begin(), some.end());
   }
   return found;

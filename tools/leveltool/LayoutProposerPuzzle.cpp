@@ -131,12 +131,14 @@ void LayoutProposer::addTurningSpikes(LevelLayout& layout, bool teaching, Random
   }
 }
 
-// The switch stands in a corner of the map, out of the candy's way.
+// The switch stands by a side of the map, out of the candy's way: low on the
+// right or halfway up either side (the level's number shows low on the left,
+// the buttons of the screen along the top).
 void LayoutProposer::addGravitySwitch(LevelLayout& layout, bool teaching, Random& random) const {
-  const bool left = random.nextFloat() < 0.5f;
   const bool low = random.nextFloat() < 0.5f;
+  const bool left = !low && random.nextFloat() < 0.5f;
   const int x = left ? random.rangeInt(35, 60) : random.rangeInt(260, 285);
-  const int y = low ? random.rangeInt(400, 440) : random.rangeInt(40, 80);
+  const int y = low ? random.rangeInt(400, 440) : random.rangeInt(200, 330);
   layout.add("gravitySwitch", x, y);
   if (teaching) addSign(layout, kTapSign, left ? x + kSignApart : x - kSignApart, y);
 }

@@ -9,13 +9,16 @@ namespace {
 // the way the candy goes when nobody acts.
 constexpr float kTargetLeft = 45, kTargetRight = 275, kTargetTop = 230, kTargetBottom = 440;
 constexpr float kTargetFromStart = 110;
-constexpr float kTargetTopUpwards = 90;
+// High on the map the creature stays clear of the screen's buttons.
+constexpr float kTargetTopUpwards = 130;
 constexpr float kTargetFromIdle = 80;
 // The creature stands this far under the candy's point it will eat at.
 constexpr int kMouthBelow = 20;
 // Stars: inside the map by this much, apart from each other, the candy's
 // start, the creature and the other objects.
 constexpr float kStarMargin = 25;
+// The screen's buttons and the level's stars counter take the top of the map.
+constexpr float kStarTop = 60;
 constexpr float kStarApart = 55;
 constexpr float kStarFromStart = 45;
 constexpr float kStarFromTarget = 70;
@@ -53,7 +56,7 @@ bool targetFits(const std::vector<Vector>& path, int frame, Vector start,
 
 bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& placed) {
   if (p.x < kStarMargin || p.x > static_cast<float>(layout.mapWidth) - kStarMargin ||
-      p.y < kStarMargin || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
+      p.y < kStarTop || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
     return false;
   }
   for (const LevelLayout::Piece& piece : layout.pieces) {
