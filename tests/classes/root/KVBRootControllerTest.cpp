@@ -134,13 +134,13 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   }
   EXPECT_TRUE(greets);
   EXPECT_EQ(root.getChild(ROOT_CHILD_MENU), nullptr);
-  // Only the level objects of box 3 (spikes 161 to 164, electrodes 165,
-  // hook 172, spider 173, pump 175, hat 176): no bee (177).
+  // Only the level objects of box 4 and the boxes before it (spikes 161 to
+  // 164, pump 175, hat 176): no bee (177).
   Ids objects;
   for (int id = 161; id <= 187; ++id) {
     if (game->resources()->isLoaded(id)) objects.push_back(id);
   }
-  EXPECT_EQ(objects, (Ids{161, 162, 163, 164, 165, 172, 173, 175, 176}));
+  EXPECT_EQ(objects, (Ids{161, 162, 163, 164, 175, 176}));
   EXPECT_FALSE(game->resources()->isLoaded(kMenu1));
 
   const Ids levelPacks = concat(Ids{kPollen, kLevelObjects, kGame, kResultText}, boxes());
@@ -189,8 +189,8 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
 TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
   launchToMenu();
   AssertionCapture reports;
-  // Box 6 is not shipped yet.
-  game->menu()->chooseLevel(5, 4);
+  // Box 17 is not shipped yet.
+  game->menu()->chooseLevel(16, 4);
   game->frames(10);
   EXPECT_EQ(reports.count(), 1);
   EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
