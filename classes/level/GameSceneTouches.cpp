@@ -32,6 +32,14 @@ bool inCentredSquare(Vector p, Vector c, float side) {
 
 float distance(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// A button's touch zone lies where it was last drawn: a level stepped
+// without drawing, or a bar moved since, places the button where its holder
+// stands now before it is asked.
+void placeForTouch(BaseElement* holder, BaseElement* button) {
+  calculateTopLeft(holder);
+  calculateTopLeft(button);
+}
+
 constexpr int kBeamBit = 4;
 constexpr float kPumpPressSeconds = 0.05f;
 
@@ -98,6 +106,7 @@ bool GameScene::touchDownOnSwitchOrCandy(float x, float y, Vector p, int index) 
   if (gravityButton) {
     auto* shown =
         dynamic_cast<GenericButton*>(gravityButton->getChild(gravityButton->on() ? 1 : 0));
+    if (shown != nullptr) placeForTouch(gravityButton.get(), shown);
     if (shown != nullptr && shown->isInTouchZoneXYForTouchDown(p.x, p.y, true)) {
       gravityTouchDown = index;
       return true;
@@ -133,6 +142,7 @@ bool GameScene::touchDownOnSpikesOrPump(float x, float y, Vector p, int index) {
     for (Object* object : *spikes) {
       auto* bar = dynamic_cast<Spikes*>(object);
       if (bar == nullptr || !bar->rotateButton || bar->touchIndex != -1) continue;
+      placeForTouch(bar, bar->rotateButton.get());
       if (bar->rotateButton->onTouchDownXY(p.x, p.y)) {
         bar->touchIndex = index;
         return true;
@@ -222,6 +232,7 @@ bool GameScene::touchMove(float x, float y, int index) {
     for (Object* object : *spikes) {
       auto* bar = dynamic_cast<Spikes*>(object);
       if (bar == nullptr || bar->touchIndex != index || !bar->rotateButton) continue;
+      placeForTouch(bar, bar->rotateButton.get());
       if (bar->rotateButton->onTouchMoveXY(p.x, p.y)) return true;
       bar->touchIndex = -1;
     }
@@ -334,6 +345,7 @@ bool GameScene::touchUp(float x, float y, int index) {
         gravityButton
             ? dynamic_cast<GenericButton*>(gravityButton->getChild(gravityButton->on() ? 1 : 0))
             : nullptr;
+    if (shown != nullptr) placeForTouch(gravityButton.get(), shown);
     if (shown != nullptr && shown->isInTouchZoneXYForTouchDown(p.x, p.y, false)) {
       gravityButton->toggle();
       onButtonPressed(0);
@@ -374,7 +386,9 @@ bool GameScene::releaseSpikeButtons(Vector p, int index) {
     auto* bar = dynamic_cast<Spikes*>(object);
     if (bar == nullptr || bar->touchIndex != index) continue;
     bar->touchIndex = -1;
-    if (bar->rotateButton && bar->rotateButton->onTouchUpXY(p.x, p.y)) return true;
+    if (!bar->rotateButton) continue;
+    placeForTouch(bar, bar->rotateButton.get());
+    if (bar->rotateButton->onTouchUpXY(p.x, p.y)) return true;
   }
   return false;
 }

@@ -22,7 +22,7 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   uint32_t seed = options.firstSeed;
   const int teachingCount = std::min(options.teaching, options.levels);
   std::vector<GeneratedLevel> levels =
-      spread(collect(generator, options, true, teachingCount, seed), teachingCount);
+      spread(collectTeaching(generator, options, teachingCount, seed), teachingCount);
   const int others = options.levels - static_cast<int>(levels.size());
   const int pool = static_cast<int>(std::ceil(static_cast<float>(others) * options.choice));
   const std::vector<GeneratedLevel> chosen =
@@ -32,11 +32,13 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
 }
 
 std::vector<GeneratedLevel> BoxGenerator::collect(LevelGenerator& generator, const Options& options,
-                                                  bool teaching, int wanted, uint32_t& seed) {
+                                                  bool teaching, int wanted, uint32_t& seed,
+                                                  int teachingKind) {
   std::vector<GeneratedLevel> found;
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
   for (; seed < last && static_cast<int>(found.size()) < wanted; ++seed) {
-    std::optional<GeneratedLevel> level = generator.generate(options.box, teaching, seed);
+    std::optional<GeneratedLevel> level =
+        generator.generate(options.box, teaching, seed, teachingKind);
     if (!level) {
       log_ << "seed " << seed << ": " << generator.lastRefusal() << "\n";
       continue;
@@ -46,6 +48,26 @@ std::vector<GeneratedLevel> BoxGenerator::collect(LevelGenerator& generator, con
     found.push_back(std::move(*level));
   }
   log_.flush();
+  return found;
+}
+
+std::vector<GeneratedLevel> BoxGenerator::collectTeaching(LevelGenerator& generator,
+                                                          const Options& options, int wanted,
+                                                          uint32_t& seed) {
+  const int kinds = LayoutProposer::teachingKinds(options.box);
+  std::vector<GeneratedLevel> found;
+  for (int kind = 0; kind < kinds; ++kind) {
+    const int share = wanted / kinds + (kind < wanted % kinds ? 1 : 0);
+    const int pool = static_cast<int>(std::ceil(static_cast<float>(share) * options.choice));
+    std::vector<GeneratedLevel> some = collect(generator, options, true, pool, seed, kind);
+    // A teaching level is the easiest found of its kind.
+    std::stable_sort(some.begin(), some.end(),
+                     [](const GeneratedLevel& a, const GeneratedLevel& b) {
+                       return a.metrics.difficulty() < b.metrics.difficulty();
+                     });
+    some.resize(std::min(some.size(), static_cast<size_t>(share)));
+    found.insert(found.end(), some.begin(), some.end());
+  }
   return found;
 }
 

@@ -33,7 +33,12 @@ public:
 
 private:
   std::vector<GeneratedLevel> collect(LevelGenerator& generator, const Options& options,
-                                      bool teaching, int wanted, uint32_t& seed);
+                                      bool teaching, int wanted, uint32_t& seed,
+                                      int teachingKind = 0);
+  // The teaching levels, shared out among the box's teaching kinds: the
+  // easiest of a choice of levels of each kind.
+  std::vector<GeneratedLevel> collectTeaching(LevelGenerator& generator, const Options& options,
+                                              int wanted, uint32_t& seed);
   // `count` of the levels spread evenly over their difficulties, easiest first.
   static std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count);
 

@@ -4,6 +4,25 @@
 
 #include "LevelLayout.h"
 
+namespace {
+
+// What a refusal says of a hand-worked mechanism: the solution does not work
+// it, or it wins without.
+struct HandWorkText {
+  KeepRules::Mechanism mechanism;
+  const char* unused;
+  const char* needless;
+};
+constexpr HandWorkText kHandWorkTexts[] = {
+    {KeepRules::Mechanism::Pump, "the solution blows no pump",
+     "the solution wins without its pumps"},
+    {KeepRules::Mechanism::Puzzle, "the solution works no puzzle object",
+     "the solution wins without its puzzle objects"},
+    {KeepRules::Mechanism::Gravity, "the solution never switches gravity",
+     "the solution wins without switching gravity"}};
+
+}  // namespace
+
 KeepRules::Verdict KeepRules::judge(const std::string& levelText,
                                     const std::vector<LevelAction>& solution,
                                     const Options& options) {
@@ -74,6 +93,8 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
       return won.ghostFrame >= 0 ? "" : "no ghost's form holds or throws the candy";
     case Mechanism::Steam: return steamFault(levelText, solution, won, stars);
     case Mechanism::Lantern: return won.lanternFrame >= 0 ? "" : "no lantern swallows the candy";
+    case Mechanism::Puzzle:
+    case Mechanism::Gravity: return handWorkFault(levelText, solution, options.mechanism, stars);
   }
   return {};
 }
@@ -101,4 +122,28 @@ std::string KeepRules::steamFault(const std::string& levelText,
   std::erase_if(actions, [](const LevelAction& a) { return a.kind == LevelAction::Kind::Tube; });
   const PlayResult still = player_.play(without->text(), actions);
   return still.won && still.stars >= stars ? "the solution wins without the steam" : "";
+}
+
+bool KeepRules::works(Mechanism mechanism, LevelAction::Kind kind) {
+  using Kind = LevelAction::Kind;
+  switch (mechanism) {
+    case Mechanism::Pump: return kind == Kind::Pump;
+    case Mechanism::Puzzle:
+      return kind == Kind::Slide || kind == Kind::Wheel || kind == Kind::Spikes;
+    case Mechanism::Gravity: return kind == Kind::Gravity;
+    default: return false;
+  }
+}
+
+std::string KeepRules::handWorkFault(const std::string& levelText,
+                                     const std::vector<LevelAction>& solution, Mechanism mechanism,
+                                     int stars) {
+  const HandWorkText* text =
+      std::find_if(std::begin(kHandWorkTexts), std::end(kHandWorkTexts),
+                   [&](const HandWorkText& t) { return t.mechanism == mechanism; });
+  std::vector<LevelAction> without = solution;
+  std::erase_if(without, [&](const LevelAction& a) { return works(mechanism, a.kind); });
+  if (without.size() == solution.size()) return text->unused;
+  const PlayResult still = player_.play(levelText, without);
+  return still.won && still.stars >= stars ? text->needless : "";
 }

@@ -18,6 +18,8 @@
 //   carries one, or the win needs a helicopter's drags; the win needs the
 //   discs' turns; a ghost's form holds or throws it, the win needs the
 //   steam that blows it, a lantern swallows it).
+//   A hand-worked object (sliding and wheel hooks and spike buttons, the
+//   gravity switch) takes part when the win needs the actions that work it.
 // The creature is reachable when the solution wins.
 class KeepRules {
 public:
@@ -33,7 +35,9 @@ public:
     Disc,
     Ghost,
     Steam,
-    Lantern
+    Lantern,
+    Puzzle,
+    Gravity
   };
 
   struct Options {
@@ -57,6 +61,10 @@ public:
   Verdict judge(const std::string& levelText, const std::vector<LevelAction>& solution,
                 const Options& options);
 
+  // Whether the action works the mechanism by hand (a pump's blow, a
+  // puzzle object's drag, turn or press, a switch of gravity).
+  static bool works(Mechanism mechanism, LevelAction::Kind kind);
+
 private:
   std::string mechanismFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                              const PlayResult& won, const Options& options, int stars);
@@ -69,6 +77,8 @@ private:
   // level without its tubes is won as well.
   std::string steamFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                          const PlayResult& won, int stars);
+  std::string handWorkFault(const std::string& levelText, const std::vector<LevelAction>& solution,
+                            Mechanism mechanism, int stars);
 
   LevelPlayer& player_;
   SolutionSearch search_;

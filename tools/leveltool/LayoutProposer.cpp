@@ -61,13 +61,23 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 12: return KeepRules::Mechanism::Ghost;
     case 13: return KeepRules::Mechanism::Steam;
     case 14: return KeepRules::Mechanism::Lantern;
+    case 6: return KeepRules::Mechanism::Puzzle;
+    case 8: return KeepRules::Mechanism::Gravity;
     default: return KeepRules::Mechanism::None;
   }
 }
 
 bool LayoutProposer::canPropose(int box) { return mechanismOf(box) != KeepRules::Mechanism::None; }
 
+// Box 6 teaches its sliding hooks, wheels and turning spikes one by one.
+int LayoutProposer::teachingKinds(int box) { return box == 6 ? 3 : 1; }
+
 LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) const {
+  return propose(box, teaching, 0, random);
+}
+
+LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
+                                    Random& random) const {
   LevelLayout layout;
   if (box == 5) {
     addHalvesAndRopes(layout, teaching, random);
@@ -94,6 +104,8 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) cons
   if (wanted(14)) addLanterns(layout, teaching && box == 14, random);
   if (night) addNight(layout);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
+  if (wanted(6)) addPuzzle(layout, teaching && box == 6, teachingKind, random);
+  if (wanted(8)) addGravitySwitch(layout, teaching && box == 8, random);
   return layout;
 }
 

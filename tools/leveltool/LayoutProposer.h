@@ -16,6 +16,9 @@
 // on, box 12 ghosts, box 13 steam tubes, box 14 lanterns, each box mixing in the
 // objects of the boxes before it (of those the proposer places).
 // A teaching layout shows the box's new object alone with one rope.
+// Box 6 brings puzzle objects worked by hand (sliding hooks, wheel hooks,
+// spike bars that turn at a button), box 8 the gravity switch; their teaching
+// layouts show a tutorial sign of the gesture beside the object.
 class LayoutProposer {
 public:
   // The height the top buttons and stars take (base units).
@@ -27,6 +30,11 @@ public:
   static bool canPropose(int box);
 
   LevelLayout propose(int box, bool teaching, Random& random) const;
+
+  // How many objects the box teaches, one after the other (its teaching
+  // layouts of kind 0, 1, ...); 1 for most boxes.
+  static int teachingKinds(int box);
+  LevelLayout propose(int box, bool teaching, int teachingKind, Random& random) const;
 
 private:
   void addCandyAndRopes(LevelLayout& layout, int box, bool teaching, Random& random) const;
@@ -59,4 +67,11 @@ private:
   void addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const;
   void addLanterns(LevelLayout& layout, bool teaching, Random& random) const;
   void addNight(LevelLayout& layout) const;
+  // Box 6 and 8 objects (LayoutProposerPuzzle.cpp).
+  void addPuzzle(LevelLayout& layout, bool teaching, int teachingKind, Random& random) const;
+  void makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching,
+                  Random& random) const;
+  void makeWheel(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching) const;
+  void addTurningSpikes(LevelLayout& layout, bool teaching, Random& random) const;
+  void addGravitySwitch(LevelLayout& layout, bool teaching, Random& random) const;
 };

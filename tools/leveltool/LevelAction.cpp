@@ -15,13 +15,23 @@ constexpr KindName kKindNames[] = {
     {LevelAction::Kind::Pop, "pop"},         {LevelAction::Kind::Belt, "belt"},
     {LevelAction::Kind::Helicopter, "heli"}, {LevelAction::Kind::Disc, "disc"},
     {LevelAction::Kind::Ghost, "ghost"},     {LevelAction::Kind::Tube, "tube"},
-    {LevelAction::Kind::Lantern, "lantern"}};
+    {LevelAction::Kind::Lantern, "lantern"}, {LevelAction::Kind::Slide, "slide"},
+    {LevelAction::Kind::Wheel, "wheel"},     {LevelAction::Kind::Spikes, "spikes"},
+    {LevelAction::Kind::Gravity, "gravity"}};
+
+// The candy's bubble and the gravity switch are one of a kind: their words
+// name no object.
+bool takesIndex(LevelAction::Kind kind) {
+  return kind != LevelAction::Kind::Pop && kind != LevelAction::Kind::Gravity;
+}
 
 // How many amounts a drag of that kind carries after its ':'.
 size_t valueCount(LevelAction::Kind kind) {
   switch (kind) {
     case LevelAction::Kind::Belt:
-    case LevelAction::Kind::Disc: return 1;
+    case LevelAction::Kind::Disc:
+    case LevelAction::Kind::Slide:
+    case LevelAction::Kind::Wheel: return 1;
     case LevelAction::Kind::Helicopter: return 2;
     default: return 0;
   }
@@ -63,7 +73,7 @@ int wholeNumber(std::string_view text) {
 std::string LevelAction::text() const {
   for (const KindName& entry : kKindNames) {
     if (entry.kind != kind) continue;
-    const std::string target = kind == Kind::Pop ? "" : std::to_string(index);
+    const std::string target = takesIndex(kind) ? std::to_string(index) : "";
     return entry.name + target + valuesText(values) + "@" + std::to_string(frame);
   }
   return {};
@@ -78,7 +88,7 @@ std::optional<LevelAction> LevelAction::parse(const std::string& word) {
     const std::string_view name = entry.name;
     if (head.compare(0, name.size(), name) != 0) continue;
     const std::string_view target = std::string_view(head).substr(name.size());
-    const int index = entry.kind == Kind::Pop ? (target.empty() ? 0 : -1) : wholeNumber(target);
+    const int index = takesIndex(entry.kind) ? wholeNumber(target) : (target.empty() ? 0 : -1);
     const int frame = wholeNumber(std::string_view(word).substr(at + 1));
     if (index < 0 || frame < 0) return std::nullopt;
     LevelAction action{entry.kind, index, frame};

@@ -13,20 +13,26 @@
 // the helicopter hook of that index in the hooks to a point, turn the disc of
 // that index by an angle (degrees, positive clockwise on screen). A tap
 // on the ghost, the steam tube's valve or the lantern of that index.
+// Puzzle and gravity actions: drag a sliding hook to a place on its track
+// (base pixels from the track's start), turn a wheel hook (rope units wound
+// out, or in when negative), press the button of the spike bar of that
+// index in the level's spikes, tap the gravity switch.
 struct LevelAction {
-  enum class Kind { Cut, Pop, Pump, Belt, Helicopter, Disc, Ghost, Tube, Lantern };
+  enum class Kind { Cut, Pop, Pump, Belt, Helicopter, Disc, Ghost, Tube, Lantern,
+                    Slide, Wheel, Spikes, Gravity };
 
   Kind kind = Kind::Cut;
   int index = 0;  // the hook or pump; 0 for a pop
   int frame = 0;
   // A drag's amounts in base units: the belt's distance, the helicopter's
-  // point (x, y), the disc's angle.
+  // point (x, y), the disc's angle, the slide's place, the wheel's turn.
   std::vector<int> values = {};
 
   bool operator==(const LevelAction&) const = default;
 
   // "cut0@31", "pop@120", "pump1@40", "belt0:-60@90", "heli2:200,140@30", "disc0:90@12",
-  // "ghost0@12", "tube1@60", "lantern1@200".
+  // "ghost0@12", "tube1@60", "lantern1@200", "slide2:40@31", "wheel0:-30@60", "spikes1@90",
+  // "gravity@45".
   std::string text() const;
   static std::optional<LevelAction> parse(const std::string& word);
 

@@ -13,12 +13,16 @@ namespace {
 // the way the candy goes when nobody acts.
 constexpr float kTargetLeft = 45, kTargetRight = 275, kTargetTop = 230, kTargetBottom = 440;
 constexpr float kTargetFromStart = 110;
+// High on the map the creature stays clear of the screen's buttons.
+constexpr float kTargetTopUpwards = 130;
 constexpr float kTargetFromIdle = 80;
 // The creature stands this far under the candy's point it will eat at.
 constexpr int kMouthBelow = 20;
 // Stars: inside the map by this much, apart from each other, the candy's
 // start, the creature and the other objects.
 constexpr float kStarMargin = 25;
+// The screen's buttons and the level's stars counter take the top of the map.
+constexpr float kStarTop = 60;
 constexpr float kStarApart = 55;
 constexpr float kStarFromStart = 45;
 constexpr float kStarFromTarget = 70;
@@ -50,12 +54,15 @@ float nearestOn(const std::vector<Vector>& path, Vector p) {
 }
 
 // The candy's point at the frame, on the map, away from the creature's places
-// not worth taking.
+// not worth taking. Where gravity can be switched the candy may also be
+// eaten on its way up, high on the map.
 bool targetFits(const std::vector<Vector>& path, int frame, Vector start,
-                const std::vector<Vector>& idlePath) {
+                const std::vector<Vector>& idlePath, bool upwards) {
   const Vector p = path[static_cast<size_t>(frame)];
   const Vector before = path[static_cast<size_t>(frame - 1)];
-  return p.y > before.y && p.x >= kTargetLeft && p.x <= kTargetRight && p.y >= kTargetTop &&
+  const bool onTheWay = p.y > before.y || (upwards && p.y < before.y);
+  const float top = upwards ? kTargetTopUpwards : kTargetTop;
+  return onTheWay && p.x >= kTargetLeft && p.x <= kTargetRight && p.y >= top &&
          p.y + kMouthBelow <= kTargetBottom && distance(p, start) >= kTargetFromStart &&
          nearestOn(idlePath, p) >= kTargetFromIdle;
 }
@@ -76,7 +83,7 @@ bool nearHandle(Vector p, const LevelLayout::Piece& disc) {
 
 bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& placed) {
   if (p.x < kStarMargin || p.x > static_cast<float>(layout.mapWidth) - kStarMargin ||
-      p.y < kStarMargin || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
+      p.y < kStarTop || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
     return false;
   }
   for (const LevelLayout::Piece& piece : layout.pieces) {
@@ -137,9 +144,10 @@ bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random
 
 }  // namespace
 
-std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed) {
+std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
+                                                       int teachingKind) {
   Random random(seed);
-  const LevelLayout layout = proposer_.propose(box, teaching, random);
+  const LevelLayout layout = proposer_.propose(box, teaching, teachingKind, random);
   refusal_ = layout.geometryFault();
   if (!refusal_.empty()) return std::nullopt;
   // The creature far off the map while the tries show where the candy goes.
@@ -195,6 +203,13 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
     case KeepRules::Mechanism::Bouncer: return play.bounceFrame;
     case KeepRules::Mechanism::Halves: return play.joinFrame;
     case KeepRules::Mechanism::Pump: return firstFrameOf(actions, LevelAction::Kind::Pump);
+    case KeepRules::Mechanism::Puzzle:
+    case KeepRules::Mechanism::Gravity: {
+      const auto worked = std::find_if(actions.begin(), actions.end(), [&](const LevelAction& a) {
+        return KeepRules::works(options_.mechanism, a.kind);
+      });
+      return worked == actions.end() ? -1 : worked->frame;
+    }
     case KeepRules::Mechanism::Belt: return play.beltFrame;
     case KeepRules::Mechanism::Hive:
       return play.beeFrame >= 0 ? play.beeFrame
@@ -213,16 +228,19 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
                                                   int firstFrame, Random& random) const {
   const std::vector<Vector>& path = play.path;
   const Vector start = pointOf(layout.pieces.front());
+  const bool upwards = layout.count("gravitySwitch") > 0;
   std::vector<int> places;
   for (int frame = std::max(firstFrame, 1); frame < static_cast<int>(path.size()); ++frame) {
-    if (targetFits(path, frame, start, idlePath)) places.push_back(frame);
+    if (targetFits(path, frame, start, idlePath, upwards)) places.push_back(frame);
   }
   if (places.empty()) return std::nullopt;
   const int eaten = places[static_cast<size_t>(random.nextInt(static_cast<int>(places.size())))];
   LevelLayout level = layout;
   const Vector mouth = path[static_cast<size_t>(eaten)];
+  // A candy rising meets the creature from below: it stands over the point.
+  const bool rising = mouth.y < path[static_cast<size_t>(eaten - 1)].y;
   level.add("target", static_cast<int>(std::lround(mouth.x)),
-            static_cast<int>(std::lround(mouth.y)) + kMouthBelow);
+            static_cast<int>(std::lround(mouth.y)) + (rising ? -kMouthBelow : kMouthBelow));
   // One star in each third of the way, at a random fitting point of it. The
   // way starts where the whole candy comes into play (the halves join).
   int from = 0;

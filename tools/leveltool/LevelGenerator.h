@@ -33,7 +33,9 @@ public:
   LevelGenerator(LevelPlayer& player, KeepRules::Options options)
       : player_(player), rules_(player), search_(player), options_(options) {}
 
-  std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed);
+  // A teaching level of the box's teaching kind (LayoutProposer::teachingKinds).
+  std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed,
+                                         int teachingKind = 0);
 
   // Why the last seed gave no level.
   const std::string& lastRefusal() const { return refusal_; }

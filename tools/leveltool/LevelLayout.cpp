@@ -17,6 +17,10 @@ const std::map<std::string, int> kRoom = {
     {"bubble", 30},  {"pump", 24},   {"sock", 24},      {"target", 42},   {"spike1", 20},
     {"spike2", 30},  {"spike3", 45}, {"spike4", 60},    {"bouncer1", 25}, {"bouncer2", 35},
     {"electro", 30}, {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20}};
+// The gravity switch's button, and the tutorial signs of a gesture (drag,
+// turn, tap) by their pictures.
+const std::map<std::string, int> kHandWorkRoom = {
+    {"gravitySwitch", 25}, {"tutorial04", 22}, {"tutorial05", 22}, {"tutorial06", 22}};
 
 // Objects must lie this far inside the map.
 constexpr int kMargin = 10;
@@ -26,8 +30,11 @@ bool isCandy(const std::string& name) {
 }
 
 int room(const std::string& name) {
-  const auto found = kRoom.find(name);
-  return found == kRoom.end() ? 0 : found->second;
+  for (const std::map<std::string, int>* rooms : {&kRoom, &kHandWorkRoom}) {
+    const auto found = rooms->find(name);
+    if (found != rooms->end()) return found->second;
+  }
+  return 0;
 }
 
 float distance(const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
@@ -120,7 +127,13 @@ std::string LevelLayout::geometryFault() const {
       const int rooms = room(pieces[i].name) + room(pieces[j].name);
       const bool ropeHold = (isCandy(pieces[i].name) && pieces[j].name == "grab") ||
                             (pieces[i].name == "grab" && isCandy(pieces[j].name));
-      if (ropeHold || rooms == 0 || distance(pieces[i], pieces[j]) >= rooms) continue;
+      // A tutorial sign comes once for each language, all in one place.
+      const bool signCopies = pieces[i].name == pieces[j].name &&
+                              pieces[i].name.rfind("tutorial", 0) == 0 &&
+                              distance(pieces[i], pieces[j]) == 0;
+      if (ropeHold || signCopies || rooms == 0 || distance(pieces[i], pieces[j]) >= rooms) {
+        continue;
+      }
       return pieces[i].name + " overlaps " + pieces[j].name + " at " + std::to_string(pieces[j].x) +
              "," + std::to_string(pieces[j].y);
     }

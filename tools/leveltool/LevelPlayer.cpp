@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "TouchGesture.h"
+#include "TouchGestures.h"
 #include "classes/app/GameSoundApp.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
@@ -16,6 +17,7 @@
 #include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
+#include "classes/level/objects/Spikes.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/GameRoot.h"
 #include "platform/Random.h"
@@ -114,7 +116,10 @@ bool beeCarriesRope(const GameScene& scene) {
 }
 
 ActionSpace spaceOf(const GameScene& scene) {
-  ActionSpace space{scene.bungees->count(), scene.bubbles->count(), scene.pumps->count()};
+  ActionSpace space;
+  space.hooks = scene.bungees->count();
+  space.bubbles = scene.bubbles->count();
+  space.pumps = scene.pumps->count();
   for (int i = 0; i < scene.transporters->count(); ++i) {
     auto* belt = scene.transporters->objectAs<Transporter>(i);
     if (belt != nullptr && belt->isManual()) space.manualBelts.push_back(i);
@@ -172,7 +177,8 @@ void perform(GameScene& scene, const LevelAction& action) {
     case LevelAction::Kind::Ghost:
     case LevelAction::Kind::Tube:
     case LevelAction::Kind::Lantern: tapObject(scene, action); break;
-    default: break;  // drags are gestures
+    // Made of touches over several frames: the gestures play them.
+    default: break;
   }
 }
 
@@ -180,6 +186,27 @@ void noteTappedObjects(const GameScene& scene, PlayResult& result) {
   if (result.ghostFrame < 0 && ghostActs(scene)) result.ghostFrame = result.frames;
   if (result.steamFrame < 0 && scene.candySteamedSteps > 0) result.steamFrame = result.frames;
   if (result.lanternFrame < 0 && scene.isCandyInLantern) result.lanternFrame = result.frames;
+}
+
+// The puzzle objects a player works with a finger: sliding and wheel hooks,
+// spike buttons (one per group: any of them turns the group), the gravity switch.
+void addGestureTargets(const GameScene& scene, ActionSpace& space) {
+  for (int i = 0; i < scene.bungees->count(); ++i) {
+    const Grab* grab = scene.bungees->objectAs<Grab>(i);
+    if (grab == nullptr) continue;
+    if (grab->moveLength > 0) space.sliders.emplace_back(i, static_cast<int>(grab->moveLength));
+    if (grab->wheel) space.wheels.push_back(i);
+  }
+  std::vector<int> groups;
+  for (int i = 0; i < scene.spikes->count(); ++i) {
+    const Spikes* bar = scene.spikes->objectAs<Spikes>(i);
+    if (bar == nullptr || !bar->rotateButton || std::ranges::count(groups, bar->toggled) > 0) {
+      continue;
+    }
+    groups.push_back(bar->toggled);
+    space.spikeButtons.push_back(i);
+  }
+  space.gravitySwitch = scene.gravityButton != nullptr;
 }
 
 }  // namespace
@@ -238,6 +265,8 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
   if (!scene->candy || !scene->target) return result;
   result.built = true;
   result.space = spaceOf(*scene);
+  addGestureTargets(*scene, result.space);
+  TouchGestures handWork;
   const int lastFrame = actions.empty() ? 0 : actions.back().frame;
   const int end = std::min(lastFrame + kSettleFrames, kMostFrames);
   const bool halves = scene->twoParts != 2;
@@ -245,14 +274,19 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
   std::vector<TouchGesture> gestures;
   int fingers = 0;
   while (result.frames < end && root_->won == 0 && root_->lost == 0) {
-    while (next < actions.size() && actions[next].frame <= result.frames) {
-      startGesture(*scene, actions[next], gestures, fingers);
-      perform(*scene, actions[next++]);
+    for (; next < actions.size() && actions[next].frame <= result.frames; ++next) {
+      if (TouchGestures::isGesture(actions[next].kind)) {
+        handWork.start(*scene, actions[next]);
+      } else {
+        startGesture(*scene, actions[next], gestures, fingers);
+        perform(*scene, actions[next]);
+      }
     }
     for (size_t i = gestures.size(); i-- > 0;) {
       if (!gestures[i].step(*scene))
         gestures.erase(gestures.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    handWork.deliver(*scene, result.frames);
     scene->update(GameScene::STEP);
     if (result.beltFrame < 0 && beltCarriesRope(*scene)) result.beltFrame = result.frames;
     if (result.beeFrame < 0 && beeCarriesRope(*scene)) result.beeFrame = result.frames;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelAction.h"
@@ -23,6 +24,12 @@ struct ActionSpace {
   int ghosts = 0;
   int tubes = 0;
   int lanterns = 0;
+  // Sliding hooks (their index and track length), wheel hooks, one spike
+  // bar of each button group, and whether there is a gravity switch.
+  std::vector<std::pair<int, int>> sliders;
+  std::vector<int> wheels;
+  std::vector<int> spikeButtons;
+  bool gravitySwitch = false;
 };
 
 // How a play ended and what happened on the way.

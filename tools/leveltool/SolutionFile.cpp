@@ -44,7 +44,11 @@ std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entri
       "#   (a drag lasts 20 frames from F)\n"
       "#   ghostG@F     tap ghost G (the G-th ghost element, from 0): its next form\n"
       "#   tubeT@F      tap the valve of steam tube T: its next steam strength\n"
-      "#   lanternL@F   tap lantern L: the candy inside comes out of it\n";
+      "#   lanternL@F   tap lantern L: the candy inside comes out of it\n"
+      "#   slideH:D@F  drag sliding hook H along its track to D pixels from the track's start\n"
+      "#   wheelH:U@F  turn wheel hook H to wind U units of rope out (in when U is negative)\n"
+      "#   spikesS@F   press the button of spike bar S (the S-th spike element, from 0)\n"
+      "#   gravity@F   tap the gravity switch\n";
   for (const Entry& entry : entries) {
     text += std::to_string(entry.level) + " " + LevelAction::listText(entry.actions) + "\n";
   }

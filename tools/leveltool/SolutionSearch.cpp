@@ -39,6 +39,31 @@ void addTaps(std::vector<LevelAction>& actions, const ActionSpace& space) {
   addRepeated(actions, LevelAction::Kind::Lantern, space.lanterns, kMostLanternTaps);
 }
 
+// A wheel is turned by these rope units (wound in when negative).
+constexpr int kWheelTurns[] = {-60, -30, 30, 60};
+// A spike group is pressed, and gravity switched, up to this many times.
+constexpr int kMostPresses = 2;
+constexpr int kMostSwitches = 3;
+
+// The hand-worked puzzle objects' actions: each slider dragged to either end
+// of its track or its middle, each wheel turned either way.
+void addGestures(const ActionSpace& space, std::vector<LevelAction>& actions) {
+  using Kind = LevelAction::Kind;
+  for (const auto& [hook, length] : space.sliders) {
+    for (const int place : {0, length / 2, length})
+      actions.push_back({Kind::Slide, hook, 0, {place}});
+  }
+  for (const int hook : space.wheels) {
+    for (const int turn : kWheelTurns) actions.push_back({Kind::Wheel, hook, 0, {turn}});
+  }
+  for (const int bar : space.spikeButtons) {
+    for (int press = 0; press < kMostPresses; ++press) actions.push_back({Kind::Spikes, bar, 0});
+  }
+  for (int flip = 0; space.gravitySwitch && flip < kMostSwitches; ++flip) {
+    actions.push_back({Kind::Gravity, 0, 0});
+  }
+}
+
 std::vector<LevelAction> distinctActions(const ActionSpace& space) {
   std::vector<LevelAction> actions;
   for (int hook = 0; hook < space.hooks; ++hook)
@@ -62,6 +87,7 @@ std::vector<LevelAction> distinctActions(const ActionSpace& space) {
       actions.push_back({LevelAction::Kind::Disc, disc, 0});
   }
   addTaps(actions, space);
+  addGestures(space, actions);
   return actions;
 }
 

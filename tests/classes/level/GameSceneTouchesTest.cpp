@@ -112,6 +112,25 @@ TEST_F(GameSceneTouchesTest, ATapOnAHeavyCandyLightensItUntilItWeighsOne) {
   EXPECT_TRUE(scene->dragging[0]) << "a light candy lets the touch through";
 }
 
+// The buttons' touch zones lie where the buttons stand, whether or not the
+// level was drawn since it was built (a level played headless never is).
+TEST_F(GameSceneTouchesTest, TapsOnTheGravitySwitchAndASpikeButtonOfAnUndrawnLevelPressThem) {
+  build(levelText(
+      "<candy x='160' y='150'/><grab x='160' y='50' length='70' radius='-1'/>"
+      "<gravitySwitch x='40' y='440'/><spike2 x='200' y='300' size='2' angle='0' toggled='1'/>"
+      "<target x='300' y='420'/>"));
+  const Vector onSwitch = screen(40, 440);
+  down(onSwitch);
+  up(onSwitch);
+  EXPECT_FALSE(scene->gravityNormal);
+  Spikes* bar = at<Spikes>(scene->spikes, 0);
+  const Vector onButton = screen(200, 300);
+  down(onButton, 1);
+  up(onButton, 1);
+  EXPECT_TRUE(bar->spikesNormal);
+  EXPECT_FALSE(scene->dragging[0] || scene->dragging[1]) << "neither tap cuts";
+}
+
 TEST_F(GameSceneTouchesTest, ASwipeAcrossTheRopeCutsItOnceAndLeavesATrail) {
   // Between two of the rope's parts.
   const auto& parts = hook()->zovi->parts;

@@ -189,8 +189,8 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
 TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
   launchToMenu();
   AssertionCapture reports;
-  // Box 6 is not shipped yet.
-  game->menu()->chooseLevel(5, 4);
+  // Box 17 is not shipped yet.
+  game->menu()->chooseLevel(16, 4);
   game->frames(10);
   EXPECT_EQ(reports.count(), 1);
   EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);

@@ -1,0 +1,81 @@
+// The puzzle and gravity actions are played as touches through the scene's
+// touch entry: each moves its object, and the candy shows it.
+
+#include "LevelToolFixture.h"
+
+namespace {
+
+using Kind = LevelAction::Kind;
+using TouchGesturesTest = LevelToolTest;
+
+TEST_F(TouchGesturesTest, EachGestureWorksItsObject) {
+  const struct {
+    const char* name;
+    std::string objects;
+    LevelAction action;
+    // The candy at the end of the play against where it hangs when nobody acts.
+    float dx;
+    float dy;
+  } cases[] = {
+      {"a slider dragged to its track's far end carries the candy right",
+       "<candy x='100' y='200'/><grab x='100' y='100' length='90' radius='-1' moveLength='150' "
+       "moveOffset='0'/><target x='40' y='420'/>",
+       {Kind::Slide, 0, 10, {150}},
+       120,
+       0},
+      {"an upright slider dragged up lifts the candy",
+       "<candy x='160' y='300'/><grab x='160' y='200' length='90' radius='-1' moveLength='120' "
+       "moveOffset='120' moveVertical='true'/><target x='40' y='420'/>",
+       {Kind::Slide, 0, 10, {0}},
+       0,
+       -100},
+      {"a wheel turned back winds its rope in",
+       "<candy x='160' y='220'/><grab x='160' y='100' length='110' radius='-1' wheel='true'/>"
+       "<target x='40' y='420'/>",
+       {Kind::Wheel, 0, 10, {-60}},
+       0,
+       -50},
+      {"a wheel turned on lets its rope out",
+       "<candy x='190' y='220'/><grab x='160' y='100' length='110' radius='-1' wheel='true'/>"
+       "<target x='40' y='420'/>",
+       {Kind::Wheel, 0, 10, {60}},
+       0,
+       50},
+      {"the gravity switch sends the candy up over its hook",
+       "<candy x='190' y='300'/><grab x='160' y='200' length='90' radius='-1'/>"
+       "<gravitySwitch x='40' y='440'/><target x='40' y='300'/>",
+       {Kind::Gravity, 0, 10},
+       0,
+       -150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = level(c.objects);
+    const PlayResult idle = player->play(text, {{Kind::Cut, 9, 300}}, true);
+    const PlayResult worked = player->play(text, {c.action, {Kind::Cut, 9, 300}}, true);
+    ASSERT_TRUE(worked.built);
+    ASSERT_EQ(idle.path.size(), worked.path.size());
+    const Vector before = idle.path.back();
+    const Vector after = worked.path.back();
+    if (c.dx != 0) {
+      EXPECT_GT((after.x - before.x) / c.dx, 0.8f) << after.x << " from " << before.x;
+    }
+    if (c.dy != 0) {
+      EXPECT_GT((after.y - before.y) / c.dy, 0.8f) << after.y << " from " << before.y;
+    }
+  }
+}
+
+// A bar across the candy's fall breaks it; pressed first, it stands upright
+// beside the fall and the candy reaches the creature under it.
+TEST_F(TouchGesturesTest, ASpikeButtonTurnsTheBarOutOfTheCandysWay) {
+  const std::string text = level(
+      "<candy x='160' y='150'/><grab x='160' y='60' length='80' radius='-1'/>"
+      "<spike2 x='190' y='260' size='2' angle='0' toggled='1'/><target x='160' y='420'/>");
+  const PlayResult blocked = player->play(text, {{Kind::Cut, 0, 40}});
+  EXPECT_TRUE(blocked.lost);
+  const PlayResult turned = player->play(text, {{Kind::Spikes, 0, 5}, {Kind::Cut, 0, 40}});
+  EXPECT_TRUE(turned.won);
+}
+
+}  // namespace

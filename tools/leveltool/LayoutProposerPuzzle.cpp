@@ -1,0 +1,144 @@
+// The puzzle objects of box 6 (sliding hooks, wheel hooks, spike bars that
+// turn at their button) and the gravity switch of box 8.
+
+#include <algorithm>
+#include <string>
+
+#include "LayoutProposer.h"
+
+namespace {
+
+// The map's room for objects, as the proposer keeps them.
+constexpr int kLeft = 25, kRight = 295, kTop = 20, kBottom = 460;
+
+// A tutorial sign of the level signs: the double arrow of a drag, the looping
+// arrow of a turn, the rings of a tap.
+constexpr const char* kDragSign = "tutorial05";
+constexpr const char* kTurnSign = "tutorial06";
+constexpr const char* kTapSign = "tutorial04";
+// A sign stands this far beside the object it shows.
+constexpr int kSignApart = 55;
+
+// The teaching layouts of box 6, by kind.
+enum TeachingKind { kSlider, kWheel, kSpikes };
+
+// Hooks the candy's ropes hang from (not the grabbing hooks without a rope).
+std::vector<size_t> candyRopeHooks(const LevelLayout& layout) {
+  std::vector<size_t> hooks;
+  for (size_t i = 0; i < layout.pieces.size(); ++i) {
+    const LevelLayout::Piece& piece = layout.pieces[i];
+    if (piece.name == "grab" && piece.attribute("radius") == "-1") hooks.push_back(i);
+  }
+  return hooks;
+}
+
+// A level shows the tutorial elements of the player's language, or the
+// English ones in a language without its own: a sign has no words, so it
+// comes once for each of those languages.
+constexpr const char* kSignLanguages[] = {"en", "ru", "de", "fr", "br", "ja",
+                                          "ko", "zh", "es", "it", "nl", "tr"};
+
+void addSign(LevelLayout& layout, const char* sign, int x, int y, int angle = 0) {
+  for (const char* language : kSignLanguages) {
+    layout.add(sign, std::clamp(x, kLeft, kRight), std::clamp(y, kTop, kBottom),
+               {{"angle", std::to_string(angle)}, {"special", "0"}, {"locale", language}});
+  }
+}
+
+// Beside a point, towards the middle of the map.
+int besideX(int x) { return x < 160 ? x + kSignApart : x - kSignApart; }
+
+}  // namespace
+
+// Teaching: the candy's one hook becomes the object taught, or a spike bar
+// blocks its fall. Otherwise one or two of the three, on random hooks.
+void LayoutProposer::addPuzzle(LevelLayout& layout, bool teaching, int teachingKind,
+                               Random& random) const {
+  const std::vector<size_t> hooks = candyRopeHooks(layout);
+  if (teaching) {
+    if (teachingKind == kSpikes || hooks.empty()) {
+      addTurningSpikes(layout, true, random);
+    } else if (teachingKind == kSlider) {
+      makeSlider(layout, layout.pieces[hooks.front()], true, random);
+    } else {
+      makeWheel(layout, layout.pieces[hooks.front()], true);
+    }
+    return;
+  }
+  const int count = random.rangeInt(1, 2);
+  for (int i = 0; i < count; ++i) {
+    const int kind = random.nextInt(3);
+    if (kind == kSpikes || hooks.empty()) {
+      addTurningSpikes(layout, false, random);
+      continue;
+    }
+    LevelLayout::Piece& hook =
+        layout.pieces[hooks[static_cast<size_t>(random.nextInt(static_cast<int>(hooks.size())))]];
+    if (!hook.attribute("moveLength").empty() || hook.attribute("wheel") == "true") continue;
+    if (kind == kSlider) {
+      makeSlider(layout, hook, false, random);
+    } else {
+      makeWheel(layout, hook, false);
+    }
+  }
+}
+
+// A track through the hook, level or upright, that stays on the map; the
+// hook starts somewhere along it.
+void LayoutProposer::makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching,
+                                Random& random) const {
+  const bool vertical = !teaching && random.nextFloat() < 0.3f;
+  const int length = random.rangeInt(80, vertical ? 140 : 200);
+  const int at = vertical ? hook.y : hook.x;
+  const int least = vertical ? kTop : kLeft;
+  const int most = (vertical ? kBottom : kRight) - length;
+  const int start = std::clamp(at - random.rangeInt(0, length), least, std::max(least, most));
+  const int offset = std::clamp(at - start, 0, length);
+  hook.attributes.emplace_back("moveLength", std::to_string(length));
+  hook.attributes.emplace_back("moveOffset", std::to_string(offset));
+  if (vertical) hook.attributes.emplace_back("moveVertical", "true");
+  if (!teaching) return;
+  const int x = hook.x;
+  const int y = hook.y;
+  addSign(layout, kDragSign, x, y > 80 ? y - kSignApart : y + kSignApart);
+}
+
+void LayoutProposer::makeWheel(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching) const {
+  hook.attributes.emplace_back("wheel", "true");
+  if (teaching) addSign(layout, kTurnSign, besideX(hook.x), hook.y);
+}
+
+// A bar that turns a quarter at its button: a teaching one lies across the
+// candy's fall, its middle beside the candy so that, turned upright, it lets
+// the candy pass.
+void LayoutProposer::addTurningSpikes(LevelLayout& layout, bool teaching, Random& random) const {
+  const LevelLayout::Piece candy = layout.pieces.front();
+  const int count = teaching ? 1 : random.rangeInt(1, 2);
+  const int group = teaching ? 1 : random.rangeInt(1, 2);
+  static const int kAngles[] = {0, 0, 90, 45, -45};
+  for (int i = 0; i < count; ++i) {
+    const int size = teaching ? 2 : random.rangeInt(1, 2);
+    const int side = random.nextFloat() < 0.5f ? -1 : 1;
+    const int x = teaching ? candy.x + side * random.rangeInt(20, 40) : random.rangeInt(50, 270);
+    const int y = teaching ? candy.y + random.rangeInt(70, 120) : random.rangeInt(200, 430);
+    const int angle = teaching ? 0 : kAngles[random.nextInt(5)];
+    layout.add("spike" + std::to_string(size), std::clamp(x, kLeft + 20, kRight - 20),
+               std::clamp(y, kTop, kBottom),
+               {{"size", std::to_string(size)},
+                {"angle", std::to_string(angle)},
+                {"toggled", std::to_string(group)}});
+    if (teaching) addSign(layout, kTapSign, x, y + kSignApart);
+  }
+}
+
+// The switch stands by a side of the map, out of the candy's way: low on the
+// right or halfway up either side (the level's number shows low on the left,
+// the buttons of the screen along the top).
+void LayoutProposer::addGravitySwitch(LevelLayout& layout, bool teaching, Random& random) const {
+  const bool low = random.nextFloat() < 0.5f;
+  const bool left = !low && random.nextFloat() < 0.5f;
+  const int x = left ? random.rangeInt(35, 60) : random.rangeInt(260, 285);
+  const int y = low ? random.rangeInt(400, 440) : random.rangeInt(200, 330);
+  layout.add("gravitySwitch", x, y);
+  if (teaching) addSign(layout, kTapSign, left ? x + kSignApart : x - kSignApart, y);
+}
