@@ -18,8 +18,21 @@
 // out, or in when negative), press the button of the spike bar of that
 // index in the level's spikes, tap the gravity switch.
 struct LevelAction {
-  enum class Kind { Cut, Pop, Pump, Belt, Helicopter, Disc, Ghost, Tube, Lantern,
-                    Slide, Wheel, Spikes, Gravity };
+  enum class Kind {
+    Cut,
+    Pop,
+    Pump,
+    Belt,
+    Helicopter,
+    Disc,
+    Ghost,
+    Tube,
+    Lantern,
+    Slide,
+    Wheel,
+    Spikes,
+    Gravity
+  };
 
   Kind kind = Kind::Cut;
   int index = 0;  // the hook or pump; 0 for a pop

@@ -55,7 +55,8 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
                   grab.y + static_cast<float>(TouchGestures::kTurnRadius * std::sin(angle))};
   };
   const int moves = std::max(1, (std::abs(action.values.at(0)) + 1) / kWheelStep);
-  const double step = action.values.at(0) < 0 ? -TouchGestures::kTurnStep : TouchGestures::kTurnStep;
+  const double step =
+      action.values.at(0) < 0 ? -TouchGestures::kTurnStep : TouchGestures::kTurnStep;
   std::vector<Touch> touches = {{Phase::Down, action.frame, finger, round(0)}};
   for (int i = 1; i <= moves; ++i) {
     touches.push_back({Phase::Move, action.frame + i, finger, round(step * i)});

@@ -11,18 +11,22 @@ using Kind = LevelAction::Kind;
 
 TEST(LevelActionText, WordsReadBackAsTheActionsTheyWrite) {
   const std::vector<LevelAction> actions = {
-      {Kind::Cut, 0, 0},    {Kind::Cut, 12, 31}, {Kind::Pop, 0, 120},    {Kind::Pump, 1, 40},
-      {Kind::Ghost, 0, 41}, {Kind::Tube, 2, 50}, {Kind::Lantern, 1, 300}, {Kind::Spikes, 1, 90},
-      {Kind::Gravity, 0, 45}};
+      {Kind::Cut, 0, 0},       {Kind::Cut, 12, 31},   {Kind::Pop, 0, 120},
+      {Kind::Pump, 1, 40},     {Kind::Ghost, 0, 41},  {Kind::Tube, 2, 50},
+      {Kind::Lantern, 1, 300}, {Kind::Spikes, 1, 90}, {Kind::Gravity, 0, 45}};
   const std::string text = LevelAction::listText(actions);
-  EXPECT_EQ(text, "cut0@0 cut12@31 pop@120 pump1@40 ghost0@41 tube2@50 lantern1@300 spikes1@90 gravity@45");
+  EXPECT_EQ(
+      text,
+      "cut0@0 cut12@31 pop@120 pump1@40 ghost0@41 tube2@50 lantern1@300 spikes1@90 gravity@45");
   EXPECT_EQ(LevelAction::parseList(text), actions);
 }
 
 TEST(LevelActionText, DragsReadBackWithTheirAmounts) {
-  const std::vector<LevelAction> actions = {
-      {Kind::Belt, 0, 5, {-60}}, {Kind::Helicopter, 2, 30, {200, 140}}, {Kind::Disc, 1, 90, {135}},
-      {Kind::Slide, 2, 31, {40}}, {Kind::Wheel, 0, 60, {-30}}};
+  const std::vector<LevelAction> actions = {{Kind::Belt, 0, 5, {-60}},
+                                            {Kind::Helicopter, 2, 30, {200, 140}},
+                                            {Kind::Disc, 1, 90, {135}},
+                                            {Kind::Slide, 2, 31, {40}},
+                                            {Kind::Wheel, 0, 60, {-30}}};
   const std::string text = LevelAction::listText(actions);
   EXPECT_EQ(text, "belt0:-60@5 heli2:200,140@30 disc1:135@90 slide2:40@31 wheel0:-30@60");
   EXPECT_EQ(LevelAction::parseList(text), actions);
@@ -30,11 +34,11 @@ TEST(LevelActionText, DragsReadBackWithTheirAmounts) {
 
 TEST(LevelActionText, WordsThatAreNoActionDoNotRead) {
   for (const char* word :
-       {"cut@3",     "cut1",        "cut-1@3",   "cut1@-3",    "cut1@3x",          "pop2@3",
-        "pumpA@3",   "blow1@3",     "@3",        "cut1@",      "cut99999999999@1", "belt0@3",
-        "belt0:@3",  "belt0:1,2@3", "heli0:5@3", "heli0:5,@3", "disc0:x@3",        "cut0:5@3",
-        "disc0@3:5", "ghost@3",     "tube-1@3",  "lantern1@", "slide2@3", "slide2:@3", "slide2:x@3", "wheel:5@3",
-        "wheel1:--5@3", "gravity1@3", "spikes@3"}) {
+       {"cut@3",      "cut1",        "cut-1@3",      "cut1@-3",    "cut1@3x",          "pop2@3",
+        "pumpA@3",    "blow1@3",     "@3",           "cut1@",      "cut99999999999@1", "belt0@3",
+        "belt0:@3",   "belt0:1,2@3", "heli0:5@3",    "heli0:5,@3", "disc0:x@3",        "cut0:5@3",
+        "disc0@3:5",  "ghost@3",     "tube-1@3",     "lantern1@",  "slide2@3",         "slide2:@3",
+        "slide2:x@3", "wheel:5@3",   "wheel1:--5@3", "gravity1@3", "spikes@3"}) {
     SCOPED_TRACE(word);
     EXPECT_FALSE(LevelAction::parse(word).has_value());
   }
