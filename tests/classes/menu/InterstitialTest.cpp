@@ -14,6 +14,7 @@
 #include "libs/banners/BannerFeedFixture.h"
 #include "platform/AtomicFile.h"
 #include "platform/URLOpener.h"
+#include "support/RecordingOpener.h"
 #include "support/ScopedEnv.h"
 #include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/visual/ScrollableContainer.h"
@@ -39,15 +40,6 @@ public:
   int asked = 0;
 };
 
-class Opener : public URLOpener {
-public:
-  bool open(const std::string& /*program*/, const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
-
 class InterstitialTest : public GameTest {
 protected:
   void SetUp() override {
@@ -68,7 +60,7 @@ protected:
   int shown() { return P::sharedGetIntForKey("Interstitial_times_shown"); }
 
   Slot slot;
-  Opener opener;
+  RecordingOpener opener;
   MenuController* menu = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/AchievementsService.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/URLOpener.h"
+#include "support/RecordingOpener.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
@@ -30,16 +31,6 @@
 namespace {
 
 using P = KVBPreferences;
-
-// Records the URLs it is asked to open instead of starting a program.
-class RecordingOpener : public URLOpener {
-public:
-  bool open(const std::string& /*program*/, const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 // The launched game's menu, worked by its buttons, with the test's own level
 // files and no program started for a link.

@@ -12,18 +12,10 @@
 #include "classes/progress/KVBPreferences.h"
 #include "libs/banners/BannerFeedFixture.h"
 #include "platform/URLOpener.h"
+#include "support/RecordingOpener.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
-
-class Opener : public URLOpener {
-public:
-  bool open(const std::string& /*program*/, const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 // The level screen of box 1 with a banner feed served from this machine
 // (none when the feed is empty): an interstitial after level 1 and a curtain
@@ -87,7 +79,7 @@ protected:
 
   LoopbackServer server;
   ScopedEnv env;
-  Opener opener;
+  RecordingOpener opener;
 };
 
 // After level 1 (a place the feed names) the banner covers the won level and

@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
 #include "platform/URLOpener.h"
+#include "support/RecordingOpener.h"
 #include "support/TempDir.h"
 #include "tillerkit/core/Alerts.h"
 #include "tillerkit/core/SharedObjects.h"
@@ -47,18 +48,6 @@ TEST_F(ApplicationFunctionalityTest, OnlyWebPagesAreOpened) {
   }
   EXPECT_TRUE(alerts.empty()) << "no failure message while none is set";
 }
-
-// Records what it is asked to open.
-class RecordingOpener : public URLOpener {
-public:
-  bool open(const std::string& program, const std::string& url) override {
-    programs.push_back(program);
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> programs;
-  std::vector<std::string> opened;
-};
 
 // Only plain store identifiers go into the store-URL template.
 TEST_F(ApplicationFunctionalityTest, StorePagesOpenOnlyForPlainStoreIdentifiers) {
