@@ -144,10 +144,13 @@ LoopbackServer::LoopbackServer() : state_(std::make_unique<State>()) {
   // Headers and body leave in separate writes: no waiting for the peer's
   // delayed acknowledgement in between.
   state.server.set_tcp_nodelay(true);
-  // An idle kept-alive connection is closed after a moment, so that the
-  // server stops at once even while a client keeps its connection.
-  state.server.set_keep_alive_timeout(0);
-  state.server.set_keep_alive_max_count(1000);
+  // One request per connection: the reply says "close", so no client keeps an
+  // idle connection that would hold the server's stop. The wait for a
+  // connection's request is the one for a kept-alive connection, so it must
+  // be long enough for a client on a loaded machine to send its request after
+  // connecting (with no wait, the server dropped such connections unread).
+  state.server.set_keep_alive_max_count(1);
+  state.server.set_keep_alive_timeout(10);
 
   const int port = state.server.bind_to_any_port("127.0.0.1");
   if (port <= 0) return;  // port() stays 0; requests then fail to connect
