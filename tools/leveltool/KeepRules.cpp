@@ -93,6 +93,9 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
       return won.ghostFrame >= 0 ? "" : "no ghost's form holds or throws the candy";
     case Mechanism::Steam: return steamFault(levelText, solution, won, stars);
     case Mechanism::Lantern: return won.lanternFrame >= 0 ? "" : "no lantern swallows the candy";
+    case Mechanism::Gap:
+      if (won.mouseFrame < 0) return "the mouse never holds the candy";
+      return neededActionsFault(levelText, solution, LevelAction::Kind::Mouse, "mouse tap", stars);
     case Mechanism::Puzzle:
     case Mechanism::Gravity: return handWorkFault(levelText, solution, options.mechanism, stars);
   }

@@ -17,7 +17,8 @@
 //   needs the pumps' blows; a belt moves a hook that holds the candy; a bee
 //   carries one, or the win needs a helicopter's drags; the win needs the
 //   discs' turns; a ghost's form holds or throws it, the win needs the
-//   steam that blows it, a lantern swallows it).
+//   steam that blows it, a lantern swallows it; the gaps' mouse holds it and
+//   the win needs the taps that make it let go).
 //   A hand-worked object (sliding and wheel hooks and spike buttons, the
 //   gravity switch) takes part when the win needs the actions that work it.
 // The creature is reachable when the solution wins.
@@ -37,7 +38,8 @@ public:
     Steam,
     Lantern,
     Puzzle,
-    Gravity
+    Gravity,
+    Gap
   };
 
   struct Options {

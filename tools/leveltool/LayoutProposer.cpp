@@ -61,6 +61,7 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 12: return KeepRules::Mechanism::Ghost;
     case 13: return KeepRules::Mechanism::Steam;
     case 14: return KeepRules::Mechanism::Lantern;
+    case 16: return KeepRules::Mechanism::Gap;
     case 6: return KeepRules::Mechanism::Puzzle;
     case 8: return KeepRules::Mechanism::Gravity;
     default: return KeepRules::Mechanism::None;
@@ -102,6 +103,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
   if (wanted(13)) addSteamTubes(layout, teaching && box == 13, random);
   if (wanted(14)) addLanterns(layout, teaching && box == 14, random);
+  if (wanted(16)) addGaps(layout, teaching && box == 16, random);
   if (night) addNight(layout);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
   if (wanted(6)) addPuzzle(layout, teaching && box == 6, teachingKind, random);

@@ -29,9 +29,14 @@ constexpr float kStarFromTarget = 70;
 constexpr float kStarFromObject = 40;
 // A lantern is tall: a star nearer than this is drawn over it.
 constexpr float kStarFromLantern = 60;
+// A star clear of a gap's hole.
+constexpr float kStarFromGap = 50;
 constexpr int kStars = 3;
 // The way to the creature is cut short by this many frames before stars are placed on it.
 constexpr int kStarsEndBefore = 10;
+// The candy goes no farther than this in a frame unless something takes it
+// elsewhere at once.
+constexpr float kJump = 30;
 // Points of the path left of this lie nowhere: the whole candy is not in play.
 constexpr float kOffMap = -1000;
 
@@ -67,6 +72,16 @@ bool targetFits(const std::vector<Vector>& path, int frame, Vector start,
          nearestOn(idlePath, p) >= kTargetFromIdle;
 }
 
+// The creature stands clear of the box gaps: the mouse moves the candy it
+// holds about there, and it would stand on the hole.
+constexpr float kTargetFromGap = 80;
+
+bool clearOfGaps(const LevelLayout& layout, Vector p) {
+  return std::none_of(layout.pieces.begin(), layout.pieces.end(), [p](const auto& piece) {
+    return piece.name == "gap" && distance(p, pointOf(piece)) < kTargetFromGap;
+  });
+}
+
 // A star over a disc's handle would hide where a finger turns it.
 bool nearHandle(Vector p, const LevelLayout::Piece& disc) {
   const float size = static_cast<float>(std::atof(disc.attribute("size").c_str()));
@@ -90,6 +105,7 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
     const float least = piece.name == "candy"     ? kStarFromStart
                         : piece.name == "target"  ? kStarFromTarget
                         : piece.name == "lantern" ? kStarFromLantern
+                        : piece.name == "gap"     ? kStarFromGap
                                                   : kStarFromObject;
     if (distance(p, pointOf(piece)) < least) return false;
     if (piece.name == "rotatedCircle" && nearHandle(p, piece)) return false;
@@ -190,8 +206,27 @@ std::string LevelGenerator::withSigns(const std::string& text,
                                       const std::vector<LevelAction>& solution) const {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return text;
+  if (options_.mechanism == KeepRules::Mechanism::Gap) return withMouseTapSign(*layout, solution);
   TutorialSigns::add(*layout, options_.mechanism, solution);
   return layout->text();
+}
+
+// The rings go beside the candy the mouse holds when the solution taps it,
+// towards the map's middle, or on the other side when they would overlap
+// something there.
+std::string LevelGenerator::withMouseTapSign(const LevelLayout& layout,
+                                             const std::vector<LevelAction>& solution) const {
+  const int tap = firstFrameOf(solution, LevelAction::Kind::Mouse);
+  const PlayResult play = player_.play(layout.text(), solution, true);
+  if (tap < 0 || tap >= static_cast<int>(play.path.size())) return layout.text();
+  const Vector held = play.path[static_cast<size_t>(tap)];
+  const int middle = held.x < static_cast<float>(layout.mapWidth) / 2 ? 1 : -1;
+  for (const int side : {middle, -middle}) {
+    LevelLayout signed_ = layout;
+    TutorialSigns::addMouseTap(signed_, held.x, held.y, side);
+    if (signed_.geometryFault().empty()) return signed_.text();
+  }
+  return layout.text();
 }
 
 int LevelGenerator::mechanismFrame(const PlayResult& play,
@@ -218,6 +253,7 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
     case KeepRules::Mechanism::Ghost: return play.ghostFrame;
     case KeepRules::Mechanism::Steam: return play.steamFrame;
     case KeepRules::Mechanism::Lantern: return play.lanternFrame;
+    case KeepRules::Mechanism::Gap: return play.mouseFrame;
     case KeepRules::Mechanism::None: break;
   }
   return actions.front().frame;
@@ -231,7 +267,10 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
   const bool upwards = layout.count("gravitySwitch") > 0;
   std::vector<int> places;
   for (int frame = std::max(firstFrame, 1); frame < static_cast<int>(path.size()); ++frame) {
-    if (targetFits(path, frame, start, idlePath, upwards)) places.push_back(frame);
+    if (targetFits(path, frame, start, idlePath, upwards) &&
+        clearOfGaps(layout, path[static_cast<size_t>(frame)])) {
+      places.push_back(frame);
+    }
   }
   if (places.empty()) return std::nullopt;
   const int eaten = places[static_cast<size_t>(random.nextInt(static_cast<int>(places.size())))];
@@ -241,18 +280,29 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
   const bool rising = mouth.y < path[static_cast<size_t>(eaten - 1)].y;
   level.add("target", static_cast<int>(std::lround(mouth.x)),
             static_cast<int>(std::lround(mouth.y)) + (rising ? -kMouthBelow : kMouthBelow));
-  // One star in each third of the way, at a random fitting point of it. The
-  // way starts where the whole candy comes into play (the halves join).
+  // One star in each third of the way's length, at a random fitting point
+  // of it. The way starts where the whole candy comes into play (the halves
+  // join); where the candy rests (held by the gaps' mouse) or jumps (a sock
+  // or the mouse takes it elsewhere) it adds nothing.
   int from = 0;
   while (from < eaten && path[static_cast<size_t>(from)].x < kOffMap) ++from;
-  const int way = eaten - kStarsEndBefore - from;
+  std::vector<float> along;  // the length of the way up to each frame from `from`
+  for (int frame = from; frame < eaten - kStarsEndBefore; ++frame) {
+    const float step = frame == from ? 0
+                                     : distance(path[static_cast<size_t>(frame)],
+                                                path[static_cast<size_t>(frame - 1)]);
+    along.push_back((along.empty() ? 0 : along.back()) + (step < kJump ? step : 0));
+  }
+  const float length = along.empty() ? 0 : along.back();
   std::vector<Vector> stars;
-  for (int third = 0; third < kStars && way > kStars; ++third) {
+  for (int third = 0; third < kStars && along.size() > kStars; ++third) {
     std::vector<Vector> fitting;
-    for (int frame = from + third * way / kStars; frame < from + (third + 1) * way / kStars;
-         ++frame) {
-      const Vector p = path[static_cast<size_t>(frame)];
-      if (starFits(p, level, stars)) fitting.push_back(p);
+    for (size_t i = 0; i < along.size(); ++i) {
+      const Vector p = path[static_cast<size_t>(from) + i];
+      if (along[i] * kStars >= length * static_cast<float>(third) &&
+          along[i] * kStars < length * static_cast<float>(third + 1) && starFits(p, level, stars)) {
+        fitting.push_back(p);
+      }
     }
     if (fitting.empty()) return std::nullopt;
     stars.push_back(fitting[static_cast<size_t>(random.nextInt(static_cast<int>(fitting.size())))]);

@@ -16,7 +16,8 @@ const std::map<std::string, int> kRoom = {
     {"candy", 16},   {"candyL", 12}, {"candyR", 12},    {"grab", 12},     {"star", 18},
     {"bubble", 30},  {"pump", 24},   {"sock", 24},      {"target", 42},   {"spike1", 20},
     {"spike2", 30},  {"spike3", 45}, {"spike4", 60},    {"bouncer1", 25}, {"bouncer2", 35},
-    {"electro", 30}, {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20}};
+    {"electro", 30}, {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20},
+    {"gap", 30}};
 // The gravity switch's button, and the tutorial signs of a gesture (drag,
 // turn, tap) by their pictures.
 const std::map<std::string, int> kHandWorkRoom = {
@@ -66,7 +67,7 @@ std::string LevelLayout::text() const {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<level>\n  <settings>\n";
   text += "    <map width=\"" + std::to_string(mapWidth) + "\" height=\"" +
           std::to_string(mapHeight) + "\"/>\n";
-  text += std::string("    <gameDesign special=\"0\" zoviPhysicsSpeed=\"1\"") +
+  text += "    <gameDesign special=\"" + std::to_string(special) + "\" zoviPhysicsSpeed=\"1\"" +
           (twoParts ? " twoParts=\"true\"" : "") + (nightLevel ? " nightLevel=\"true\"" : "") +
           "/>\n  </settings>\n  <objects>\n";
   for (const Piece& piece : pieces) {
@@ -102,6 +103,7 @@ std::optional<LevelLayout> LevelLayout::parse(const std::string& text) {
         layout.twoParts = element->hasAttr("twoParts") && element->stringAttr("twoParts") == "true";
         layout.nightLevel =
             element->hasAttr("nightLevel") && element->stringAttr("nightLevel") == "true";
+        layout.special = element->hasAttr("special") ? element->intAttr("special") : 0;
         continue;
       }
       Piece& piece = layout.add(element->name, element->intAttr("x"), element->intAttr("y"));

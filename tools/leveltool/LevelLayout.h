@@ -23,6 +23,8 @@ struct LevelLayout {
   int mapHeight = 480;
   bool twoParts = false;  // the candy starts as two halves ("candyL", "candyR")
   bool nightLevel = false;  // dark: light bulbs light the stars and the creature
+  // The tutorial step whose signs wait to show (4: the gaps' mouse catches the candy).
+  int special = 0;
   std::vector<Piece> pieces;
 
   Piece& add(const std::string& name, int x, int y,

@@ -8,6 +8,7 @@
 #include "classes/app/GameSoundApp.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
+#include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/Ghost.h"
 #include "classes/level/mechanisms/Lantern.h"
 #include "classes/level/mechanisms/SteamTube.h"
@@ -186,10 +187,13 @@ void noteTappedObjects(const GameScene& scene, PlayResult& result) {
   if (result.ghostFrame < 0 && ghostActs(scene)) result.ghostFrame = result.frames;
   if (result.steamFrame < 0 && scene.candySteamedSteps > 0) result.steamFrame = result.frames;
   if (result.lanternFrame < 0 && scene.isCandyInLantern) result.lanternFrame = result.frames;
+  if (result.mouseFrame < 0 && scene.boxGaps && scene.boxGaps->isHoldingCandy())
+    result.mouseFrame = result.frames;
 }
 
 // The puzzle objects a player works with a finger: sliding and wheel hooks,
-// spike buttons (one per group: any of them turns the group), the gravity switch.
+// spike buttons (one per group: any of them turns the group), the gravity
+// switch, the gaps' mouse.
 void addGestureTargets(const GameScene& scene, ActionSpace& space) {
   for (int i = 0; i < scene.bungees->count(); ++i) {
     const Grab* grab = scene.bungees->objectAs<Grab>(i);
@@ -207,6 +211,8 @@ void addGestureTargets(const GameScene& scene, ActionSpace& space) {
     space.spikeButtons.push_back(i);
   }
   space.gravitySwitch = scene.gravityButton != nullptr;
+  // Gap 1 has the mouse from the start.
+  space.mouse = scene.boxGaps && scene.boxGaps->currentActiveGap != nullptr;
 }
 
 }  // namespace

@@ -25,11 +25,13 @@ struct ActionSpace {
   int tubes = 0;
   int lanterns = 0;
   // Sliding hooks (their index and track length), wheel hooks, one spike
-  // bar of each button group, and whether there is a gravity switch.
+  // bar of each button group, and whether there is a gravity switch; whether
+  // box gaps have a mouse to tap.
   std::vector<std::pair<int, int>> sliders;
   std::vector<int> wheels;
   std::vector<int> spikeButtons;
   bool gravitySwitch = false;
+  bool mouse = false;
 };
 
 // How a play ended and what happened on the way.
@@ -48,6 +50,7 @@ struct PlayResult {
   int ghostFrame = -1;   // the first frame a ghost's form held or threw the candy, or -1
   int steamFrame = -1;   // the first frame steam blew the candy, or -1
   int lanternFrame = -1;  // the first frame a lantern swallowed the candy, or -1
+  int mouseFrame = -1;    // the first frame the box gaps' mouse held the candy, or -1
   ActionSpace space;
   // The whole candy's point at every frame, when asked for; far off the map
   // while it is not in play (before the halves join, after it is lost).

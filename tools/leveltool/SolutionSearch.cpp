@@ -44,9 +44,13 @@ constexpr int kWheelTurns[] = {-60, -30, 30, 60};
 // A spike group is pressed, and gravity switched, up to this many times.
 constexpr int kMostPresses = 2;
 constexpr int kMostSwitches = 3;
+// The gaps' mouse is tapped up to this many times (a tap lets go of the
+// candy only while the mouse holds it).
+constexpr int kMostMouseTaps = 2;
 
-// The hand-worked puzzle objects' actions: each slider dragged to either end
-// of its track or its middle, each wheel turned either way.
+// The hand-worked objects' actions: each slider dragged to either end of its
+// track or its middle, each wheel turned either way, the spike buttons
+// pressed, gravity switched, the mouse tapped.
 void addGestures(const ActionSpace& space, std::vector<LevelAction>& actions) {
   using Kind = LevelAction::Kind;
   for (const auto& [hook, length] : space.sliders) {
@@ -61,6 +65,9 @@ void addGestures(const ActionSpace& space, std::vector<LevelAction>& actions) {
   }
   for (int flip = 0; space.gravitySwitch && flip < kMostSwitches; ++flip) {
     actions.push_back({Kind::Gravity, 0, 0});
+  }
+  for (int tap = 0; space.mouse && tap < kMostMouseTaps; ++tap) {
+    actions.push_back({Kind::Mouse, 0, 0});
   }
 }
 

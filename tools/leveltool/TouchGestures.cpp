@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "classes/level/GameScene.h"
+#include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Spikes.h"
 #include "tillerkit/visual/ToggleButton.h"
@@ -70,7 +71,7 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
 bool TouchGestures::isGesture(LevelAction::Kind kind) {
   using Kind = LevelAction::Kind;
   return kind == Kind::Slide || kind == Kind::Wheel || kind == Kind::Spikes ||
-         kind == Kind::Gravity;
+         kind == Kind::Gravity || kind == Kind::Mouse;
 }
 
 std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelAction& action,
@@ -92,6 +93,12 @@ std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelA
     case Kind::Gravity:
       if (!scene.gravityButton) return {};
       return tapAt(Vector{scene.gravityButton->x, scene.gravityButton->y}, action.frame, finger);
+    case Kind::Mouse: {
+      // On the mouse where it is out: over the gap it has come out of.
+      const BoxGap* gap = scene.boxGaps ? scene.boxGaps->currentActiveGap : nullptr;
+      if (gap == nullptr) return {};
+      return tapAt(Vector{gap->x, gap->y}, action.frame, finger);
+    }
     default: return {};
   }
 }

@@ -10,6 +10,11 @@ namespace {
 constexpr int kArrow = 1;
 constexpr int kDoubleArrow = 5;
 constexpr int kLoopingArrow = 6;
+constexpr int kTapRings = 4;
+// The tutorial step of the gaps' mouse catching the candy.
+constexpr int kMouseCatchStep = 4;
+// The rings stand this far beside the mouse, clear of its gap.
+constexpr float kBesideMouse = 55;
 // A sign stands this far off the object it points at.
 constexpr float kBeside = 36;
 constexpr float kInside = 30;
@@ -75,8 +80,14 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
   }
 }
 
+void TutorialSigns::addMouseTap(LevelLayout& layout, float x, float y, int side) {
+  addSign(layout, kTapRings, x + static_cast<float>(side) * kBesideMouse, y, 0, kMouseCatchStep);
+  layout.special = kMouseCatchStep;
+}
+
 // The sign goes before the creature, which the level files list last.
-void TutorialSigns::addSign(LevelLayout& layout, int sign, float x, float y, float angle) {
+void TutorialSigns::addSign(LevelLayout& layout, int sign, float x, float y, float angle,
+                            int special) {
   const int px = std::clamp(static_cast<int>(std::lround(x)), static_cast<int>(kInside),
                             layout.mapWidth - static_cast<int>(kInside));
   const int py = std::clamp(static_cast<int>(std::lround(y)), static_cast<int>(kInside),
@@ -86,11 +97,12 @@ void TutorialSigns::addSign(LevelLayout& layout, int sign, float x, float y, flo
                                    [](const auto& piece) { return piece.name == "target"; });
   std::vector<LevelLayout::Piece> signs;
   for (const char* language : kLanguages) {
-    signs.push_back(
-        {name,
-         px,
-         py,
-         {{"angle", std::to_string(std::lround(angle))}, {"special", "0"}, {"locale", language}}});
+    signs.push_back({name,
+                     px,
+                     py,
+                     {{"angle", std::to_string(std::lround(angle))},
+                      {"special", std::to_string(special)},
+                      {"locale", language}}});
   }
   layout.pieces.insert(target, signs.begin(), signs.end());
 }

@@ -2,7 +2,7 @@
 //
 //   gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] [--folder DIR]
 //                                [--resources DIR]
-//     proposes levels for box BOX (2 to 14) from seeds N, N + 1,
+//     proposes levels for box BOX (2 to 14, 16) from seeds N, N + 1,
 //     ..., keeps those that pass the keep rules (from at most --seeds seeds, 3000 by default), and
 //     writes DIR/BOX_L.xml with the box's solutions and metrics in DIR/solutions; the log of every
 //     seed goes to the standard output.
@@ -78,7 +78,7 @@ std::string readFile(const std::filesystem::path& path) {
 
 int generate(LevelPlayer& player, const Arguments& arguments) {
   if (!LayoutProposer::canPropose(arguments.box)) {
-    std::cerr << "boxes 2 to 14 can be generated\n";
+    std::cerr << "boxes 2 to 14 and 16 can be generated\n";
     return 2;
   }
   BoxGenerator::Options options;

@@ -85,6 +85,10 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
        {kTimedCut.front(), {LevelAction::Kind::Gravity, 0, 300}},
        rulesFor(Mechanism::Gravity),
        "without switching gravity"},
+      {"a gaps box's level whose mouse never holds the candy",
+       kSwing + "<gap x='280' y='300' index='1' angle='0' radius='30' activeTime='2.0'/>" +
+           kCreatureLeft,
+       kTimedCut, rulesFor(Mechanism::Gap), "mouse never holds"},
       {"the creature is missing", kSwing, kTimedCut, rulesFor(Mechanism::None), "does not build"},
       {"a window narrower than a second asked for", kSwing + kCreatureLeft, kTimedCut,
        rulesFor(Mechanism::None, 1.0f), "finer than a hand"},

@@ -78,4 +78,20 @@ TEST_F(TouchGesturesTest, ASpikeButtonTurnsTheBarOutOfTheCandysWay) {
   EXPECT_TRUE(turned.won);
 }
 
+// The candy falls into the mouse's paws at gap 1, over the creature; the
+// mouse lets go only when a tap finds it holding the candy.
+TEST_F(TouchGesturesTest, ATapOnTheMouseLetsGoOfTheCandyItHolds) {
+  const std::string text = level(
+      "<candy x='160' y='60'/><gap x='160' y='200' index='1' angle='0' radius='45' "
+      "activeTime='3.0'/><target x='160' y='420'/>");
+  const PlayResult held = player->play(text, {{Kind::Cut, 9, 100}});
+  EXPECT_GE(held.mouseFrame, 0);
+  EXPECT_FALSE(held.won) << "the mouse holds the candy while nobody taps it";
+  EXPECT_FALSE(player->play(text, {{Kind::Mouse, 0, 0}, {Kind::Cut, 9, 100}}).won)
+      << "a tap before the catch lets nothing go";
+  const PlayResult tapped = player->play(text, {{Kind::Mouse, 0, 100}});
+  EXPECT_TRUE(tapped.won);
+  EXPECT_GT(tapped.frames, 100);
+}
+
 }  // namespace
