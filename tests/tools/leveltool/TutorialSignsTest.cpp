@@ -59,4 +59,26 @@ TEST(TutorialSigns, ASignStandsByTheObjectItTeachesInEveryLanguage) {
   }
 }
 
+// The rings of a tap stand beside the mouse and wait, as the level does,
+// for the mouse to catch the candy; the file keeps that step.
+TEST(TutorialSigns, TapRingsBesideTheMouseWaitForItsCatch) {
+  std::optional<LevelLayout> layout = LevelLayout::parse(
+      "<level><settings><map width='320' height='480'/></settings><objects>"
+      "<gap x='200' y='150' index='1' angle='0' radius='40' activeTime='2.0'/>"
+      "<target x='160' y='420'/></objects></level>");
+  ASSERT_TRUE(layout.has_value());
+  TutorialSigns::addMouseTap(*layout, 200, 134, -1);
+  const std::optional<LevelLayout> written = LevelLayout::parse(layout->text());
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->special, 4);
+  EXPECT_EQ(written->count("tutorial04"), 12);
+  EXPECT_EQ(written->pieces.back().name, "target");
+  for (const LevelLayout::Piece& piece : written->pieces) {
+    if (piece.name != "tutorial04") continue;
+    EXPECT_EQ(piece.x, 145);
+    EXPECT_EQ(piece.y, 134);
+    EXPECT_EQ(piece.attribute("special"), "4");
+  }
+}
+
 }  // namespace
