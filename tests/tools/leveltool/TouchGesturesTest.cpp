@@ -79,10 +79,12 @@ TEST_F(TouchGesturesTest, ASpikeButtonTurnsTheBarOutOfTheCandysWay) {
 }
 
 // The candy falls into the mouse's paws at gap 1, over the creature; the
-// mouse lets go only when a tap finds it holding the candy.
+// mouse lets go only when a tap finds it holding the candy, and then goes on
+// to gap 2.
 TEST_F(TouchGesturesTest, ATapOnTheMouseLetsGoOfTheCandyItHolds) {
   const std::string text = level(
       "<candy x='160' y='60'/><gap x='160' y='200' index='1' angle='0' radius='45' "
+      "activeTime='3.0'/><gap x='280' y='120' index='2' angle='0' radius='30' "
       "activeTime='3.0'/><target x='160' y='420'/>");
   const PlayResult held = player->play(text, {{Kind::Cut, 9, 100}});
   EXPECT_GE(held.mouseFrame, 0);
