@@ -221,7 +221,10 @@ namespace {
 class CrossPromoScriptsPictureTest : public ::testing::Test {
 protected:
   CrossPromoScriptsPictureTest() {
-    const int pack[] = {246, 247, 248, RESOURCE_PACK_END};
+    // The retina copies: a pack the game does not know is loaded as it is.
+    const int pack[] = {KVBResourceMgr::handleRetinaResource(246),
+                        KVBResourceMgr::handleRetinaResource(247),
+                        KVBResourceMgr::handleRetinaResource(248), RESOURCE_PACK_END};
     art.resources().initLoading();
     art.resources().loadPack(pack);
     art.resources().loadImmediately();
