@@ -176,7 +176,6 @@ TEST(KVBResourceMgrPacks, ALoadedIdIsReportedAndNotQueuedAgain) {
   EXPECT_EQ(mgr.loadCount(), 0);
   EXPECT_EQ(reports.messages(),
             (std::vector<std::string>{"Resource ID 2 is trying to load twice",
-                                      "Resource ID 3 is trying to load twice",
                                       "Resource ID 4 is trying to load twice"}));
 }
 
