@@ -83,7 +83,8 @@ void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& rand
 void LayoutProposer::addWeights(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   const int x = inside(candy.x + random.rangeInt(-10, 10), 40, 280);
-  const int y = inside(candy.y + random.rangeInt(50, 100), 60, 380);
+  // Out of reach of the candy swinging on its rope: the player sees it taken.
+  const int y = inside(candy.y + random.rangeInt(90, 140), 60, 380);
   layout.add("load", x, y);
   if (teaching) {
     layout.add("steamTube", x, inside(y + random.rangeInt(90, 150), 150, 440), {{"angle", "0"}});

@@ -14,6 +14,8 @@ constexpr int kLoopingArrow = 6;
 // A sign stands this far off the object it points at.
 constexpr float kBeside = 36;
 constexpr float kInside = 30;
+// A rocket is as wide as a pump: its arrow stands clear of it.
+constexpr float kAheadOfRocket = 60;
 
 constexpr const char* kLanguages[] = {"en", "ru", "de", "fr", "br", "ja",
                                       "ko", "zh", "es", "it", "nl", "tr"};
@@ -90,8 +92,8 @@ void TutorialSigns::addPantrySign(LevelLayout& layout, const std::vector<LevelAc
   if (rocket == nullptr) return;
   const float angle = number(*rocket, "angle");
   const double along = radians(angle);
-  addSign(layout, kArrow, static_cast<float>(rocket->x + kBeside * std::cos(along)),
-          static_cast<float>(rocket->y + kBeside * std::sin(along)), angle);
+  addSign(layout, kArrow, static_cast<float>(rocket->x + kAheadOfRocket * std::cos(along)),
+          static_cast<float>(rocket->y + kAheadOfRocket * std::sin(along)), angle);
 }
 
 // The sign goes before the creature, which the level files list last.

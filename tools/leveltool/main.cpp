@@ -88,8 +88,9 @@ int generate(LevelPlayer& player, const Arguments& arguments) {
   options.levels = arguments.levels;
   options.firstSeed = arguments.seed;
   options.mostSeeds = arguments.seeds;
-  // The last box has the hardest levels.
+  // The last box ships the hardest of three times as many levels as it has.
   options.hardest = arguments.box == kLastBox;
+  if (options.hardest) options.choice = 3;
   BoxGenerator generator(player, std::cout);
   const std::vector<GeneratedLevel> levels = generator.generate(options);
   std::cout << levels.size() << " levels for box " << arguments.box << "\n";

@@ -53,7 +53,7 @@ TEST(TutorialSigns, ASignStandsByTheObjectItTeachesInEveryLanguage) {
        {{Kind::Cut, 0, 10}},
        "tutorial01",
        200,
-       264},
+       240},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
