@@ -17,13 +17,14 @@ constexpr KindName kKindNames[] = {
     {LevelAction::Kind::Ghost, "ghost"},     {LevelAction::Kind::Tube, "tube"},
     {LevelAction::Kind::Lantern, "lantern"}, {LevelAction::Kind::Slide, "slide"},
     {LevelAction::Kind::Wheel, "wheel"},     {LevelAction::Kind::Spikes, "spikes"},
-    {LevelAction::Kind::Gravity, "gravity"}, {LevelAction::Kind::Mouse, "mouse"}};
+    {LevelAction::Kind::Gravity, "gravity"}, {LevelAction::Kind::Unload, "unload"},
+    {LevelAction::Kind::Mouse, "mouse"}};
 
-// The candy's bubble, the gravity switch and the gaps' mouse are one of a
-// kind: their words name no object.
+// The candy's bubble, the gravity switch, the candy's weights and the gaps'
+// mouse are one of a kind: their words name no object.
 bool takesIndex(LevelAction::Kind kind) {
   return kind != LevelAction::Kind::Pop && kind != LevelAction::Kind::Gravity &&
-         kind != LevelAction::Kind::Mouse;
+         kind != LevelAction::Kind::Unload && kind != LevelAction::Kind::Mouse;
 }
 
 // How many amounts a drag of that kind carries after its ':'.

@@ -17,7 +17,7 @@ const std::map<std::string, int> kRoom = {
     {"bubble", 30},  {"pump", 24},   {"sock", 24},      {"target", 42},   {"spike1", 20},
     {"spike2", 30},  {"spike3", 45}, {"spike4", 60},    {"bouncer1", 25}, {"bouncer2", 35},
     {"electro", 30}, {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20},
-    {"gap", 30}};
+    {"rocket", 24},  {"load", 16},   {"gap", 30}};
 // The gravity switch's button, and the tutorial signs of a gesture (drag,
 // turn, tap) by their pictures.
 const std::map<std::string, int> kHandWorkRoom = {

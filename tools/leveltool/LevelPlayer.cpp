@@ -18,6 +18,7 @@
 #include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
+#include "classes/level/objects/Rocket.h"
 #include "classes/level/objects/Spikes.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/GameRoot.h"
@@ -133,6 +134,7 @@ ActionSpace spaceOf(const GameScene& scene) {
   space.ghosts = scene.ghosts->count();
   space.tubes = scene.tubes->count();
   space.lanterns = Lantern::getAllLanterns()->count();
+  space.weights = scene.loads->count();
   return space;
 }
 
@@ -189,6 +191,22 @@ void noteTappedObjects(const GameScene& scene, PlayResult& result) {
   if (result.lanternFrame < 0 && scene.isCandyInLantern) result.lanternFrame = result.frames;
   if (result.mouseFrame < 0 && scene.boxGaps && scene.boxGaps->isHoldingCandy())
     result.mouseFrame = result.frames;
+}
+
+bool rocketFlies(const GameScene& scene) {
+  for (Object* object : *scene.rockets) {
+    auto* rocket = dynamic_cast<Rocket*>(object);
+    if (rocket != nullptr && rocket->state == Rocket::FLYING) return true;
+  }
+  return false;
+}
+
+// Rockets push the candy; weights make it heavier than its own weight of 1.
+void notePantry(const GameScene& scene, PlayResult& result) {
+  if (result.rocketFrame < 0 && rocketFlies(scene)) result.rocketFrame = result.frames;
+  if (result.weightFrame < 0 && !scene.noCandy && scene.candy && scene.candy->matPoint &&
+      scene.candy->matPoint->weight() > 1)
+    result.weightFrame = result.frames;
 }
 
 // The puzzle objects a player works with a finger: sliding and wheel hooks,
@@ -304,6 +322,7 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
     if (scene->spiderTookCandy) ++root_->lost;
     if (result.joinFrame < 0 && halves && scene->twoParts == 2) result.joinFrame = result.frames;
     noteTappedObjects(*scene, result);
+    notePantry(*scene, result);
     if (keepPath) result.path.push_back(scene->noCandy ? kNowhere : scene->candy->matPoint->pos);
     ++result.frames;
   }

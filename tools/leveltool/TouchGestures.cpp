@@ -6,6 +6,7 @@
 
 #include "classes/level/GameScene.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
+#include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Spikes.h"
 #include "tillerkit/visual/ToggleButton.h"
@@ -71,7 +72,7 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
 bool TouchGestures::isGesture(LevelAction::Kind kind) {
   using Kind = LevelAction::Kind;
   return kind == Kind::Slide || kind == Kind::Wheel || kind == Kind::Spikes ||
-         kind == Kind::Gravity || kind == Kind::Mouse;
+         kind == Kind::Gravity || kind == Kind::Unload || kind == Kind::Mouse;
 }
 
 std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelAction& action,
@@ -93,6 +94,9 @@ std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelA
     case Kind::Gravity:
       if (!scene.gravityButton) return {};
       return tapAt(Vector{scene.gravityButton->x, scene.gravityButton->y}, action.frame, finger);
+    case Kind::Unload:
+      if (!scene.candy || !scene.candy->matPoint) return {};
+      return tapAt(scene.candy->matPoint->pos, action.frame, finger);
     case Kind::Mouse: {
       // On the mouse where it is out: over the gap it has come out of.
       const BoxGap* gap = scene.boxGaps ? scene.boxGaps->currentActiveGap : nullptr;

@@ -9,8 +9,8 @@ namespace {
 // Tutorial sign numbers (tutorial01 to tutorial10 show the signs' pictures).
 constexpr int kArrow = 1;
 constexpr int kDoubleArrow = 5;
+constexpr int kTap = 4;
 constexpr int kLoopingArrow = 6;
-constexpr int kTapRings = 4;
 // The tutorial step of the gaps' mouse catching the candy.
 constexpr int kMouseCatchStep = 4;
 // The rings stand this far beside the mouse, clear of its gap.
@@ -18,6 +18,8 @@ constexpr float kBesideMouse = 55;
 // A sign stands this far off the object it points at.
 constexpr float kBeside = 36;
 constexpr float kInside = 30;
+// A rocket is as wide as a pump: its arrow stands clear of it.
+constexpr float kAheadOfRocket = 60;
 
 constexpr const char* kLanguages[] = {"en", "ru", "de", "fr", "br", "ja",
                                       "ko", "zh", "es", "it", "nl", "tr"};
@@ -77,11 +79,29 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
     const float reach = number(*disc, "size") + kBeside;
     addSign(layout, kLoopingArrow, static_cast<float>(disc->x + reach * std::cos(handle)),
             static_cast<float>(disc->y + reach * std::sin(handle)), 0);
+  } else if (mechanism == KeepRules::Mechanism::Pantry) {
+    addPantrySign(layout, solution);
   }
 }
 
+// A tap beside the weight, where the candy picks it up, when the solution
+// drops it again; else an arrow beside a rocket the way it pushes.
+void TutorialSigns::addPantrySign(LevelLayout& layout, const std::vector<LevelAction>& solution) {
+  const LevelLayout::Piece* weight = nth(layout, "load", 0);
+  if (weight != nullptr && firstOf(solution, LevelAction::Kind::Unload) != nullptr) {
+    addSign(layout, kTap, weight->x + (weight->x < 160 ? kBeside : -kBeside), weight->y, 0);
+    return;
+  }
+  const LevelLayout::Piece* rocket = nth(layout, "rocket", 0);
+  if (rocket == nullptr) return;
+  const float angle = number(*rocket, "angle");
+  const double along = radians(angle);
+  addSign(layout, kArrow, static_cast<float>(rocket->x + kAheadOfRocket * std::cos(along)),
+          static_cast<float>(rocket->y + kAheadOfRocket * std::sin(along)), angle);
+}
+
 void TutorialSigns::addMouseTap(LevelLayout& layout, float x, float y, int side) {
-  addSign(layout, kTapRings, x + static_cast<float>(side) * kBesideMouse, y, 0, kMouseCatchStep);
+  addSign(layout, kTap, x + static_cast<float>(side) * kBesideMouse, y, 0, kMouseCatchStep);
   layout.special = kMouseCatchStep;
 }
 

@@ -85,6 +85,11 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
        {kTimedCut.front(), {LevelAction::Kind::Gravity, 0, 300}},
        rulesFor(Mechanism::Gravity),
        "without switching gravity"},
+      {"a rocket and weight box's level where neither acts",
+       kSwing + "<rocket x='280' y='420' angle='-90' impulse='5' time='1'/>" + kCreatureLeft,
+       kTimedCut, rulesFor(Mechanism::Pantry), "no rocket"},
+      {"a box of everything won by cuts alone", kSwing + kCreatureLeft, kTimedCut,
+       rulesFor(Mechanism::Any), "no object but the ropes"},
       {"a gaps box's level whose mouse never holds the candy",
        kSwing + "<gap x='280' y='300' index='1' angle='0' radius='30' activeTime='2.0'/>" +
            kCreatureLeft,
