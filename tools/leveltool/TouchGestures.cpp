@@ -157,7 +157,7 @@ std::vector<Vector> helicopterWay(const GameScene& scene, const LevelAction& act
   Grab* hook = scene.bungees ? scene.bungees->objectAs<Grab>(action.index) : nullptr;
   if (hook == nullptr || !hook->helicopter || action.values.size() != 2) return {};
   const Vector to{static_cast<float>(action.values[0]) * scale(),
-                  static_cast<float>(action.values[1]) * scale()};
+                  static_cast<float>(action.values[1]) * scale() + scene.verticalOffset()};
   return straightWay(Vector{hook->x, hook->y}, to);
 }
 
@@ -181,13 +181,13 @@ std::vector<Vector> discWay(const GameScene& scene, const LevelAction& action) {
 std::vector<Touch> slide(const Grab& grab, const LevelAction& action, int finger) {
   if (grab.moveLength <= 0) return {};
   const float from = grab.moveVertical ? grab.y : grab.x;
-  const float to = std::clamp(grab.minMoveValue + static_cast<float>(action.values.at(0)),
+  const float to = std::clamp(grab.minMoveValue + static_cast<float>(action.values.at(0)) * scale(),
                               grab.minMoveValue, std::max(grab.minMoveValue, grab.maxMoveValue));
   const auto along = [&](float at) {
     return grab.moveVertical ? Vector{grab.x, at} : Vector{at, grab.y};
   };
-  const int moves =
-      std::max(1, static_cast<int>(std::ceil(std::abs(to - from) / TouchGestures::kDragStep)));
+  const int moves = std::max(
+      1, static_cast<int>(std::ceil(std::abs(to - from) / (TouchGestures::kDragStep * scale()))));
   std::vector<Touch> touches = {{Phase::Down, action.frame, finger, along(from)}};
   for (int i = 1; i <= moves; ++i) {
     const float at = from + (to - from) * static_cast<float>(i) / static_cast<float>(moves);
@@ -203,8 +203,9 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
   if (!grab.wheel) return {};
   const auto round = [&](double degrees) {
     const double angle = (degrees - 90) * kRadians;
-    return Vector{grab.x + static_cast<float>(TouchGestures::kTurnRadius * std::cos(angle)),
-                  grab.y + static_cast<float>(TouchGestures::kTurnRadius * std::sin(angle))};
+    const double radius = TouchGestures::kTurnRadius * scale();
+    return Vector{grab.x + static_cast<float>(radius * std::cos(angle)),
+                  grab.y + static_cast<float>(radius * std::sin(angle))};
   };
   const int moves = std::max(1, (std::abs(action.values.at(0)) + 1) / kWheelStep);
   const double step =

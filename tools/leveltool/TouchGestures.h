@@ -29,7 +29,8 @@ public:
   };
 
   // A sliding finger moves this far along a track in a frame, and a
-  // turning one this many degrees round a wheel (a hand's brisk pace).
+  // turning one this many degrees round a wheel (a hand's brisk pace);
+  // distances in base pixels, scaled to the device.
   static constexpr float kDragStep = 6;
   static constexpr float kTurnStep = 10;
   // A turning finger goes round this far from the wheel's hub.
