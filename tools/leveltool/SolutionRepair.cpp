@@ -86,8 +86,10 @@ std::optional<std::vector<LevelAction>> SolutionRepair::searched(
 std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {
   if (!LayoutProposer::canPropose(box)) return std::nullopt;
   LevelGenerator generator(player_, rules_);
-  const bool teaching = level <= 3;
-  const int kind = teaching ? (level - 1) % LayoutProposer::teachingKinds(box) : 0;
+  // A box without teaching kinds (the last one) has no teaching levels.
+  const int kinds = LayoutProposer::teachingKinds(box);
+  const bool teaching = level <= 3 && kinds > 0;
+  const int kind = teaching ? (level - 1) % kinds : 0;
   const uint32_t first = 100000 + static_cast<uint32_t>(1000 * level);
   for (uint32_t seed = first; seed < first + kSeeds; ++seed) {
     std::optional<GeneratedLevel> generated = generator.generate(box, teaching, seed, kind);

@@ -235,7 +235,8 @@ bool TouchGestures::isGesture(LevelAction::Kind kind) {
     case Kind::Slide:
     case Kind::Wheel:
     case Kind::Spikes:
-    case Kind::Gravity: return true;
+    case Kind::Gravity:
+    case Kind::Unload: return true;
   }
   return false;
 }
@@ -268,6 +269,9 @@ std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelA
     case Kind::Gravity:
       if (!scene.gravityButton) return {};
       return tapAt(Vector{scene.gravityButton->x, scene.gravityButton->y}, action.frame, finger);
+    case Kind::Unload:
+      if (!scene.candy || !scene.candy->matPoint) return {};
+      return tapAt(scene.candy->matPoint->pos, action.frame, finger);
     default: return {};
   }
 }

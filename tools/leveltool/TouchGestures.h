@@ -12,12 +12,12 @@ class GameScene;
 // Plays every action as the touches a player's finger makes, through the
 // scene's touch entry, and keeps them as the touch records a recorded hint
 // holds: a cut is a swipe across the rope; a pop (on the candy's bubble), a
-// pump, a ghost, a steam tube's valve, a lantern, a spike bar's button and
-// the gravity switch are taps; a manual belt, a helicopter hook, a disc's
-// handle, a sliding hook and a wheel hook are dragged. A gesture starts at
-// its action's frame on the lowest finger free then and goes on over the
-// frames it takes; its points are planned from where its object stands at
-// the start.
+// pump, a ghost, a steam tube's valve, a lantern, a spike bar's button, the
+// gravity switch and the candy (which drops a weight it carries) are taps; a
+// manual belt, a helicopter hook, a disc's handle, a sliding hook and a wheel
+// hook are dragged. A gesture starts at its action's frame on the lowest
+// finger free then and goes on over the frames it takes; its points are
+// planned from where its object stands at the start.
 class TouchGestures {
 public:
   struct Touch {
