@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classes/play/promo/CrossPromoKvb3View.h"
+#include "classes/play/promo/PopupTeaser.h"
 #include "classes/widgets/GameStrings.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/GenericButton.h"
@@ -270,4 +271,14 @@ void CrossPromoKvb3View::startResultScreenLetterLoops() {
   _animId = PROMO_ANIM_IDLE;
 }
 
-void CrossPromoKvb3View::showResultScreenKvb3Popup() {}
+// The letter popup again, over the result panel; its close button only
+// closes it (the win's handling already ran).
+void CrossPromoKvb3View::showResultScreenKvb3Popup() {
+  Ref<PopupTeaser> holder = create<PopupTeaser>();
+  Ref<BaseElement> popup =
+      createPopupIdbuttonRelease(false, PROMO_BUTTON_LETTER_POPUP_CLOSE, false);
+  appearPopup(popup.get());
+  holder->addChild(popup.get());
+  if (getChild(PROMO_POPUP_SLOT) != nullptr) removeChildWithID(PROMO_POPUP_SLOT);
+  addChildWithID(holder.get(), PROMO_POPUP_SLOT);
+}

@@ -37,7 +37,7 @@ json record(const json& changes) {
             {"email", nullptr},
             {"tel", nullptr},
             {"apple_link", "lk:app:42"}};
-  r.update(changes);
+  if (changes.is_object()) r.update(changes);
   return r;
 }
 
@@ -49,7 +49,6 @@ protected:
     GameTest::SetUp();
     env.set(Config::environmentName(CrossPromoKvb3Loader::SERVER_ENTRY), server.url(""));
     Config::reload();
-    setAlertPresenter([this](const AlertRequest& r) { alerts.push_back(r); });
   }
   void TearDown() override {
     GameTest::TearDown();
@@ -64,15 +63,16 @@ protected:
     server.on("/promo", [served](const LoopbackRequest& r) {
       return LoopbackReply::with(200, r.method == "POST" ? R"({"result": 1})" : served.dump());
     });
+    LaunchedGame& running = launch({}, "phone", 1, level);
+    EXPECT_TRUE(running.ready()) << running.error();
+    EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_GAME));
     for (int l = 0; l < completed; ++l) {
       P::setWinsForPackLevel(1, 0, l);
       P::setStarsForPackLevel(3, 0, l);
       P::setUnlockedForPackLevel(1, 0, l + 1);
     }
-    Preferences::sharedSavePreferences();
-    LaunchedGame& running = launch({}, "phone", 1, level);
-    EXPECT_TRUE(running.ready()) << running.error();
-    EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_GAME));
+    // The questions are recorded instead of shown (over the root's presenter).
+    setAlertPresenter([this](const AlertRequest& r) { alerts.push_back(r); });
     auto& screen = *dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME));
     EXPECT_TRUE(drainMainThreadUntil([&] {
       game->frames(1);
@@ -81,8 +81,14 @@ protected:
     return screen;
   }
 
+  // The win comes once the record is in hand (a load in flight, as after an
+  // activation, lets the campaign wait for the next win).
   void reportWin(GameController& level, int stars) {
     game->frames(30);
+    ASSERT_TRUE(drainMainThreadUntil([&] {
+      game->frames(1);
+      return level.crossPromo()->isReady();
+    }));
     level.scene()->starsCollected = stars;
     level.gameWon();
   }
@@ -189,15 +195,31 @@ TEST_F(CrossPromoKvb3LevelTest, ReleasedTheReleaseLevelTakesOverUntilCancelled) 
 }
 
 TEST_F(CrossPromoKvb3LevelTest, AfterTheReleaseWasCancelledNoLetterAndNoReleaseLevel) {
-  Preferences::sharedSetBooleanForKey(true, CrossPromoKvb3View::RELEASE_CANCELED_KEY);
   for (const char* phase : {"2", "3"}) {
     SCOPED_TRACE(phase);
     GameController& level = open(record({{"shared_data", phase}, {"released", true}}), 3, 4);
+    Preferences::sharedSetBooleanForKey(true, CrossPromoKvb3View::RELEASE_CANCELED_KEY);
     reportWin(level, 3);
     EXPECT_EQ(wins(3), 1);
     EXPECT_FALSE(holder(level)->visible);
     P::setWinsForPackLevel(0, 0, 3);
   }
+}
+
+// Tapping the letter opens the letter popup over the locked result panel;
+// its close button only closes it and unlocks the panel, posting nothing.
+TEST_F(CrossPromoKvb3LevelTest, TheLetterOpensTheLetterPopupAgain) {
+  GameController& level = open(record({{"shared_data", "2"}}), 3, 4);
+  CrossPromoKvb3View* promo = level.crossPromo();
+  reportWin(level, 3);
+  promo->onButtonPressed(PROMO_BUTTON_LETTER);
+  ASSERT_NE(promo->popupSlot(), nullptr);
+  EXPECT_NE(promo->popupSlot()->getChildWithName("POPUP_TEASER_LETTER"), nullptr);
+  EXPECT_FALSE(level.box()->result()->touchable);
+  promo->onButtonPressed(PROMO_BUTTON_LETTER_POPUP_CLOSE);
+  EXPECT_TRUE(level.box()->result()->touchable);
+  EXPECT_EQ(wins(3), 1);
+  EXPECT_TRUE(posted().empty());
 }
 
 // The release popup opened from the result panel's letter (the game came out

@@ -8,6 +8,7 @@
 
 #include "classes/play/promo/CrossPromoKvb3Loader.h"
 #include "classes/widgets/GameStrings.h"
+#include "classes/widgets/MenuArtFixture.h"
 #include "platform/Config.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
@@ -27,7 +28,7 @@ json record(const json& changes) {
             {"promo_time", "1448946000"}, {"server_time", "1443515788"},
             {"email", nullptr},           {"tel", nullptr},
             {"apple_link", "lk:app:42"}};
-  r.update(changes);
+  if (changes.is_object()) r.update(changes);
   return r;
 }
 
@@ -53,7 +54,9 @@ protected:
 
   // The view after it has taken in the server's record.
   Ref<CrossPromoKvb3View> viewWith(const json& served) {
-    server.serve("/promo", LoopbackReply::with(200, served.dump()));
+    server.on("/promo", [served](const LoopbackRequest& r) {
+      return LoopbackReply::with(200, r.method == "POST" ? R"({"result": 1})" : served.dump());
+    });
     Ref<CrossPromoKvb3View> view = create<CrossPromoKvb3View>(loader.get());
     view->initMenu(nullptr);
     EXPECT_TRUE(drainMainThreadUntil([&] { return view->isReady(); }));
@@ -72,6 +75,7 @@ protected:
     return posted;
   }
 
+  MenuArtScope art;  // the string table
   TempDir dir;
   ScopedEnv env;
   LoopbackServer server;
