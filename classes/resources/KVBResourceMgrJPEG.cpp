@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
@@ -79,8 +80,8 @@ RgbaImage straightAlpha(const RgbaImage& premultiplied) {
   return image;
 }
 
-RgbaImage premultipliedAlpha(const RgbaImage& straight) {
-  RgbaImage image = straight;
+// In place: the picture read from the cache is not held twice.
+RgbaImage premultipliedAlpha(RgbaImage image) {
   for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
     const int a = image.pixels[i + 3];
     for (size_t c = 0; c < 3; ++c) {
@@ -127,7 +128,8 @@ Ref<PlatformImage> cachedPicture(const std::string& cacheFile, const std::string
   if (!image || image->empty()) {
     return nullptr;
   }
-  return create<PlatformImage>(premultipliedAlpha(*image), ImageAlpha::PremultipliedLast);
+  return create<PlatformImage>(premultipliedAlpha(std::move(*image)),
+                               ImageAlpha::PremultipliedLast);
 }
 
 }  // namespace

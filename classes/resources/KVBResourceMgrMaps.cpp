@@ -89,10 +89,10 @@ std::vector<int> idRange(int first, int last) {
 // The high-resolution packs by the first id of the pack they replace.
 std::map<int, std::vector<int>> makeRetinaPacks() {
   std::map<int, std::vector<int>> packs{
-      {0, {2, 3, 4, RESOURCE_PACK_END}}, {5, idRange(24, 42)},     {119, idRange(140, 144)},
-      {124, idRange(145, 159)},          {139, idRange(160, 160)}, {161, idRange(188, 214)},
-      {215, idRange(249, 282)},          {316, idRange(367, 368)}, {390, idRange(391, 391)},
-      {416, idRange(437, 457)},          {458, idRange(488, 517)},
+      {5, idRange(24, 42)},     {119, idRange(140, 144)}, {124, idRange(145, 159)},
+      {139, idRange(160, 160)}, {161, idRange(188, 214)}, {215, idRange(249, 282)},
+      {316, idRange(367, 368)}, {390, idRange(391, 391)}, {416, idRange(437, 457)},
+      {458, idRange(488, 517)},
   };
   for (int box = 0; box < 16; ++box) {
     packs[284 + 2 * box] = idRange(335 + 2 * box, 336 + 2 * box);
@@ -138,6 +138,13 @@ int KVBResourceMgr::handleRetinaResource(int id) {
 const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
   if (!IS_RETINA || pack == nullptr) {
     return pack;
+  }
+  // The start-up pack holds the one launch image this screen shows, not
+  // both high-resolution ones.
+  static const int retinaStartup[] = {kLaunchImageRetina, 4, RESOURCE_PACK_END};
+  static const int tallStartup[] = {kLaunchImageTall, 4, RESOURCE_PACK_END};
+  if (pack[0] == kLaunchImage) {
+    return IS_TALL_SCREEN ? tallStartup : retinaStartup;
   }
   const auto& packs = retinaPacks();
   const auto found = packs.find(pack[0]);

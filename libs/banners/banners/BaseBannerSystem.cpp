@@ -102,7 +102,10 @@ void BaseBannerSystem::saveBannersList() {
 
 void BaseBannerSystem::loadStoredBannersList() {
   bannersList_.clear();
-  for (const PlistValue& record : readArchive().asArray()) {
+  // Kept in a variable: a loop over the array of the call's temporary would
+  // read it after the temporary is gone.
+  const PlistValue archive = readArchive();
+  for (const PlistValue& record : archive.asArray()) {
     if (Ref<BaseBanner> banner = BaseBanner::createWithArchive(record)) {
       bannersList_.push_back(banner);
     }

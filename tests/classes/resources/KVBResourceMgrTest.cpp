@@ -80,9 +80,13 @@ TEST(KVBResourceMgrMaps, RetinaPacksHoldTheRetinaIdsOfTheirStandardPacks) {
     std::set<int> mapped;
     for (int id = first; id <= last; ++id) mapped.insert(M::handleRetinaResource(id));
     const std::vector<int> hd = idsOf(M::handleRetinaPack(standard.data()));
-    std::set<int> expected = mapped;
-    if (first == 0) expected.insert(3);  // the tall launch image comes with the pack
-    EXPECT_EQ(std::set<int>(hd.begin(), hd.end()), expected) << "pack " << first;
+    EXPECT_EQ(std::set<int>(hd.begin(), hd.end()), mapped) << "pack " << first;
+  }
+  // The start-up pack brings only the launch image of the screen.
+  {
+    DeviceScope tall("tall");
+    const std::vector<int> startup = pack(0, 1);
+    EXPECT_EQ(idsOf(M::handleRetinaPack(startup.data())), (std::vector<int>{3, 4}));
   }
   const std::vector<int> sounds = pack(43, 118);
   EXPECT_EQ(M::handleRetinaPack(sounds.data()), sounds.data());
@@ -172,7 +176,6 @@ TEST(KVBResourceMgrPacks, ALoadedIdIsReportedAndNotQueuedAgain) {
   EXPECT_EQ(mgr.loadCount(), 0);
   EXPECT_EQ(reports.messages(),
             (std::vector<std::string>{"Resource ID 2 is trying to load twice",
-                                      "Resource ID 3 is trying to load twice",
                                       "Resource ID 4 is trying to load twice"}));
 }
 

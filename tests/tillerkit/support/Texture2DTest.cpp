@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <regex>
 #include <thread>
@@ -40,6 +41,13 @@ class Texture2DTest : public testing::Test {
   ScopedGL scoped{recorder};
 };
 
+// A texture that tells how many bytes of pixels it still holds.
+class PixelHoldingTexture : public Texture2D {
+public:
+  using Texture2D::Texture2D;
+  std::size_t heldBytes() const { return data_.capacity(); }
+};
+
 GLint unpackAlignment(GLRecorder& recorder) {
   GLint value = 0;
   recorder.getIntegerv(GL_UNPACK_ALIGNMENT, &value);
@@ -62,6 +70,16 @@ TEST_F(Texture2DTest, UploadsOnceWhenTheNameIsFirstAskedFor) {
 
   texture.reset();
   EXPECT_TRUE(recorder.liveNames(GLRecorder::Names::Texture).empty());
+}
+
+TEST_F(Texture2DTest, TheUploadGivesThePixelsMemoryBack) {
+  const std::vector<std::uint8_t> pixels(64 * 64 * 4, 0x7F);
+  auto texture = create<PixelHoldingTexture>(pixels.data(), PIXEL_FORMAT_RGBA8888, 64, 64,
+                                             TextureSize{64, 64});
+  EXPECT_EQ(texture->heldBytes(), pixels.size());
+  texture->getName();
+  // The buffer itself goes, not only its contents.
+  EXPECT_EQ(texture->heldBytes(), 0u);
 }
 
 TEST_F(Texture2DTest, OffTheMainThreadTheNameWaitsForTheMainThread) {

@@ -1,11 +1,15 @@
 #include "tillerkit/support/PQCombineAlpha.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "platform/Log.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/support/PQRawBytes.h"
+#include "tillerkit/support/TexturePixels.h"
+#include "tillerkit/support/TextureUpload.h"
 
 namespace {
 
@@ -16,17 +20,32 @@ int componentByte(float c) { return static_cast<int>(c * 255); }
 // held to a byte: rounding in the saved picture can push it past either end.
 int unblend(int c, int bg, int a) { return std::clamp(bg + ((c - bg) * 255) / a, 0, 255); }
 
-// One raw pixel (A, R, G, B, premultiplied) with the colour of `colour`, the
-// alpha `a` and the background `bg` taken out.
-void combinePixel(std::uint8_t* colour, std::uint8_t a, const int bg[3]) {
+// One pixel of the new picture (R, G, B, A, premultiplied) from the
+// premultiplied colour pixel, the alpha `a` and the background `bg`.
+void combinePixel(const std::uint8_t* colour, std::uint8_t a, const int bg[3], std::uint8_t* out) {
   for (int c = 0; c < 3; ++c) {
-    int value = colour[1 + c];
+    int value = colour[c];
     if (a != 0) {
       value = unblend(value, bg[c], a);
     }
-    colour[1 + c] = static_cast<std::uint8_t>(value * a / 255);
+    out[c] = static_cast<std::uint8_t>(value * a / 255);
   }
-  colour[0] = a;
+  out[3] = a;
+}
+
+// Both pictures have pixels and fit a texture (reported when not).
+bool combinable(const PlatformImage& image, const PlatformImage& alphaImage) {
+  for (const PlatformImage* picture : {&image, &alphaImage}) {
+    if (!picture->hasBitmap()) {
+      Log::warning("Could not create context");
+      return false;
+    }
+    if (picture->width() > kMaxTextureSide || picture->height() > kMaxTextureSide) {
+      Log::warning("Could not allocate memory");
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -48,13 +67,20 @@ Ref<PlatformImage> pq_combineWithAlphaImageBackgroundColor(const PlatformImage& 
   }
   const int bg[3] = {componentByte(backgroundColor->r), componentByte(backgroundColor->g),
                      componentByte(backgroundColor->b)};
-  std::vector<std::uint8_t> colours = pq_createBytesFromImage(image);
-  const std::vector<std::uint8_t> alphas = pq_createBytesFromImage(*alphaImage);
-  if (colours.empty() || alphas.size() != colours.size()) {
+  if (!combinable(image, *alphaImage)) {
     return nullptr;
   }
-  for (std::size_t i = 0; i < colours.size(); i += 4) {
-    combinePixel(&colours[i], alphas[i + 1], bg);  // the alpha picture's red byte
+  // Pixel by pixel into the new picture: a large picture is held once more,
+  // not four times over.
+  const std::vector<std::uint8_t>& colours = image.bitmap().pixels;
+  const std::vector<std::uint8_t>& alphas = alphaImage->bitmap().pixels;
+  RgbaImage combined(image.width(), image.height());
+  for (std::size_t i = 0; i + 3 < combined.pixels.size(); i += 4) {
+    std::uint8_t colour[4];
+    std::uint8_t grey[4];
+    premultiplyPixel(&colours[i], image.alpha(), colour);
+    premultiplyPixel(&alphas[i], alphaImage->alpha(), grey);
+    combinePixel(colour, grey[0], bg, &combined.pixels[i]);  // the alpha picture's red byte
   }
-  return pq_imageWithBytesSize(colours.data(), image.width(), image.height());
+  return create<PlatformImage>(std::move(combined), ImageAlpha::PremultipliedLast);
 }

@@ -62,6 +62,10 @@ GLint rowAlignment(std::size_t rowBytes) {
   return 1;
 }
 
+// Swapped with an empty vector: assigning `{}` or clearing would keep the
+// buffer's capacity, and with it every byte of the picture.
+void releasePixels(std::vector<std::uint8_t>& pixels) { std::vector<std::uint8_t>().swap(pixels); }
+
 std::string className(const Object& object) {
   const char* mangled = typeid(object).name();
   int status = 0;
@@ -141,7 +145,7 @@ void Texture2D::upload() {
   cleared_ = false;
   if (bytes == 0 || pixels == nullptr || (pixels == data_.data() && data_.size() < size)) {
     reportAssertion("Assert");
-    data_ = {};  // so that later getName calls do not report again
+    releasePixels(data_);  // so that later getName calls do not report again
     return;
   }
   const UploadFormat upload = kUploadFormats[format_];
@@ -161,7 +165,7 @@ void Texture2D::upload() {
   gl().pixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
   gl().bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
   name_ = name;
-  data_ = {};
+  releasePixels(data_);
 }
 
 void Texture2D::setTexParams(const TexParams& params) {

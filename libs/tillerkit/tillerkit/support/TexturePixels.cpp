@@ -12,7 +12,18 @@ std::uint8_t premultiply(std::uint8_t c, std::uint8_t a) {
   return static_cast<std::uint8_t>((c * a + 127) / 255);
 }
 
-// The four bytes of one premultiplied pixel from one source pixel.
+void putShort(std::uint16_t value, std::uint8_t* out) { std::memcpy(out, &value, sizeof value); }
+
+std::uint16_t packPixel(const std::uint8_t* p, int pixelFormat) {
+  switch (pixelFormat) {
+    case PIXEL_FORMAT_RGB565: return packRGB565(p[0], p[1], p[2]);
+    case PIXEL_FORMAT_RGBA4444: return packRGBA4444(p[0], p[1], p[2], p[3]);
+    default: return packRGB5A1(p[0], p[1], p[2], p[3]);
+  }
+}
+
+}  // namespace
+
 void premultiplyPixel(const std::uint8_t* in, ImageAlpha alpha, std::uint8_t* out) {
   switch (alpha) {
     case ImageAlpha::None:
@@ -34,18 +45,6 @@ void premultiplyPixel(const std::uint8_t* in, ImageAlpha alpha, std::uint8_t* ou
       return;
   }
 }
-
-void putShort(std::uint16_t value, std::uint8_t* out) { std::memcpy(out, &value, sizeof value); }
-
-std::uint16_t packPixel(const std::uint8_t* p, int pixelFormat) {
-  switch (pixelFormat) {
-    case PIXEL_FORMAT_RGB565: return packRGB565(p[0], p[1], p[2]);
-    case PIXEL_FORMAT_RGBA4444: return packRGBA4444(p[0], p[1], p[2], p[3]);
-    default: return packRGB5A1(p[0], p[1], p[2], p[3]);
-  }
-}
-
-}  // namespace
 
 std::uint16_t packRGB565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
