@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "classes/play/promo/CrossPromoKvb3View.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -28,6 +29,7 @@ GameController::GameController(ViewController* parent) : ViewController(parent) 
 
 GameController::~GameController() {
   TimerQueue::shared().cancelAll(this);
+  if (crossPromo_) crossPromo_->_cGame = nullptr;
   if (gameScene != nullptr) {
     gameScene->gameController = nullptr;
     gameScene->setGameSceneDelegate(nullptr);
@@ -187,6 +189,7 @@ void GameController::applicationWillResignActive() {
 
 void GameController::applicationDidBecomeActive() {
   if (isGamePaused && !boxCloseHandled_) KVBSoundMgr::sharedPause();
+  if (crossPromo_ && crossPromo_->isReady()) crossPromo_->updateServerConfig();
 }
 
 // --- The scene's reports ----------------------------------------------------------------
@@ -211,7 +214,21 @@ void GameController::gameLost() {
   recordHint_ = false;
 }
 
-// No cross-promotion takes a win over yet: the won bookkeeping runs at once.
-void GameController::levelWon() { levelWonHandler(); }
+// The cross-promotion's teaser or release sequence may take the win over;
+// the won handling then runs when it ends.
+void GameController::levelWon() {
+  if (crossPromo_ && crossPromo_->levelWonPromoKvb3(completedLevelsWithThisWin())) return;
+  levelWonHandler();
+}
+
+int GameController::completedLevelsWithThisWin() const {
+  const GameRoot& root = GameRoot::current();
+  int completed = KVBPreferences::getTotalCompletedLevels();
+  const int next = root.getLevel() + 1;
+  if (next <= kLastLevel && KVBPreferences::getUnlockedForPackLevel(root.getPack(), next) == 0) {
+    ++completed;
+  }
+  return completed;
+}
 
 void GameController::levelLost() { candyMagnetButtonDeactive(); }
