@@ -6,6 +6,7 @@
 #include "classes/app/KVBUIViewController.h"
 #include "classes/menu/MenuController.h"
 #include "classes/play/GameController.h"
+#include "classes/play/promo/CrossPromoKvb3Loader.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -190,6 +191,8 @@ void KVBApp::applicationDidBecomeActive(ApplicationHost& /*application*/) {
   CloudStore::shared().checkForExternalChange();
   // The configuration may have changed too (the daily gift's period).
   ServerConfigManager::instance().fetchXML();
+  // And the cross-promotion record (a contact post that failed goes again).
+  CrossPromoKvb3Loader::instance().loadFromServer();
 }
 
 void KVBApp::applicationWillTerminate(ApplicationHost& application) {

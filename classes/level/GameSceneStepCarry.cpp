@@ -250,6 +250,7 @@ void GameScene::stepRockets(float delta) {
     auto* rocket = dynamic_cast<Rocket*>(object);
     if (rocket == nullptr) continue;
     rocket->update(delta);
+    calculateTopLeft(rocket);  // its box where it stands, drawn or not
     ConstraintedPoint& point = *candy->matPoint;
     const float turn = candyMain ? candyMain->rotation - rocket->startCandyRotation : 0;
     if (rocket->state == Rocket::FLYING) {
@@ -325,7 +326,9 @@ void GameScene::stepHiddenElements(float delta) {
 void GameScene::stepWeights() {
   for (int i = 0; i < loads->count(); ++i) {
     auto* weight = loads->objectAs<GameObject>(i);
-    if (weight == nullptr || noCandy || !objectsIntersect(weight, candy.get())) continue;
+    if (weight == nullptr || noCandy) continue;
+    calculateTopLeft(weight);  // its box where it stands, drawn or not
+    if (!objectsIntersect(weight, candy.get())) continue;
     loads->removeObjectAtIndex(i);
     candy->matPoint->setWeight(candy->matPoint->weight() + kWeightGain);
     candy->color = RGBAColor{1, 0, 0, 1};

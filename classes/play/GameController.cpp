@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "classes/play/promo/CrossPromoKvb3View.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -28,6 +29,7 @@ GameController::GameController(ViewController* parent) : ViewController(parent) 
 
 GameController::~GameController() {
   TimerQueue::shared().cancelAll(this);
+  if (crossPromo_) crossPromo_->_cGame = nullptr;
   if (gameScene != nullptr) {
     gameScene->gameController = nullptr;
     gameScene->setGameSceneDelegate(nullptr);
@@ -56,7 +58,17 @@ void GameController::activate() {
 
 void GameController::initGameView() {
   setPaused(false);
+  if (!launchReplay_) {
+    const GameRoot& root = GameRoot::current();
+    launchReplay_ = LaunchReplay::requested(root.getPack(), root.getLevel());
+    if (launchReplay_) playHint_ = true;
+  }
   levelFirstStart();
+}
+
+void GameController::update() {
+  if (launchReplay_) launchReplay_->frame(gameScene);
+  ViewController::update();
 }
 
 void GameController::deactivate() {
@@ -71,7 +83,11 @@ void GameController::levelStarted() {
   const GameRoot& root = GameRoot::current();
   KVBPreferences::setLastPackAndLevel(packAndLevel("%d-%d"));
   setBoxCloseHandled(false);
-  if (!recordHint_) hints_.loadHint(root.getPack(), root.getLevel());
+  if (launchReplay_) {
+    hints_.useHint(launchReplay_->hint());
+  } else if (!recordHint_) {
+    hints_.loadHint(root.getPack(), root.getLevel());
+  }
   gameScene->updateHintCurtains();
 }
 
@@ -173,6 +189,7 @@ void GameController::applicationWillResignActive() {
 
 void GameController::applicationDidBecomeActive() {
   if (isGamePaused && !boxCloseHandled_) KVBSoundMgr::sharedPause();
+  if (crossPromo_ && crossPromo_->isReady()) crossPromo_->updateServerConfig();
 }
 
 // --- The scene's reports ----------------------------------------------------------------
@@ -184,18 +201,34 @@ void GameController::gameWon() {
   }
   candyMagnetButtonDeactive();
   restart_active_magnet = false;
+  if (launchReplay_) launchReplay_->finish(gameScene, true);
   levelWon();
   playHint_ = false;
   CloudSupport::updateInBackground();
 }
 
 void GameController::gameLost() {
+  if (launchReplay_) launchReplay_->finish(gameScene, false);
   levelLost();
   playHint_ = false;
   recordHint_ = false;
 }
 
-// No cross-promotion takes a win over yet: the won bookkeeping runs at once.
-void GameController::levelWon() { levelWonHandler(); }
+// The cross-promotion's teaser or release sequence may take the win over;
+// the won handling then runs when it ends.
+void GameController::levelWon() {
+  if (crossPromo_ && crossPromo_->levelWonPromoKvb3(completedLevelsWithThisWin())) return;
+  levelWonHandler();
+}
+
+int GameController::completedLevelsWithThisWin() const {
+  const GameRoot& root = GameRoot::current();
+  int completed = KVBPreferences::getTotalCompletedLevels();
+  const int next = root.getLevel() + 1;
+  if (next <= kLastLevel && KVBPreferences::getUnlockedForPackLevel(root.getPack(), next) == 0) {
+    ++completed;
+  }
+  return completed;
+}
 
 void GameController::levelLost() { candyMagnetButtonDeactive(); }

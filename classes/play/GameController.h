@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "classes/level/GameScene.h"
@@ -8,6 +9,7 @@
 #include "classes/play/BoxOpenClose.h"
 #include "classes/play/BoxOpenCloseDelegate.h"
 #include "classes/play/FingerSlots.h"
+#include "classes/play/LaunchReplay.h"
 #include "classes/play/LevelBanners.h"
 #include "classes/play/LevelHintSeam.h"
 #include "classes/progress/KVBPreferences.h"
@@ -19,6 +21,7 @@
 #include "tillerkit/visual/VBox.h"
 #include "tillerkit/visual/font/Text.h"
 
+class CrossPromoKvb3View;
 class GameView;
 
 // How the player left a level: what the root controller shows next.
@@ -82,6 +85,7 @@ public:
   static constexpr int VIEW_MAGNET_TUTORIAL = 2;
   static constexpr int VIEW_PAUSE_MENU = 3;
   static constexpr int VIEW_BOX = 5;
+  static constexpr int VIEW_CROSS_PROMO = 6;
   // The booster buttons' art: the superpowers, hints and candy magnet.
   static constexpr int SUPERPOWERS_HUD = 244;
   static constexpr int HINTS_HUD = 238;
@@ -93,6 +97,8 @@ public:
   // --- Life cycle (GameController.cpp) ---
   void activate() override;
   void deactivate() override;
+  // The frame: a command-line replay repeats its shown gesture first.
+  void update() override;
   void initGameView();
   void levelStarted();
   void levelFirstStart();
@@ -193,6 +199,7 @@ public:
   BaseElement* pauseMenu() const { return pauseMenu_.get(); }
   FingerSlots& fingerSlots() { return touchAddressMap; }
   LevelBanners& banners() { return banners_; }
+  CrossPromoKvb3View* crossPromo() const { return crossPromo_.get(); }
 
   // Whether each booster is unlimited (its counter then shows a sign and is
   // never spent): what the saved progress says, unless a test says otherwise.
@@ -219,6 +226,8 @@ private:
   // The restart after the caller set its flags: `dim` plays the restart fade.
   void restartSequence(bool dim);
   void levelWon();
+  // The completed levels, this win counted when its next level is still locked.
+  int completedLevelsWithThisWin() const;
   void levelLost();
   void deactivateLater(double seconds);
   // GameControllerView.cpp
@@ -229,6 +238,8 @@ private:
   // The dark badges the counts sit on.
   void addCounterBadges();
   void createPauseMenu();
+  // The cross-promotion view over the level and its letter in the result panel.
+  void createCrossPromo();
   void refreshPauseLabel();
   // GameControllerButtons.cpp
   void resumeFromPause();
@@ -265,6 +276,7 @@ private:
 
   Ref<GameView> view_;
   Ref<BoxOpenClose> box_;
+  Ref<CrossPromoKvb3View> crossPromo_;
   bool boxCloseHandled_ = false;
   Ref<BaseElement> hud_;
   Ref<BaseElement> pauseMenu_;
@@ -277,4 +289,5 @@ private:
   LevelBanners banners_{*this};
   bool playHint_ = false;
   bool recordHint_ = false;
+  std::unique_ptr<LaunchReplay> launchReplay_;  // the command line's --replay, or null
 };

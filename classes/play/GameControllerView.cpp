@@ -1,6 +1,7 @@
 // The game view: the level scene, the heads-up display, the pause menu.
 
 #include "classes/play/GameController.h"
+#include "classes/play/promo/CrossPromoKvb3View.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/services/GameRoot.h"
@@ -43,10 +44,21 @@ void GameController::createGameView() {
   box_ = create<BoxOpenClose>(this);
   box_->setDelegate(this);
   view_->addChildWithID(box_.get(), VIEW_BOX);
+  createCrossPromo();
   addViewWithID(view_.get(), 0);
   updateSuperpowersCountAnimated(false);
   updateHintsCountAnimated(false);
   updateCandyMagnetCountAnimate(false);
+}
+
+void GameController::createCrossPromo() {
+  crossPromo_ = create<CrossPromoKvb3View>();
+  crossPromo_->initMenu(this);
+  view_->addChildWithID(crossPromo_.get(), VIEW_CROSS_PROMO);
+  if (BaseElement* holder = box_->result()->getChildWithName("crosspromo3_holder")) {
+    holder->addChildWithID(crossPromo_->showResultScreenLetter(),
+                           CrossPromoKvb3View::LETTER_HOLDER_CHILD);
+  }
 }
 
 void GameController::createHud() {

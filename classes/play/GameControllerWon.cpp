@@ -2,6 +2,7 @@
 // and the end-of-level work once the box has closed.
 
 #include "classes/play/GameController.h"
+#include "classes/play/promo/CrossPromoKvb3View.h"
 #include "classes/progress/AchievementReporter.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -45,6 +46,7 @@ void GameController::levelWonHandler() {
     holder->visible = false;
     holder->touchable = false;
   }
+  if (crossPromo_) crossPromo_->levelWonHandled(result);
   setBoxCloseHandled(false);
   if (!KVBPreferences::sharedIsScoreHashValid()) GameRoot::current().markHacked();
   KVBSoundMgr::sharedPlaySound(kWinSound);

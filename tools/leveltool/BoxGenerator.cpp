@@ -20,13 +20,16 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   rules.mechanism = LayoutProposer::mechanismOf(options.box);
   LevelGenerator generator(player_, rules);
   uint32_t seed = options.firstSeed;
-  const int teachingCount = std::min(options.teaching, options.levels);
+  const int teachingCount = LayoutProposer::teachingKinds(options.box) == 0
+                                ? 0
+                                : std::min(options.teaching, options.levels);
   std::vector<GeneratedLevel> levels =
       spread(collectTeaching(generator, options, teachingCount, seed), teachingCount);
   const int others = options.levels - static_cast<int>(levels.size());
   const int pool = static_cast<int>(std::ceil(static_cast<float>(others) * options.choice));
+  std::vector<GeneratedLevel> found = collect(generator, options, false, pool, seed);
   const std::vector<GeneratedLevel> chosen =
-      spread(collect(generator, options, false, pool, seed), others);
+      options.hardest ? hardest(std::move(found), others) : spread(std::move(found), others);
   levels.insert(levels.end(), chosen.begin(), chosen.end());
   return levels;
 }
@@ -84,6 +87,16 @@ std::vector<GeneratedLevel> BoxGenerator::spread(std::vector<GeneratedLevel> lev
     picked.push_back(levels[static_cast<size_t>(index)]);
   }
   return picked;
+}
+
+std::vector<GeneratedLevel> BoxGenerator::hardest(std::vector<GeneratedLevel> levels, int count) {
+  std::stable_sort(levels.begin(), levels.end(),
+                   [](const GeneratedLevel& a, const GeneratedLevel& b) {
+                     return a.metrics.difficulty() < b.metrics.difficulty();
+                   });
+  const size_t keep = std::min(levels.size(), static_cast<size_t>(std::max(count, 0)));
+  levels.erase(levels.begin(), levels.end() - static_cast<std::ptrdiff_t>(keep));
+  return levels;
 }
 
 bool BoxGenerator::write(int box, const std::vector<GeneratedLevel>& levels,

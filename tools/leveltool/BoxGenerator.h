@@ -20,6 +20,9 @@ public:
     uint32_t firstSeed = 1;
     int mostSeeds = 3000;  // seeds tried before the box is written as far as it got
     float choice = 1.5f;   // levels generated for every one shipped, to choose from
+    // The hardest of the levels found, rather than levels spread evenly over
+    // the difficulties found (a box of the hardest levels).
+    bool hardest = false;
   };
 
   BoxGenerator(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
@@ -41,6 +44,8 @@ private:
                                               int wanted, uint32_t& seed);
   // `count` of the levels spread evenly over their difficulties, easiest first.
   static std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count);
+  // The `count` hardest of the levels, easiest first.
+  static std::vector<GeneratedLevel> hardest(std::vector<GeneratedLevel> levels, int count);
 
   LevelPlayer& player_;
   std::ostream& log_;

@@ -95,6 +95,8 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
     case Mechanism::Lantern: return won.lanternFrame >= 0 ? "" : "no lantern swallows the candy";
     case Mechanism::Puzzle:
     case Mechanism::Gravity: return handWorkFault(levelText, solution, options.mechanism, stars);
+    case Mechanism::Pantry: return pantryFault(levelText, solution, won, stars);
+    case Mechanism::Any: return anyFault(levelText, solution, won, stars);
   }
   return {};
 }
@@ -114,14 +116,56 @@ std::string KeepRules::steamFault(const std::string& levelText,
                                   const std::vector<LevelAction>& solution, const PlayResult& won,
                                   int stars) {
   if (won.steamFrame < 0) return "the steam never blows the candy";
+  return needlessObjectsFault(levelText, solution, {"steamTube"}, {LevelAction::Kind::Tube},
+                              "the steam", stars);
+}
+
+std::string KeepRules::pantryFault(const std::string& levelText,
+                                   const std::vector<LevelAction>& solution, const PlayResult& won,
+                                   int stars) {
+  if (won.rocketFrame < 0 && won.weightFrame < 0) {
+    return "no rocket pushes the candy and it carries no weight";
+  }
+  return needlessObjectsFault(levelText, solution, {"rocket", "load"}, {LevelAction::Kind::Unload},
+                              "its rockets and weights", stars);
+}
+
+int KeepRules::objectFrame(const PlayResult& play) {
+  int first = -1;
+  for (const int frame : {play.bubbleFrame, play.sockFrame, play.bounceFrame, play.joinFrame,
+                          play.beltFrame, play.beeFrame, play.ghostFrame, play.steamFrame,
+                          play.lanternFrame, play.rocketFrame, play.weightFrame}) {
+    if (frame >= 0 && (first < 0 || frame < first)) first = frame;
+  }
+  return first;
+}
+
+std::string KeepRules::anyFault(const std::string& levelText,
+                                const std::vector<LevelAction>& solution, const PlayResult& won,
+                                int stars) {
+  if (objectFrame(won) >= 0) return {};
+  std::vector<LevelAction> cuts = solution;
+  std::erase_if(cuts, [](const LevelAction& a) { return a.kind != LevelAction::Kind::Cut; });
+  if (cuts.size() == solution.size()) return "no object but the ropes takes part";
+  const PlayResult still = player_.play(levelText, cuts);
+  return still.won && still.stars >= stars ? "the solution's cuts alone win" : "";
+}
+
+std::string KeepRules::needlessObjectsFault(const std::string& levelText,
+                                            const std::vector<LevelAction>& solution,
+                                            const std::vector<std::string>& names,
+                                            const std::vector<LevelAction::Kind>& kinds,
+                                            const std::string& what, int stars) {
   std::optional<LevelLayout> without = LevelLayout::parse(levelText);
   if (!without) return "not a level file";
-  std::erase_if(without->pieces,
-                [](const LevelLayout::Piece& piece) { return piece.name == "steamTube"; });
+  std::erase_if(without->pieces, [&](const LevelLayout::Piece& piece) {
+    return std::ranges::count(names, piece.name) > 0;
+  });
   std::vector<LevelAction> actions = solution;
-  std::erase_if(actions, [](const LevelAction& a) { return a.kind == LevelAction::Kind::Tube; });
+  std::erase_if(actions,
+                [&](const LevelAction& a) { return std::ranges::count(kinds, a.kind) > 0; });
   const PlayResult still = player_.play(without->text(), actions);
-  return still.won && still.stars >= stars ? "the solution wins without the steam" : "";
+  return still.won && still.stars >= stars ? "the solution wins without " + what : "";
 }
 
 bool KeepRules::works(Mechanism mechanism, LevelAction::Kind kind) {

@@ -17,7 +17,10 @@
 //   needs the pumps' blows; a belt moves a hook that holds the candy; a bee
 //   carries one, or the win needs a helicopter's drags; the win needs the
 //   discs' turns; a ghost's form holds or throws it, the win needs the
-//   steam that blows it, a lantern swallows it).
+//   steam that blows it, a lantern swallows it; a rocket pushes it or it
+//   carries a weight, and the win needs the rockets and weights). A box
+//   that brings nothing new (Any) needs one of the earlier boxes' objects to
+//   act on the candy, or the win to need more than cuts.
 //   A hand-worked object (sliding and wheel hooks and spike buttons, the
 //   gravity switch) takes part when the win needs the actions that work it.
 // The creature is reachable when the solution wins.
@@ -37,7 +40,9 @@ public:
     Steam,
     Lantern,
     Puzzle,
-    Gravity
+    Gravity,
+    Pantry,
+    Any
   };
 
   struct Options {
@@ -65,6 +70,12 @@ public:
   // puzzle object's drag, turn or press, a switch of gravity).
   static bool works(Mechanism mechanism, LevelAction::Kind kind);
 
+  // The first frame of the play at which an object carried, held, threw or
+  // pushed the candy (a bubble, sock, bouncer, belt, bee, ghost, steam,
+  // lantern or rocket), the halves joined or the candy took a weight; -1 if
+  // none did.
+  static int objectFrame(const PlayResult& play);
+
 private:
   std::string mechanismFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                              const PlayResult& won, const Options& options, int stars);
@@ -77,6 +88,23 @@ private:
   // level without its tubes is won as well.
   std::string steamFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                          const PlayResult& won, int stars);
+  // Why rockets and weights take no part: none pushes the candy or weighs it
+  // down, or the level without them is won as well.
+  std::string pantryFault(const std::string& levelText, const std::vector<LevelAction>& solution,
+                          const PlayResult& won, int stars);
+  // Why no object takes part: none acts on the candy, and the solution's
+  // cuts alone win.
+  std::string anyFault(const std::string& levelText, const std::vector<LevelAction>& solution,
+                       const PlayResult& won, int stars);
+  // Why the level's objects of these names need not be there: the level
+  // without them, played by the solution without the actions of these
+  // kinds, is won with every star as well (`what` names them); empty when
+  // the win needs them.
+  std::string needlessObjectsFault(const std::string& levelText,
+                                   const std::vector<LevelAction>& solution,
+                                   const std::vector<std::string>& names,
+                                   const std::vector<LevelAction::Kind>& kinds,
+                                   const std::string& what, int stars);
   std::string handWorkFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                             Mechanism mechanism, int stars);
 

@@ -63,14 +63,24 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
     case 14: return KeepRules::Mechanism::Lantern;
     case 6: return KeepRules::Mechanism::Puzzle;
     case 8: return KeepRules::Mechanism::Gravity;
+    case 15: return KeepRules::Mechanism::Pantry;
+    case 17: return KeepRules::Mechanism::Any;
     default: return KeepRules::Mechanism::None;
   }
 }
 
 bool LayoutProposer::canPropose(int box) { return mechanismOf(box) != KeepRules::Mechanism::None; }
 
-// Box 6 teaches its sliding hooks, wheels and turning spikes one by one.
-int LayoutProposer::teachingKinds(int box) { return box == 6 ? 3 : 1; }
+// Box 6 teaches its sliding hooks, wheels and turning spikes one by one, box
+// 15 its rockets and weights; box 17 teaches nothing.
+int LayoutProposer::teachingKinds(int box) {
+  switch (box) {
+    case 6: return 3;
+    case 15: return 2;
+    case 17: return 0;
+    default: return 1;
+  }
+}
 
 LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) const {
   return propose(box, teaching, 0, random);
@@ -102,6 +112,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
   if (wanted(13)) addSteamTubes(layout, teaching && box == 13, random);
   if (wanted(14)) addLanterns(layout, teaching && box == 14, random);
+  if (wanted(15)) addPantry(layout, teaching && box == 15, teachingKind, random);
   if (night) addNight(layout);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
   if (wanted(6)) addPuzzle(layout, teaching && box == 6, teachingKind, random);

@@ -13,8 +13,9 @@
 // pumps, box 4 socks, box 5 a candy in two halves, box 7 bouncers and
 // spiders, box 9 conveyor belts under the hooks and electric spikes, box
 // 10 helicopter hooks and hooks a bee carries, box 11 discs the hooks lie
-// on, box 12 ghosts, box 13 steam tubes, box 14 lanterns, each box mixing in the
-// objects of the boxes before it (of those the proposer places).
+// on, box 12 ghosts, box 13 steam tubes, box 14 lanterns, box 15 rockets and
+// weights, each box mixing in the objects of the boxes before it (of those
+// the proposer places); box 17 brings nothing new and mixes in everything.
 // A teaching layout shows the box's new object alone with one rope.
 // Box 6 brings puzzle objects worked by hand (sliding hooks, wheel hooks,
 // spike bars that turn at a button), box 8 the gravity switch; their teaching
@@ -32,7 +33,8 @@ public:
   LevelLayout propose(int box, bool teaching, Random& random) const;
 
   // How many objects the box teaches, one after the other (its teaching
-  // layouts of kind 0, 1, ...); 1 for most boxes.
+  // layouts of kind 0, 1, ...); 1 for most boxes, 0 for a box that brings
+  // nothing new.
   static int teachingKinds(int box);
   LevelLayout propose(int box, bool teaching, int teachingKind, Random& random) const;
 
@@ -67,6 +69,11 @@ private:
   void addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const;
   void addLanterns(LevelLayout& layout, bool teaching, Random& random) const;
   void addNight(LevelLayout& layout) const;
+  // Box 15 objects (LayoutProposerPantry.cpp): rockets and weights, taught
+  // one after the other.
+  void addPantry(LevelLayout& layout, bool teaching, int teachingKind, Random& random) const;
+  void addRockets(LevelLayout& layout, bool teaching, Random& random) const;
+  void addWeights(LevelLayout& layout, bool teaching, Random& random) const;
   // Box 6 and 8 objects (LayoutProposerPuzzle.cpp).
   void addPuzzle(LevelLayout& layout, bool teaching, int teachingKind, Random& random) const;
   void makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching,

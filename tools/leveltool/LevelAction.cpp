@@ -17,12 +17,13 @@ constexpr KindName kKindNames[] = {
     {LevelAction::Kind::Ghost, "ghost"},     {LevelAction::Kind::Tube, "tube"},
     {LevelAction::Kind::Lantern, "lantern"}, {LevelAction::Kind::Slide, "slide"},
     {LevelAction::Kind::Wheel, "wheel"},     {LevelAction::Kind::Spikes, "spikes"},
-    {LevelAction::Kind::Gravity, "gravity"}};
+    {LevelAction::Kind::Gravity, "gravity"}, {LevelAction::Kind::Unload, "unload"}};
 
-// The candy's bubble and the gravity switch are one of a kind: their words
-// name no object.
+// The candy's bubble, the gravity switch and the candy's weights are one of
+// a kind: their words name no object.
 bool takesIndex(LevelAction::Kind kind) {
-  return kind != LevelAction::Kind::Pop && kind != LevelAction::Kind::Gravity;
+  return kind != LevelAction::Kind::Pop && kind != LevelAction::Kind::Gravity &&
+         kind != LevelAction::Kind::Unload;
 }
 
 // How many amounts a drag of that kind carries after its ':'.

@@ -16,7 +16,8 @@
 // Puzzle and gravity actions: drag a sliding hook to a place on its track
 // (base pixels from the track's start), turn a wheel hook (rope units wound
 // out, or in when negative), press the button of the spike bar of that
-// index in the level's spikes, tap the gravity switch.
+// index in the level's spikes, tap the gravity switch. An unload is a tap
+// on the candy that drops one weight it carries.
 struct LevelAction {
   enum class Kind {
     Cut,
@@ -31,7 +32,8 @@ struct LevelAction {
     Slide,
     Wheel,
     Spikes,
-    Gravity
+    Gravity,
+    Unload
   };
 
   Kind kind = Kind::Cut;
@@ -45,7 +47,7 @@ struct LevelAction {
 
   // "cut0@31", "pop@120", "pump1@40", "belt0:-60@90", "heli2:200,140@30", "disc0:90@12",
   // "ghost0@12", "tube1@60", "lantern1@200", "slide2:40@31", "wheel0:-30@60", "spikes1@90",
-  // "gravity@45".
+  // "gravity@45", "unload@70".
   std::string text() const;
   static std::optional<LevelAction> parse(const std::string& word);
 

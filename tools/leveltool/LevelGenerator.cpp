@@ -218,6 +218,18 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
     case KeepRules::Mechanism::Ghost: return play.ghostFrame;
     case KeepRules::Mechanism::Steam: return play.steamFrame;
     case KeepRules::Mechanism::Lantern: return play.lanternFrame;
+    case KeepRules::Mechanism::Pantry:
+      if (play.rocketFrame < 0 || play.weightFrame < 0)
+        return std::max(play.rocketFrame, play.weightFrame);
+      return std::min(play.rocketFrame, play.weightFrame);
+    case KeepRules::Mechanism::Any: {
+      const int acted = KeepRules::objectFrame(play);
+      const auto worked = std::find_if(actions.begin(), actions.end(), [](const LevelAction& a) {
+        return a.kind != LevelAction::Kind::Cut;
+      });
+      if (worked == actions.end()) return acted;
+      return acted < 0 ? worked->frame : std::min(acted, worked->frame);
+    }
     case KeepRules::Mechanism::None: break;
   }
   return actions.front().frame;

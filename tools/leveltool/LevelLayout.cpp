@@ -16,7 +16,8 @@ const std::map<std::string, int> kRoom = {
     {"candy", 16},   {"candyL", 12}, {"candyR", 12},    {"grab", 12},     {"star", 18},
     {"bubble", 30},  {"pump", 24},   {"sock", 24},      {"target", 42},   {"spike1", 20},
     {"spike2", 30},  {"spike3", 45}, {"spike4", 60},    {"bouncer1", 25}, {"bouncer2", 35},
-    {"electro", 30}, {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20}};
+    {"electro", 30}, {"ghost", 40},  {"steamTube", 25}, {"lantern", 40},  {"lightBulb", 20},
+    {"rocket", 24},  {"load", 16}};
 // The gravity switch's button, and the tutorial signs of a gesture (drag,
 // turn, tap) by their pictures.
 const std::map<std::string, int> kHandWorkRoom = {

@@ -17,6 +17,7 @@
 #include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
+#include "classes/level/objects/Rocket.h"
 #include "classes/level/objects/Spikes.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/GameRoot.h"
@@ -132,6 +133,7 @@ ActionSpace spaceOf(const GameScene& scene) {
   space.ghosts = scene.ghosts->count();
   space.tubes = scene.tubes->count();
   space.lanterns = Lantern::getAllLanterns()->count();
+  space.weights = scene.loads->count();
   return space;
 }
 
@@ -186,6 +188,22 @@ void noteTappedObjects(const GameScene& scene, PlayResult& result) {
   if (result.ghostFrame < 0 && ghostActs(scene)) result.ghostFrame = result.frames;
   if (result.steamFrame < 0 && scene.candySteamedSteps > 0) result.steamFrame = result.frames;
   if (result.lanternFrame < 0 && scene.isCandyInLantern) result.lanternFrame = result.frames;
+}
+
+bool rocketFlies(const GameScene& scene) {
+  for (Object* object : *scene.rockets) {
+    auto* rocket = dynamic_cast<Rocket*>(object);
+    if (rocket != nullptr && rocket->state == Rocket::FLYING) return true;
+  }
+  return false;
+}
+
+// Rockets push the candy; weights make it heavier than its own weight of 1.
+void notePantry(const GameScene& scene, PlayResult& result) {
+  if (result.rocketFrame < 0 && rocketFlies(scene)) result.rocketFrame = result.frames;
+  if (result.weightFrame < 0 && !scene.noCandy && scene.candy && scene.candy->matPoint &&
+      scene.candy->matPoint->weight() > 1)
+    result.weightFrame = result.frames;
 }
 
 // The puzzle objects a player works with a finger: sliding and wheel hooks,
@@ -298,6 +316,7 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
     if (scene->spiderTookCandy) ++root_->lost;
     if (result.joinFrame < 0 && halves && scene->twoParts == 2) result.joinFrame = result.frames;
     noteTappedObjects(*scene, result);
+    notePantry(*scene, result);
     if (keepPath) result.path.push_back(scene->noCandy ? kNowhere : scene->candy->matPoint->pos);
     ++result.frames;
   }

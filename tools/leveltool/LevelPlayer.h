@@ -13,7 +13,8 @@ class LevelPlayerRoot;
 
 // What a level offers the player: its hooks (cut), bubbles (pop) and pumps
 // (blow); the indexes of its manual belts and helicopter hooks (drag) and
-// its discs (turn); its ghosts, steam tubes and lanterns (tap).
+// its discs (turn); its ghosts, steam tubes and lanterns (tap); its weights
+// (the candy tapped drops one it took).
 struct ActionSpace {
   int hooks = 0;
   int bubbles = 0;
@@ -24,6 +25,7 @@ struct ActionSpace {
   int ghosts = 0;
   int tubes = 0;
   int lanterns = 0;
+  int weights = 0;
   // Sliding hooks (their index and track length), wheel hooks, one spike
   // bar of each button group, and whether there is a gravity switch.
   std::vector<std::pair<int, int>> sliders;
@@ -48,6 +50,8 @@ struct PlayResult {
   int ghostFrame = -1;   // the first frame a ghost's form held or threw the candy, or -1
   int steamFrame = -1;   // the first frame steam blew the candy, or -1
   int lanternFrame = -1;  // the first frame a lantern swallowed the candy, or -1
+  int rocketFrame = -1;   // the first frame a rocket pushed the candy, or -1
+  int weightFrame = -1;   // the first frame the candy carried a weight, or -1
   ActionSpace space;
   // The whole candy's point at every frame, when asked for; far off the map
   // while it is not in play (before the halves join, after it is lost).

@@ -48,7 +48,8 @@ std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entri
       "#   slideH:D@F  drag sliding hook H along its track to D pixels from the track's start\n"
       "#   wheelH:U@F  turn wheel hook H to wind U units of rope out (in when U is negative)\n"
       "#   spikesS@F   press the button of spike bar S (the S-th spike element, from 0)\n"
-      "#   gravity@F   tap the gravity switch\n";
+      "#   gravity@F   tap the gravity switch\n"
+      "#   unload@F    tap the candy: it drops one weight it carries\n";
   for (const Entry& entry : entries) {
     text += std::to_string(entry.level) + " " + LevelAction::listText(entry.actions) + "\n";
   }

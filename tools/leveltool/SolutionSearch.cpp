@@ -62,6 +62,8 @@ void addGestures(const ActionSpace& space, std::vector<LevelAction>& actions) {
   for (int flip = 0; space.gravitySwitch && flip < kMostSwitches; ++flip) {
     actions.push_back({Kind::Gravity, 0, 0});
   }
+  // A tap on the candy drops one weight: as many taps as there are weights.
+  for (int weight = 0; weight < space.weights; ++weight) actions.push_back({Kind::Unload, 0, 0});
 }
 
 std::vector<LevelAction> distinctActions(const ActionSpace& space) {

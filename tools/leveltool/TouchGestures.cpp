@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "classes/level/GameScene.h"
+#include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Spikes.h"
 #include "tillerkit/visual/ToggleButton.h"
@@ -70,7 +71,7 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
 bool TouchGestures::isGesture(LevelAction::Kind kind) {
   using Kind = LevelAction::Kind;
   return kind == Kind::Slide || kind == Kind::Wheel || kind == Kind::Spikes ||
-         kind == Kind::Gravity;
+         kind == Kind::Gravity || kind == Kind::Unload;
 }
 
 std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelAction& action,
@@ -92,6 +93,9 @@ std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelA
     case Kind::Gravity:
       if (!scene.gravityButton) return {};
       return tapAt(Vector{scene.gravityButton->x, scene.gravityButton->y}, action.frame, finger);
+    case Kind::Unload:
+      if (!scene.candy || !scene.candy->matPoint) return {};
+      return tapAt(scene.candy->matPoint->pos, action.frame, finger);
     default: return {};
   }
 }

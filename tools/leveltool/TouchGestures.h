@@ -10,9 +10,9 @@ class GameScene;
 
 // Plays the actions a player makes with a finger as the touches a hand
 // makes, through the scene's touch entry: a drag of a sliding hook along its
-// track, a turn of a wheel hook round its hub, a tap on a spike bar's button
-// or on the gravity switch. A gesture starts at its action's frame on the
-// lowest finger free then and goes on over the frames it takes; its points
+// track, a turn of a wheel hook round its hub, a tap on a spike bar's button,
+// on the gravity switch or on the candy (which drops a weight it carries). A gesture starts at its
+// action's frame on the lowest finger free then and goes on over the frames it takes; its points
 // are planned from where its object stands at the start.
 class TouchGestures {
 public:

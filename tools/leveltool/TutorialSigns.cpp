@@ -9,10 +9,13 @@ namespace {
 // Tutorial sign numbers (tutorial01 to tutorial10 show the signs' pictures).
 constexpr int kArrow = 1;
 constexpr int kDoubleArrow = 5;
+constexpr int kTap = 4;
 constexpr int kLoopingArrow = 6;
 // A sign stands this far off the object it points at.
 constexpr float kBeside = 36;
 constexpr float kInside = 30;
+// A rocket is as wide as a pump: its arrow stands clear of it.
+constexpr float kAheadOfRocket = 60;
 
 constexpr const char* kLanguages[] = {"en", "ru", "de", "fr", "br", "ja",
                                       "ko", "zh", "es", "it", "nl", "tr"};
@@ -72,7 +75,25 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
     const float reach = number(*disc, "size") + kBeside;
     addSign(layout, kLoopingArrow, static_cast<float>(disc->x + reach * std::cos(handle)),
             static_cast<float>(disc->y + reach * std::sin(handle)), 0);
+  } else if (mechanism == KeepRules::Mechanism::Pantry) {
+    addPantrySign(layout, solution);
   }
+}
+
+// A tap beside the weight, where the candy picks it up, when the solution
+// drops it again; else an arrow beside a rocket the way it pushes.
+void TutorialSigns::addPantrySign(LevelLayout& layout, const std::vector<LevelAction>& solution) {
+  const LevelLayout::Piece* weight = nth(layout, "load", 0);
+  if (weight != nullptr && firstOf(solution, LevelAction::Kind::Unload) != nullptr) {
+    addSign(layout, kTap, weight->x + (weight->x < 160 ? kBeside : -kBeside), weight->y, 0);
+    return;
+  }
+  const LevelLayout::Piece* rocket = nth(layout, "rocket", 0);
+  if (rocket == nullptr) return;
+  const float angle = number(*rocket, "angle");
+  const double along = radians(angle);
+  addSign(layout, kArrow, static_cast<float>(rocket->x + kAheadOfRocket * std::cos(along)),
+          static_cast<float>(rocket->y + kAheadOfRocket * std::sin(along)), angle);
 }
 
 // The sign goes before the creature, which the level files list last.

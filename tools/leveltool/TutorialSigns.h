@@ -8,7 +8,8 @@
 
 // The chalk signs a teaching level shows by the object it teaches: a double
 // arrow along a manual belt, an arrow from a helicopter hook towards where
-// the solution drags it, a looping arrow by the handle of a disc. A sign has
+// the solution drags it, a looping arrow by the handle of a disc, a tap by a
+// weight the solution drops again or an arrow along a rocket's push. A sign has
 // no words, but the level file names a language for each tutorial element:
 // one element is written for every language the game has tutorials in.
 class TutorialSigns {
@@ -17,5 +18,6 @@ public:
                   const std::vector<LevelAction>& solution);
 
 private:
+  static void addPantrySign(LevelLayout& layout, const std::vector<LevelAction>& solution);
   static void addSign(LevelLayout& layout, int sign, float x, float y, float angle);
 };

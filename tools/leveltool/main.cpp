@@ -2,7 +2,7 @@
 //
 //   gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] [--folder DIR]
 //                                [--resources DIR]
-//     proposes levels for box BOX (2 to 14) from seeds N, N + 1,
+//     proposes levels for box BOX (2 to 15, 17) from seeds N, N + 1,
 //     ..., keeps those that pass the keep rules (from at most --seeds seeds, 3000 by default), and
 //     writes DIR/BOX_L.xml with the box's solutions and metrics in DIR/solutions; the log of every
 //     seed goes to the standard output.
@@ -29,6 +29,8 @@
 #include "DrawingPlacer.h"
 
 namespace {
+
+constexpr int kLastBox = 17;
 
 struct Arguments {
   std::string mode;
@@ -65,7 +67,7 @@ bool parse(int argc, char** argv, Arguments& arguments) {
     }
   }
   return (arguments.mode == "generate" || arguments.mode == "check" || arguments.mode == "hide") &&
-         arguments.box >= 1 && arguments.box <= 17 && arguments.levels >= 1 &&
+         arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
          arguments.levels <= 25 && arguments.seeds >= 1;
 }
 
@@ -78,7 +80,7 @@ std::string readFile(const std::filesystem::path& path) {
 
 int generate(LevelPlayer& player, const Arguments& arguments) {
   if (!LayoutProposer::canPropose(arguments.box)) {
-    std::cerr << "boxes 2 to 14 can be generated\n";
+    std::cerr << "boxes 2 to 15 and 17 can be generated\n";
     return 2;
   }
   BoxGenerator::Options options;
@@ -86,6 +88,9 @@ int generate(LevelPlayer& player, const Arguments& arguments) {
   options.levels = arguments.levels;
   options.firstSeed = arguments.seed;
   options.mostSeeds = arguments.seeds;
+  // The last box ships the hardest of three times as many levels as it has.
+  options.hardest = arguments.box == kLastBox;
+  if (options.hardest) options.choice = 3;
   BoxGenerator generator(player, std::cout);
   const std::vector<GeneratedLevel> levels = generator.generate(options);
   std::cout << levels.size() << " levels for box " << arguments.box << "\n";

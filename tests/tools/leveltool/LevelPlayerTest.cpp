@@ -170,4 +170,31 @@ TEST_F(LevelPlayerTest, ATapOnALanternLetsTheSwallowedCandyOutOfIt) {
   EXPECT_FALSE(player->play(text, {cut, {Kind::Lantern, 0, 100}}).won);
 }
 
+// A rocket pushes the candy once the candy touches it; a weight the candy
+// touches weighs it down so that steam no longer lifts it, until a tap on
+// the candy drops the weight again.
+TEST_F(LevelPlayerTest, ARocketPushesTheCandyAndAWeightKeepsItFromTheSteam) {
+  const std::string candyOnRope =
+      "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>";
+  const LevelAction cut{Kind::Cut, 0, 5};
+  const std::string rocket = level(candyOnRope +
+                                   "<rocket x='160' y='250' angle='-30' impulse='8' time='0.8'/>"
+                                   "<target x='40' y='420'/>");
+  const PlayResult pushed = player->play(rocket, {cut}, true);
+  EXPECT_GE(pushed.rocketFrame, 0);
+  ASSERT_GT(pushed.path.size(), 90u);
+  EXPECT_GT(pushed.path[90].x, 300.0f) << "the candy flies off to the right";
+  EXPECT_LT(player->play(rocket, {}).rocketFrame, 0);
+
+  const std::string weight = level(candyOnRope +
+                                   "<load x='160' y='230'/><steamTube x='160' y='400' angle='0'/>"
+                                   "<target x='40' y='420'/>");
+  const PlayResult heavy = player->play(weight, {cut});
+  EXPECT_GE(heavy.weightFrame, 0);
+  EXPECT_TRUE(heavy.lost) << "the heavy candy falls through the steam";
+  const PlayResult dropped = player->play(weight, {cut, {Kind::Unload, 0, 40}}, true);
+  EXPECT_FALSE(dropped.lost);
+  EXPECT_LT(dropped.path.back().y, 360.0f) << "the steam holds the light candy up";
+}
+
 }  // namespace

@@ -11,13 +11,13 @@ using Kind = LevelAction::Kind;
 
 TEST(LevelActionText, WordsReadBackAsTheActionsTheyWrite) {
   const std::vector<LevelAction> actions = {
-      {Kind::Cut, 0, 0},       {Kind::Cut, 12, 31},   {Kind::Pop, 0, 120},
-      {Kind::Pump, 1, 40},     {Kind::Ghost, 0, 41},  {Kind::Tube, 2, 50},
-      {Kind::Lantern, 1, 300}, {Kind::Spikes, 1, 90}, {Kind::Gravity, 0, 45}};
+      {Kind::Cut, 0, 0},      {Kind::Cut, 12, 31},  {Kind::Pop, 0, 120},     {Kind::Pump, 1, 40},
+      {Kind::Ghost, 0, 41},   {Kind::Tube, 2, 50},  {Kind::Lantern, 1, 300}, {Kind::Spikes, 1, 90},
+      {Kind::Gravity, 0, 45}, {Kind::Unload, 0, 70}};
   const std::string text = LevelAction::listText(actions);
-  EXPECT_EQ(
-      text,
-      "cut0@0 cut12@31 pop@120 pump1@40 ghost0@41 tube2@50 lantern1@300 spikes1@90 gravity@45");
+  EXPECT_EQ(text,
+            "cut0@0 cut12@31 pop@120 pump1@40 ghost0@41 tube2@50 lantern1@300 spikes1@90 "
+            "gravity@45 unload@70");
   EXPECT_EQ(LevelAction::parseList(text), actions);
 }
 
@@ -38,7 +38,8 @@ TEST(LevelActionText, WordsThatAreNoActionDoNotRead) {
         "pumpA@3",    "blow1@3",     "@3",           "cut1@",      "cut99999999999@1", "belt0@3",
         "belt0:@3",   "belt0:1,2@3", "heli0:5@3",    "heli0:5,@3", "disc0:x@3",        "cut0:5@3",
         "disc0@3:5",  "ghost@3",     "tube-1@3",     "lantern1@",  "slide2@3",         "slide2:@3",
-        "slide2:x@3", "wheel:5@3",   "wheel1:--5@3", "gravity1@3", "spikes@3"}) {
+        "slide2:x@3", "wheel:5@3",   "wheel1:--5@3", "gravity1@3", "spikes@3",         "unload0@3",
+        "unload:1@3"}) {
     SCOPED_TRACE(word);
     EXPECT_FALSE(LevelAction::parse(word).has_value());
   }

@@ -40,6 +40,20 @@ TEST(TutorialSigns, ASignStandsByTheObjectItTeachesInEveryLanguage) {
        "tutorial06",
        256,
        200},
+      {"a tap beside the weight the solution drops again",
+       "<load x='100' y='250'/><rocket x='200' y='300' angle='0'/>",
+       Mechanism::Pantry,
+       {{Kind::Cut, 0, 10}, {Kind::Unload, 0, 50}},
+       "tutorial04",
+       136,
+       250},
+      {"an arrow ahead of a rocket where no weight is dropped",
+       "<load x='100' y='250'/><rocket x='200' y='300' angle='-90'/>",
+       Mechanism::Pantry,
+       {{Kind::Cut, 0, 10}},
+       "tutorial01",
+       200,
+       240},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -47,7 +47,7 @@ public:
   // count of the options is reached, the screenshot the options ask for, and
   // termination. Answers the exit status: 0, or 1 when the launch failed (the
   // reason is printed on standard error) or the screenshot could not be
-  // written.
+  // written; else the status the application ended the run with.
   int run(Application& app);
 
   // --- The parts of run ---
@@ -101,6 +101,13 @@ public:
   void touchCancelled(int slot, float x, float y) override;
   void activeChanged(bool active) override;
   void quitRequested() override { quit_ = true; }
+  // The application ends the run after this frame with this exit status.
+  void finishRun(int status) {
+    exitStatus_ = status;
+    quit_ = true;
+  }
+  // The status a run ends with unless something fails (0 at first).
+  void setExitStatus(int status) { exitStatus_ = status; }
 
 private:
   void advanceClock();
@@ -118,6 +125,7 @@ private:
   long long refreshes_ = 0;  // refreshes the clock has moved by
   Application* app_ = nullptr;
   bool quit_ = false;
+  int exitStatus_ = 0;
   int frames_ = 0;
   std::string launchError_;
   bool statusBarHidden_ = false;

@@ -9,6 +9,11 @@ AlertPresenter& installedPresenter() {
   return presenter;
 }
 
+TextAlertPresenter& installedTextPresenter() {
+  static TextAlertPresenter presenter;
+  return presenter;
+}
+
 }  // namespace
 
 void setAlertPresenter(AlertPresenter presenter) { installedPresenter() = std::move(presenter); }
@@ -29,4 +34,18 @@ void showAlert(const std::string& title, const std::string& message, int type) {
 
 void showBlockingAlert(const std::string& title, const std::string& message, int type) {
   presentAlert(AlertRequest{title, message, {}, type, true, {}});
+}
+
+void setTextAlertPresenter(TextAlertPresenter presenter) {
+  installedTextPresenter() = std::move(presenter);
+}
+
+void presentTextAlert(const TextAlertRequest& request) {
+  TextAlertPresenter presenter = installedTextPresenter();
+  if (presenter) {
+    presenter(request);
+    return;
+  }
+  // The message only: what is typed may be personal.
+  Log::debug("text alert not shown (no presenter): " + request.message);
 }

@@ -34,3 +34,26 @@ void setAlertPresenter(AlertPresenter presenter);
 void presentAlert(const AlertRequest& request);
 void showAlert(const std::string& title, const std::string& message, int type);
 void showBlockingAlert(const std::string& title, const std::string& message, int type);
+
+// The keyboard a text alert's field asks for.
+enum class AlertKeyboard { Default, EmailAddress, PhonePad };
+
+// An alert with one line of text to type: a message, a field with its
+// placeholder and keyboard, and two buttons (the first submits). Until a
+// presenter is installed, it leaves a debug log line and is never answered.
+struct TextAlertRequest {
+  std::string title;
+  std::string message;
+  std::vector<std::string> buttons;
+  std::string placeholder;
+  AlertKeyboard keyboard = AlertKeyboard::Default;
+  // Called once with the pressed button's index and the typed text.
+  std::function<void(int buttonIndex, const std::string& text)> onAnswer;
+};
+
+using TextAlertPresenter = std::function<void(const TextAlertRequest& request)>;
+
+// Installs the presenter of every later text alert; an empty one restores the
+// default. Main thread only.
+void setTextAlertPresenter(TextAlertPresenter presenter);
+void presentTextAlert(const TextAlertRequest& request);

@@ -59,6 +59,11 @@ void Loader::loadWithPostPost(const std::string& url, const std::string& body) {
   startHTTPLoad(url, true, body, "");
 }
 
+void Loader::loadWithPostContentType(const std::string& url, const std::string& body,
+                                     const std::string& contentType) {
+  startHTTPLoad(url, true, body, "", contentType);
+}
+
 void Loader::loadAuthUserPass(const std::string& url, const std::string& user,
                               const std::string& password) {
   startHTTPLoad(url, false, "", "Basic " + base64EncodeData(user + ":" + password));
@@ -89,10 +94,11 @@ void Loader::loadFromBundleAsync(const std::string& fileName) {
 }
 
 void Loader::startHTTPLoad(const std::string& url, bool post, const std::string& body,
-                           const std::string& authorization) {
+                           const std::string& authorization, const std::string& contentType) {
   cancelCurrentLoad();
   loaderUrl = url;
-  const std::string refusal = refusalReason(url, !authorization.empty());
+  std::string refusal = refusalReason(url, !authorization.empty());
+  if (refusal.empty() && secureOnly_ && !isSecureWebURL(url)) refusal = "not an https URL";
   if (!refusal.empty()) {
     Log::warning("not loading " + urlForLog(url) + ": " + refusal);
     receivedData.reset();
@@ -107,7 +113,8 @@ void Loader::startHTTPLoad(const std::string& url, bool post, const std::string&
   request.body = body;
   request.timeoutSeconds = timeout_;
   request.maxReplyBytes = maxReplyBytes_;
-  if (post) request.headers.push_back("Content-Type: application/xml; charset=utf-8");
+  if (post) request.headers.push_back("Content-Type: " + contentType);
+  request.httpsOnly = secureOnly_ && parseURL(url)->scheme == "https";
   if (!authorization.empty()) request.headers.push_back("Authorization: " + authorization);
 
   ticket_ = std::make_shared<Ticket>();

@@ -47,6 +47,9 @@ public:
   void load(const std::string& url);
   // POST of the body as "application/xml; charset=utf-8".
   void loadWithPostPost(const std::string& url, const std::string& body);
+  // POST of the body with the given "Content-Type" value.
+  void loadWithPostContentType(const std::string& url, const std::string& body,
+                               const std::string& contentType);
   // GET with "Authorization: Basic base64(user:password)".
   void loadAuthUserPass(const std::string& url, const std::string& user,
                         const std::string& password);
@@ -68,6 +71,10 @@ public:
   void setTimeout(double seconds) { timeout_ = seconds; }
   // Larger answers fail (16 MB by default).
   void setMaxReplyBytes(size_t bytes) { maxReplyBytes_ = bytes; }
+  // For loads that carry personal data: only https URLs (or plain http to
+  // this machine, a test server) are loaded, and an https load follows no
+  // redirect to plain http.
+  void setSecureOnly(bool secureOnly) { secureOnly_ = secureOnly; }
 
   // The cache file of a URL: "<data folder>/caches/<hash of the URL>.tmp".
   static std::string cacheFilePath(const std::string& url);
@@ -82,7 +89,8 @@ private:
   friend struct Ticket;
 
   void startHTTPLoad(const std::string& url, bool post, const std::string& body,
-                     const std::string& authorization);
+                     const std::string& authorization,
+                     const std::string& contentType = "application/xml; charset=utf-8");
   void cancelCurrentLoad();
   void transferFinished(HTTPResponse&& response);
   void connectionDidFinishLoading();
@@ -94,4 +102,5 @@ private:
   std::shared_ptr<Ticket> ticket_;            // the load in flight, if any
   double timeout_ = kDefaultTimeout;
   size_t maxReplyBytes_ = kDefaultMaxReplyBytes;
+  bool secureOnly_ = false;
 };

@@ -1,0 +1,3 @@
+#include "classes/play/promo/MagicWandAnimController.h"
+
+void MagicWandAnimController::timelineFinished(Timeline* /*timeline*/) {}

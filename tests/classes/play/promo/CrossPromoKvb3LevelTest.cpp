@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "classes/app/LaunchedGame.h"
+#include "classes/play/GameController.h"
+#include "classes/play/promo/CrossPromoKvb3Loader.h"
+#include "classes/play/promo/CrossPromoKvb3View.h"
+#include "classes/progress/KVBPreferences.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/PngWriter.h"
+#include "platform/Window.h"
+#include "support/LoopbackServer.h"
+#include "support/ScopedEnv.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/app/GLCanvas.h"
+#include "tillerkit/core/Alerts.h"
+#include "tillerkit/core/Preferences.h"
+#include "tillerkit/visual/font/Text.h"
+
+namespace {
+
+using nlohmann::json;
+using P = KVBPreferences;
+
+constexpr long long kServerTime = 1443515788;
+
+json record(const json& changes) {
+  json r = {{"promo_id", "kvb3"},
+            {"device_id", "D1"},
+            {"shared_data", nullptr},
+            {"promo_active", true},
+            {"promo_time", std::to_string(kServerTime + 62LL * 86400)},
+            {"server_time", std::to_string(kServerTime)},
+            {"email", nullptr},
+            {"tel", nullptr},
+            {"apple_link", "lk:app:42"}};
+  if (changes.is_object()) r.update(changes);
+  return r;
+}
+
+// Box 1's levels on the phone with the promotion server on this machine
+// serving a campaign record; wins are reported as the scene reports them.
+class CrossPromoKvb3LevelTest : public GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    env.set(Config::environmentName(CrossPromoKvb3Loader::SERVER_ENTRY), server.url(""));
+    Config::reload();
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    setAlertPresenter(nullptr);
+    env.restore();
+    Config::reload();
+  }
+
+  // Levels won before (wins and stars) up to `completed`, the record served,
+  // and level L (counted from 1) of box 1 opened with the record in hand.
+  GameController& open(const json& served, int completed, int level) {
+    server.on("/promo", [served](const LoopbackRequest& r) {
+      return LoopbackReply::with(200, r.method == "POST" ? R"({"result": 1})" : served.dump());
+    });
+    LaunchedGame& running = launch({}, "phone", 1, level);
+    EXPECT_TRUE(running.ready()) << running.error();
+    EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_GAME));
+    for (int l = 0; l < completed; ++l) {
+      P::setWinsForPackLevel(1, 0, l);
+      P::setStarsForPackLevel(3, 0, l);
+      P::setUnlockedForPackLevel(1, 0, l + 1);
+    }
+    // The questions are recorded instead of shown (over the root's presenter).
+    setAlertPresenter([this](const AlertRequest& r) { alerts.push_back(r); });
+    auto& screen = *dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME));
+    EXPECT_TRUE(drainMainThreadUntil([&] {
+      game->frames(1);
+      return screen.crossPromo()->isReady() && screen.crossPromo()->isActivePromo();
+    }));
+    return screen;
+  }
+
+  // The win comes once the record is in hand (a load in flight, as after an
+  // activation, lets the campaign wait for the next win).
+  void reportWin(GameController& level, int stars) {
+    game->frames(30);
+    ASSERT_TRUE(drainMainThreadUntil([&] {
+      game->frames(1);
+      return level.crossPromo()->isReady();
+    }));
+    level.scene()->starsCollected = stars;
+    level.gameWon();
+  }
+
+  static BaseElement* holder(GameController& level) {
+    return level.box()->result()->getChildWithName("crosspromo3_holder");
+  }
+
+  int wins(int levelIndex) { return P::getWinsForPackLevel(0, levelIndex); }
+
+  std::vector<json> posted() {
+    std::vector<json> records;
+    for (const LoopbackRequest& r : server.requests()) {
+      if (r.method == "POST") records.push_back(json::parse(r.body));
+    }
+    return records;
+  }
+
+  RgbaImage screen(const char* name) {
+    const RgbaImage image =
+        game->app().window()->readPixels(Application::sharedCanvas()->viewFramebuffer());
+    const char* folder = std::getenv("GULPO_SCREENSHOTS");
+    if (folder != nullptr && *folder != '\0') writePng(std::string(folder) + "/" + name, image);
+    return image;
+  }
+
+  ScopedEnv env;
+  LoopbackServer server;
+  std::vector<AlertRequest> alerts;
+};
+
+// Phase 1: the third completed level's win goes to the teaser; box 1's third
+// level books its stars and opens the fourth first; the level's own won
+// handling runs once, when the teaser ends.
+TEST_F(CrossPromoKvb3LevelTest, TheTeaserTakesTheThirdCompletedLevelsWinOver) {
+  GameController& level = open(record({}), 2, 3);
+  CrossPromoKvb3View* promo = level.crossPromo();
+  EXPECT_EQ(promo->getPhaseData(), PROMO_PHASE_TEASER);
+  reportWin(level, 2);
+  EXPECT_TRUE(promo->visible && promo->touchable);
+  EXPECT_EQ(promo->animId(), PROMO_ANIM_PORTAL);
+  EXPECT_EQ(P::getStarsForPackLevel(0, 2), 2);
+  EXPECT_EQ(P::getUnlockedForPackLevel(0, 3), 1);
+  EXPECT_EQ(wins(2), 0) << "the won handling waits for the teaser";
+  EXPECT_FALSE(level.box()->result()->touchable);
+
+  // The letter reaches the creature: phase 2, posted.
+  promo->showNotifyPopup();
+  EXPECT_TRUE(drainMainThreadUntil([&] { return promo->isReady(); }));
+  ASSERT_EQ(posted().size(), 1u);
+  EXPECT_EQ(posted()[0]["shared_data"], "2");
+
+  promo->cleanTeaserLevel();
+  EXPECT_EQ(wins(2), 1);
+  // The panel that follows already carries the letter of phase 2.
+  EXPECT_TRUE(holder(level)->visible);
+  promo->cleanTeaserLevel();
+  EXPECT_EQ(wins(2), 1) << "one win, one won handling";
+}
+
+TEST_F(CrossPromoKvb3LevelTest, BeforeThreeCompletedLevelsNothingTakesOver) {
+  GameController& level = open(record({}), 1, 2);
+  reportWin(level, 3);
+  EXPECT_EQ(wins(1), 1);
+  EXPECT_FALSE(level.crossPromo()->visible);
+  EXPECT_FALSE(holder(level)->visible);
+}
+
+// Phase 2: the normal result panel, with the letter counting the days.
+TEST_F(CrossPromoKvb3LevelTest, InPhaseTwoTheResultPanelCarriesTheLetter) {
+  GameController& level = open(record({{"shared_data", "2"}}), 3, 4);
+  reportWin(level, 3);
+  EXPECT_EQ(wins(3), 1);
+  EXPECT_TRUE(holder(level)->visible && holder(level)->touchable);
+  auto* label = dynamic_cast<Text*>(level.crossPromo()->letter()->getChildWithName("letter_text"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString().value_or(""), "62 days left");
+  EXPECT_EQ(level.crossPromo()->animId(), PROMO_ANIM_RESULT_LETTER);
+  // The entrance ends in the endless pulses.
+  game->frames(240);
+  EXPECT_EQ(level.crossPromo()->animId(), PROMO_ANIM_IDLE);
+}
+
+// Phase 3: the release level takes the win over; once the release popup was
+// cancelled, nothing of the campaign comes back.
+TEST_F(CrossPromoKvb3LevelTest, ReleasedTheReleaseLevelTakesOverUntilCancelled) {
+  GameController& level = open(record({{"shared_data", "2"}, {"released", true}}), 3, 4);
+  CrossPromoKvb3View* promo = level.crossPromo();
+  EXPECT_EQ(promo->getPhaseData(), PROMO_PHASE_RELEASED);
+  reportWin(level, 3);
+  EXPECT_EQ(promo->animId(), PROMO_ANIM_RELEASE_LEVEL);
+  EXPECT_EQ(wins(3), 0);
+  promo->showReleasePopup();
+  EXPECT_EQ(promo->getPhaseData(), PROMO_PHASE_FINISHED);
+  EXPECT_EQ(Preferences::sharedGetStringForKey(CrossPromoKvb3View::PHASE_FINISHED_KEY).asString(),
+            "true");
+  // Closing asks first; confirmed, the level's won handling follows.
+  promo->onButtonPressed(PROMO_BUTTON_RELEASE_CLOSE);
+  ASSERT_EQ(alerts.size(), 1u);
+  alerts[0].onDismiss(0);
+  EXPECT_TRUE(Preferences::sharedGetBooleanForKey(CrossPromoKvb3View::RELEASE_CANCELED_KEY));
+  EXPECT_EQ(wins(3), 1);
+  EXPECT_FALSE(holder(level)->visible);
+}
+
+TEST_F(CrossPromoKvb3LevelTest, AfterTheReleaseWasCancelledNoLetterAndNoReleaseLevel) {
+  for (const char* phase : {"2", "3"}) {
+    SCOPED_TRACE(phase);
+    GameController& level = open(record({{"shared_data", phase}, {"released", true}}), 3, 4);
+    Preferences::sharedSetBooleanForKey(true, CrossPromoKvb3View::RELEASE_CANCELED_KEY);
+    reportWin(level, 3);
+    EXPECT_EQ(wins(3), 1);
+    EXPECT_FALSE(holder(level)->visible);
+    P::setWinsForPackLevel(0, 0, 3);
+  }
+}
+
+// Tapping the letter opens the letter popup over the locked result panel;
+// its close button only closes it and unlocks the panel, posting nothing.
+TEST_F(CrossPromoKvb3LevelTest, TheLetterOpensTheLetterPopupAgain) {
+  GameController& level = open(record({{"shared_data", "2"}}), 3, 4);
+  CrossPromoKvb3View* promo = level.crossPromo();
+  reportWin(level, 3);
+  promo->onButtonPressed(PROMO_BUTTON_LETTER);
+  ASSERT_NE(promo->popupSlot(), nullptr);
+  EXPECT_NE(promo->popupSlot()->getChildWithName("POPUP_TEASER_LETTER"), nullptr);
+  EXPECT_FALSE(level.box()->result()->touchable);
+  promo->onButtonPressed(PROMO_BUTTON_LETTER_POPUP_CLOSE);
+  EXPECT_TRUE(level.box()->result()->touchable);
+  EXPECT_EQ(wins(3), 1);
+  EXPECT_TRUE(posted().empty());
+}
+
+// The release popup opened from the result panel's letter (the game came out
+// while the panel showed the letter) only closes and unlocks the panel: the
+// win's handling does not run again.
+TEST_F(CrossPromoKvb3LevelTest, TheReleasePopupFromTheResultPanelOnlyCloses) {
+  GameController& level = open(record({{"shared_data", "2"}}), 3, 4);
+  CrossPromoKvb3View* promo = level.crossPromo();
+  reportWin(level, 3);
+  ASSERT_EQ(wins(3), 1);
+  promo->_sharedData = PROMO_PHASE_RELEASED;
+  promo->onButtonPressed(PROMO_BUTTON_LETTER);
+  EXPECT_FALSE(level.box()->result()->touchable);
+  promo->onButtonPressed(PROMO_BUTTON_RELEASE_CLOSE);
+  ASSERT_EQ(alerts.size(), 1u);
+  alerts[0].onDismiss(0);
+  EXPECT_EQ(wins(3), 1);
+  EXPECT_TRUE(level.box()->result()->touchable);
+}
+
+// The letter is drawn on the result panel: the panel's pixels around it
+// change when the holder is hidden.
+TEST_F(CrossPromoKvb3LevelTest, TheLetterIsOnTheResultPanelsPixels) {
+  GameController& level = open(record({{"shared_data", "2"}}), 3, 4);
+  reportWin(level, 2);  // no confetti
+  game->frames(400);
+  const RgbaImage with = screen("promo-letter.png");
+  holder(level)->visible = false;
+  game->frames(1);
+  const RgbaImage without = screen("promo-no-letter.png");
+  // The letter's corner of the panel: the envelope, the days and the shine.
+  int changed = 0;
+  int elsewhere = 0;
+  for (int y = 0; y < with.height; ++y) {
+    for (int x = 0; x < with.width; ++x) {
+      const std::uint8_t* a = with.at(x, y);
+      const std::uint8_t* b = without.at(x, y);
+      const int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+      if (d < 60) continue;
+      (x < 220 && y > 120 && y < 460 ? changed : elsewhere) += 1;
+    }
+  }
+  EXPECT_GT(changed, 400);
+  EXPECT_LT(elsewhere, changed / 4);
+}
+
+}  // namespace

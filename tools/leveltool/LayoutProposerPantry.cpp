@@ -1,0 +1,96 @@
+// Box 15: rockets that push the candy once it touches them, and weights the
+// candy picks up (a tap on the candy drops one again).
+
+#include <algorithm>
+
+#include "LayoutProposer.h"
+
+namespace {
+
+int inside(int value, int least, int most) { return std::clamp(value, least, most); }
+
+// A rocket's push, and its flight in seconds: enough to carry the candy a
+// good part of the screen against its fall, not off it at once.
+constexpr int kLeastImpulse = 3;
+constexpr int kMostImpulse = 9;
+constexpr float kShortestFlight = 0.5f;
+constexpr float kLongestFlight = 1.5f;
+
+std::string seconds(float value) {
+  const int tenths = static_cast<int>(value * 10 + 0.5f);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// A rocket pushing along `angle` (degrees, as level files give it: 0 pushes
+// right, -90 up).
+void addRocket(LevelLayout& layout, int x, int y, int angle, Random& random) {
+  layout.add("rocket", x, y,
+             {{"angle", std::to_string(angle)},
+              {"impulse", std::to_string(random.rangeInt(kLeastImpulse, kMostImpulse))},
+              {"time", seconds(random.rangeFloat(kShortestFlight, kLongestFlight))}});
+}
+
+// Up and to one side, or straight sideways: a rocket that only pushed down
+// would do what the fall does.
+int rocketAngle(bool towardsLeft, Random& random) {
+  const int slant = random.rangeInt(0, 70);
+  return towardsLeft ? -180 + slant : -slant;
+}
+
+}  // namespace
+
+// A teaching level shows rockets (kind 0) or a weight (kind 1); a later one
+// has rockets, a weight, or both.
+void LayoutProposer::addPantry(LevelLayout& layout, bool teaching, int teachingKind,
+                               Random& random) const {
+  if (teaching) {
+    if (teachingKind == 0) {
+      addRockets(layout, true, random);
+    } else {
+      addWeights(layout, true, random);
+    }
+    return;
+  }
+  const float pick = random.nextFloat();
+  if (pick < 0.75f) addRockets(layout, false, random);
+  if (pick > 0.45f) addWeights(layout, false, random);
+}
+
+// A teaching rocket waits under the candy and pushes it up towards the
+// side with more room; later ones wait under it or anywhere lower.
+void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& random) const {
+  const LevelLayout::Piece candy = layout.pieces.front();
+  if (teaching) {
+    addRocket(layout, inside(candy.x + random.rangeInt(-8, 8), 40, 280),
+              inside(candy.y + random.rangeInt(70, 130), 60, 420),
+              rocketAngle(candy.x > 160, random), random);
+    return;
+  }
+  const int count = random.rangeInt(1, 2);
+  for (int i = 0; i < count; ++i) {
+    const bool under = i == 0 && random.nextFloat() < 0.6f;
+    const int x =
+        under ? inside(candy.x + random.rangeInt(-30, 30), 40, 280) : random.rangeInt(40, 280);
+    const int y =
+        under ? inside(candy.y + random.rangeInt(60, 160), 60, 420) : random.rangeInt(150, 420);
+    addRocket(layout, x, y, rocketAngle(random.nextFloat() < 0.5f, random), random);
+  }
+}
+
+// A weight lies in the candy's fall. Steam lifts a heavy candy less: a
+// teaching weight lies over a tube that blows up under the candy, whose
+// steam carries the candy only once a tap has dropped the weight again.
+void LayoutProposer::addWeights(LevelLayout& layout, bool teaching, Random& random) const {
+  const LevelLayout::Piece candy = layout.pieces.front();
+  const int x = inside(candy.x + random.rangeInt(-10, 10), 40, 280);
+  // Out of reach of the candy swinging on its rope: the player sees it taken.
+  const int y = inside(candy.y + random.rangeInt(90, 140), 60, 380);
+  layout.add("load", x, y);
+  if (teaching) {
+    layout.add("steamTube", x, inside(y + random.rangeInt(90, 150), 150, 440), {{"angle", "0"}});
+    return;
+  }
+  if (random.nextFloat() < 0.3f) {
+    layout.add("load", random.rangeInt(40, 280), random.rangeInt(150, 400));
+  }
+}
