@@ -19,7 +19,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   build=build-sanitize
   option=GULPO_SANITIZE
-  export ASAN_OPTIONS=detect_stack_use_after_return=0:strict_string_checks=1
+  # Full stacks for allocations: the graphics driver that allocates a leak is
+  # unloaded before the leak check, so only callers further up (the windowing
+  # library) name a library the suppressions know.
+  export ASAN_OPTIONS=detect_stack_use_after_return=0:strict_string_checks=1:fast_unwind_on_malloc=0
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi

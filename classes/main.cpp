@@ -70,6 +70,8 @@ int run(const LaunchOptions& options) {
   if (!preferences.canSave()) {
     return stop(preferences.loadProblem() + "; stopping without saving anything");
   }
+  // A replay that stops before its level's outcome has not won.
+  if (!options.replay.empty()) host.setExitStatus(1);
   Ref<KVBApp> app = create<KVBApp>();
   return host.run(*app);
 }

@@ -129,7 +129,7 @@ std::string applyScreenshot(LaunchOptions& options, const std::string& value) {
   return "";
 }
 
-const std::array<Option, 9> kOptions{{
+const std::array<Option, 10> kOptions{{
     {"--device", "NAME",
      "screen size and device flags: phone, retina (default), tall, tablet, retina-tablet",
      applyDevice},
@@ -147,6 +147,13 @@ const std::array<Option, 9> kOptions{{
     {"--level", "B L", "open level L of box B at once (both counted from 1)", applyLevel, 2},
     {"--swipe", "F X1 Y1 X2 Y2", "drag the mouse from (X1, Y1) to (X2, Y2) from frame F on",
      applySwipe, 5},
+    {"--replay", "FILE",
+     "with --level: play the hint file FILE in the level; exit 0 when it is won, 1 if not",
+     [](LaunchOptions& o, const std::string& v) {
+       if (v.empty()) return std::string("--replay needs a hint file");
+       o.replay = v;
+       return std::string();
+     }},
     {"--resources", "DIR", "folder of the generated resources (default: beside the program)",
      [](LaunchOptions& o, const std::string& v) {
        return applyFolder(o.resources, "--resources", v);
@@ -206,6 +213,9 @@ ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
   ParsedLaunchOptions parsed;
   for (size_t i = 0; i < args.size() && parsed.error.empty();) {
     parsed.error = parseOne(args, i, parsed.options);
+  }
+  if (parsed.error.empty() && !parsed.options.replay.empty() && parsed.options.levelPack == 0) {
+    parsed.error = "--replay needs the level to play in (--level B L)";
   }
   return parsed;
 }

@@ -18,6 +18,9 @@ struct LaunchOptions {
   // The level to open at once, box and level counted from 1; 0: none.
   int levelPack = 0;
   int levelNumber = 0;
+  // A hint file ("hint_pBB_lLL_S.dat") the level of --level plays through,
+  // the run ending with the level's outcome; empty: none.
+  std::string replay;
   bool help = false;
   // A scripted mouse swipe: pressed at swipeFrame at swipeFrom, dragged in
   // even steps over the next frames to swipeTo, then lifted (picture
@@ -35,7 +38,7 @@ struct ParsedLaunchOptions {
 
 // Reads the arguments that follow the program name. Options take their value
 // as the next argument or after "=" (--frames 30, --frames=30); --level takes
-// two values as the next two arguments (--level 1 5). The error names the
+// two values as the next two arguments (--level 1 5); --replay needs --level. The error names the
 // offending argument; printing it is up to the caller.
 ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args);
 

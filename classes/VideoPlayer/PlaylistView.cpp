@@ -11,7 +11,9 @@ PlaylistView::PlaylistView(Playlist* shown, EpisodeContainerDelegate* containerD
   addChild(Factory::createBackgroundWithResQuadPattern(
                MenuArt::GALLERY, GalleryArt::PLAYLIST_BACKGROUND, GalleryArt::PATTERN)
                .get());
-  title = Text::createWithFontAndString(MenuArt::BIG_FONT, "Title");
+  // Blank until the collection's "_title" video names it: a collection
+  // without one shows no title.
+  title = Text::createWithFontAndString(MenuArt::BIG_FONT, "");
   if (title) {
     title->setAlignment(HCENTER);
     title->parentAnchor = HCENTER | TOP;

@@ -9,7 +9,7 @@
 #include "tillerkit/visual/font/Text.h"
 
 // The view of one collection: its title (from its "_title" control video,
-// else "Title") over the column of its cartoons, and a back button.
+// else none) over the column of its cartoons, and a back button.
 class PlaylistView : public View {
 public:
   PlaylistView(Playlist* playlist, EpisodeContainerDelegate* containerDelegate);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/hints/GestureRepeater.h"
 #include "classes/hints/LevelHint.h"
 #include "classes/level/GameSceneOwner.h"
 
@@ -29,16 +30,14 @@ public:
   bool frame();
 
   int touchesReplayed() const { return touchesReplayed_; }
-  int gesturesRepeated() const { return gesturesRepeated_; }
+  int gesturesRepeated() const { return repeater_.gesturesRepeated(); }
+  const GestureRepeater& repeater() const { return repeater_; }
 
 private:
   void replay(DynamicArray* touches);
-  // A tap is repeated by a touch-down on the finger; a swipe by a finger
-  // that comes to it from aside and leaves it.
-  void repeatShownGesture();
 
   GameScene* scene_;
   LevelHint* hint_;
+  GestureRepeater repeater_;
   int touchesReplayed_ = 0;
-  int gesturesRepeated_ = 0;
 };

@@ -109,6 +109,23 @@ bool LevelHint::loadFrom(const std::string& touchPath, const std::string& candyP
 
 namespace {
 
+// "x.dat" -> "x_candy.dat" when that file is there, else "".
+std::string besideFile(const std::string& touchPath, const std::string& suffix) {
+  std::filesystem::path path(touchPath);
+  path.replace_filename(path.stem().string() + suffix + path.extension().string());
+  std::error_code error;
+  return std::filesystem::exists(path, error) ? path.string() : "";
+}
+
+}  // namespace
+
+bool LevelHint::loadFromTouchFile(const std::string& touchPath) {
+  return loadFrom(touchPath, besideFile(touchPath, kCandySuffix),
+                  besideFile(touchPath, kLampSuffix));
+}
+
+namespace {
+
 // A failed write leaves the previous file as it was.
 bool writeFile(const std::string& path, const std::string& bytes) {
   std::string error = bytes.empty() ? "nothing to write" : "";

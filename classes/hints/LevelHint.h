@@ -51,6 +51,10 @@ public:
   // instead of the level's own files. Whether the touch file was read.
   bool loadFrom(const std::string& touchPath, const std::string& candyPath,
                 const std::string& lampPath);
+  // Reads a touch file ("x.dat") and the candy and lamp files beside it
+  // ("x_candy.dat", "x_lamp.dat") when they are there. Whether the touch
+  // file was read.
+  bool loadFromTouchFile(const std::string& touchPath);
   // Writes the recorded files (candy and lamp only when recorded); each file
   // is replaced whole or, when writing fails, kept and the failure reported.
   // Whether every file was written.

@@ -58,7 +58,17 @@ void GameController::activate() {
 
 void GameController::initGameView() {
   setPaused(false);
+  if (!launchReplay_) {
+    const GameRoot& root = GameRoot::current();
+    launchReplay_ = LaunchReplay::requested(root.getPack(), root.getLevel());
+    if (launchReplay_) playHint_ = true;
+  }
   levelFirstStart();
+}
+
+void GameController::update() {
+  if (launchReplay_) launchReplay_->frame(gameScene);
+  ViewController::update();
 }
 
 void GameController::deactivate() {
@@ -73,7 +83,11 @@ void GameController::levelStarted() {
   const GameRoot& root = GameRoot::current();
   KVBPreferences::setLastPackAndLevel(packAndLevel("%d-%d"));
   setBoxCloseHandled(false);
-  if (!recordHint_) hints_.loadHint(root.getPack(), root.getLevel());
+  if (launchReplay_) {
+    hints_.useHint(launchReplay_->hint());
+  } else if (!recordHint_) {
+    hints_.loadHint(root.getPack(), root.getLevel());
+  }
   gameScene->updateHintCurtains();
 }
 
@@ -187,12 +201,14 @@ void GameController::gameWon() {
   }
   candyMagnetButtonDeactive();
   restart_active_magnet = false;
+  if (launchReplay_) launchReplay_->finish(gameScene, true);
   levelWon();
   playHint_ = false;
   CloudSupport::updateInBackground();
 }
 
 void GameController::gameLost() {
+  if (launchReplay_) launchReplay_->finish(gameScene, false);
   levelLost();
   playHint_ = false;
   recordHint_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "classes/level/GameScene.h"
@@ -8,6 +9,7 @@
 #include "classes/play/BoxOpenClose.h"
 #include "classes/play/BoxOpenCloseDelegate.h"
 #include "classes/play/FingerSlots.h"
+#include "classes/play/LaunchReplay.h"
 #include "classes/play/LevelBanners.h"
 #include "classes/play/LevelHintSeam.h"
 #include "classes/progress/KVBPreferences.h"
@@ -95,6 +97,8 @@ public:
   // --- Life cycle (GameController.cpp) ---
   void activate() override;
   void deactivate() override;
+  // The frame: a command-line replay repeats its shown gesture first.
+  void update() override;
   void initGameView();
   void levelStarted();
   void levelFirstStart();
@@ -285,4 +289,5 @@ private:
   LevelBanners banners_{*this};
   bool playHint_ = false;
   bool recordHint_ = false;
+  std::unique_ptr<LaunchReplay> launchReplay_;  // the command line's --replay, or null
 };

@@ -14,6 +14,8 @@ public:
 
   // The level's solution, kept for replay.
   void loadHint(int pack, int level);
+  // Holds a solution loaded elsewhere (borrowed for as long as it is held).
+  void useHint(const Ref<LevelHint>& hint) { hint_ = hint; }
   // A new recording of the level (candy and lamp positions when asked).
   void startRecording(int pack, int level, bool candy, bool lamp);
   // One touch of the recording: position, finger index, type (0 began,

@@ -176,7 +176,8 @@ void LevelResultPanel::addButtons(ButtonDelegate* buttons) {
     placeAt(button.get(), row.mark);
     if (row.id == kButtonNext) {
       button->setName("next button");
-      // The pressed look shows at 5.0-5.3 s and 6.3-6.6 s.
+      // The pressed look shows at 5.0-5.3 s and 6.3-6.6 s (an element
+      // action's flag is its sub-parameter).
       Ref<Timeline> nudge = Timeline::createWithMaxKeyFramesOnTrack(5);
       BaseElement* pressed = button->getChild(1);
       const struct {
@@ -185,7 +186,7 @@ void LevelResultPanel::addButtons(ButtonDelegate* buttons) {
       } steps[] = {{0, 0}, {5.0f, 1}, {0.3f, 0}, {1.0f, 1}, {0.3f, 0}};
       for (const auto& step : steps) {
         nudge->addKeyFrame(
-            makeSingleAction(step.offset, pressed, ACTION_SET_VISIBLE, step.shown, 0));
+            makeSingleAction(step.offset, pressed, ACTION_SET_VISIBLE, 0, step.shown));
       }
       button->addTimelineWithID(nudge.get(), 2);
     }

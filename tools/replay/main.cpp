@@ -43,12 +43,11 @@
 namespace {
 
 constexpr int kBadInput = 2;
-constexpr float kDefaultSeconds = 60;
 
 struct Arguments {
   std::string device = "phone";
   std::string resources;
-  float seconds = kDefaultSeconds;
+  float seconds = GestureRepeater::kTimeLimit;
   int box = 0;  // from 0
   int level = 0;
   std::string file;
@@ -123,13 +122,6 @@ public:
   bool lost = false;
 };
 
-// "x.dat" -> "x_candy.dat" when that file is there, else "".
-std::string besideFile(const std::string& touchFile, const std::string& suffix) {
-  std::filesystem::path path(touchFile);
-  path.replace_filename(path.stem().string() + suffix + path.extension().string());
-  return std::filesystem::exists(path) ? path.string() : "";
-}
-
 Ref<XMLNode> readLevel(int box, int level, std::string& problem) {
   const std::string name = LevelFile::nameForPackLevel(box, level);
   std::ifstream file(ResourceMgr::resourceFolder() + "/" + name);
@@ -155,7 +147,7 @@ void loadPacks(int box) {
 
 int replay(const Arguments& a) {
   LevelHint hint(a.level, a.box);
-  if (!hint.loadFrom(a.file, besideFile(a.file, "_candy"), besideFile(a.file, "_lamp"))) {
+  if (!hint.loadFromTouchFile(a.file)) {
     std::fprintf(stderr, "gulpo-replay: %s is not a readable hint file\n", a.file.c_str());
     return kBadInput;
   }
@@ -181,8 +173,8 @@ int replay(const Arguments& a) {
   while (!outcome.won && !outcome.lost && scene->frameNumber < lastFrame) replayer.frame();
   GameRoot::install(nullptr);
   const char* what = outcome.won ? "won" : outcome.lost ? "lost" : "not won";
-  std::printf("level %d-%d %s at frame %d (%d gestures repeated)\n", a.box + 1, a.level + 1, what,
-              scene->frameNumber, replayer.gesturesRepeated());
+  std::printf("%s\n",
+              replayer.repeater().outcome(a.box, a.level, what, scene->frameNumber).c_str());
   return outcome.won ? 0 : 1;
 }
 

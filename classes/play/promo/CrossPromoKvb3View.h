@@ -216,6 +216,9 @@ public:
   bool _alertClose = true;
 
 private:
+  // CrossPromoKvb3ViewTeaser.cpp: a few sparkles where the flying letter is.
+  void sparkleAlongFlight(float x, float y);
+
   // CrossPromoKvb3View.cpp
   void takeWinOver(bool teaser);
   void askForText(int message, int placeholder, AlertKeyboard keyboard);

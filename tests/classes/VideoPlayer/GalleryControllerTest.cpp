@@ -278,4 +278,18 @@ TEST_F(GalleryTest, ThePlatformsPlaylistsFillTheTabsWithTheirPictures) {
   EXPECT_EQ(Preferences::sharedGetIntForKey(GalleryController::kTimesShownKey), 2);
 }
 
+// A collection without its "_title" control video shows no title rather
+// than a word standing in for one.
+TEST_F(GalleryTest, ACollectionWithoutATitleVideoShowsNoTitle) {
+  ASSERT_NE(openGallery(), nullptr);
+  const std::vector<Ref<Video>> videos{create<Video>(PlistValue::Dictionary{
+      {"id", PlistValue(std::string("7"))}, {"name", PlistValue(std::string("Episode"))}})};
+  Ref<Playlist> playlist =
+      create<Playlist>(PlistValue::Dictionary{{"id", PlistValue(std::string("3"))}}, videos);
+  Ref<PlaylistView> view = create<PlaylistView>(playlist.get(), nullptr);
+  ASSERT_TRUE(view->title);
+  EXPECT_EQ(view->title->getString().value_or("(none)"), "");
+  EXPECT_EQ(view->container->tiles().size(), 1u);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// gulpo-replay, the headless replay of a hint file: a recorded winning play
-// of a shipped level replays to the win; a play that does not win, and a
-// file that is no hint, say so in the exit status.
+// gulpo-replay and the game's --replay, the headless replays of a hint file:
+// a recorded winning play of a shipped level replays to the win; a play that
+// does not win, and a file that is no hint, say so in the exit status.
 
 #include <sys/wait.h>
 
@@ -21,15 +21,20 @@ const std::string kTool = GULPO_REPLAY_BINARY;
 #else
 const std::string kTool;
 #endif
+#ifdef GULPO_BINARY
+const std::string kGame = GULPO_BINARY;
+#else
+const std::string kGame;
+#endif
 
 struct ToolRun {
   int status = -1;
   std::string output;
 };
 
-ToolRun runTool(const std::string& args) {
+ToolRun runCommand(const std::string& command) {
   ToolRun run;
-  FILE* pipe = popen(("'" + kTool + "' " + args + " 2>&1").c_str(), "r");
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
@@ -38,10 +43,19 @@ ToolRun runTool(const std::string& args) {
   return run;
 }
 
+ToolRun runTool(const std::string& args) { return runCommand("'" + kTool + "' " + args); }
+
+// The game headless on the phone (where the hints are recorded) at the
+// fixed step, its data in `dataDir`.
+ToolRun runGame(const std::string& dataDir, const std::string& args) {
+  return runCommand("env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + kGame +
+                    "' --device phone --data-dir '" + dataDir + "' --fixed-step " + args);
+}
+
 class ReplayToolTest : public GameSceneTest {
 protected:
   void SetUp() override {
-    if (kTool.empty()) GTEST_SKIP() << "built without the replay tool";
+    if (kTool.empty() || kGame.empty()) GTEST_SKIP() << "built without the replay tool or game";
     launchScene();
   }
 
@@ -92,6 +106,27 @@ TEST_F(ReplayToolTest, APlayThatDoesNotWinOrABrokenFileFails) {
   EXPECT_EQ(runTool("1 1 '" + broken + "'").status, 2);
   EXPECT_EQ(runTool("1 99 '" + recordFirstLevel(0.5f) + "'").status, 2) << "no such level";
   EXPECT_EQ(runTool("1 1").status, 2);
+}
+
+// The game itself plays the file on its level screen, from the menu's
+// opening of the level on.
+TEST_F(ReplayToolTest, TheGameReplaysAHintFileInItsLevel) {
+  const std::string data = levelFiles.file("data");
+  const ToolRun won = runGame(data, "--level 1 1 --replay '" + recordFirstLevel(0.5f) + "'");
+  EXPECT_EQ(won.status, 0) << won.output;
+  EXPECT_NE(won.output.find("level 1-1 won at frame"), std::string::npos) << won.output;
+  EXPECT_NE(won.output.find("(1 gestures repeated)"), std::string::npos) << won.output;
+  const ToolRun idle =
+      runGame(data, "--frames 900 --level 1 1 --replay '" + recordFirstLevel(-1) + "'");
+  EXPECT_EQ(idle.status, 1) << idle.output;
+  EXPECT_NE(idle.output.find("level 1-1 not won at frame"), std::string::npos) << idle.output;
+  EXPECT_EQ(
+      runGame(data, "--frames 5 --level 1 1 --replay '" + recordFirstLevel(0.5f) + "'").status, 1)
+      << "stopped before the level";
+  const std::string broken = levelFiles.file("broken.dat");
+  std::ofstream(broken) << "bplist00 and nothing more";
+  EXPECT_EQ(runGame(data, "--level 1 1 --replay '" + broken + "'").status, 2);
+  EXPECT_EQ(runGame(data, "--replay '" + broken + "'").status, 2) << "no level to play in";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every text of the menu screens fits the room its screen gives it, in every
-// language the game ships, at both device scales: a button's label (after
+// language the game ships, at both device scales and on the tablet: a button's label (after
 // the button has scaled it down to fit, as far as it may) stays on the
 // button, a wrapped text's lines stay within its width, and nothing is wider
 // than the screen.
@@ -94,6 +94,8 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
     Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
     menu->changeLang();
     for (int viewID : kViews) {
+      // The album is built when it opens.
+      if (viewID == MENU_VIEW_DRAWINGS) menu->showView(viewID);
       BaseElement* view = menu->getView(viewID);
       ASSERT_NE(view, nullptr) << viewID;
       layOut(*view);
@@ -102,6 +104,6 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, MenuTextsFitTest, ::testing::Values("phone", "retina"));
+INSTANTIATE_TEST_SUITE_P(Devices, MenuTextsFitTest, ::testing::Values("phone", "retina", "tablet"));
 
 }  // namespace

@@ -105,6 +105,24 @@ TEST_F(LevelResultPanelTest, AfterABoosterOnlyTheBoosterLineShows) {
   EXPECT_FALSE(panel->stamp->isEnabled());
 }
 
+// The next button nudges the player: its pressed look flashes twice.
+TEST_F(LevelResultPanelTest, TheNextButtonFlashesItsPressedLook) {
+  BaseElement* next = panel->getChildWithName("next button");
+  ASSERT_NE(next, nullptr);
+  BaseElement* pressed = next->getChild(1);
+  next->playTimeline(2);
+  const struct {
+    float at;  // seconds after the start
+    bool shown;
+  } rows[] = {{0.1f, false}, {5.1f, true}, {5.4f, false}, {6.4f, true}, {6.7f, false}};
+  float now = 0;
+  for (const auto& row : rows) {
+    next->update(row.at - now);
+    now = row.at;
+    EXPECT_EQ(pressed->visible, row.shown) << row.at << " s";
+  }
+}
+
 TEST(LevelResultPanelTime, ShowsMinutesAndSecondsRounded) {
   const struct {
     float seconds;

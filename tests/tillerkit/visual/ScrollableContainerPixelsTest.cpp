@@ -44,7 +44,9 @@ TEST_F(ScrollableContainerPixelsTest, ContentIsClippedToTheViewportAndFollowsThe
   EXPECT_EQ(s->container->x, -24.4f);
 }
 
-TEST_F(ScrollableContainerPixelsTest, ChildOutsideTheViewportIsSkippedButKeepsItsPlace) {
+// A child is judged where it is in the frame being drawn: from the first
+// frame on, and at once after a scroll.
+TEST_F(ScrollableContainerPixelsTest, OnlyChildrenInTheViewportAreDrawnFromTheFirstFrame) {
   Ref<ScrollableContainer> s = create<ScrollableContainer>(32.0f, 32.0f, 256.0f, 32.0f);
   std::vector<std::string> log;
   Ref<ElementProbe> inside = create<ElementProbe>(&log, "inside");
@@ -54,17 +56,15 @@ TEST_F(ScrollableContainerPixelsTest, ChildOutsideTheViewportIsSkippedButKeepsIt
   outside->setPosition(Vector{100, 0});
   s->addChild(inside);
   s->addChild(outside);
-  s->draw();  // places both: the test reads the place of the frame before
-  log.clear();
   s->draw();
   EXPECT_EQ(log, std::vector<std::string>{"draw inside"});
   EXPECT_EQ(outside->drawX, 100);
 
+  log.clear();
   s->setScroll(Vector{90, 0});
-  s->draw();  // the skipped child's place moved with the content
-  EXPECT_EQ(outside->drawX, 10);
   s->draw();
-  EXPECT_EQ(log.back(), "draw outside");
+  EXPECT_EQ(outside->drawX, 10);
+  EXPECT_EQ(log, std::vector<std::string>{"draw outside"});
 }
 
 TEST_F(ScrollableContainerPixelsTest, ScrollbarKnobShowsTheScrollAndTheVisibleShare) {

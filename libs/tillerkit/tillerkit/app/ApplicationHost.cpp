@@ -59,7 +59,7 @@ int ApplicationHost::run(Application& app) {
   }
   const bool written = writeScreenshot();
   terminate();
-  return written ? 0 : 1;
+  return written ? exitStatus_ : 1;
 }
 
 bool ApplicationHost::openWindow() {

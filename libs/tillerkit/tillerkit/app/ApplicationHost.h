@@ -47,7 +47,7 @@ public:
   // count of the options is reached, the screenshot the options ask for, and
   // termination. Answers the exit status: 0, or 1 when the launch failed (the
   // reason is printed on standard error) or the screenshot could not be
-  // written.
+  // written; else the status the application ended the run with.
   int run(Application& app);
 
   // --- The parts of run ---
@@ -104,6 +104,13 @@ public:
   // Typed text and its editing keys go to the text field that has the focus.
   void textTyped(const std::string& utf8) override;
   void keyPressed(WindowKey key) override;
+  // The application ends the run after this frame with this exit status.
+  void finishRun(int status) {
+    exitStatus_ = status;
+    quit_ = true;
+  }
+  // The status a run ends with unless something fails (0 at first).
+  void setExitStatus(int status) { exitStatus_ = status; }
 
 private:
   void advanceClock();
@@ -121,6 +128,7 @@ private:
   long long refreshes_ = 0;  // refreshes the clock has moved by
   Application* app_ = nullptr;
   bool quit_ = false;
+  int exitStatus_ = 0;
   int frames_ = 0;
   std::string launchError_;
   bool statusBarHidden_ = false;

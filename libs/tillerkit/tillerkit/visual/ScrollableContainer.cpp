@@ -235,8 +235,9 @@ void ScrollableContainer::postDraw() {
   }
 }
 
-// Children outside the viewport are not drawn, but their position is kept
-// current: the next frame's test reads it.
+// Each child is placed before the viewport test, so that the test reads
+// where it is this frame (on its first frame too); children outside the
+// viewport are not drawn.
 void ScrollableContainer::drawVisibleChilds() {
   DynamicArray* content = container->getChilds();
   const int n = content->count();
@@ -246,13 +247,12 @@ void ScrollableContainer::drawVisibleChilds() {
     if (!child) {
       continue;
     }
+    calculateTopLeft(child);
     const bool touchesViewport =
         child->drawX <= drawX + width && child->drawX + child->width >= drawX &&
         child->drawY <= drawY + height && child->drawY + child->height >= drawY;
     if (child->visible && touchesViewport) {
       child->draw();
-    } else {
-      calculateTopLeft(child);
     }
   }
 }

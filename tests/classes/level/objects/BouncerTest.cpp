@@ -59,6 +59,7 @@ TEST_F(BouncerTest, ABeltMoveKeepsThePreviousPositionUnlessTooSmall) {
 TEST_F(BouncerTest, ABounceFlipsThroughFiveFramesAndBack) {
   launch();
   Ref<Bouncer> bouncer = Bouncer::createWithPosXYWidthAngle(100, 200, 2, 0);
+  EXPECT_EQ(bouncer->getDrawQuad(), 0) << "at rest before any bounce";
   bouncer->playTimeline(0);
   step(*bouncer, 9, 0.02f);  // 0.18 s: the fifth frame
   EXPECT_EQ(bouncer->getDrawQuad(), 4);

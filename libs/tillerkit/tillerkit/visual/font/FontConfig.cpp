@@ -5,10 +5,10 @@
 
 namespace {
 
-// 1 on the base device class, 2 with one of the flags, 4 with both.
-float deviceClassScale() {
-  return static_cast<float>((IS_RETINA ? 2 : 1) * (IS_IPAD ? 2 : 1));
-}
+// The scale of the bitmap fonts the run-time letters stand beside: their
+// double-size files come with the retina flag alone (a tablet without it
+// shows the base files, magnified with the rest of the screen).
+float bitmapFontScale() { return IS_RETINA ? 2.0f : 1.0f; }
 
 void setBigFont(FontConfig& c, float s) {
   c.fontSize = 26 * s;
@@ -44,7 +44,7 @@ void setSmallFont(FontConfig& c, float s) {
 
 Ref<FontConfig> FontConfig::getConfig(int fontID) {
   Ref<FontConfig> config = create<FontConfig>();
-  const float s = deviceClassScale();
+  const float s = bitmapFontScale();
   if (fontID == 0) {
     setBigFont(*config, s);
   } else if (fontID == 1) {

@@ -8,9 +8,9 @@
 
 class FontFaceChain;
 
-// How a run-time font id renders its glyphs, for the device class of the
-// device flags (IS_RETINA, IS_IPAD): base (neither), double (one of them) or
-// quadruple (both).
+// How a run-time font id renders its glyphs, at the scale of the bitmap
+// fonts beside them: base, or double with the retina flag (IS_RETINA), on a
+// tablet as on a phone.
 class FontConfig : public Object {
 public:
   // The settings of font id 0 (the big font: white letters with a black
