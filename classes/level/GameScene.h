@@ -521,6 +521,9 @@ public:
   std::array<RGBAColor, 2> hintFingerCutColor{};
   bool pauseReplay = false;
 
+  // How far down the level's elements were moved (the tall screen's offset; 0 elsewhere).
+  float verticalOffset() const { return verticalOffset_; }
+
 private:
   // Builder steps (GameSceneBuilder.cpp).
   void resetLevelState();

@@ -3,27 +3,25 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "TouchGesture.h"
 #include "TouchGestures.h"
 #include "classes/app/GameSoundApp.h"
+#include "classes/hints/HintReplayer.h"
+#include "classes/hints/LevelHint.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
 #include "classes/level/mechanisms/Ghost.h"
 #include "classes/level/mechanisms/Lantern.h"
-#include "classes/level/mechanisms/SteamTube.h"
 #include "classes/level/mechanisms/Transporter.h"
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/Bouncer.h"
 #include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Grab.h"
-#include "classes/level/objects/Pump.h"
 #include "classes/level/objects/Rocket.h"
 #include "classes/level/objects/Spikes.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/GameRoot.h"
 #include "platform/Random.h"
 #include "tillerkit/app/LaunchedApp.h"
-#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/base/XMLDocument.h"
 
 // Holds the level document as the root controller does and hears the
@@ -56,23 +54,6 @@ constexpr Vector kNowhere{-10000, -10000};
 
 // The seed of the process's random source at every build.
 constexpr uint32_t kPlaySeed = 7;
-
-// A short stroke across the middle part of the hook's rope, as a swipe
-// would make; nothing when the hook holds no whole rope.
-void cutRope(GameScene& scene, int hook) {
-  Grab* grab = scene.bungees->objectAs<Grab>(hook);
-  if (grab == nullptr || !grab->zovi || grab->zovi->cut != -1) return;
-  const auto& parts = grab->zovi->parts;
-  if (parts.size() < 2) return;
-  const size_t middle = std::max<size_t>(parts.size() / 2, 1) - 1;
-  const Vector a = parts[middle]->pos;
-  const Vector b = parts[middle + 1]->pos;
-  const Vector centre = vectMult(vectAdd(a, b), 0.5f);
-  Vector across{-(b.y - a.y), b.x - a.x};
-  const float length = vectLength(across);
-  across = length > 0 ? vectMult(across, 2 / length) : Vector{2, 0};
-  scene.cutWithLine(vectSub(centre, across), vectAdd(centre, across));
-}
 
 bool bouncing(const GameScene& scene) {
   for (Object* object : *scene.bouncers) {
@@ -137,53 +118,6 @@ ActionSpace spaceOf(const GameScene& scene) {
   return space;
 }
 
-// Starts a drag's gesture on the next finger: its first touch comes at once.
-void startGesture(GameScene& scene, const LevelAction& action, std::vector<TouchGesture>& gestures,
-                  int& fingers) {
-  std::optional<TouchGesture> gesture = TouchGesture::forAction(scene, action, fingers % 5);
-  if (!gesture) return;
-  ++fingers;
-  gestures.push_back(*gesture);
-}
-
-// A finger's tap at a level point: down and up at once, at the screen point
-// the camera shows it at, as the player's finger would.
-void tapAt(GameScene& scene, Vector levelPoint) {
-  const Vector screen = vectSub(levelPoint, scene.camera->pos);
-  scene.touchDown(screen.x, screen.y, 0);
-  scene.touchUp(screen.x, screen.y, 0);
-}
-
-// A tap on the ghost, the tube's valve or the lantern of that index; nothing
-// when the level has no such object.
-void tapObject(GameScene& scene, const LevelAction& action) {
-  if (action.kind == LevelAction::Kind::Ghost) {
-    if (auto* ghost = scene.ghosts->objectAs<Ghost>(action.index)) tapAt(scene, ghost->position());
-  } else if (action.kind == LevelAction::Kind::Tube) {
-    if (auto* tube = scene.tubes->objectAs<SteamTube>(action.index))
-      tapAt(scene, tube->valvePoint());
-  } else if (auto* lantern = Lantern::getAllLanterns()->objectAs<Lantern>(action.index)) {
-    tapAt(scene, Vector{lantern->x, lantern->y});
-  }
-}
-
-void perform(GameScene& scene, const LevelAction& action) {
-  switch (action.kind) {
-    case LevelAction::Kind::Cut: cutRope(scene, action.index); break;
-    case LevelAction::Kind::Pop:
-      if (scene.candyBubble != nullptr) scene.popBubble(scene.candyBubble);
-      break;
-    case LevelAction::Kind::Pump:
-      if (Pump* pump = scene.pumps->objectAs<Pump>(action.index)) pump->pumpTouchTimer = 0.05f;
-      break;
-    case LevelAction::Kind::Ghost:
-    case LevelAction::Kind::Tube:
-    case LevelAction::Kind::Lantern: tapObject(scene, action); break;
-    // Made of touches over several frames: the gestures play them.
-    default: break;
-  }
-}
-
 void noteTappedObjects(const GameScene& scene, PlayResult& result) {
   if (result.ghostFrame < 0 && ghostActs(scene)) result.ghostFrame = result.frames;
   if (result.steamFrame < 0 && scene.candySteamedSteps > 0) result.steamFrame = result.frames;
@@ -229,13 +163,13 @@ void addGestureTargets(const GameScene& scene, ActionSpace& space) {
 
 }  // namespace
 
-LevelPlayer::LevelPlayer(const std::string& resourceFolder)
+LevelPlayer::LevelPlayer(const std::string& resourceFolder, const std::string& device)
     : root_(std::make_unique<LevelPlayerRoot>()) {
   // Headless: no window and no sound device.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
   ResourceMgr::setResourceFolder(resourceFolder);
-  app_ = std::make_unique<LaunchedApp>("phone", create<GameSoundApp>());
+  app_ = std::make_unique<LaunchedApp>(device.c_str(), create<GameSoundApp>());
   if (!app_->ready()) return;
   ResourceMgr* resources = Application::sharedResourceMgr();
   resources->initLoading();
@@ -268,41 +202,47 @@ void LevelPlayer::setBox(int box) {
 
 std::string LevelPlayer::error() const { return app_ ? app_->error() : "not launched"; }
 
-PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<LevelAction>& actions,
-                             bool keepPath) {
-  PlayResult result;
+Ref<GameScene> LevelPlayer::makeScene(const std::string& levelText) {
   Ref<XMLDocument> document = create<XMLDocument>();
   document->parseData(levelText);
   root_->map = document->root();
   root_->won = root_->lost = 0;
-  if (!ready() || !root_->map) return result;
-  Random::shared().seed(kPlaySeed);
+  if (!ready() || !root_->map) return nullptr;
   Ref<GameScene> scene = create<GameScene>();
   scene->setGameSceneDelegate(root_.get());
-  scene->show();
-  if (!scene->candy || !scene->target) return result;
+  return scene;
+}
+
+bool LevelPlayer::show(GameScene& scene, PlayResult& result) {
+  Random::shared().seed(kPlaySeed);
+  scene.show();
+  if (!scene.candy || !scene.target) return false;
   result.built = true;
-  result.space = spaceOf(*scene);
-  addGestureTargets(*scene, result.space);
+  result.space = spaceOf(scene);
+  addGestureTargets(scene, result.space);
+  return true;
+}
+
+void LevelPlayer::finish(const GameScene& scene, PlayResult& result) {
+  result.won = root_->won > 0;
+  result.lost = root_->lost > 0 && !result.won;
+  result.stars = scene.starsCollected;
+  root_->map = nullptr;
+}
+
+PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<LevelAction>& actions,
+                             bool keepPath) {
+  PlayResult result;
+  Ref<GameScene> scene = makeScene(levelText);
+  if (!scene || !show(*scene, result)) return result;
   TouchGestures handWork;
   const int lastFrame = actions.empty() ? 0 : actions.back().frame;
   const int end = std::min(lastFrame + kSettleFrames, kMostFrames);
   const bool halves = scene->twoParts != 2;
   size_t next = 0;
-  std::vector<TouchGesture> gestures;
-  int fingers = 0;
   while (result.frames < end && root_->won == 0 && root_->lost == 0) {
     for (; next < actions.size() && actions[next].frame <= result.frames; ++next) {
-      if (TouchGestures::isGesture(actions[next].kind)) {
-        handWork.start(*scene, actions[next]);
-      } else {
-        startGesture(*scene, actions[next], gestures, fingers);
-        perform(*scene, actions[next]);
-      }
-    }
-    for (size_t i = gestures.size(); i-- > 0;) {
-      if (!gestures[i].step(*scene))
-        gestures.erase(gestures.begin() + static_cast<std::ptrdiff_t>(i));
+      if (TouchGestures::isGesture(actions[next].kind)) handWork.start(*scene, actions[next]);
     }
     handWork.deliver(*scene, result.frames);
     scene->update(GameScene::STEP);
@@ -320,9 +260,31 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
     if (keepPath) result.path.push_back(scene->noCandy ? kNowhere : scene->candy->matPoint->pos);
     ++result.frames;
   }
-  result.won = root_->won > 0;
-  result.lost = root_->lost > 0 && !result.won;
-  result.stars = scene->starsCollected;
-  root_->map = nullptr;
+  result.touches = handWork.records();
+  finish(*scene, result);
+  return result;
+}
+
+PlayResult LevelPlayer::replay(const std::string& levelText, LevelHint& hint) {
+  PlayResult result;
+  const int lastTouch =
+      hint.touches().empty() ? 0 : static_cast<int>(hint.touches().back()->time / GameScene::STEP);
+  const int end = std::min(lastTouch + kSettleFrames, kMostFrames);
+  Ref<GameScene> scene = makeScene(levelText);
+  if (!scene) return result;
+  // The replayer is the scene's level controller while the hint plays.
+  HintReplayer replayer(scene.get(), &hint);
+  scene->gameController = &replayer;
+  if (!show(*scene, result)) {
+    scene->gameController = nullptr;
+    return result;
+  }
+  while (result.frames < end && root_->won == 0 && root_->lost == 0) {
+    replayer.frame();
+    if (scene->spiderTookCandy) ++root_->lost;
+    ++result.frames;
+  }
+  scene->gameController = nullptr;
+  finish(*scene, result);
   return result;
 }

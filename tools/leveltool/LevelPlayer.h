@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "LevelAction.h"
+#include "classes/level/TouchRecord.h"
 #include "tillerkit/base/FrameworkTypes.h"
+#include "tillerkit/base/Object.h"
 
+class GameScene;
 class LaunchedApp;
+class LevelHint;
 class LevelPlayerRoot;
 
 // What a level offers the player: its hooks (cut), bubbles (pop) and pumps
@@ -56,10 +60,13 @@ struct PlayResult {
   // The whole candy's point at every frame, when asked for; far off the map
   // while it is not in play (before the halves join, after it is lost).
   std::vector<Vector> path;
+  // The touches the play handed the scene, as a hint records them.
+  std::vector<Ref<TouchRecord>> touches;
 };
 
 // Plays level texts headless in the real level scene at the fixed step, on
-// the plain phone profile, with a list of actions. The game is launched once
+// a device profile (the plain phone unless told), with a list of actions or
+// a recorded hint. The game is launched once
 // (offscreen video, silent sound) and every play builds a new scene, with the
 // process's random source seeded the same way, so a play is repeatable.
 // Only one player may exist at a time: the scene uses process-wide state.
@@ -69,7 +76,7 @@ public:
   static constexpr int kSettleFrames = 375;
   static constexpr int kMostFrames = 2000;
 
-  explicit LevelPlayer(const std::string& resourceFolder);
+  explicit LevelPlayer(const std::string& resourceFolder, const std::string& device = "phone");
   ~LevelPlayer();
   LevelPlayer(const LevelPlayer&) = delete;
   LevelPlayer& operator=(const LevelPlayer&) = delete;
@@ -81,8 +88,18 @@ public:
 
   PlayResult play(const std::string& levelText, const std::vector<LevelAction>& actions,
                   bool keepPath = false);
+  // Plays the hint through the level screen's replay (a hint replayer owns
+  // the scene and repeats every gesture its fingers show).
+  PlayResult replay(const std::string& levelText, LevelHint& hint);
 
 private:
+  // A scene for the level, not built yet; null when the text is no level.
+  Ref<GameScene> makeScene(const std::string& levelText);
+  // Builds the level in the scene as every play starts; false when it has
+  // no candy or creature.
+  bool show(GameScene& scene, PlayResult& result);
+  void finish(const GameScene& scene, PlayResult& result);
+
   std::unique_ptr<LaunchedApp> app_;
   std::unique_ptr<LevelPlayerRoot> root_;
 };

@@ -3,11 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "classes/level/GameScene.h"
+#include "classes/level/mechanisms/Ghost.h"
+#include "classes/level/mechanisms/Lantern.h"
+#include "classes/level/mechanisms/RotatedCircle.h"
+#include "classes/level/mechanisms/SteamTube.h"
+#include "classes/level/mechanisms/Transporter.h"
 #include "classes/level/objects/BindableGameObject.h"
+#include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Grab.h"
+#include "classes/level/objects/Pump.h"
 #include "classes/level/objects/Spikes.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/ToggleButton.h"
 
 namespace {
@@ -20,9 +32,148 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 // plain phone the tool plays on.
 constexpr int kWheelStep = 2;
 
+float scale() { return static_cast<float>(deviceScale()); }
+
 // A tap: down, and up again a frame later where it went down.
 std::vector<Touch> tapAt(Vector point, int frame, int finger) {
   return {{Phase::Down, frame, finger, point}, {Phase::Up, frame + 1, finger, point}};
+}
+
+// Whether the stroke crosses the rope of another hook than `hook`.
+bool crossesOtherRope(const GameScene& scene, int hook, Vector from, Vector to) {
+  for (int i = 0; i < scene.bungees->count(); ++i) {
+    const Grab* other = scene.bungees->objectAs<Grab>(i);
+    if (i == hook || other == nullptr || !other->zovi || other->zovi->cut != -1) continue;
+    const auto& parts = other->zovi->parts;
+    for (size_t k = 0; k + 1 < parts.size(); ++k) {
+      const Vector p = parts[k]->pos;
+      const Vector q = parts[k + 1]->pos;
+      if (lineSegmentsIntersect(from.x, from.y, to.x, to.y, p.x, p.y, q.x, q.y)) return true;
+    }
+  }
+  return false;
+}
+
+// A swipe across the hook's rope, perpendicular to it, as near its middle as
+// it can be without crossing another rope: down on one side and across to
+// the other in the action's frame (so the rope is cut before that step,
+// where it stands then), up a frame later; nothing when the hook holds no
+// whole rope.
+std::vector<Touch> cutSwipe(const GameScene& scene, const LevelAction& action, int finger) {
+  const Grab* grab = scene.bungees ? scene.bungees->objectAs<Grab>(action.index) : nullptr;
+  if (grab == nullptr || !grab->zovi || grab->zovi->cut != -1) return {};
+  const auto& parts = grab->zovi->parts;
+  if (parts.size() < 2) return {};
+  const float reach = TouchGestures::kCutReach * scale();
+  const auto strokeAt = [&](size_t segment) {
+    const Vector a = parts[segment]->pos;
+    const Vector b = parts[segment + 1]->pos;
+    const Vector centre = vectMult(vectAdd(a, b), 0.5f);
+    Vector across{-(b.y - a.y), b.x - a.x};
+    const float length = vectLength(across);
+    across = length > 0 ? vectMult(across, reach / length) : Vector{reach, 0};
+    return std::pair{vectSub(centre, across), vectAdd(centre, across)};
+  };
+  const size_t middle = std::max<size_t>(parts.size() / 2, 1) - 1;
+  auto [from, to] = strokeAt(middle);
+  for (size_t step = 0; step < parts.size(); ++step) {
+    const size_t below = middle >= step ? middle - step : parts.size();
+    const size_t above = middle + step;
+    for (const size_t segment : {below, above}) {
+      if (segment + 1 >= parts.size()) continue;
+      const auto stroke = strokeAt(segment);
+      if (crossesOtherRope(scene, action.index, stroke.first, stroke.second)) continue;
+      std::tie(from, to) = stroke;
+      step = parts.size();
+      break;
+    }
+  }
+  return {{Phase::Down, action.frame, finger, from},
+          {Phase::Move, action.frame, finger, to},
+          {Phase::Up, action.frame + 1, finger, to}};
+}
+
+// A tap on the candy while its bubble holds it.
+std::vector<Touch> popTap(const GameScene& scene, const LevelAction& action, int finger) {
+  if (scene.candyBubble == nullptr || !scene.candy || !scene.candy->matPoint) return {};
+  return tapAt(scene.candy->matPoint->pos, action.frame, finger);
+}
+
+// A tap on the pump, the ghost, the tube's valve or the lantern of that index.
+std::vector<Touch> objectTap(const GameScene& scene, const LevelAction& action, int finger) {
+  using Kind = LevelAction::Kind;
+  std::optional<Vector> at;
+  if (action.kind == Kind::Pump) {
+    if (auto* pump = scene.pumps ? scene.pumps->objectAs<Pump>(action.index) : nullptr)
+      at = Vector{pump->x, pump->y};
+  } else if (action.kind == Kind::Ghost) {
+    if (auto* ghost = scene.ghosts ? scene.ghosts->objectAs<Ghost>(action.index) : nullptr)
+      at = ghost->position();
+  } else if (action.kind == Kind::Tube) {
+    if (auto* tube = scene.tubes ? scene.tubes->objectAs<SteamTube>(action.index) : nullptr)
+      at = tube->valvePoint();
+  } else if (auto* lantern = Lantern::getAllLanterns()->objectAs<Lantern>(action.index)) {
+    at = Vector{lantern->x, lantern->y};
+  }
+  if (!at) return {};
+  return tapAt(*at, action.frame, finger);
+}
+
+// A drag along the level points `way`, one a frame from the action's frame:
+// down at the first, up at the last together with the last move.
+std::vector<Touch> dragAlong(const std::vector<Vector>& way, int frame, int finger) {
+  std::vector<Touch> touches;
+  for (size_t i = 0; i < way.size(); ++i) {
+    const int at = frame + static_cast<int>(i);
+    touches.push_back({i == 0 ? Phase::Down : Phase::Move, at, finger, way[i]});
+  }
+  if (way.size() > 1) touches.push_back({Phase::Up, touches.back().frame, finger, way.back()});
+  return touches;
+}
+
+// The points from `from` to `to`, one a frame, both ends included.
+std::vector<Vector> straightWay(Vector from, Vector to) {
+  std::vector<Vector> way;
+  for (int i = 0; i <= TouchGestures::kDragFrames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(TouchGestures::kDragFrames);
+    way.push_back(Vector{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+  }
+  return way;
+}
+
+// Down on the middle of the band, along it by the distance (towards its far end when positive).
+std::vector<Vector> beltWay(const GameScene& scene, const LevelAction& action) {
+  Transporter* belt =
+      scene.transporters ? scene.transporters->objectAs<Transporter>(action.index) : nullptr;
+  if (belt == nullptr || action.values.size() != 1) return {};
+  const float middle = belt->height / 2;
+  const float along = static_cast<float>(action.values[0]) * scale();
+  return straightWay(belt->vecToWorldSpace(Vector{0, middle}),
+                     belt->vecToWorldSpace(Vector{0, middle + along}));
+}
+
+// Down on the hook, then to the point.
+std::vector<Vector> helicopterWay(const GameScene& scene, const LevelAction& action) {
+  Grab* hook = scene.bungees ? scene.bungees->objectAs<Grab>(action.index) : nullptr;
+  if (hook == nullptr || !hook->helicopter || action.values.size() != 2) return {};
+  const Vector to{static_cast<float>(action.values[0]) * scale(),
+                  static_cast<float>(action.values[1]) * scale() + scene.verticalOffset()};
+  return straightWay(Vector{hook->x, hook->y}, to);
+}
+
+// Down on the right handle, round the centre by the angle.
+std::vector<Vector> discWay(const GameScene& scene, const LevelAction& action) {
+  RotatedCircle* disc =
+      scene.rotatedCircles ? scene.rotatedCircles->objectAs<RotatedCircle>(action.index) : nullptr;
+  if (disc == nullptr || action.values.size() != 1) return {};
+  const Vector centre = disc->position();
+  const double angle = static_cast<double>(action.values[0]) * kRadians;
+  const int frames = TouchGestures::kDragFrames;
+  std::vector<Vector> way;
+  for (int i = 0; i <= frames; ++i) {
+    way.push_back(vectRotateAround(disc->handle2, angle * i / frames, centre));
+  }
+  return way;
 }
 
 // Down on the hook, along its track to the place `value` base pixels from
@@ -30,13 +181,13 @@ std::vector<Touch> tapAt(Vector point, int frame, int finger) {
 std::vector<Touch> slide(const Grab& grab, const LevelAction& action, int finger) {
   if (grab.moveLength <= 0) return {};
   const float from = grab.moveVertical ? grab.y : grab.x;
-  const float to = std::clamp(grab.minMoveValue + static_cast<float>(action.values.at(0)),
+  const float to = std::clamp(grab.minMoveValue + static_cast<float>(action.values.at(0)) * scale(),
                               grab.minMoveValue, std::max(grab.minMoveValue, grab.maxMoveValue));
   const auto along = [&](float at) {
     return grab.moveVertical ? Vector{grab.x, at} : Vector{at, grab.y};
   };
-  const int moves =
-      std::max(1, static_cast<int>(std::ceil(std::abs(to - from) / TouchGestures::kDragStep)));
+  const int moves = std::max(
+      1, static_cast<int>(std::ceil(std::abs(to - from) / (TouchGestures::kDragStep * scale()))));
   std::vector<Touch> touches = {{Phase::Down, action.frame, finger, along(from)}};
   for (int i = 1; i <= moves; ++i) {
     const float at = from + (to - from) * static_cast<float>(i) / static_cast<float>(moves);
@@ -52,8 +203,9 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
   if (!grab.wheel) return {};
   const auto round = [&](double degrees) {
     const double angle = (degrees - 90) * kRadians;
-    return Vector{grab.x + static_cast<float>(TouchGestures::kTurnRadius * std::cos(angle)),
-                  grab.y + static_cast<float>(TouchGestures::kTurnRadius * std::sin(angle))};
+    const double radius = TouchGestures::kTurnRadius * scale();
+    return Vector{grab.x + static_cast<float>(radius * std::cos(angle)),
+                  grab.y + static_cast<float>(radius * std::sin(angle))};
   };
   const int moves = std::max(1, (std::abs(action.values.at(0)) + 1) / kWheelStep);
   const double step =
@@ -70,14 +222,38 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
 
 bool TouchGestures::isGesture(LevelAction::Kind kind) {
   using Kind = LevelAction::Kind;
-  return kind == Kind::Slide || kind == Kind::Wheel || kind == Kind::Spikes ||
-         kind == Kind::Gravity || kind == Kind::Unload;
+  switch (kind) {
+    case Kind::Cut:
+    case Kind::Pop:
+    case Kind::Pump:
+    case Kind::Belt:
+    case Kind::Helicopter:
+    case Kind::Disc:
+    case Kind::Ghost:
+    case Kind::Tube:
+    case Kind::Lantern:
+    case Kind::Slide:
+    case Kind::Wheel:
+    case Kind::Spikes:
+    case Kind::Gravity:
+    case Kind::Unload: return true;
+  }
+  return false;
 }
 
 std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelAction& action,
                                             int finger) {
   using Kind = LevelAction::Kind;
   switch (action.kind) {
+    case Kind::Cut: return cutSwipe(scene, action, finger);
+    case Kind::Pop: return popTap(scene, action, finger);
+    case Kind::Pump:
+    case Kind::Ghost:
+    case Kind::Tube:
+    case Kind::Lantern: return objectTap(scene, action, finger);
+    case Kind::Belt: return dragAlong(beltWay(scene, action), action.frame, finger);
+    case Kind::Helicopter: return dragAlong(helicopterWay(scene, action), action.frame, finger);
+    case Kind::Disc: return dragAlong(discWay(scene, action), action.frame, finger);
     case Kind::Slide:
     case Kind::Wheel: {
       const Grab* grab = scene.bungees ? scene.bungees->objectAs<Grab>(action.index) : nullptr;
@@ -120,11 +296,20 @@ void TouchGestures::deliver(GameScene& scene, int frame) {
     const Vector camera = scene.camera ? scene.camera->pos : Vector{};
     const float x = touch.point.x - camera.x;
     const float y = touch.point.y - camera.y;
+    int type = TOUCH_RECORD_BEGAN;
     switch (touch.phase) {
       case Phase::Down: scene.touchDown(x, y, touch.finger); break;
-      case Phase::Move: scene.touchMove(x, y, touch.finger); break;
-      case Phase::Up: scene.touchUp(x, y, touch.finger); break;
+      case Phase::Move:
+        type = TOUCH_RECORD_MOVED;
+        scene.touchMove(x, y, touch.finger);
+        break;
+      case Phase::Up:
+        type = TOUCH_RECORD_ENDED;
+        scene.touchUp(x, y, touch.finger);
+        break;
     }
+    records_.push_back(
+        TouchRecord::make(type, touch.finger, scene.levelTime, touch.finger, Vector{x, y}));
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(due));
 }

@@ -4,16 +4,20 @@
 #include <vector>
 
 #include "LevelAction.h"
+#include "classes/level/TouchRecord.h"
 #include "tillerkit/base/FrameworkTypes.h"
 
 class GameScene;
 
-// Plays the actions a player makes with a finger as the touches a hand
-// makes, through the scene's touch entry: a drag of a sliding hook along its
-// track, a turn of a wheel hook round its hub, a tap on a spike bar's button,
-// on the gravity switch or on the candy (which drops a weight it carries). A gesture starts at its
-// action's frame on the lowest finger free then and goes on over the frames it takes; its points
-// are planned from where its object stands at the start.
+// Plays every action as the touches a player's finger makes, through the
+// scene's touch entry, and keeps them as the touch records a recorded hint
+// holds: a cut is a swipe across the rope; a pop (on the candy's bubble), a
+// pump, a ghost, a steam tube's valve, a lantern, a spike bar's button, the
+// gravity switch and the candy (which drops a weight it carries) are taps; a
+// manual belt, a helicopter hook, a disc's handle, a sliding hook and a wheel
+// hook are dragged. A gesture starts at its action's frame on the lowest
+// finger free then and goes on over the frames it takes; its points are
+// planned from where its object stands at the start.
 class TouchGestures {
 public:
   struct Touch {
@@ -25,12 +29,19 @@ public:
   };
 
   // A sliding finger moves this far along a track in a frame, and a
-  // turning one this many degrees round a wheel (a hand's brisk pace).
+  // turning one this many degrees round a wheel (a hand's brisk pace);
+  // distances in base pixels, scaled to the device.
   static constexpr float kDragStep = 6;
   static constexpr float kTurnStep = 10;
   // A turning finger goes round this far from the wheel's hub.
   static constexpr float kTurnRadius = 30;
+  // Frames a belt, helicopter or disc drag takes from touch-down to lift.
+  static constexpr int kDragFrames = 20;
+  // A cutting swipe starts and ends this far (base pixels) on either side of
+  // the rope: long enough to count as a swipe in a hint.
+  static constexpr float kCutReach = 16;
 
+  // Whether the action is played as touches (every kind the tool knows).
   static bool isGesture(LevelAction::Kind kind);
 
   // The touches of the action's gesture on the finger, from its frame on;
@@ -40,10 +51,16 @@ public:
 
   // Plans the action's gesture on the lowest free finger.
   void start(const GameScene& scene, const LevelAction& action);
-  // Hands the scene, at their screen points, the touches due by the frame.
+  // Hands the scene, at their screen points, the touches due by the frame,
+  // and records each at the scene's level time.
   void deliver(GameScene& scene, int frame);
+
+  // The touches handed to the scene so far, as a hint records them (the
+  // finger slot as the touch's identity).
+  const std::vector<Ref<TouchRecord>>& records() const { return records_; }
 
 private:
   std::vector<Touch> pending_;
   std::array<int, 5> busyUntil_{};  // the first frame each finger is free again
+  std::vector<Ref<TouchRecord>> records_;
 };

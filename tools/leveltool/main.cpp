@@ -12,6 +12,14 @@
 //   gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]
 //     hides the box's share of the 21 drawings in its level files (generate
 //     does it too, after it wrote the box).
+//   gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]
+//     searches again the solution of every level of the box that its recorded
+//     solution no longer wins with every star (a level whose new solution the
+//     keep rules refuse is generated again); run check --write and hide after it.
+//   gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] [--resources DIR]
+//     plays each level's solution on the device (phone, retina and tall when
+//     none is named) and writes its hint file into DIR (content/hints; the
+//     tall screen's into DIR/5) once its replay wins with every star.
 //
 // DIR is content/levels of the source tree by default, the resources are
 // those the build made. One process plays one level at a time: run one
@@ -27,6 +35,8 @@
 
 #include "BoxGenerator.h"
 #include "DrawingPlacer.h"
+#include "HintRecorder.h"
+#include "SolutionRepair.h"
 
 namespace {
 
@@ -40,6 +50,8 @@ struct Arguments {
   int seeds = 3000;
   bool write = false;
   std::string folder = LEVELTOOL_LEVELS;
+  std::string hints = LEVELTOOL_HINTS;
+  std::string device;
   std::string resources = LEVELTOOL_RESOURCES;
 };
 
@@ -60,14 +72,20 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.levels = std::atoi(argv[++i]);
     } else if (option == "--folder" && hasValue) {
       arguments.folder = argv[++i];
+    } else if (option == "--hints" && hasValue) {
+      arguments.hints = argv[++i];
+    } else if (option == "--device" && hasValue) {
+      arguments.device = argv[++i];
     } else if (option == "--resources" && hasValue) {
       arguments.resources = argv[++i];
     } else {
       return false;
     }
   }
-  return (arguments.mode == "generate" || arguments.mode == "check" || arguments.mode == "hide") &&
-         arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
+  const bool known = arguments.mode == "generate" || arguments.mode == "check" ||
+                     arguments.mode == "hide" || arguments.mode == "repair" ||
+                     arguments.mode == "hints";
+  return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
          arguments.levels <= 25 && arguments.seeds >= 1;
 }
 
@@ -130,6 +148,29 @@ int check(LevelPlayer& player, const Arguments& arguments) {
   return refused == 0 ? 0 : 1;
 }
 
+// One launch of the game per device, one after the other.
+int hints(const Arguments& arguments) {
+  std::vector<std::string> devices = {"phone", "retina", "tall"};
+  if (!arguments.device.empty()) devices = {arguments.device};
+  int missing = 0;
+  for (const std::string& device : devices) {
+    LevelPlayer player(arguments.resources, device);
+    if (!player.ready()) {
+      std::cerr << "cannot launch the game headless as " << device << ": " << player.error()
+                << "\n";
+      return 1;
+    }
+    player.setBox(arguments.box);
+    std::cout << "device " << device << "\n";
+    HintRecorder recorder(player, std::cout);
+    if (!recorder.recordBox(arguments.box, arguments.folder, arguments.hints, missing)) {
+      std::cerr << "cannot write into " << arguments.hints << "\n";
+      return 1;
+    }
+  }
+  return missing == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,9 +179,13 @@ int main(int argc, char** argv) {
     std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
                  "[--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
-                 "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n";
+                 "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] "
+                 "[--resources DIR]\n";
     return 2;
   }
+  if (arguments.mode == "hints") return hints(arguments);
   LevelPlayer player(arguments.resources);
   if (!player.ready()) {
     std::cerr << "cannot launch the game headless: " << player.error() << "\n";
@@ -149,6 +194,12 @@ int main(int argc, char** argv) {
   player.setBox(arguments.box);
   if (arguments.mode == "hide") {
     return DrawingPlacer(player).hideInBox(arguments.box, arguments.folder, std::cout) ? 0 : 1;
+  }
+  if (arguments.mode == "repair") {
+    int unmended = 0;
+    const bool written =
+        SolutionRepair(player, std::cout).repairBox(arguments.box, arguments.folder, unmended);
+    return written && unmended == 0 ? 0 : 1;
   }
   return arguments.mode == "generate" ? generate(player, arguments) : check(player, arguments);
 }

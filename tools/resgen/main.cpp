@@ -1,8 +1,10 @@
 // gulpo-resgen: makes the game's resource files from its manifests.
-//   gulpo-resgen --out FOLDER [--prune] [--levels DIR] [--sheet SHEET.png] MANIFEST.xml...
+//   gulpo-resgen --out FOLDER [--prune] [--levels DIR] [--hints DIR] [--sheet SHEET.png]
+//                MANIFEST.xml...
 //   gulpo-resgen --previews FOLDER ART.svg...
 // --prune removes the files of FOLDER that the manifests do not make.
-// --levels also ships the level files of DIR as they are (checked first).
+// --levels also ships the level files of DIR as they are (checked first);
+// --hints ships the hint files of DIR and of DIR/5 (into FOLDER/5) the same way.
 // --sheet also writes a contact sheet of every picture that has SVG art;
 // --previews draws each art file as a browser shows it, into FOLDER/NAME.png.
 // Prints every mistake found as "file:line: message" and exits with 1, so a
@@ -17,6 +19,7 @@
 #include "resgen/ArtPreview.h"
 #include "resgen/BitmapFontFiles.h"
 #include "resgen/ContactSheet.h"
+#include "resgen/HintFiles.h"
 #include "resgen/LevelFiles.h"
 #include "resgen/ManifestReader.h"
 #include "resgen/MediaGenerator.h"
@@ -30,6 +33,7 @@ struct Arguments {
   bool prune = false;
   std::string sheet;
   std::string levels;
+  std::string hints;
   std::string previews;
   std::vector<std::string> manifests;  // or, with --previews, art files
 };
@@ -45,6 +49,8 @@ bool readArguments(int argc, char** argv, Arguments& arguments) {
       arguments.sheet = argv[++i];
     } else if (argument == "--levels" && i + 1 < argc) {
       arguments.levels = argv[++i];
+    } else if (argument == "--hints" && i + 1 < argc) {
+      arguments.hints = argv[++i];
     } else if (argument == "--previews" && i + 1 < argc) {
       arguments.previews = argv[++i];
     } else if (argument.rfind("--", 0) == 0) {
@@ -85,7 +91,8 @@ int main(int argc, char** argv) {
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
     std::fprintf(stderr,
-                 "usage: gulpo-resgen --out FOLDER [--prune] [--levels DIR] [--sheet SHEET.png] "
+                 "usage: gulpo-resgen --out FOLDER [--prune] [--levels DIR] [--hints DIR] [--sheet "
+                 "SHEET.png] "
                  "MANIFEST.xml...\n"
                  "       gulpo-resgen --previews FOLDER ART.svg...\n");
     return 2;
@@ -107,6 +114,7 @@ int main(int argc, char** argv) {
       !resgen::generateFonts(manifest, files, errors) ||
       !resgen::generateMedia(manifest.media, files, errors) ||
       (!arguments.levels.empty() && !resgen::addLevelFiles(arguments.levels, files, errors)) ||
+      (!arguments.hints.empty() && !resgen::addHintFiles(arguments.hints, files, errors)) ||
       !resgen::writeFiles(arguments.out, files, errors) ||
       (arguments.prune && !resgen::removeOtherFiles(arguments.out, files, errors))) {
     return reportErrors(errors);

@@ -1,7 +1,10 @@
-// The puzzle and gravity actions are played as touches through the scene's
-// touch entry: each moves its object, and the candy shows it.
+// Actions are played as touches through the scene's touch entry: each moves
+// its object, and the candy shows it; the touches are recorded as a hint
+// records them and replay to the same play.
 
 #include "LevelToolFixture.h"
+#include "classes/hints/LevelHint.h"
+#include "classes/level/GameScene.h"
 
 namespace {
 
@@ -76,6 +79,40 @@ TEST_F(TouchGesturesTest, ASpikeButtonTurnsTheBarOutOfTheCandysWay) {
   EXPECT_TRUE(blocked.lost);
   const PlayResult turned = player->play(text, {{Kind::Spikes, 0, 5}, {Kind::Cut, 0, 40}});
   EXPECT_TRUE(turned.won);
+}
+
+// A cut is a swipe across the rope: its records (finger slot, level time,
+// screen point) make one swipe gesture of a hint, and the hint replayed
+// through the level screen's replay cuts the rope in the same step.
+TEST_F(TouchGesturesTest, ACutsRecordsReplayToTheSameCut) {
+  const std::string text = level(
+      "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>"
+      "<grab x='60' y='120' length='120' radius='-1'/>"
+      "<star x='150' y='300'/><target x='140' y='420'/>");
+  const PlayResult played = player->play(text, {{Kind::Cut, 1, 10}, {Kind::Cut, 0, 40}});
+  ASSERT_TRUE(played.won);
+  ASSERT_EQ(played.touches.size(), 6u);
+  const int types[] = {TOUCH_RECORD_BEGAN, TOUCH_RECORD_MOVED, TOUCH_RECORD_ENDED};
+  for (size_t i = 0; i < played.touches.size(); ++i) {
+    const TouchRecord& touch = *played.touches[i];
+    EXPECT_EQ(touch.type, types[i % 3]) << i;
+    EXPECT_EQ(touch.index, 0) << i;
+    EXPECT_EQ(touch.uitouchAdress, 0) << i;
+  }
+  EXPECT_FLOAT_EQ(played.touches[0]->time, 10 * GameScene::STEP);
+
+  Ref<LevelHint> hint = create<LevelHint>(0, 0);
+  for (const Ref<TouchRecord>& touch : played.touches) hint->addTouch(touch.get());
+  hint->process();
+  ASSERT_EQ(hint->events().size(), 2u);
+  for (const auto& [time, gestures] : hint->events()) {
+    ASSERT_EQ(gestures.size(), 1u);
+    EXPECT_EQ(gestures[0]->type, REPLAY_EVENT_SWIPE) << time;
+  }
+  const PlayResult replayed = player->replay(text, *hint);
+  EXPECT_TRUE(replayed.won);
+  EXPECT_EQ(replayed.frames, played.frames);
+  EXPECT_EQ(replayed.stars, played.stars);
 }
 
 }  // namespace

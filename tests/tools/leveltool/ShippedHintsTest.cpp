@@ -1,0 +1,58 @@
+// Every shipped hint, read where the game reads it on its device (the
+// resources, the tall screen's in their subfolder "5"), wins its level with
+// every star when replayed through the level screen's hint replay.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelLayout.h"
+#include "LevelPlayer.h"
+#include "classes/hints/LevelHint.h"
+#include "support/GeneratedFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class ShippedHintsTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedHintsTest, EachWinsItsLevelWithEveryStar) {
+  LevelPlayer player(generatedResourceFolder(), GetParam());
+  ASSERT_TRUE(player.ready()) << player.error();
+  const fs::path folder = LEVELTOOL_LEVELS;
+  int replayed = 0;
+  for (int box = 1; box <= 17; ++box) {
+    player.setBox(box);
+    for (int level = 1; level <= 25; ++level) {
+      const fs::path file = folder / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
+      Ref<LevelHint> hint = create<LevelHint>(level - 1, box - 1);
+      if (!fs::exists(file) || !fs::exists(hint->hintFileName())) continue;
+      SCOPED_TRACE(hint->hintFileName());
+      ASSERT_TRUE(hint->loadFrom(hint->hintFileName(), "", ""));
+      const std::string text = readFile(file);
+      const std::optional<LevelLayout> layout = LevelLayout::parse(text);
+      ASSERT_TRUE(layout.has_value());
+      const PlayResult result = player.replay(text, *hint);
+      EXPECT_TRUE(result.won);
+      EXPECT_EQ(result.stars, layout->count("star"));
+      ++replayed;
+    }
+  }
+  // The first box always ships its hints: the test does not pass for want of them.
+  EXPECT_GE(replayed, 25);
+}
+
+// The phone, the retina phone and the tall phone each read their own files.
+INSTANTIATE_TEST_SUITE_P(Devices, ShippedHintsTest, ::testing::Values("phone", "retina", "tall"));
+
+}  // namespace

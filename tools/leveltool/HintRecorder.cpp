@@ -1,0 +1,87 @@
+#include "HintRecorder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelLayout.h"
+#include "SolutionFile.h"
+#include "SolutionRepair.h"
+#include "tillerkit/base/DeviceFlags.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string HintRecorder::deviceFolder(const std::string& hints) {
+  return IS_TALL_SCREEN ? (fs::path(hints) / "5").string() : hints;
+}
+
+bool HintRecorder::wins(const PlayResult& result, int stars) const {
+  return result.won && result.stars == stars;
+}
+
+Ref<LevelHint> HintRecorder::hintOf(const std::vector<Ref<TouchRecord>>& touches, int box,
+                                    int level) const {
+  Ref<LevelHint> hint = create<LevelHint>(level - 1, box - 1);
+  for (const Ref<TouchRecord>& touch : touches) hint->addTouch(touch.get());
+  hint->process();
+  return hint;
+}
+
+Ref<LevelHint> HintRecorder::record(const std::string& text,
+                                    const std::vector<LevelAction>& actions, int box, int level,
+                                    int stars) {
+  Ref<LevelHint> found;
+  const auto gives = [&](const std::vector<LevelAction>& tried) {
+    const PlayResult played = player_.play(text, tried);
+    if (!wins(played, stars)) return false;
+    Ref<LevelHint> hint = hintOf(played.touches, box, level);
+    if (!wins(player_.replay(text, *hint), stars)) return false;
+    found = hint;
+    return true;
+  };
+  if (gives(actions)) return found;
+  if (std::optional<std::vector<LevelAction>> shifted = SolutionRepair::shifted(actions, gives)) {
+    log_ << box << "_" << level << ".xml: hint from the shifted solution "
+         << LevelAction::listText(*shifted) << "\n";
+    return found;
+  }
+  return nullptr;
+}
+
+bool HintRecorder::recordBox(int box, const std::string& levels, const std::string& hints,
+                             int& missing) {
+  const fs::path folder(levels);
+  std::vector<std::string> errors;
+  const auto solutions = SolutionFile::readSolutions(
+      readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
+  const fs::path out = deviceFolder(hints);
+  std::error_code made;
+  fs::create_directories(out, made);
+  for (const auto& [level, actions] : solutions) {
+    const std::string name = std::to_string(box) + "_" + std::to_string(level) + ".xml";
+    const std::string text = readFile(folder / name);
+    const std::optional<LevelLayout> layout = LevelLayout::parse(text);
+    Ref<LevelHint> hint =
+        layout ? record(text, actions, box, level, layout->count("star")) : nullptr;
+    if (!hint) {
+      log_ << name << ": no winning hint on this device\n";
+      ++missing;
+      continue;
+    }
+    const fs::path file = out / LevelHint::fileName(box - 1, level - 1);
+    if (!hint->saveTo(file.string(), "", "")) return false;
+    log_ << name << ": " << file.string() << "\n";
+  }
+  return true;
+}

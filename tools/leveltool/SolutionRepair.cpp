@@ -1,0 +1,133 @@
+#include "SolutionRepair.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "LayoutProposer.h"
+#include "LevelLayout.h"
+#include "SolutionFile.h"
+#include "SolutionSearch.h"
+#include "platform/Random.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  return static_cast<bool>(file);
+}
+
+int starsOf(const std::string& text) {
+  const std::optional<LevelLayout> layout = LevelLayout::parse(text);
+  return layout ? layout->count("star") : 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<LevelAction>> SolutionRepair::shifted(
+    const std::vector<LevelAction>& actions,
+    const std::function<bool(const std::vector<LevelAction>&)>& accept) {
+  for (int shift = 1; shift <= kMostShift; ++shift) {
+    for (const int by : {-shift, shift}) {
+      for (size_t i = 0; i < actions.size(); ++i) {
+        std::vector<LevelAction> variant = actions;
+        variant[i].frame += by;
+        if (variant[i].frame < 0) continue;
+        if (i > 0 && variant[i].frame < variant[i - 1].frame) continue;
+        if (i + 1 < variant.size() && variant[i].frame > variant[i + 1].frame) continue;
+        if (accept(variant)) return variant;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool SolutionRepair::winsEveryStar(const std::string& text,
+                                   const std::vector<LevelAction>& actions) {
+  const PlayResult result = player_.play(text, actions);
+  return result.won && result.stars == starsOf(text);
+}
+
+bool SolutionRepair::kept(const std::string& text, const std::vector<LevelAction>& actions) {
+  return KeepRules(player_).judge(text, actions, rules_).kept;
+}
+
+std::optional<std::vector<LevelAction>> SolutionRepair::searched(
+    const std::string& text, const std::vector<LevelAction>& actions, int level) {
+  std::optional<std::vector<LevelAction>> found = shifted(actions, [&](const auto& variant) {
+    return winsEveryStar(text, variant) && kept(text, variant);
+  });
+  if (found) return found;
+  SolutionSearch search(player_);
+  const PlayResult idle = player_.play(text, {});
+  Random random(static_cast<uint32_t>(7919 * level + 17));
+  const int stars = starsOf(text);
+  for (int i = 0; i < kTries; ++i) {
+    const std::vector<LevelAction> tried = SolutionSearch::plannedTry(idle.space, random);
+    const PlayResult result = player_.play(text, tried);
+    if (!result.won || result.stars != stars) continue;
+    std::vector<LevelAction> shortest = search.shortest(text, tried, stars);
+    if (kept(text, shortest)) return shortest;
+  }
+  return std::nullopt;
+}
+
+std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {
+  if (!LayoutProposer::canPropose(box)) return std::nullopt;
+  LevelGenerator generator(player_, rules_);
+  // A box without teaching kinds (the last one) has no teaching levels.
+  const int kinds = LayoutProposer::teachingKinds(box);
+  const bool teaching = level <= 3 && kinds > 0;
+  const int kind = teaching ? (level - 1) % kinds : 0;
+  const uint32_t first = 100000 + static_cast<uint32_t>(1000 * level);
+  for (uint32_t seed = first; seed < first + kSeeds; ++seed) {
+    std::optional<GeneratedLevel> generated = generator.generate(box, teaching, seed, kind);
+    if (generated) return generated;
+  }
+  return std::nullopt;
+}
+
+bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended) {
+  rules_.mechanism = LayoutProposer::mechanismOf(box);
+  const fs::path levels(folder);
+  const fs::path solutionsPath = levels / "solutions" / SolutionFile::solutionsName(box);
+  std::vector<std::string> errors;
+  std::map<int, std::vector<LevelAction>> solutions =
+      SolutionFile::readSolutions(readFile(solutionsPath), errors);
+  bool changed = false;
+  for (auto& [level, actions] : solutions) {
+    const fs::path file = levels / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
+    const std::string text = readFile(file);
+    if (winsEveryStar(text, actions)) continue;
+    changed = true;
+    if (std::optional<std::vector<LevelAction>> found = searched(text, actions, level)) {
+      log_ << file.filename().string() << " new solution " << LevelAction::listText(*found) << "\n";
+      actions = *found;
+      continue;
+    }
+    std::optional<GeneratedLevel> generated = regenerated(box, level);
+    if (!generated) {
+      log_ << file.filename().string() << " still fails\n";
+      ++unmended;
+      continue;
+    }
+    log_ << file.filename().string() << " generated again from seed " << generated->seed << "\n";
+    if (!writeFile(file, generated->text)) return false;
+    actions = generated->solution;
+  }
+  if (!changed) return true;
+  std::vector<SolutionFile::Entry> entries;
+  for (const auto& [level, actions] : solutions) entries.push_back({level, actions, ""});
+  return writeFile(solutionsPath, SolutionFile::solutionsText(box, entries));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "LevelAction.h"
+#include "LevelGenerator.h"
+#include "LevelPlayer.h"
+
+// Mends a box whose recorded solutions no longer win every star (the way
+// actions are played changed, or the simulation did): a failing level gets
+// its solution searched again, first as small timing shifts of the recorded
+// one, then as new tries; the level file stays when the new solution passes
+// the keep rules, else the level is generated again from other seeds.
+class SolutionRepair {
+public:
+  // Frames an action may be moved either way by a timing shift.
+  static constexpr int kMostShift = 12;
+  // New tries of a level before it is generated again; seeds tried then.
+  static constexpr int kTries = 300;
+  static constexpr int kSeeds = 600;
+
+  SolutionRepair(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
+
+  // The first variant of the actions, each action moved by up to kMostShift
+  // frames alone (nearest first), that `accept` takes; nullopt when none does.
+  static std::optional<std::vector<LevelAction>> shifted(
+      const std::vector<LevelAction>& actions,
+      const std::function<bool(const std::vector<LevelAction>&)>& accept);
+
+  // Mends the box's levels in the folder; false when a file cannot be
+  // written. `unmended` counts the levels still failing.
+  bool repairBox(int box, const std::string& folder, int& unmended);
+
+private:
+  bool winsEveryStar(const std::string& text, const std::vector<LevelAction>& actions);
+  bool kept(const std::string& text, const std::vector<LevelAction>& actions);
+  std::optional<std::vector<LevelAction>> searched(const std::string& text,
+                                                   const std::vector<LevelAction>& actions,
+                                                   int level);
+  std::optional<GeneratedLevel> regenerated(int box, int level);
+
+  LevelPlayer& player_;
+  std::ostream& log_;
+  KeepRules::Options rules_;
+};

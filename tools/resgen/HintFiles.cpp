@@ -1,0 +1,67 @@
+#include "resgen/HintFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string_view>
+
+namespace resgen {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tall screen's hints lie in this subfolder, in the folder and in the resources.
+constexpr const char* kTallScreenFolder = "5";
+
+bool isHintFileName(const std::string& name) {
+  static const std::regex kName("hint_p[0-9]{2}_l[0-9]{2}_[0-9]+\\.[0-9]{6}(_candy|_lamp)?\\.dat");
+  return std::regex_match(name, kName);
+}
+
+bool isBinaryPlist(const std::vector<std::uint8_t>& bytes) {
+  constexpr std::string_view kMagic = "bplist00";
+  return bytes.size() > kMagic.size() && std::equal(kMagic.begin(), kMagic.end(), bytes.begin());
+}
+
+void addFolder(const fs::path& folder, const std::string& prefix, GeneratedFiles& files,
+               std::vector<std::string>& errors) {
+  std::error_code error;
+  if (!fs::exists(folder, error)) return;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.is_directory(error)) continue;
+    const std::string name = entry.path().filename().string();
+    if (!isHintFileName(name)) {
+      errors.push_back(entry.path().string() + ": not a hint file name (hint_pBB_lLL_S.dat)");
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (!isBinaryPlist(bytes)) {
+      errors.push_back(entry.path().string() + ": not a binary property list");
+      continue;
+    }
+    if (files.count(prefix + name) != 0) {
+      errors.push_back(entry.path().string() + ": another resource has this name");
+      continue;
+    }
+    files[prefix + name] = std::move(bytes);
+  }
+  if (error) errors.push_back(folder.string() + ": cannot be read");
+}
+
+}  // namespace
+
+bool addHintFiles(const std::string& folder, GeneratedFiles& files,
+                  std::vector<std::string>& errors) {
+  const size_t errorsBefore = errors.size();
+  addFolder(folder, "", files, errors);
+  addFolder(fs::path(folder) / kTallScreenFolder, std::string(kTallScreenFolder) + "/", files,
+            errors);
+  return errors.size() == errorsBefore;
+}
+
+}  // namespace resgen
