@@ -214,6 +214,21 @@ RgbaImage Window::readPixels(GLuint framebuffer) {
   return image;
 }
 
+namespace {
+
+// The keys that edit typed text.
+void handleKey(const SDL_Event& event, WindowEvents& events) {
+  switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE: events.keyPressed(WindowKey::Backspace); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: events.keyPressed(WindowKey::Return); break;
+    case SDLK_ESCAPE: events.keyPressed(WindowKey::Escape); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 void Window::pollEvents(WindowEvents& events) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -231,6 +246,8 @@ void Window::handle(const SDL_Event& event, WindowEvents& events) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: handleFinger(event, events); break;
+    case SDL_TEXTINPUT: events.textTyped(event.text.text); break;
+    case SDL_KEYDOWN: handleKey(event, events); break;
     default: break;
   }
 }

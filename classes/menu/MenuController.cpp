@@ -87,7 +87,7 @@ MenuController::MenuController(ViewController* parent) : ViewController(parent) 
   createMovieView();
   createSeasonSelect();
   createSeasonsPackSelect();
-  createDrawings();
+  unlockSocialDrawingIfDue();
   createEmptyView();
   addChildWithID(create<MapPickerController>(this), kMapPickerID);
 }
@@ -102,6 +102,11 @@ MenuController::~MenuController() {
   popup = nullptr;
   SocialNetworksRequester& social = SocialNetworksRequester::sharedInstance();
   if (social.delegate() == this) social.setDelegate(nullptr);
+  if (getView(MENU_VIEW_DRAWINGS) != nullptr) {
+    if (ResourceMgr* resources = Application::sharedResourceMgr()) {
+      resources->freePack(ResourcePacks::album());
+    }
+  }
 }
 
 MapPickerController* MenuController::mapPicker() {
@@ -229,8 +234,10 @@ void MenuController::levelLoadFailed() {
 // --- Views -------------------------------------------------------------------------------
 
 void MenuController::showView(int viewID) {
+  if (viewID == MENU_VIEW_DRAWINGS) openAlbum();
   if (isSeasonView(viewID)) prepareToShowSeasonView(viewID);
   ViewController::showView(viewID);
+  closeAlbumUnlessShown();
   AnalyticsEvents& events = AnalyticsEvents::current();
   switch (viewID) {
     case MENU_VIEW_MAIN:
@@ -366,7 +373,11 @@ void MenuController::recreateLevelSelect() {
 }
 
 void MenuController::recreateDrawings() {
-  rebuildView(MENU_VIEW_DRAWINGS, &MenuController::createDrawings);
+  if (getView(MENU_VIEW_DRAWINGS) != nullptr) {
+    rebuildView(MENU_VIEW_DRAWINGS, &MenuController::createDrawings);
+  } else {
+    unlockSocialDrawingIfDue();
+  }
 }
 
 void MenuController::changeLang() {

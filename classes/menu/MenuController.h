@@ -403,4 +403,9 @@ private:
   void leaveForGallery(int request);
   void levelLoadFailed();
   void updateAgeGateButton();
+  // MenuControllerDrawings.cpp: the album's view and pictures exist only
+  // while it is shown.
+  void openAlbum();
+  void closeAlbumUnlessShown();
+  static void unlockSocialDrawingIfDue();
 };

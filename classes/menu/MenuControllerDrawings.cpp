@@ -5,9 +5,13 @@
 #include "classes/menu/DrawingsView.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/resources/ResourcePacks.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArt.h"
+#include "platform/TimerQueue.h"
+#include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/KeyFrame.h"
 #include "tillerkit/visual/ScrollableContainer.h"
@@ -99,9 +103,7 @@ void MenuController::createDrawings() {
     album->container->addChild(wall.get());
   }
 
-  if (!KVBPreferences::isAgeRestrictionsOff() && KVBPreferences::isAgeRestrictionsProcessed()) {
-    KVBPreferences::setDrawingUnlocked(0, 1);
-  }
+  unlockSocialDrawingIfDue();
   int found = 0;
   for (int i = KVBPreferences::DRAWINGS_COUNT - 1; i >= 0; --i) {
     const ThumbnailPlace& place = kPlaces[i];
@@ -148,4 +150,38 @@ void MenuController::createDrawings() {
 
   view->addChild(holder.get());
   addViewWithID(view.get(), MENU_VIEW_DRAWINGS);
+}
+
+// A child who has answered the age question has picture 0 at once.
+void MenuController::unlockSocialDrawingIfDue() {
+  if (!KVBPreferences::isAgeRestrictionsOff() && KVBPreferences::isAgeRestrictionsProcessed()) {
+    KVBPreferences::setDrawingUnlocked(0, 1);
+  }
+}
+
+// The album's pictures are not kept while the menu shows other views: they
+// load, and the view is built, when it opens.
+void MenuController::openAlbum() {
+  if (getView(MENU_VIEW_DRAWINGS) != nullptr) return;
+  if (ResourceMgr* resources = Application::sharedResourceMgr()) {
+    resources->initLoading();
+    resources->loadPack(ResourcePacks::album());
+    resources->loadImmediately();
+  }
+  createDrawings();
+}
+
+// Later, not from inside the album's own button press: the view goes with
+// its pictures once another view is shown.
+void MenuController::closeAlbumUnlessShown() {
+  if (getView(MENU_VIEW_DRAWINGS) == nullptr || activeViewID() == MENU_VIEW_DRAWINGS) return;
+  TimerQueue::shared().schedule(this, "closeAlbum", 0, [this] {
+    if (getView(MENU_VIEW_DRAWINGS) == nullptr || activeViewID() == MENU_VIEW_DRAWINGS) return;
+    deleteView(MENU_VIEW_DRAWINGS);
+    totalFound = nullptr;
+    gulpoArtist = nullptr;
+    if (ResourceMgr* resources = Application::sharedResourceMgr()) {
+      resources->freePack(ResourcePacks::album());
+    }
+  });
 }

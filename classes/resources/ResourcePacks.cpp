@@ -65,7 +65,12 @@ const int* menu2() {
 }
 
 const int* menu3() {
-  static const std::vector<int> pack = ranged(458, 487);
+  static const std::vector<int> pack = ranged(486, 487);
+  return pack.data();
+}
+
+const int* album() {
+  static const std::vector<int> pack = ranged(458, 485);
   return pack.data();
 }
 

@@ -15,7 +15,9 @@ const int* startupInterface();  // menu buttons, fonts, loading pictures, popups
 const int* music();             // menu and game music
 const int* menu1();             // menu background, shadow, extra buttons, daily gift
 const int* menu2();             // level and box selection, logo, banners, box pictures
-const int* menu3();             // drawings collection, age popup
+const int* menu3();             // age popup
+// The drawings album's pictures: loaded while the album is open.
+const int* album();
 const int* gallery();           // cartoon gallery background
 const int* levelObjects();      // level object atlases
 const int* game();              // stars, bubbles, candy, creature, HUD, result screen

@@ -9,6 +9,7 @@
 #include "classes/menu/MenuController.h"
 #include "classes/play/promo/BannerSlots.h"
 #include "classes/popups/AlertPopup.h"
+#include "classes/popups/TextPromptPopup.h"
 #include "classes/progress/AchievementReporter.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/DailyRewardServerConfig.h"
@@ -36,6 +37,21 @@ constexpr int kFirstReviewCountdown = 30;
 
 }  // namespace
 
+namespace {
+
+// A text prompt (the cross-promotion's contact input) as the game's popup.
+void presentTextAlertAsPopup(const TextAlertRequest& request) {
+  Ref<TextPromptPopup> popup = create<TextPromptPopup>(request);
+  popup->setName("alert");
+  if (!ActiveScreen::current().addPopupToActiveView(popup.get())) {
+    Log::info("text prompt not shown (no screen yet)");
+    return;
+  }
+  popup->showPopup();
+}
+
+}  // namespace
+
 KVBRootController::KVBRootController(ViewController* parent)
     : RootController(parent), installTracker_(std::make_unique<InstallTracker>()) {
   if (ResourceMgr* resources = Application::sharedResourceMgr()) {
@@ -50,6 +66,7 @@ KVBRootController::KVBRootController(ViewController* parent)
   GalleryServices::install();
   BoosterScreens::install();
   setAlertPresenter(&presentAlertAsPopup);
+  setTextAlertPresenter(&presentTextAlertAsPopup);
   // The daily gift's schedule asks the configuration feed from the start.
   ServerConfigManager::instance().addDelegate(&DailyRewardServerConfig::instance());
   ServerConfigManager::instance().fetchXML();
@@ -57,6 +74,7 @@ KVBRootController::KVBRootController(ViewController* parent)
 
 KVBRootController::~KVBRootController() {
   setAlertPresenter(nullptr);
+  setTextAlertPresenter(nullptr);
   GalleryServices::uninstall();
   BoosterScreens::uninstall();
   TimerQueue::shared().cancelAll(this);

@@ -9,6 +9,7 @@
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MapPickerController.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/resources/KVBResourceMgr.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TimedButton.h"
@@ -21,6 +22,7 @@
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/Strings.h"
 #include "tillerkit/net/HTTPTransferWorker.h"
 #include "tillerkit/visual/ToggleButton.h"
@@ -134,6 +136,32 @@ TEST_F(MenuControllerTest, EachButtonLeadsToItsView) {
     game->frames(40);  // a list passes a tap on to its buttons 0.2 s later
     EXPECT_EQ(menu->activeViewID(), c.to);
   }
+}
+
+// The album's pictures are not loaded with the menu: they are there while
+// the album is open and go when the player leaves it.
+TEST_F(MenuControllerTest, TheAlbumsPicturesAreLoadedOnlyWhileItIsOpen) {
+  start();
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  ASSERT_NE(resources, nullptr);
+  const auto loaded = [&](int id) {
+    return resources->hasResource(KVBResourceMgr::mapResource(id));
+  };
+  const int albumIds[] = {458, 462, 482, 483, 484, 485};
+  EXPECT_TRUE(loaded(486)) << "the age question stays with the menu";
+  for (int id : albumIds) EXPECT_FALSE(loaded(id)) << id;
+  EXPECT_EQ(menu->getView(MENU_VIEW_DRAWINGS), nullptr);
+
+  EXPECT_TRUE(tapButton(MENU_BUTTON_DRAWINGS));
+  game->frames(2);
+  ASSERT_EQ(menu->activeViewID(), MENU_VIEW_DRAWINGS);
+  for (int id : albumIds) EXPECT_TRUE(loaded(id)) << id;
+
+  EXPECT_TRUE(tapButton(MENU_BUTTON_BACK_TO_MAIN));
+  game->frames(2);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MAIN);
+  EXPECT_EQ(menu->getView(MENU_VIEW_DRAWINGS), nullptr);
+  for (int id : albumIds) EXPECT_FALSE(loaded(id)) << id;
 }
 
 // The about view's links open the pages of the string table; the sister

@@ -32,7 +32,7 @@ constexpr int kInterface = 5;
 constexpr int kMusic = 388;
 constexpr int kMenu1 = 119;
 constexpr int kMenu2 = 124;
-constexpr int kMenu3 = 458;
+constexpr int kMenu3 = 486;  // the age question; the album loads when it opens
 constexpr int kGallery = 139;
 constexpr int kLevelObjects = 161;
 constexpr int kGame = 215;
@@ -189,10 +189,11 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
 TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
   launchToMenu();
   AssertionCapture reports;
-  // Box 17 is not shipped yet.
-  game->menu()->chooseLevel(16, 4);
+  // Every box ships its 25 levels: a 26th has no file name, and no file
+  // is read (two reports: the name and the refusal).
+  game->menu()->chooseLevel(16, 25);
   game->frames(10);
-  EXPECT_EQ(reports.count(), 1);
+  EXPECT_EQ(reports.count(), 2);
   EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
   EXPECT_EQ(game->root().getMap(), nullptr);
 

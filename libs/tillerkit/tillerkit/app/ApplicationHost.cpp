@@ -12,6 +12,7 @@
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/core/TextInputFocus.h"
 
 namespace {
 
@@ -193,6 +194,20 @@ void ApplicationHost::touchEnded(int slot, float x, float y) {
 void ApplicationHost::touchCancelled(int slot, float x, float y) {
   if (GLCanvas* canvas = Application::sharedCanvas()) {
     canvas->touchCancelled(slot, x, y);
+  }
+}
+
+void ApplicationHost::textTyped(const std::string& utf8) {
+  if (TextInputReceiver* field = TextInputFocus::current()) field->insertText(utf8);
+}
+
+void ApplicationHost::keyPressed(WindowKey key) {
+  TextInputReceiver* field = TextInputFocus::current();
+  if (field == nullptr) return;
+  switch (key) {
+    case WindowKey::Backspace: field->deleteBackward(); break;
+    case WindowKey::Return: field->returnPressed(); break;
+    case WindowKey::Escape: field->escapePressed(); break;
   }
 }
 

@@ -101,6 +101,9 @@ public:
   void touchCancelled(int slot, float x, float y) override;
   void activeChanged(bool active) override;
   void quitRequested() override { quit_ = true; }
+  // Typed text and its editing keys go to the text field that has the focus.
+  void textTyped(const std::string& utf8) override;
+  void keyPressed(WindowKey key) override;
   // The application ends the run after this frame with this exit status.
   void finishRun(int status) {
     exitStatus_ = status;
