@@ -45,6 +45,9 @@ bool MoreGamesScrollableContainer::onTouchMoveXY(float touchX, float touchY) {
     ScrollableContainer::onTouchMoveXY(previous.x, previous.y);
     return false;
   }
+  // The upright drag is the shelf's: the box list behind, which saw only the
+  // touch's down, must not take it for a tap when it is lifted.
+  if (scrollable != nullptr) scrollable->touchTimer = 0;
   dragStart.y = previous.y;
   return ScrollableContainer::onTouchMoveXY(touchX, touchY);
 }
