@@ -119,8 +119,11 @@ void HintPopup::onButtonPressed(int buttonID) {
         {{"level", PlistValue(currentLevel())},
          {"times", PlistValue(KVBPreferences::getHintPopupTimes())},
          {"times_session", PlistValue(KVBPreferences::getHintPopupSessionTimes())}});
-    if (buttonID == HINT_BUTTON && gameController != nullptr) gameController->useHints();
   }
   hidePopup();
-  if (gameController != nullptr) gameController->superpowersPopupClosed();
+  if (gameController == nullptr) return;
+  // The level is given back first: a hint that must be bought first opens
+  // the shop, which holds the level again until it closes.
+  gameController->superpowersPopupClosed();
+  if (buttonID == HINT_BUTTON) gameController->useHints();
 }

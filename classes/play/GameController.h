@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "classes/hints/HintPopupDelegate.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/GameSceneDelegate.h"
 #include "classes/level/GameSceneOwner.h"
@@ -77,6 +78,7 @@ class GameController : public ViewController,
                        public GameSceneOwner,
                        public ButtonDelegate,
                        public SuperpowersPopupDelegate,
+                       public HintPopupDelegate,
                        public BoxOpenCloseDelegate {
 public:
   // The game view's children.
@@ -180,7 +182,7 @@ public:
   void createTutorialForMagnet();
   void showTutorialForMagnet();
   void closeTutorialForMagnet();
-  void useHints() { onButtonPressed(GAME_BUTTON_HINT); }
+  void useHints() override { onButtonPressed(GAME_BUTTON_HINT); }
   void showHintButtonShine(bool shown);
   void superpowersCountChangedAnimated(bool animated) override;
   void hintsCountChangedAnimated(bool animated) override;

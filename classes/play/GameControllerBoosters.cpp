@@ -464,7 +464,7 @@ void GameController::showSuperpowersInfoPopup() {
     return;
   }
   if (offer == LevelHintSeam::OFFER_POPUP) {
-    popup = hints_.showOfferPopup(activeView(), offer);
+    popup = hints_.showOfferPopup(activeView(), offer, this);
     KVBPreferences::showedHintPopup();
     gameScene->updateable = false;
   }

@@ -1,5 +1,6 @@
 #include "classes/play/LevelHintSeam.h"
 
+#include "classes/hints/HintPopup.h"
 #include "classes/level/TouchRecord.h"
 
 void LevelHintSeam::loadHint(int pack, int level) {
@@ -28,10 +29,19 @@ bool LevelHintSeam::hasProcessedHintFor(int pack, int level) const {
   return hint_ && hint_->processed && hint_->pack == pack && hint_->level == level;
 }
 
-LevelHintSeam::Offer LevelHintSeam::notifyRestarted(int /*pack*/, int /*level*/) {
-  return OFFER_NOTHING;
+LevelHintSeam::Offer LevelHintSeam::notifyRestarted(int pack, int level) {
+  switch (HintPopup::notifyRestartedPackLevel(pack, level)) {
+    case HINT_POPUP_PROMOTION: return OFFER_POPUP;
+    case HINT_POPUP_SHINE: return OFFER_SHINE;
+    default: return OFFER_NOTHING;
+  }
 }
 
-BaseElement* LevelHintSeam::showOfferPopup(BaseElement* /*view*/, Offer /*offer*/) {
-  return nullptr;
+BaseElement* LevelHintSeam::showOfferPopup(BaseElement* view, Offer offer,
+                                           HintPopupDelegate* controller) {
+  if (view == nullptr || offer != OFFER_POPUP) return nullptr;
+  Ref<HintPopup> popup = create<HintPopup>(HINT_POPUP_PROMOTION, controller);
+  view->addChild(popup.get());
+  popup->showPopup();
+  return popup.get();
 }

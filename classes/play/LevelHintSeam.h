@@ -1,12 +1,13 @@
 #pragma once
 
+#include "classes/hints/HintPopupDelegate.h"
 #include "classes/hints/LevelHint.h"
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/visual/BaseElement.h"
 
 // What the level controller asks of the recorded hints: load the level's
 // solution, record a new one from the player's touches, and whether to offer
-// a hint after restarts. The offer popup is not shown yet: no offer is due.
+// a hint after restarts (the counts shared by the whole run, HintOffer).
 class LevelHintSeam {
 public:
   // What to do after a restart.
@@ -29,8 +30,9 @@ public:
   LevelHintRecords* records() const { return hint_.get(); }
   // A restart of the level happened: what to offer.
   Offer notifyRestarted(int pack, int level);
-  // The offer popup above the view's children; null when none was shown.
-  BaseElement* showOfferPopup(BaseElement* view, Offer offer);
+  // The offer popup above the view's children, telling the controller
+  // (borrowed) what the player chose; null when none was shown.
+  BaseElement* showOfferPopup(BaseElement* view, Offer offer, HintPopupDelegate* controller);
 
 private:
   Ref<LevelHint> hint_;  // the level's loaded hint, or the recording

@@ -65,7 +65,7 @@ TEST_F(HintPopupTest, OnlyTheActionPlaysAHintAndBothGiveTheLevelBack) {
   };
   const Case cases[] = {
       {HintPopup::CLOSE_BUTTON, "CUSTOM_HINTPROMOLEVSCR_CLOSED", {"closed"}},
-      {HintPopup::HINT_BUTTON, "CUSTOM_HINTPROMOLEVSCR_USED", {"useHints", "closed"}},
+      {HintPopup::HINT_BUTTON, "CUSTOM_HINTPROMOLEVSCR_USED", {"closed", "useHints"}},
       {7, nullptr, {"closed"}},
   };
   for (const Case& c : cases) {

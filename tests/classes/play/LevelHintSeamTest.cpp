@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../level/GameSceneFixture.h"
 #include "classes/hints/HintFolders.h"
+#include "classes/hints/HintPopup.h"
 #include "classes/level/TouchRecord.h"
+#include "tillerkit/core/Preferences.h"
 
 namespace {
 
@@ -32,6 +35,38 @@ TEST_F(LevelHintSeamTest, ARecordedSwipeIsTheLevelsHintNextTime) {
   EXPECT_FALSE(next.hasProcessedHintFor(0, 4));
   ASSERT_NE(next.records(), nullptr);
   EXPECT_EQ(next.records()->eventsAtTime(0.5f).size(), 1u) << "the swipe is one gesture";
+}
+
+class NoChoice : public HintPopupDelegate {
+public:
+  void useHints() override {}
+  void superpowersPopupClosed() override {}
+};
+
+class LevelHintSeamOfferTest : public GameSceneTest {
+protected:
+  void SetUp() override { launchScene(); }
+};
+
+// Restarts are counted for the whole run: the third restart of a level
+// without three stars brings the hint popup (once the offer has been
+// considered in an earlier run), which the seam puts over the view.
+TEST_F(LevelHintSeamOfferTest, TheThirdRestartBringsThePopupOverTheView) {
+  Preferences::sharedSetBooleanForKey(true, "PREFS_FREE_HINTS_GIFT");
+  LevelHintSeam hints;
+  std::vector<LevelHintSeam::Offer> offers;
+  for (int i = 0; i < 3; ++i) offers.push_back(hints.notifyRestarted(4, 9));
+  EXPECT_EQ(offers, (std::vector{LevelHintSeam::OFFER_NOTHING, LevelHintSeam::OFFER_NOTHING,
+                                 LevelHintSeam::OFFER_POPUP}));
+
+  NoChoice controller;
+  Ref<BaseElement> view = create<BaseElement>();
+  EXPECT_EQ(hints.showOfferPopup(view.get(), LevelHintSeam::OFFER_SHINE, &controller), nullptr);
+  BaseElement* popup = hints.showOfferPopup(view.get(), LevelHintSeam::OFFER_POPUP, &controller);
+  auto* hintPopup = dynamic_cast<HintPopup*>(popup);
+  ASSERT_NE(hintPopup, nullptr);
+  EXPECT_EQ(hintPopup->parent, view.get());
+  EXPECT_EQ(hintPopup->gameController, &controller);
 }
 
 }  // namespace
