@@ -18,20 +18,13 @@
 #include "tillerkit/visual/Timeline.h"
 #include "tillerkit/visual/font/Text.h"
 
+#include "PromoRecord.h"
+
 namespace {
 
 using nlohmann::json;
 
-// A record 62 days before the release; `changes` amend it.
-json record(const json& changes) {
-  json r = {{"promo_id", "kvb3"},         {"device_id", "D1"},
-            {"shared_data", nullptr},     {"promo_active", true},
-            {"promo_time", "1448946000"}, {"server_time", "1443515788"},
-            {"email", nullptr},           {"tel", nullptr},
-            {"apple_link", "lk:app:42"}};
-  if (changes.is_object()) r.update(changes);
-  return r;
-}
+json record(const json& changes) { return promoRecord(changes); }
 
 // The campaign's sequences on a retina phone with the campaign's art, the
 // first box's scene, and the promotion server on this machine. Time runs in

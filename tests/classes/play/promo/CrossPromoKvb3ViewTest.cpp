@@ -18,19 +18,13 @@
 #include "tillerkit/core/Alerts.h"
 #include "tillerkit/core/Preferences.h"
 
+#include "PromoRecord.h"
+
 namespace {
 
 using nlohmann::json;
 
-json record(const json& changes) {
-  json r = {{"promo_id", "kvb3"},         {"device_id", "D1"},
-            {"shared_data", nullptr},     {"promo_active", true},
-            {"promo_time", "1448946000"}, {"server_time", "1443515788"},
-            {"email", nullptr},           {"tel", nullptr},
-            {"apple_link", "lk:app:42"}};
-  if (changes.is_object()) r.update(changes);
-  return r;
-}
+json record(const json& changes) { return promoRecord(changes); }
 
 // A campaign view on its own (no level screen) over a loader of its own,
 // with the promotion server on this machine and the questions recorded.
