@@ -216,12 +216,11 @@ void GameScene::readPass1(const LevelElement& element) {
 void GameScene::readMap(const LevelElement& element) {
   mapWidth = element.number("width");
   mapHeight = element.number("height");
-  // Level sizes are written for the phone: a retina phone doubles them, a
-  // tablet uses them as they are.
-  if (IS_RETINA && !IS_IPAD) {
-    mapWidth *= 2;
-    mapHeight *= 2;
-  }
+  // Level files are written for the phone: the map grows with the device
+  // scale as every position does (a tablet too), or the level would end
+  // halfway down a tablet's screen and the candy be lost on its way down.
+  mapWidth *= scale();
+  mapHeight *= scale();
   if (IS_TALL_SCREEN) {
     if (mapHeight <= SCREEN_HEIGHT) {
       mapHeight = static_cast<float>(mapHeight * kTallStretch);

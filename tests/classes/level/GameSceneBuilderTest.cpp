@@ -34,8 +34,8 @@ const std::string kInventoryLevel = levelText(
     "<spike2 x='200' y='350' size='2' angle='90'/>"
     "<target x='160' y='420'/>");
 
-// Positions scale with the device, maps double only on a retina phone, and
-// the tall screen moves the level down 88 and stretches it to 1136.
+// Positions and the map scale with the device, and the tall screen moves
+// the level down 88 and stretches it to 1136.
 TEST_F(GameSceneBuilderTest, ALevelFileBecomesItsObjectsAtTheDevicesScale) {
   const struct {
     const char* device;
@@ -43,9 +43,9 @@ TEST_F(GameSceneBuilderTest, ALevelFileBecomesItsObjectsAtTheDevicesScale) {
     float offset;
     Vector map;
   } cases[] = {
-      {"phone", 1, 0, {320, 480}},         {"retina", 2, 0, {640, 960}},
-      {"tall", 2, 88, {640, 1136}},        {"tablet", 2, 0, {320, 480}},
-      {"retina-tablet", 4, 0, {320, 480}},
+      {"phone", 1, 0, {320, 480}},           {"retina", 2, 0, {640, 960}},
+      {"tall", 2, 88, {640, 1136}},          {"tablet", 2, 0, {640, 960}},
+      {"retina-tablet", 4, 0, {1280, 1920}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);

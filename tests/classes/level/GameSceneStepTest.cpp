@@ -132,6 +132,24 @@ TEST_F(GameSceneStepTest, TheCreatureEatsTheCandyWithAStarOnTheWay) {
   EXPECT_EQ(delegate.lost, 0);
 }
 
+// Level files are written for the phone: on every device a candy dropped
+// onto the creature below it is eaten, not lost below a map left at the
+// phone's size.
+TEST_F(GameSceneStepTest, ADroppedCandyReachesTheCreatureOnEveryDevice) {
+  for (const char* device : {"phone", "retina", "tall", "tablet", "retina-tablet"}) {
+    SCOPED_TRACE(device);
+    launchScene(device);
+    delegate = RecordingSceneDelegate{};
+    build(levelText(kHangingCandy));
+    runFor(0.3f);
+    cutAcross(0);
+    ASSERT_TRUE(runUntil([&] { return scene->noCandy; }, 3));
+    runFor(2.1f);
+    EXPECT_EQ(delegate.won, 1);
+    EXPECT_EQ(delegate.lost, 0);
+  }
+}
+
 TEST_F(GameSceneStepTest, TheScoreIsAThousandAStarAndTheTimeLeftOfThirtySeconds) {
   build(levelText(kHangingCandy));
   const struct {
