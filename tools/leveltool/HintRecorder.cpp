@@ -7,6 +7,7 @@
 #include "LevelLayout.h"
 #include "SolutionFile.h"
 #include "SolutionRepair.h"
+#include "SolutionSearch.h"
 #include "tillerkit/base/DeviceFlags.h"
 
 namespace {
@@ -51,16 +52,25 @@ Ref<LevelHint> HintRecorder::record(const std::string& text,
     return true;
   };
   if (gives(actions)) return found;
-  if (std::optional<std::vector<LevelAction>> shifted = SolutionRepair::shifted(actions, gives)) {
+  if (std::optional<std::vector<LevelAction>> shifted =
+          SolutionRepair::shifted(actions, gives, kMostShift)) {
     log_ << box << "_" << level << ".xml: hint from the shifted solution "
          << LevelAction::listText(*shifted) << "\n";
+    return found;
+  }
+  // The simulation on this device may need other actions altogether: the
+  // search that found the solution, run here.
+  if (std::optional<std::vector<LevelAction>> searched = SolutionSearch(player_).plannedWin(
+          text, stars, SolutionRepair::seedOf(level), kTries, gives)) {
+    log_ << box << "_" << level << ".xml: hint from the solution found on this device "
+         << LevelAction::listText(*searched) << "\n";
     return found;
   }
   return nullptr;
 }
 
 bool HintRecorder::recordBox(int box, const std::string& levels, const std::string& hints,
-                             int& missing) {
+                             int& missing, int only) {
   const fs::path folder(levels);
   std::vector<std::string> errors;
   const auto solutions = SolutionFile::readSolutions(
@@ -69,6 +79,7 @@ bool HintRecorder::recordBox(int box, const std::string& levels, const std::stri
   std::error_code made;
   fs::create_directories(out, made);
   for (const auto& [level, actions] : solutions) {
+    if (only != 0 && level != only) continue;
     const std::string name = std::to_string(box) + "_" + std::to_string(level) + ".xml";
     const std::string text = readFile(folder / name);
     const std::optional<LevelLayout> layout = LevelLayout::parse(text);

@@ -9,7 +9,6 @@
 #include "LevelLayout.h"
 #include "SolutionFile.h"
 #include "SolutionSearch.h"
-#include "platform/Random.h"
 
 namespace {
 
@@ -35,10 +34,12 @@ int starsOf(const std::string& text) {
 
 }  // namespace
 
+uint32_t SolutionRepair::seedOf(int level) { return static_cast<uint32_t>(7919 * level + 17); }
+
 std::optional<std::vector<LevelAction>> SolutionRepair::shifted(
     const std::vector<LevelAction>& actions,
-    const std::function<bool(const std::vector<LevelAction>&)>& accept) {
-  for (int shift = 1; shift <= kMostShift; ++shift) {
+    const std::function<bool(const std::vector<LevelAction>&)>& accept, int most) {
+  for (int shift = 1; shift <= most; ++shift) {
     for (const int by : {-shift, shift}) {
       for (size_t i = 0; i < actions.size(); ++i) {
         std::vector<LevelAction> variant = actions;
@@ -69,18 +70,8 @@ std::optional<std::vector<LevelAction>> SolutionRepair::searched(
     return winsEveryStar(text, variant) && kept(text, variant);
   });
   if (found) return found;
-  SolutionSearch search(player_);
-  const PlayResult idle = player_.play(text, {});
-  Random random(static_cast<uint32_t>(7919 * level + 17));
-  const int stars = starsOf(text);
-  for (int i = 0; i < kTries; ++i) {
-    const std::vector<LevelAction> tried = SolutionSearch::plannedTry(idle.space, random);
-    const PlayResult result = player_.play(text, tried);
-    if (!result.won || result.stars != stars) continue;
-    std::vector<LevelAction> shortest = search.shortest(text, tried, stars);
-    if (kept(text, shortest)) return shortest;
-  }
-  return std::nullopt;
+  return SolutionSearch(player_).plannedWin(text, starsOf(text), seedOf(level), kTries,
+                                            [&](const auto& tried) { return kept(text, tried); });
 }
 
 std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {

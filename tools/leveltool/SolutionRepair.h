@@ -25,11 +25,14 @@ public:
 
   SolutionRepair(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
 
-  // The first variant of the actions, each action moved by up to kMostShift
+  // The first variant of the actions, each action moved by up to `most`
   // frames alone (nearest first), that `accept` takes; nullopt when none does.
   static std::optional<std::vector<LevelAction>> shifted(
       const std::vector<LevelAction>& actions,
-      const std::function<bool(const std::vector<LevelAction>&)>& accept);
+      const std::function<bool(const std::vector<LevelAction>&)>& accept, int most = kMostShift);
+
+  // The seed of the new tries of a level (from 1).
+  static uint32_t seedOf(int level);
 
   // Mends the box's levels in the folder; false when a file cannot be
   // written. `unmended` counts the levels still failing.

@@ -172,6 +172,21 @@ std::optional<SolutionSearch::Found> SolutionSearch::findWin(const std::string& 
   return std::nullopt;
 }
 
+std::optional<std::vector<LevelAction>> SolutionSearch::plannedWin(
+    const std::string& levelText, int stars, uint32_t seed, int tries,
+    const std::function<bool(const std::vector<LevelAction>&)>& accept) {
+  const PlayResult idle = player_.play(levelText, {});
+  Random random(seed);
+  for (int i = 0; i < tries; ++i) {
+    const std::vector<LevelAction> tried = plannedTry(idle.space, random);
+    const PlayResult result = player_.play(levelText, tried);
+    if (!result.won || result.stars != stars) continue;
+    std::vector<LevelAction> found = shortest(levelText, tried, stars);
+    if (accept(found)) return found;
+  }
+  return std::nullopt;
+}
+
 std::vector<LevelAction> SolutionSearch::shortest(const std::string& levelText,
                                                   std::vector<LevelAction> actions, int stars) {
   for (size_t i = actions.size(); i-- > 0;) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ public:
   };
   std::optional<Found> findWin(const std::string& levelText, const ActionSpace& space,
                                Random& random, int tries);
+
+  // The first of `tries` planned tries, drawn from `seed`, that wins with all
+  // `stars` stars, made as short as it can be and taken by `accept`; nullopt
+  // when none is.
+  std::optional<std::vector<LevelAction>> plannedWin(
+      const std::string& levelText, int stars, uint32_t seed, int tries,
+      const std::function<bool(const std::vector<LevelAction>&)>& accept);
 
   // The actions without every one that the win with at least `stars` stars does not need.
   std::vector<LevelAction> shortest(const std::string& levelText, std::vector<LevelAction> actions,

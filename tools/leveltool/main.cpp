@@ -16,10 +16,13 @@
 //     searches again the solution of every level of the box that its recorded
 //     solution no longer wins with every star (a level whose new solution the
 //     keep rules refuse is generated again); run check --write and hide after it.
-//   gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] [--resources DIR]
-//     plays each level's solution on the device (phone, retina and tall when
-//     none is named) and writes its hint file into DIR (content/hints; the
-//     tall screen's into DIR/5) once its replay wins with every star.
+//   gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] [--hints DIR]
+//                             [--resources DIR]
+//     plays each level's solution (level L's alone when given) on the device
+//     (phone, retina and tall when none is named) and writes its hint file
+//     into DIR (content/hints; the tall screen's into DIR/5) once its replay
+//     wins with every star; a solution that does not win there is shifted,
+//     then searched again on the device.
 //
 // DIR is content/levels of the source tree by default, the resources are
 // those the build made. One process plays one level at a time: run one
@@ -47,6 +50,7 @@ struct Arguments {
   int box = 0;
   uint32_t seed = 1;
   int levels = 25;
+  int level = 0;
   int seeds = 3000;
   bool write = false;
   std::string folder = LEVELTOOL_LEVELS;
@@ -70,6 +74,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.seeds = std::atoi(argv[++i]);
     } else if (option == "--levels" && hasValue) {
       arguments.levels = std::atoi(argv[++i]);
+    } else if (option == "--level" && hasValue) {
+      arguments.level = std::atoi(argv[++i]);
     } else if (option == "--folder" && hasValue) {
       arguments.folder = argv[++i];
     } else if (option == "--hints" && hasValue) {
@@ -86,7 +92,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
                      arguments.mode == "hide" || arguments.mode == "repair" ||
                      arguments.mode == "hints";
   return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
-         arguments.levels <= 25 && arguments.seeds >= 1;
+         arguments.levels <= 25 && arguments.seeds >= 1 && arguments.level >= 0 &&
+         arguments.level <= 25;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -163,7 +170,8 @@ int hints(const Arguments& arguments) {
     player.setBox(arguments.box);
     std::cout << "device " << device << "\n";
     HintRecorder recorder(player, std::cout);
-    if (!recorder.recordBox(arguments.box, arguments.folder, arguments.hints, missing)) {
+    if (!recorder.recordBox(arguments.box, arguments.folder, arguments.hints, missing,
+                            arguments.level)) {
       std::cerr << "cannot write into " << arguments.hints << "\n";
       return 1;
     }
@@ -181,8 +189,8 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] "
-                 "[--resources DIR]\n";
+                 "       gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] "
+                 "[--hints DIR] [--resources DIR]\n";
     return 2;
   }
   if (arguments.mode == "hints") return hints(arguments);
