@@ -19,8 +19,9 @@ constexpr int kSwipeLength = 30;
 constexpr int kTapDistance = 40;
 constexpr const char* kCandySuffix = "_candy";
 constexpr const char* kLampSuffix = "_lamp";
-// The tall phone screen's hints lie in this subfolder of the resources.
+// The tall phone screen's and the tablet's hints lie in these subfolders of the resources.
 constexpr const char* kTallScreenFolder = "5/";
+constexpr const char* kTabletFolder = "tablet/";
 constexpr mode_t kFileMode = 0644;
 
 }  // namespace
@@ -40,9 +41,13 @@ std::string LevelHint::fileName(int packIndex, int levelIndex, const std::string
   return name + suffix + ".dat";
 }
 
+std::string LevelHint::shippedFolder() {
+  if (IS_TALL_SCREEN) return kTallScreenFolder;
+  return IS_IPAD && !IS_RETINA ? kTabletFolder : "";
+}
+
 std::string LevelHint::shippedPath(const std::string& suffix) const {
-  return ResourceMgr::resourceFolder() + "/" + (IS_TALL_SCREEN ? kTallScreenFolder : "") +
-         fileName(pack, level, suffix);
+  return ResourceMgr::resourceFolder() + "/" + shippedFolder() + fileName(pack, level, suffix);
 }
 
 std::string LevelHint::recordedPath(const std::string& suffix) const {

@@ -42,6 +42,11 @@ public:
   std::string recordedLampFileName() const;
   // "hint_p00_l04_2.000000.dat" and its "_candy" and "_lamp" forms.
   static std::string fileName(int pack, int level, const std::string& suffix = "");
+  // The subfolder of the resources that holds this device's shipped hints
+  // ("" for the resources themselves): the tall phone's "5/", and the
+  // tablet's "tablet/" (the tablet shares its scale, and so its file names,
+  // with the retina phone but not its simulation, so it needs hints of its own).
+  static std::string shippedFolder();
 
   // Reads each kind (touches, candy, lamp) from the recorded file, or from
   // the shipped one when there is no readable recorded file; a file that

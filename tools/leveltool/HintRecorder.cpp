@@ -8,7 +8,6 @@
 #include "SolutionFile.h"
 #include "SolutionRepair.h"
 #include "SolutionSearch.h"
-#include "tillerkit/base/DeviceFlags.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ std::string readFile(const fs::path& path) {
 }  // namespace
 
 std::string HintRecorder::deviceFolder(const std::string& hints) {
-  return IS_TALL_SCREEN ? (fs::path(hints) / "5").string() : hints;
+  return (fs::path(hints) / LevelHint::shippedFolder()).lexically_normal().string();
 }
 
 bool HintRecorder::wins(const PlayResult& result, int stars) const {
@@ -85,12 +84,15 @@ bool HintRecorder::recordBox(int box, const std::string& levels, const std::stri
     const std::optional<LevelLayout> layout = LevelLayout::parse(text);
     Ref<LevelHint> hint =
         layout ? record(text, actions, box, level, layout->count("star")) : nullptr;
+    const fs::path file = out / LevelHint::fileName(box - 1, level - 1);
     if (!hint) {
+      // A file of an earlier form of the level would no longer win it.
+      std::error_code removed;
+      fs::remove(file, removed);
       log_ << name << ": no winning hint on this device\n";
       ++missing;
       continue;
     }
-    const fs::path file = out / LevelHint::fileName(box - 1, level - 1);
     if (!hint->saveTo(file.string(), "", "")) return false;
     log_ << name << ": " << file.string() << "\n";
   }

@@ -25,7 +25,9 @@ public:
 
   HintRecorder(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
 
-  // The folder of the device's hints under `hints`: "5" on the tall screen.
+  // The folder of the device's hints under `hints`: the subfolder the game
+  // reads them from on this device ("5" on the tall screen, "tablet" on a
+  // tablet), `hints` itself elsewhere.
   static std::string deviceFolder(const std::string& hints);
 
   // A hint of the level (box and level from 1) whose replay wins with all
@@ -36,8 +38,8 @@ public:
 
   // Writes the hint file of every level of the box (only level `only` when
   // it is not 0) that has a solution in `levels` into the device's folder
-  // under `hints`; false when a file cannot be written. `missing` counts the
-  // levels left without a hint.
+  // under `hints` (and removes that of a level left without one); false when
+  // a file cannot be written. `missing` counts the levels left without a hint.
   bool recordBox(int box, const std::string& levels, const std::string& hints, int& missing,
                  int only = 0);
 

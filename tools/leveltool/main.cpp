@@ -19,10 +19,11 @@
 //   gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] [--hints DIR]
 //                             [--resources DIR]
 //     plays each level's solution (level L's alone when given) on the device
-//     (phone, retina and tall when none is named) and writes its hint file
-//     into DIR (content/hints; the tall screen's into DIR/5) once its replay
-//     wins with every star; a solution that does not win there is shifted,
-//     then searched again on the device.
+//     (phone, retina, tall, tablet and retina-tablet when none is named) and
+//     writes its hint file into DIR (content/hints; the tall screen's into
+//     DIR/5, the tablet's into DIR/tablet) once its replay wins with every
+//     star; a solution that does not win there is shifted, then searched
+//     again on the device. A level left without a hint loses its old file.
 //
 // DIR is content/levels of the source tree by default, the resources are
 // those the build made. One process plays one level at a time: run one
@@ -157,7 +158,7 @@ int check(LevelPlayer& player, const Arguments& arguments) {
 
 // One launch of the game per device, one after the other.
 int hints(const Arguments& arguments) {
-  std::vector<std::string> devices = {"phone", "retina", "tall"};
+  std::vector<std::string> devices = {"phone", "retina", "tall", "tablet", "retina-tablet"};
   if (!arguments.device.empty()) devices = {arguments.device};
   int missing = 0;
   for (const std::string& device : devices) {

@@ -13,8 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The tall screen's hints lie in this subfolder, in the folder and in the resources.
-constexpr const char* kTallScreenFolder = "5";
+// The tall screen's and the tablet's hints lie in these subfolders, in the
+// folder and in the resources.
+constexpr const char* kDeviceFolders[] = {"5", "tablet"};
 
 bool isHintFileName(const std::string& name) {
   static const std::regex kName("hint_p[0-9]{2}_l[0-9]{2}_[0-9]+\\.[0-9]{6}(_candy|_lamp)?\\.dat");
@@ -59,8 +60,8 @@ bool addHintFiles(const std::string& folder, GeneratedFiles& files,
                   std::vector<std::string>& errors) {
   const size_t errorsBefore = errors.size();
   addFolder(folder, "", files, errors);
-  addFolder(fs::path(folder) / kTallScreenFolder, std::string(kTallScreenFolder) + "/", files,
-            errors);
+  for (const char* device : kDeviceFolders)
+    addFolder(fs::path(folder) / device, std::string(device) + "/", files, errors);
   return errors.size() == errorsBefore;
 }
 

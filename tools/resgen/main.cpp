@@ -4,7 +4,8 @@
 //   gulpo-resgen --previews FOLDER ART.svg...
 // --prune removes the files of FOLDER that the manifests do not make.
 // --levels also ships the level files of DIR as they are (checked first);
-// --hints ships the hint files of DIR and of DIR/5 (into FOLDER/5) the same way.
+// --hints ships the hint files of DIR, DIR/5 and DIR/tablet (into FOLDER/5 and
+// FOLDER/tablet) the same way.
 // --sheet also writes a contact sheet of every picture that has SVG art;
 // --previews draws each art file as a browser shows it, into FOLDER/NAME.png.
 // Prints every mistake found as "file:line: message" and exits with 1, so a

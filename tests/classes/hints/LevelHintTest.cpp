@@ -65,8 +65,11 @@ TEST_F(LevelHintTest, FileNamesFollowTheLevelAndTheDevice) {
   const Case cases[] = {
       {false, false, false, 0, 4, "hint_p00_l04_1.000000.dat", "hint_p00_l04_1.000000_candy.dat",
        "hint_p00_l04_1.000000_lamp.dat"},
-      {true, false, false, 3, 12, "hint_p03_l12_2.000000.dat", "hint_p03_l12_2.000000_candy.dat",
+      {false, true, false, 3, 12, "hint_p03_l12_2.000000.dat", "hint_p03_l12_2.000000_candy.dat",
        "hint_p03_l12_2.000000_lamp.dat"},
+      // The tablet's files have the retina phone's names: it reads its own folder.
+      {true, false, false, 3, 12, "tablet/hint_p03_l12_2.000000.dat",
+       "tablet/hint_p03_l12_2.000000_candy.dat", "hint_p03_l12_2.000000_lamp.dat"},
       {false, true, true, 3, 12, "5/hint_p03_l12_2.000000.dat", "5/hint_p03_l12_2.000000_candy.dat",
        "hint_p03_l12_2.000000_lamp.dat"},
       {true, true, false, 16, 24, "hint_p16_l24_4.000000.dat", "hint_p16_l24_4.000000_candy.dat",

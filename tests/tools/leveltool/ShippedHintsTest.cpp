@@ -1,6 +1,7 @@
 // Every shipped hint, read where the game reads it on its device (the
-// resources, the tall screen's in their subfolder "5"), wins its level with
-// every star when replayed through the level screen's hint replay.
+// resources, the tall screen's and the tablet's in their subfolders "5" and
+// "tablet"), wins its level with every star when replayed through the level
+// screen's hint replay.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ TEST_P(ShippedHintsTest, EachWinsItsLevelWithEveryStar) {
   EXPECT_GE(replayed, 25);
 }
 
-// The phone, the retina phone and the tall phone each read their own files.
-INSTANTIATE_TEST_SUITE_P(Devices, ShippedHintsTest, ::testing::Values("phone", "retina", "tall"));
+// The phone, the retina phone, the tall phone and both tablets each read their own files.
+INSTANTIATE_TEST_SUITE_P(Devices, ShippedHintsTest,
+                         ::testing::Values("phone", "retina", "tall", "tablet", "retina-tablet"));
 
 }  // namespace
