@@ -9,7 +9,7 @@
 namespace {
 
 // The map's room for objects, as the proposer keeps them.
-constexpr int kLeft = 25, kRight = 295, kTop = 20, kBottom = 460;
+constexpr int kLeft = 25, kRight = 295, kTop = LevelLayout::kTopBar, kBottom = 460;
 
 // A tutorial sign of the level signs: the double arrow of a drag, the looping
 // arrow of a turn, the rings of a tap.
@@ -100,7 +100,7 @@ void LayoutProposer::makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, b
   if (!teaching) return;
   const int x = hook.x;
   const int y = hook.y;
-  addSign(layout, kDragSign, x, y > 80 ? y - kSignApart : y + kSignApart);
+  addSign(layout, kDragSign, x, y - kSignApart >= kTop ? y - kSignApart : y + kSignApart);
 }
 
 void LayoutProposer::makeWheel(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching) const {

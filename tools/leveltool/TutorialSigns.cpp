@@ -110,7 +110,8 @@ void TutorialSigns::addSign(LevelLayout& layout, int sign, float x, float y, flo
                             int special) {
   const int px = std::clamp(static_cast<int>(std::lround(x)), static_cast<int>(kInside),
                             layout.mapWidth - static_cast<int>(kInside));
-  const int py = std::clamp(static_cast<int>(std::lround(y)), static_cast<int>(kInside),
+  const int py = std::clamp(static_cast<int>(std::lround(y)),
+                            std::max(static_cast<int>(kInside), LevelLayout::kTopBar),
                             layout.mapHeight - static_cast<int>(kInside));
   const std::string name = sign < 10 ? "tutorial0" + std::to_string(sign) : "tutorial10";
   const auto target = std::find_if(layout.pieces.begin(), layout.pieces.end(),
