@@ -9,18 +9,28 @@
 
 namespace {
 
+// A word without its trailing digits ("bouncer2" -> "bouncer").
+std::string withoutNumber(std::string word) {
+  while (!word.empty() && std::isdigit(static_cast<unsigned char>(word.back()))) word.pop_back();
+  return word;
+}
+
 // The kinds of object a level holds besides the candy, its hooks, the stars
-// and the creature (a kind by its element's name without a size digit).
+// and the creature (by element name, without a size digit), and the kinds of
+// action its solution takes ("mouse", "ghost", ...: an object that takes a
+// hand counts apart from one that only stands there).
 std::set<std::string> objectKinds(const GeneratedLevel& level) {
-  static const std::set<std::string> kEveryLevel = {"candy", "grab", "star", "target"};
+  static const std::set<std::string> kEveryLevel = {"candy",    "grab",   "star",      "target",
+                                                    "tutorial", "hidden", "action cut"};
   std::set<std::string> kinds;
-  const std::optional<LevelLayout> layout = LevelLayout::parse(level.text);
-  if (!layout) return kinds;
-  for (const LevelLayout::Piece& piece : layout->pieces) {
-    std::string kind = piece.name;
-    while (!kind.empty() && std::isdigit(static_cast<unsigned char>(kind.back()))) kind.pop_back();
-    if (kEveryLevel.count(kind) == 0 && kind != "tutorial" && kind != "hidden") kinds.insert(kind);
+  if (const std::optional<LevelLayout> layout = LevelLayout::parse(level.text)) {
+    for (const LevelLayout::Piece& piece : layout->pieces) kinds.insert(withoutNumber(piece.name));
   }
+  for (const LevelAction& action : level.solution) {
+    const std::string word = action.text();
+    kinds.insert("action " + withoutNumber(word.substr(0, word.find_first_of(":@"))));
+  }
+  for (const std::string& common : kEveryLevel) kinds.erase(common);
   return kinds;
 }
 

@@ -40,9 +40,9 @@ public:
   static bool write(int box, const std::vector<GeneratedLevel>& levels, const std::string& folder);
 
   // The `count` hardest of the levels, easiest first, showing every kind of
-  // object the levels hold: where the hardest lack a kind, the hardest
-  // level that has it takes the place of the easiest whose kinds the others
-  // show as well.
+  // object the levels hold and of action their solutions take: where the
+  // hardest lack a kind, the hardest level that has it takes the place of the
+  // easiest whose kinds the others show as well.
   static std::vector<GeneratedLevel> hardest(std::vector<GeneratedLevel> levels, int count);
 
 private:

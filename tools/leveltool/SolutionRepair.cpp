@@ -105,7 +105,7 @@ std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {
   const bool teaching = level <= 3 && kinds > 0;
   const int kind = teaching ? (level - 1) % kinds : 0;
   const uint32_t first = 100000 + static_cast<uint32_t>(1000 * level);
-  for (uint32_t seed = first; seed < first + kSeeds; ++seed) {
+  for (uint32_t seed = first; seed < first + static_cast<uint32_t>(seeds_); ++seed) {
     std::optional<GeneratedLevel> generated = generator.generate(box, teaching, seed, kind);
     if (generated) return generated;
   }

@@ -20,11 +20,13 @@ class SolutionRepair {
 public:
   // Frames an action may be moved either way by a timing shift.
   static constexpr int kMostShift = 12;
-  // New tries of a level before it is generated again; seeds tried then.
+  // New tries of a level before it is generated again; seeds tried then,
+  // unless the caller asks for another number.
   static constexpr int kTries = 300;
   static constexpr int kSeeds = 600;
 
-  SolutionRepair(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
+  SolutionRepair(LevelPlayer& player, std::ostream& log, int seeds = kSeeds)
+      : player_(player), log_(log), seeds_(seeds) {}
 
   // The first variant of the actions, each action moved by up to kMostShift
   // frames alone (nearest first), that `accept` takes; nullopt when none does.
@@ -46,5 +48,6 @@ private:
 
   LevelPlayer& player_;
   std::ostream& log_;
+  int seeds_;
   KeepRules::Options rules_;
 };

@@ -44,6 +44,14 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
   // objects another shows too.
   EXPECT_EQ(seedsOf(BoxGenerator::hardest(found, 2)), (std::vector<uint32_t>{2, 5}));
   EXPECT_EQ(BoxGenerator::hardest(found, 9).size(), found.size());
+  // A level whose solution taps the gaps' mouse shows more than one where
+  // the mouse only stands by.
+  std::vector<GeneratedLevel> gaps = {found[1], found[1], found[1]};
+  gaps[0].solution = {{LevelAction::Kind::Mouse, 0, 100}};
+  gaps[0].seed = 6;
+  gaps[2].metrics.length = 3;
+  gaps[2].seed = 7;
+  EXPECT_EQ(seedsOf(BoxGenerator::hardest(gaps, 2)), (std::vector<uint32_t>{6, 7}));
 }
 
 }  // namespace
