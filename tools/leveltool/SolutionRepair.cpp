@@ -124,7 +124,7 @@ bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended
     const fs::path file = levels / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
     const std::string shipped = readFile(file);
     const std::string text = underTheTopBar(shipped);
-    if (text == shipped && winsEveryStar(text, actions)) continue;
+    if (text == shipped && winsEveryStar(text, actions) && kept(text, actions)) continue;
     changed = true;
     if (std::optional<std::vector<LevelAction>> found = searched(text, actions, level)) {
       log_ << file.filename().string() << (text == shipped ? "" : " moved under the top bar,")

@@ -14,9 +14,10 @@
 //     does it too, after it wrote the box).
 //   gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]
 //     searches again the solution of every level of the box that its recorded
-//     solution no longer wins with every star, or that has an object in the top
-//     bar (moved down first); a level whose new solution the keep rules refuse
-//     is generated again (from at most --seeds seeds, 600 by default); run
+//     solution no longer wins with every star, that the keep rules refuse, or
+//     that has an object in the top bar (moved down first); a level whose new
+//     solution the keep rules refuse is generated again (from at most --seeds
+//     seeds, 600 by default); run
 //     check --write and hide after it.
 //   gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] [--resources DIR]
 //     plays each level's solution on the device (phone, retina and tall when
