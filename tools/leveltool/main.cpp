@@ -12,10 +12,13 @@
 //   gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]
 //     hides the box's share of the 21 drawings in its level files (generate
 //     does it too, after it wrote the box).
-//   gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]
+//   gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]
 //     searches again the solution of every level of the box that its recorded
-//     solution no longer wins with every star (a level whose new solution the
-//     keep rules refuse is generated again); run check --write and hide after it.
+//     solution no longer wins with every star, that the keep rules refuse, or
+//     that has an object in the top bar (moved down first); a level whose new
+//     solution the keep rules refuse is generated again (from at most --seeds
+//     seeds, 600 by default); run
+//     check --write and hide after it.
 //   gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] [--hints DIR]
 //                             [--resources DIR]
 //     plays each level's solution (level L's alone when given) on the device
@@ -52,7 +55,7 @@ struct Arguments {
   uint32_t seed = 1;
   int levels = 25;
   int level = 0;
-  int seeds = 3000;
+  int seeds = 0;  // 0: the mode's own number
   bool write = false;
   std::string folder = LEVELTOOL_LEVELS;
   std::string hints = LEVELTOOL_HINTS;
@@ -93,7 +96,7 @@ bool parse(int argc, char** argv, Arguments& arguments) {
                      arguments.mode == "hide" || arguments.mode == "repair" ||
                      arguments.mode == "hints";
   return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
-         arguments.levels <= 25 && arguments.seeds >= 1 && arguments.level >= 0 &&
+         arguments.levels <= 25 && arguments.seeds >= 0 && arguments.level >= 0 &&
          arguments.level <= 25;
 }
 
@@ -113,7 +116,7 @@ int generate(LevelPlayer& player, const Arguments& arguments) {
   options.box = arguments.box;
   options.levels = arguments.levels;
   options.firstSeed = arguments.seed;
-  options.mostSeeds = arguments.seeds;
+  if (arguments.seeds > 0) options.mostSeeds = arguments.seeds;
   // The last box ships the hardest of three times as many levels as it has.
   options.hardest = arguments.box == kLastBox;
   if (options.hardest) options.choice = 3;
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
                  "[--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] "
                  "[--hints DIR] [--resources DIR]\n";
     return 2;
@@ -206,8 +209,9 @@ int main(int argc, char** argv) {
   }
   if (arguments.mode == "repair") {
     int unmended = 0;
-    const bool written =
-        SolutionRepair(player, std::cout).repairBox(arguments.box, arguments.folder, unmended);
+    const int seeds = arguments.seeds > 0 ? arguments.seeds : SolutionRepair::kSeeds;
+    const bool written = SolutionRepair(player, std::cout, seeds)
+                             .repairBox(arguments.box, arguments.folder, unmended);
     return written && unmended == 0 ? 0 : 1;
   }
   return arguments.mode == "generate" ? generate(player, arguments) : check(player, arguments);
