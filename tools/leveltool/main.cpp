@@ -17,6 +17,10 @@
 //     solution no longer wins with every star or that the keep rules refuse (a
 //     level whose new solution the keep rules refuse is generated again); run
 //     check --write and hide after it.
+//   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
+//     puts the box's levels back in order of rising difficulty by their
+//     recorded metrics (teaching levels first), moving each level's file,
+//     records and hint files together, and hides the box's drawings again.
 //   gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] [--resources DIR]
 //     plays each level's solution on the device (phone, retina and tall when
 //     none is named) and writes its hint file into DIR (content/hints; the
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "BoxGenerator.h"
+#include "BoxOrder.h"
 #include "DrawingPlacer.h"
 #include "HintRecorder.h"
 #include "SolutionRepair.h"
@@ -85,7 +90,7 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   }
   const bool known = arguments.mode == "generate" || arguments.mode == "check" ||
                      arguments.mode == "hide" || arguments.mode == "repair" ||
-                     arguments.mode == "hints";
+                     arguments.mode == "hints" || arguments.mode == "order";
   return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
          arguments.levels <= 25 && arguments.seeds >= 1;
 }
@@ -182,6 +187,8 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
+                 "[--resources DIR]\n"
                  "       gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n";
     return 2;
@@ -195,6 +202,15 @@ int main(int argc, char** argv) {
   player.setBox(arguments.box);
   if (arguments.mode == "hide") {
     return DrawingPlacer(player).hideInBox(arguments.box, arguments.folder, std::cout) ? 0 : 1;
+  }
+  if (arguments.mode == "order") {
+    if (!LayoutProposer::canPropose(arguments.box)) {
+      std::cerr << "box " << arguments.box << " is drawn by hand in its own order\n";
+      return 2;
+    }
+    return BoxOrder(player, std::cout).reorder(arguments.box, arguments.folder, arguments.hints)
+               ? 0
+               : 1;
   }
   if (arguments.mode == "repair") {
     int unmended = 0;
