@@ -12,10 +12,12 @@
 //   gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]
 //     hides the box's share of the 21 drawings in its level files (generate
 //     does it too, after it wrote the box).
-//   gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]
+//   gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]
 //     searches again the solution of every level of the box that its recorded
-//     solution no longer wins with every star or that the keep rules refuse (a
-//     level whose new solution the keep rules refuse is generated again); run
+//     solution no longer wins with every star, that the keep rules refuse, or
+//     that has an object in the top bar (moved down first); a level whose new
+//     solution the keep rules refuse is generated again (from at most --seeds
+//     seeds, 600 by default); run
 //     check --write and hide after it.
 //   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
 //     puts the box's levels back in order of rising difficulty by their
@@ -53,7 +55,7 @@ struct Arguments {
   int box = 0;
   uint32_t seed = 1;
   int levels = 25;
-  int seeds = 3000;
+  int seeds = 0;  // 0: the mode's own number
   bool write = false;
   std::string folder = LEVELTOOL_LEVELS;
   std::string hints = LEVELTOOL_HINTS;
@@ -92,7 +94,7 @@ bool parse(int argc, char** argv, Arguments& arguments) {
                      arguments.mode == "hide" || arguments.mode == "repair" ||
                      arguments.mode == "hints" || arguments.mode == "order";
   return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
-         arguments.levels <= 25 && arguments.seeds >= 1;
+         arguments.levels <= 25 && arguments.seeds >= 0;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -111,7 +113,7 @@ int generate(LevelPlayer& player, const Arguments& arguments) {
   options.box = arguments.box;
   options.levels = arguments.levels;
   options.firstSeed = arguments.seed;
-  options.mostSeeds = arguments.seeds;
+  if (arguments.seeds > 0) options.mostSeeds = arguments.seeds;
   // The last box ships the hardest of three times as many levels as it has.
   options.hardest = arguments.box == kLastBox;
   if (options.hardest) options.choice = 3;
@@ -186,7 +188,7 @@ int main(int argc, char** argv) {
                  "[--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n"
                  "       gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] "
@@ -214,8 +216,9 @@ int main(int argc, char** argv) {
   }
   if (arguments.mode == "repair") {
     int unmended = 0;
-    const bool written =
-        SolutionRepair(player, std::cout).repairBox(arguments.box, arguments.folder, unmended);
+    const int seeds = arguments.seeds > 0 ? arguments.seeds : SolutionRepair::kSeeds;
+    const bool written = SolutionRepair(player, std::cout, seeds)
+                             .repairBox(arguments.box, arguments.folder, unmended);
     return written && unmended == 0 ? 0 : 1;
   }
   return arguments.mode == "generate" ? generate(player, arguments) : check(player, arguments);
