@@ -19,6 +19,10 @@
 //     solution the keep rules refuse is generated again (from at most --seeds
 //     seeds, 600 by default); run
 //     check --write and hide after it.
+//   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
+//     puts the box's levels back in order of rising difficulty by their
+//     recorded metrics (teaching levels first), moving each level's file,
+//     records and hint files together, and hides the box's drawings again.
 //   gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] [--resources DIR]
 //     plays each level's solution on the device (phone, retina and tall when
 //     none is named) and writes its hint file into DIR (content/hints; the
@@ -37,6 +41,7 @@
 #include <vector>
 
 #include "BoxGenerator.h"
+#include "BoxOrder.h"
 #include "DrawingPlacer.h"
 #include "HintRecorder.h"
 #include "SolutionRepair.h"
@@ -87,7 +92,7 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   }
   const bool known = arguments.mode == "generate" || arguments.mode == "check" ||
                      arguments.mode == "hide" || arguments.mode == "repair" ||
-                     arguments.mode == "hints";
+                     arguments.mode == "hints" || arguments.mode == "order";
   return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
          arguments.levels <= 25 && arguments.seeds >= 0;
 }
@@ -184,6 +189,8 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
+                 "[--resources DIR]\n"
                  "       gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n";
     return 2;
@@ -197,6 +204,15 @@ int main(int argc, char** argv) {
   player.setBox(arguments.box);
   if (arguments.mode == "hide") {
     return DrawingPlacer(player).hideInBox(arguments.box, arguments.folder, std::cout) ? 0 : 1;
+  }
+  if (arguments.mode == "order") {
+    if (!LayoutProposer::canPropose(arguments.box)) {
+      std::cerr << "box " << arguments.box << " is drawn by hand in its own order\n";
+      return 2;
+    }
+    return BoxOrder(player, std::cout).reorder(arguments.box, arguments.folder, arguments.hints)
+               ? 0
+               : 1;
   }
   if (arguments.mode == "repair") {
     int unmended = 0;
