@@ -69,6 +69,10 @@ std::vector<DrawingPlacer::Place> DrawingPlacer::placesIn(int box) {
   return places;
 }
 
+std::string DrawingPlacer::withoutDrawings(const std::string& levelText) {
+  return withDrawingLine(levelText, "");
+}
+
 std::optional<std::string> DrawingPlacer::hide(const std::string& levelText,
                                                const std::vector<LevelAction>& solution,
                                                int drawing) {

@@ -19,6 +19,10 @@
 //     solution the keep rules refuse is generated again (from at most --seeds
 //     seeds, 600 by default); run
 //     check --write and hide after it.
+//   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
+//     puts the box's levels back in order of rising difficulty by their
+//     recorded metrics (teaching levels first), moving each level's file,
+//     records and hint files together, and hides the box's drawings again.
 //   gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] [--hints DIR]
 //                             [--resources DIR]
 //     plays each level's solution (level L's alone when given) on the device
@@ -41,6 +45,7 @@
 #include <vector>
 
 #include "BoxGenerator.h"
+#include "BoxOrder.h"
 #include "DrawingPlacer.h"
 #include "HintRecorder.h"
 #include "SolutionRepair.h"
@@ -94,7 +99,7 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   }
   const bool known = arguments.mode == "generate" || arguments.mode == "check" ||
                      arguments.mode == "hide" || arguments.mode == "repair" ||
-                     arguments.mode == "hints";
+                     arguments.mode == "hints" || arguments.mode == "order";
   return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
          arguments.levels <= 25 && arguments.seeds >= 0 && arguments.level >= 0 &&
          arguments.level <= 25;
@@ -139,13 +144,13 @@ int check(LevelPlayer& player, const Arguments& arguments) {
       readFile(folder / "solutions" / SolutionFile::solutionsName(arguments.box)), errors);
   for (const std::string& error : errors) std::cout << "unreadable solution " << error << "\n";
   KeepRules rules(player);
-  KeepRules::Options options;
-  options.mechanism = LayoutProposer::mechanismOf(arguments.box);
   std::vector<SolutionFile::Entry> entries;
   int refused = static_cast<int>(errors.size());
   for (const auto& [level, actions] : solutions) {
     const std::string name = std::to_string(arguments.box) + "_" + std::to_string(level) + ".xml";
-    const KeepRules::Verdict verdict = rules.judge(readFile(folder / name), actions, options);
+    const KeepRules::Verdict verdict =
+        rules.judge(readFile(folder / name), actions,
+                    BoxGenerator::rulesFor(arguments.box, level, arguments.box == kLastBox));
     const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
     std::cout << name << " " << outcome << " " << verdict.metrics.text() << "\n";
     refused += verdict.kept ? 0 : 1;
@@ -193,6 +198,8 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
+                 "[--resources DIR]\n"
                  "       gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] "
                  "[--hints DIR] [--resources DIR]\n";
     return 2;
@@ -207,10 +214,19 @@ int main(int argc, char** argv) {
   if (arguments.mode == "hide") {
     return DrawingPlacer(player).hideInBox(arguments.box, arguments.folder, std::cout) ? 0 : 1;
   }
+  if (arguments.mode == "order") {
+    if (!LayoutProposer::canPropose(arguments.box)) {
+      std::cerr << "box " << arguments.box << " is drawn by hand in its own order\n";
+      return 2;
+    }
+    return BoxOrder(player, std::cout).reorder(arguments.box, arguments.folder, arguments.hints)
+               ? 0
+               : 1;
+  }
   if (arguments.mode == "repair") {
     int unmended = 0;
     const int seeds = arguments.seeds > 0 ? arguments.seeds : SolutionRepair::kSeeds;
-    const bool written = SolutionRepair(player, std::cout, seeds)
+    const bool written = SolutionRepair(player, std::cout, seeds, arguments.box == kLastBox)
                              .repairBox(arguments.box, arguments.folder, unmended);
     return written && unmended == 0 ? 0 : 1;
   }
