@@ -211,21 +211,14 @@ std::string LevelGenerator::withSigns(const std::string& text,
   return layout->text();
 }
 
-// The rings go beside the candy the mouse holds when the solution taps it,
-// towards the map's middle, or on the other side when they would overlap
-// something there.
-std::string LevelGenerator::withMouseTapSign(const LevelLayout& layout,
+// The rings go beside the candy the mouse holds when the solution taps it.
+std::string LevelGenerator::withMouseTapSign(LevelLayout layout,
                                              const std::vector<LevelAction>& solution) const {
   const int tap = firstFrameOf(solution, LevelAction::Kind::Mouse);
   const PlayResult play = player_.play(layout.text(), solution, true);
   if (tap < 0 || tap >= static_cast<int>(play.path.size())) return layout.text();
   const Vector held = play.path[static_cast<size_t>(tap)];
-  const int middle = held.x < static_cast<float>(layout.mapWidth) / 2 ? 1 : -1;
-  for (const int side : {middle, -middle}) {
-    LevelLayout signed_ = layout;
-    TutorialSigns::addMouseTap(signed_, held.x, held.y, side);
-    if (signed_.geometryFault().empty()) return signed_.text();
-  }
+  TutorialSigns::addMouseTap(layout, held.x, held.y);
   return layout.text();
 }
 

@@ -109,7 +109,7 @@ bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended
   for (auto& [level, actions] : solutions) {
     const fs::path file = levels / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
     const std::string text = readFile(file);
-    if (winsEveryStar(text, actions)) continue;
+    if (winsEveryStar(text, actions) && kept(text, actions)) continue;
     changed = true;
     if (std::optional<std::vector<LevelAction>> found = searched(text, actions, level)) {
       log_ << file.filename().string() << " new solution " << LevelAction::listText(*found) << "\n";

@@ -11,10 +11,11 @@
 #include "LevelPlayer.h"
 
 // Mends a box whose recorded solutions no longer win every star (the way
-// actions are played changed, or the simulation did): a failing level gets
-// its solution searched again, first as small timing shifts of the recorded
-// one, then as new tries; the level file stays when the new solution passes
-// the keep rules, else the level is generated again from other seeds.
+// actions are played changed, or the simulation did) or that the keep rules
+// refuse (they grew stricter): a failing level gets its solution searched
+// again, first as small timing shifts of the recorded one, then as new tries;
+// the level file stays when the new solution passes the keep rules, else the
+// level is generated again from other seeds.
 class SolutionRepair {
 public:
   // Frames an action may be moved either way by a timing shift.

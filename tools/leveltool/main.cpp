@@ -14,8 +14,9 @@
 //     does it too, after it wrote the box).
 //   gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]
 //     searches again the solution of every level of the box that its recorded
-//     solution no longer wins with every star (a level whose new solution the
-//     keep rules refuse is generated again); run check --write and hide after it.
+//     solution no longer wins with every star or that the keep rules refuse (a
+//     level whose new solution the keep rules refuse is generated again); run
+//     check --write and hide after it.
 //   gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] [--resources DIR]
 //     plays each level's solution on the device (phone, retina and tall when
 //     none is named) and writes its hint file into DIR (content/hints; the
