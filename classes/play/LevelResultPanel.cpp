@@ -89,6 +89,8 @@ LevelResultPanel::LevelResultPanel(ButtonDelegate* buttons) {
   Ref<BaseElement> holder = create<BaseElement>();
   holder->setName("crosspromo3_holder");
   holder->setAnchorParentAnchor(CENTER, CENTER);
+  // The letter stays beside the stars, which move down on the tall screen.
+  holder->y = tallShift();
   addChild(holder.get());
   confettiAnims = create<BaseElement>();
   addChild(confettiAnims.get());

@@ -83,14 +83,9 @@ KVBRootController::~KVBRootController() {
   if (&GameRoot::current() == this) GameRoot::install(nullptr);
 }
 
-// Platform alerts are the game's own popups, on the screen the player sees.
-// A blocking alert (a load that failed) shows nothing: feeds that fail in the
-// background stay out of the player's way.
+// Platform alerts, blocking ones too, are the game's own popups, on the
+// screen the player sees.
 void KVBRootController::presentAlertAsPopup(const AlertRequest& request) {
-  if (request.blocking) {
-    Log::debug("blocking alert not shown: \"" + request.title + "\" " + request.message);
-    return;
-  }
   Ref<AlertPopup> popup =
       create<AlertPopup>(request.title, request.message, request.buttons, request.onDismiss);
   popup->setName("alert");

@@ -5,17 +5,13 @@
 #include <string>
 
 #include "LayoutProposer.h"
+#include "TutorialSigns.h"
 
 namespace {
 
 // The map's room for objects, as the proposer keeps them.
-constexpr int kLeft = 25, kRight = 295, kTop = 20, kBottom = 460;
+constexpr int kLeft = 25, kRight = 295, kTop = LevelLayout::kTopBar, kBottom = 460;
 
-// A tutorial sign of the level signs: the double arrow of a drag, the looping
-// arrow of a turn, the rings of a tap.
-constexpr const char* kDragSign = "tutorial05";
-constexpr const char* kTurnSign = "tutorial06";
-constexpr const char* kTapSign = "tutorial04";
 // A sign stands this far beside the object it shows.
 constexpr int kSignApart = 55;
 
@@ -32,17 +28,11 @@ std::vector<size_t> candyRopeHooks(const LevelLayout& layout) {
   return hooks;
 }
 
-// A level shows the tutorial elements of the player's language, or the
-// English ones in a language without its own: a sign has no words, so it
-// comes once for each of those languages.
-constexpr const char* kSignLanguages[] = {"en", "ru", "de", "fr", "br", "ja",
-                                          "ko", "zh", "es", "it", "nl", "tr"};
-
-void addSign(LevelLayout& layout, const char* sign, int x, int y, int angle = 0) {
-  for (const char* language : kSignLanguages) {
-    layout.add(sign, std::clamp(x, kLeft, kRight), std::clamp(y, kTop, kBottom),
-               {{"angle", std::to_string(angle)}, {"special", "0"}, {"locale", language}});
-  }
+// A teaching sign in the room the objects keep to: the double arrow of a
+// drag, the looping arrow of a turn, the rings of a tap.
+void addSign(LevelLayout& layout, TutorialSigns::Sign sign, int x, int y) {
+  TutorialSigns::addSign(layout, sign, std::clamp(x, kLeft, kRight), std::clamp(y, kTop, kBottom),
+                         0);
 }
 
 // Beside a point, towards the middle of the map.
@@ -100,12 +90,13 @@ void LayoutProposer::makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, b
   if (!teaching) return;
   const int x = hook.x;
   const int y = hook.y;
-  addSign(layout, kDragSign, x, y > 80 ? y - kSignApart : y + kSignApart);
+  addSign(layout, TutorialSigns::kDoubleArrow, x,
+          y - kSignApart >= kTop ? y - kSignApart : y + kSignApart);
 }
 
 void LayoutProposer::makeWheel(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching) const {
   hook.attributes.emplace_back("wheel", "true");
-  if (teaching) addSign(layout, kTurnSign, besideX(hook.x), hook.y);
+  if (teaching) addSign(layout, TutorialSigns::kLoopingArrow, besideX(hook.x), hook.y);
 }
 
 // A bar that turns a quarter at its button: a teaching one lies across the
@@ -127,7 +118,7 @@ void LayoutProposer::addTurningSpikes(LevelLayout& layout, bool teaching, Random
                {{"size", std::to_string(size)},
                 {"angle", std::to_string(angle)},
                 {"toggled", std::to_string(group)}});
-    if (teaching) addSign(layout, kTapSign, x, y + kSignApart);
+    if (teaching) addSign(layout, TutorialSigns::kTap, x, y + kSignApart);
   }
 }
 
@@ -140,5 +131,5 @@ void LayoutProposer::addGravitySwitch(LevelLayout& layout, bool teaching, Random
   const int x = left ? random.rangeInt(35, 60) : random.rangeInt(260, 285);
   const int y = low ? random.rangeInt(400, 440) : random.rangeInt(200, 330);
   layout.add("gravitySwitch", x, y);
-  if (teaching) addSign(layout, kTapSign, left ? x + kSignApart : x - kSignApart, y);
+  if (teaching) addSign(layout, TutorialSigns::kTap, left ? x + kSignApart : x - kSignApart, y);
 }

@@ -21,8 +21,9 @@ constexpr int kMouthBelow = 20;
 // Stars: inside the map by this much, apart from each other, the candy's
 // start, the creature and the other objects.
 constexpr float kStarMargin = 25;
-// The screen's buttons and the level's stars counter take the top of the map.
-constexpr float kStarTop = 60;
+// Stars lie under the top bar (the screen's buttons and the level's stars
+// counter), a little lower than hooks: a star's picture is larger.
+constexpr float kStarTop = LevelLayout::kTopBar + 5;
 constexpr float kStarApart = 55;
 constexpr float kStarFromStart = 45;
 constexpr float kStarFromTarget = 70;
@@ -211,21 +212,14 @@ std::string LevelGenerator::withSigns(const std::string& text,
   return layout->text();
 }
 
-// The rings go beside the candy the mouse holds when the solution taps it,
-// towards the map's middle, or on the other side when they would overlap
-// something there.
-std::string LevelGenerator::withMouseTapSign(const LevelLayout& layout,
+// The rings go beside the candy the mouse holds when the solution taps it.
+std::string LevelGenerator::withMouseTapSign(LevelLayout layout,
                                              const std::vector<LevelAction>& solution) const {
   const int tap = firstFrameOf(solution, LevelAction::Kind::Mouse);
   const PlayResult play = player_.play(layout.text(), solution, true);
   if (tap < 0 || tap >= static_cast<int>(play.path.size())) return layout.text();
   const Vector held = play.path[static_cast<size_t>(tap)];
-  const int middle = held.x < static_cast<float>(layout.mapWidth) / 2 ? 1 : -1;
-  for (const int side : {middle, -middle}) {
-    LevelLayout signed_ = layout;
-    TutorialSigns::addMouseTap(signed_, held.x, held.y, side);
-    if (signed_.geometryFault().empty()) return signed_.text();
-  }
+  TutorialSigns::addMouseTap(layout, held.x, held.y);
   return layout.text();
 }
 

@@ -48,8 +48,7 @@ private:
                                     Random& random) const;
   // A teaching level's text with the sign of the object it teaches.
   std::string withSigns(const std::string& text, const std::vector<LevelAction>& solution) const;
-  std::string withMouseTapSign(const LevelLayout& layout,
-                               const std::vector<LevelAction>& solution) const;
+  std::string withMouseTapSign(LevelLayout layout, const std::vector<LevelAction>& solution) const;
   // The frame from which the box's object has acted in the play, or -1.
   int mechanismFrame(const PlayResult& play, const std::vector<LevelAction>& actions) const;
 

@@ -6,20 +6,19 @@
 
 namespace {
 
-// Tutorial sign numbers (tutorial01 to tutorial10 show the signs' pictures).
-constexpr int kArrow = 1;
-constexpr int kDoubleArrow = 5;
-constexpr int kTap = 4;
-constexpr int kLoopingArrow = 6;
 // The tutorial step of the gaps' mouse catching the candy.
 constexpr int kMouseCatchStep = 4;
-// The rings stand this far beside the mouse, clear of its gap.
-constexpr float kBesideMouse = 55;
+// The rings of a tap stand this far beside what the finger taps (the gaps'
+// mouse, a weight), clear of it.
+constexpr float kBesideTap = 55;
 // A sign stands this far off the object it points at.
 constexpr float kBeside = 36;
 constexpr float kInside = 30;
 // A rocket is as wide as a pump: its arrow stands clear of it.
 constexpr float kAheadOfRocket = 60;
+// Where along a manual belt its sign may stand, as shares of its length: the
+// middle first, then a quarter from either end.
+constexpr float kAlongBelt[] = {0.5f, 0.25f, 0.75f};
 
 constexpr const char* kLanguages[] = {"en", "ru", "de", "fr", "br", "ja",
                                       "ko", "zh", "es", "it", "nl", "tr"};
@@ -45,6 +44,11 @@ float number(const LevelLayout::Piece& piece, const char* key) {
   return static_cast<float>(std::atof(piece.attribute(key).c_str()));
 }
 
+int inside(float at, int size) {
+  return std::clamp(static_cast<int>(std::lround(at)), static_cast<int>(kInside),
+                    size - static_cast<int>(kInside));
+}
+
 }  // namespace
 
 void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
@@ -54,13 +58,19 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
       return p.name == "transporter" && p.attribute("type") == "manual";
     });
     if (belt == layout.pieces.end()) return;
-    // Under the band's middle, along it (the band's angle runs counter-clockwise).
+    // Under the band, along it (the band's angle runs counter-clockwise),
+    // else over its middle.
     const double along = radians(number(*belt, "angle"));
-    const float half = number(*belt, "length") / 2;
-    addSign(layout, kDoubleArrow,
-            static_cast<float>(belt->x + half * std::cos(along) + kBeside * std::sin(along)),
-            static_cast<float>(belt->y - half * std::sin(along) + kBeside * std::cos(along)),
-            -degrees(along));
+    const float length = number(*belt, "length");
+    const float underX = static_cast<float>(kBeside * std::sin(along));
+    const float underY = static_cast<float>(kBeside * std::cos(along));
+    std::vector<Spot> spots;
+    for (const float share : kAlongBelt) {
+      spots.push_back({static_cast<float>(belt->x + share * length * std::cos(along)) + underX,
+                       static_cast<float>(belt->y - share * length * std::sin(along)) + underY});
+    }
+    spots.push_back({spots.front().x - 2 * underX, spots.front().y - 2 * underY});
+    addWhereItFits(layout, kDoubleArrow, spots, -degrees(along));
   } else if (mechanism == KeepRules::Mechanism::Hive) {
     const LevelAction* drag = firstOf(solution, LevelAction::Kind::Helicopter);
     const LevelLayout::Piece* hook = drag ? nth(layout, "grab", drag->index) : nullptr;
@@ -68,8 +78,9 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
     const float dx = static_cast<float>(drag->values[0] - hook->x);
     const float dy = static_cast<float>(drag->values[1] - hook->y);
     const float length = std::max(std::hypot(dx, dy), 1.0f);
-    addSign(layout, kArrow, hook->x + kBeside * dx / length, hook->y + kBeside * dy / length,
-            degrees(std::atan2(dy, dx)));
+    addWhereItFits(layout, kArrow,
+                   {{hook->x + kBeside * dx / length, hook->y + kBeside * dy / length}},
+                   degrees(std::atan2(dy, dx)));
   } else if (mechanism == KeepRules::Mechanism::Disc) {
     const LevelAction* turn = firstOf(solution, LevelAction::Kind::Disc);
     const LevelLayout::Piece* disc = turn ? nth(layout, "rotatedCircle", turn->index) : nullptr;
@@ -77,8 +88,10 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
     // Outside the rim by the right handle, the one a finger turns it by.
     const double handle = radians(number(*disc, "handleAngle"));
     const float reach = number(*disc, "size") + kBeside;
-    addSign(layout, kLoopingArrow, static_cast<float>(disc->x + reach * std::cos(handle)),
-            static_cast<float>(disc->y + reach * std::sin(handle)), 0);
+    addWhereItFits(layout, kLoopingArrow,
+                   {{static_cast<float>(disc->x + reach * std::cos(handle)),
+                     static_cast<float>(disc->y + reach * std::sin(handle))}},
+                   0);
   } else if (mechanism == KeepRules::Mechanism::Pantry) {
     addPantrySign(layout, solution);
   }
@@ -89,37 +102,53 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
 void TutorialSigns::addPantrySign(LevelLayout& layout, const std::vector<LevelAction>& solution) {
   const LevelLayout::Piece* weight = nth(layout, "load", 0);
   if (weight != nullptr && firstOf(solution, LevelAction::Kind::Unload) != nullptr) {
-    addSign(layout, kTap, weight->x + (weight->x < 160 ? kBeside : -kBeside), weight->y, 0);
+    addWhereItFits(layout, kTap,
+                   {{static_cast<float>(weight->x) + (weight->x < 160 ? kBesideTap : -kBesideTap),
+                     static_cast<float>(weight->y)}},
+                   0);
     return;
   }
   const LevelLayout::Piece* rocket = nth(layout, "rocket", 0);
   if (rocket == nullptr) return;
   const float angle = number(*rocket, "angle");
   const double along = radians(angle);
-  addSign(layout, kArrow, static_cast<float>(rocket->x + kAheadOfRocket * std::cos(along)),
-          static_cast<float>(rocket->y + kAheadOfRocket * std::sin(along)), angle);
+  addWhereItFits(layout, kArrow,
+                 {{static_cast<float>(rocket->x + kAheadOfRocket * std::cos(along)),
+                   static_cast<float>(rocket->y + kAheadOfRocket * std::sin(along))}},
+                 angle);
 }
 
-void TutorialSigns::addMouseTap(LevelLayout& layout, float x, float y, int side) {
-  addSign(layout, kTap, x + static_cast<float>(side) * kBesideMouse, y, 0, kMouseCatchStep);
-  layout.special = kMouseCatchStep;
+void TutorialSigns::addMouseTap(LevelLayout& layout, float x, float y) {
+  const float middle = x < static_cast<float>(layout.mapWidth) / 2 ? 1 : -1;
+  if (addWhereItFits(layout, kTap, {{x + middle * kBesideTap, y}, {x - middle * kBesideTap, y}}, 0,
+                     kMouseCatchStep)) {
+    layout.special = kMouseCatchStep;
+  }
 }
 
-// The sign goes before the creature, which the level files list last.
-void TutorialSigns::addSign(LevelLayout& layout, int sign, float x, float y, float angle,
-                            int special) {
-  const int px = std::clamp(static_cast<int>(std::lround(x)), static_cast<int>(kInside),
-                            layout.mapWidth - static_cast<int>(kInside));
-  const int py = std::clamp(static_cast<int>(std::lround(y)), static_cast<int>(kInside),
-                            layout.mapHeight - static_cast<int>(kInside));
+bool TutorialSigns::addWhereItFits(LevelLayout& layout, int sign, const std::vector<Spot>& spots,
+                                   float angle, int special) {
+  for (const Spot& spot : spots) {
+    LevelLayout signed_ = layout;
+    addSign(signed_, sign, inside(spot.x, layout.mapWidth),
+            std::max(inside(spot.y, layout.mapHeight), LevelLayout::kTopBar), angle, special);
+    if (signed_.geometryFault().empty()) {
+      layout = std::move(signed_);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TutorialSigns::addSign(LevelLayout& layout, int sign, int x, int y, float angle, int special) {
   const std::string name = sign < 10 ? "tutorial0" + std::to_string(sign) : "tutorial10";
   const auto target = std::find_if(layout.pieces.begin(), layout.pieces.end(),
                                    [](const auto& piece) { return piece.name == "target"; });
   std::vector<LevelLayout::Piece> signs;
   for (const char* language : kLanguages) {
     signs.push_back({name,
-                     px,
-                     py,
+                     x,
+                     y,
                      {{"angle", std::to_string(std::lround(angle))},
                       {"special", std::to_string(special)},
                       {"locale", language}}});

@@ -10,21 +10,40 @@
 // arrow along a manual belt, an arrow from a helicopter hook towards where
 // the solution drags it, a looping arrow by the handle of a disc, a tap by a
 // weight the solution drops again or an arrow along a rocket's push, the
-// rings of a tap beside the gaps' mouse where the solution taps it. A sign has
-// no words, but the level file names a language for each tutorial element:
-// one element is written for every language the game has tutorials in.
+// rings of a tap beside the gaps' mouse where the solution taps it; the
+// puzzle objects' proposer writes its signs with them as it places the
+// objects. A sign has no words, but the level file names a language for each
+// tutorial element: one element is written for every language the game has
+// tutorials in.
 class TutorialSigns {
 public:
+  // The signs by their pictures (tutorial01 to tutorial10).
+  enum Sign { kArrow = 1, kTap = 4, kDoubleArrow = 5, kLoopingArrow = 6 };
+
+  // The sign of the object the solution works, where it overlaps nothing
+  // (a belt's sign tries other spots along the band); none when it would
+  // overlap something at every spot.
   static void add(LevelLayout& layout, KeepRules::Mechanism mechanism,
                   const std::vector<LevelAction>& solution);
   // The rings of a tap on the gaps' mouse, whose paws hold the candy at (x,
-  // y) when the solution taps it, on one side of it (`side` -1 left, 1
-  // right). They wait for the mouse to catch the candy: the level waits for
-  // that tutorial step.
-  static void addMouseTap(LevelLayout& layout, float x, float y, int side);
+  // y) when the solution taps it: beside it towards the map's middle, or on
+  // the other side when they would overlap something there, or none. They
+  // wait for the mouse to catch the candy: the level waits for that tutorial
+  // step.
+  static void addMouseTap(LevelLayout& layout, float x, float y);
+  // Writes the sign at (x, y), once for every language, before the creature
+  // (which the level files list last; at the end while there is none).
+  static void addSign(LevelLayout& layout, int sign, int x, int y, float angle, int special = 0);
 
 private:
+  struct Spot {
+    float x;
+    float y;
+  };
+
   static void addPantrySign(LevelLayout& layout, const std::vector<LevelAction>& solution);
-  static void addSign(LevelLayout& layout, int sign, float x, float y, float angle,
-                      int special = 0);
+  // Adds the sign at the first of the spots (kept inside the map's edge)
+  // where it overlaps nothing; false when it overlaps something at all.
+  static bool addWhereItFits(LevelLayout& layout, int sign, const std::vector<Spot>& spots,
+                             float angle, int special = 0);
 };

@@ -212,9 +212,11 @@ void Bungee::setTailRest(float rest) { tail->changeRestLengthToFor(rest, parts[p
 
 // --- Lengthening and shortening -------------------------------------------------
 
-void Bungee::roll(float amount) { rollPlacingWithOffset(amount, Vector{}); }
+void Bungee::roll(float amount) { rollPlacing(amount, std::nullopt); }
 
-void Bungee::rollPlacingWithOffset(float amount, Vector offset) {
+void Bungee::rollPlacingWithOffset(float amount, Vector offset) { rollPlacing(amount, offset); }
+
+void Bungee::rollPlacing(float amount, const std::optional<Vector>& offset) {
   if (!(amount > 0)) {
     return;
   }
@@ -242,13 +244,18 @@ void Bungee::rollPlacingWithOffset(float amount, Vector offset) {
   }
 }
 
-bool Bungee::insertBeforeTail(Vector offset, float tailRest) {
+bool Bungee::insertBeforeTail(const std::optional<Vector>& offset, float tailRest) {
   if (parts.size() >= MAX_PARTS) {
     reportAssertion("a rope cannot grow beyond its largest number of parts");
     return false;
   }
   ConstraintedPoint* before = parts[parts.size() - 2];
-  auto part = makeInnerPoint(vectAdd(before->pos, offset), INNER_WEIGHT);
+  // Along the tail's segment, the new part sits where its rest length to the
+  // part before ends, in proportion to the whole segment's rest.
+  const Vector step = offset ? *offset
+                             : vectMult(vectSub(tail->pos, before->pos),
+                                        segmentLength_ / (segmentLength_ + tailRest));
+  auto part = makeInnerPoint(vectAdd(before->pos, step), INNER_WEIGHT);
   addPartAt(part, static_cast<int>(parts.size()) - 1);
   tail->changeConstraintFromToWithRestLength(before, part, tailRest);
   part->addConstraintWithRestLengthOfType(before, segmentLength_, CONSTRAINT_EXACT);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,9 +43,13 @@ public:
   // Frees the tail from the rope first: a shared tail (the candy) outlives it.
   ~Bungee() override;
 
-  // Lengthens the rope at the tail end by `amount` (nothing for amount <= 0),
-  // each new part placed at the part before it plus `offset`.
+  // Lengthens the rope at the tail end by `amount` (nothing for amount <= 0).
+  // Each new part divides the segment from the part before the tail to the
+  // tail in proportion to the two rest lengths it gets, so that a straight
+  // rope stays straight: a part put on the one before it would leave the
+  // relaxation no direction but its diagonal, and the candy would jerk aside.
   void roll(float amount);
+  // The same, each new part placed at the part before it plus `offset`.
   void rollPlacingWithOffset(float amount, Vector offset);
   // Shortens the rope at the tail end by `amount` and returns what is left of
   // it: 0 after a partial shortening, 0 or less after whole segments went,
@@ -133,9 +138,12 @@ private:
   };
 
   Ref<ConstraintedPoint> makeInnerPoint(Vector pos, float weight) const;
+  // Lengthens the rope, each new part placed by `offset` from the part before
+  // it, or along the tail's segment without one.
+  void rollPlacing(float amount, const std::optional<Vector>& offset);
   // Puts a new part before the tail, the tail tied to it with `tailRest`;
   // false, and nothing done, when the rope has its largest number of parts.
-  bool insertBeforeTail(Vector offset, float tailRest);
+  bool insertBeforeTail(const std::optional<Vector>& offset, float tailRest);
   bool removeBeforeTail(float tailRest);
   float tailRest() const;
   void setTailRest(float rest);

@@ -10,6 +10,7 @@
 #include "classes/play/promo/PopupTeaser.h"
 #include "classes/widgets/GameStrings.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/Timeline.h"
@@ -34,6 +35,12 @@ bool isRetinaTablet() { return IS_IPAD && IS_RETINA; }
 // The letter's left offset and the sparkles' spread in the two layouts.
 float offsetA() { return isRetinaTablet() ? 0.0f : 15.0f; }
 float spreadF() { return isRetinaTablet() ? 3.0f : 1.0f; }
+
+// Positions are written for a 640 x 960 screen (the retina tablet has its
+// own); the phone's screen and art are half as large, so its positions are
+// too.
+float designScale() { return deviceScale() == 1 ? 0.5f : 1.0f; }
+Vector onScreen(Vector design) { return vectMult(design, designScale()); }
 
 RGBAColor white(float alpha) { return RGBAColor{1, 1, 1, alpha}; }
 
@@ -72,7 +79,7 @@ Ref<Image> letterImage(int quad, int blending) {
 void addShine(BaseElement* letter) {
   Ref<Image> shine = letterImage(QUAD_SHINE, BLENDING_ADDITIVE);
   shine->setName("shine");
-  const Vector at = isRetinaTablet() ? Vector{202, 470} : Vector{116, 320};
+  const Vector at = onScreen(isRetinaTablet() ? Vector{202, 470} : Vector{116, 320});
   shine->addTimelineWithID(rowsTimeline({{0, at, {1.7f, 1.7f}, 14, -1},
                                          {78, at, {2.0f, 2.0f}, 14, -1},
                                          {77, at, {1.7f, 1.7f}, 14, -1}},
@@ -103,15 +110,15 @@ void addLetterButton(BaseElement* letter, ButtonDelegate* delegate) {
   button->anchor = LEFT;
   button->blendingMode = BLENDING_ALPHA;
   const float x = offsetA() - 80;
-  Ref<Timeline> still = rowsTimeline({{0, {x, 170}, {0.84f, 0.84f}, 11, -1}}, TIMELINE_NO_LOOP,
-                                     FRAME_TRANSITION_IMMEDIATE);
+  Ref<Timeline> still = rowsTimeline({{0, onScreen({x, 170}), {0.84f, 0.84f}, 11, -1}},
+                                     TIMELINE_NO_LOOP, FRAME_TRANSITION_IMMEDIATE);
   button->addTimelineWithID(still.get(), 0);
   Ref<Timeline> drop = Timeline::createWithMaxKeyFramesOnTrack(5);
-  const std::vector<Row> rows = {{0, {x, 170}, {0.84f, 0.84f}, 11, 0},
-                                 {12, {x, 236}, {0.84f, 0.84f}, 11, 0},
-                                 {11, {x, 195}, {0.79f, 0.96f}, 11, 0.33f},
-                                 {36, {x, 152}, {0.82f, 0.89f}, 11, 1},
-                                 {34, {x, 170}, {0.84f, 0.84f}, 11, 1}};
+  const std::vector<Row> rows = {{0, onScreen({x, 170}), {0.84f, 0.84f}, 11, 0},
+                                 {12, onScreen({x, 236}), {0.84f, 0.84f}, 11, 0},
+                                 {11, onScreen({x, 195}), {0.79f, 0.96f}, 11, 0.33f},
+                                 {36, onScreen({x, 152}), {0.82f, 0.89f}, 11, 1},
+                                 {34, onScreen({x, 170}), {0.84f, 0.84f}, 11, 1}};
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     const float time = row.steps * kStep;
@@ -124,7 +131,7 @@ void addLetterButton(BaseElement* letter, ButtonDelegate* delegate) {
         time, white(row.alpha), i == 1 ? FRAME_TRANSITION_IMMEDIATE : FRAME_TRANSITION_LINEAR));
   }
   button->addTimelineWithID(drop.get(), 1);
-  button->setPosition(Vector{x, 170});
+  button->setPosition(onScreen({x, 170}));
   button->setScale(0.84f);
   button->rotation = 11;
   letter->addChild(button.get());
@@ -143,16 +150,18 @@ void addLetterText(BaseElement* letter, const std::string& days) {
   const float realWidth = label->getRealWidth();
   const float q = realWidth > 0 ? wrap / (realWidth * 1.15f * kTextScale) : 1;
   const float fitted = q <= 1 ? kTextScale * q : kTextScale;
-  const Vector at = isRetinaTablet() ? Vector{246, 380} : Vector{offsetA() + 77, 275};
+  const Vector at = onScreen(isRetinaTablet() ? Vector{246, 380} : Vector{offsetA() + 77, 275});
+  // The entrance's moves around the resting place, on the same scale.
+  const auto moved = [&at](float dx, float dy) { return vectAdd(at, onScreen({dx, dy})); };
   label->addTimelineWithID(rowsTimeline({{0, at, {fitted, fitted}, 13, -1}}, TIMELINE_NO_LOOP,
                                         FRAME_TRANSITION_IMMEDIATE)
                                .get(),
                            0);
   const Vector scale{kTextScale, kTextScale};
   label->addTimelineWithID(rowsTimeline({{0, at, scale, 13, 0},
-                                         {12, {at.x - 10, at.y + 66}, scale, 13, 0},
-                                         {11, {at.x - 5, at.y + 25}, scale, 13, 0.33f},
-                                         {36, {at.x, at.y - 18}, scale, 13, kTextAlpha},
+                                         {12, moved(-10, 66), scale, 13, 0},
+                                         {11, moved(-5, 25), scale, 13, 0.33f},
+                                         {36, moved(0, -18), scale, 13, kTextAlpha},
                                          {38, at, scale, 13, kTextAlpha}},
                                         TIMELINE_NO_LOOP, FRAME_TRANSITION_LINEAR)
                                .get(),
@@ -172,7 +181,8 @@ struct Sparkle {
   std::vector<float> pulseScales;
 };
 
-void addSparkle(BaseElement* letter, const Sparkle& sparkle) {
+void addSparkle(BaseElement* letter, Sparkle sparkle) {
+  sparkle.at = onScreen(sparkle.at);
   Ref<Image> image = letterImage(QUAD_SPARKLE, BLENDING_PREMULTIPLIED);
   image->setName(sparkle.name);
   std::vector<Row> pop;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,14 @@ TEST_F(MenuPopupsTest, PlatformAlertsArePopupsOnTheScreenThePlayerSees) {
   BaseElement* column = shown("alert");
   ASSERT_NE(column, nullptr);
   EXPECT_NE(findButton(column, 2), nullptr);
+  game->frames(40);
+  EXPECT_TRUE(tapButton(0));
+  letItClose();
+
+  showBlockingAlert("Error", "Held", 0);
+  ASSERT_NE(shown("alert"), nullptr) << "a blocking alert is a popup too";
+  const std::vector<std::string> texts = shownTexts(shown("alert"));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Held"), texts.end());
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST_F(LoaderTest, URLsThatAreNotHttpAreRefusedAtOnce) {
   EXPECT_TRUE(server->requests().empty());
 }
 
+// Whatever failed, the delegate alone hears of it.
 TEST_F(LoaderTest, FailuresGiveNoneAndNo) {
   struct Case {
     const char* name;
@@ -144,12 +145,7 @@ TEST_F(LoaderTest, FailuresGiveNoneAndNo) {
     EXPECT_FALSE(call.success);
     EXPECT_FALSE(call.data);
     EXPECT_EQ(loader->isResponseCorrect, c.transportFailure) << "unchanged by a transport failure";
-    ASSERT_EQ(alerts.size(), c.transportFailure ? 1u : 0u);
-    if (c.transportFailure) {
-      EXPECT_EQ(alerts[0].title, "Error");
-      EXPECT_EQ(alerts[0].message.rfind("Connection failed! ", 0), 0u) << alerts[0].message;
-      EXPECT_EQ(alerts[0].message.find("secret"), std::string::npos) << "no query in messages";
-    }
+    EXPECT_TRUE(alerts.empty()) << "the player is not told of a failed load";
     loader->isResponseCorrect = true;
   }
 }

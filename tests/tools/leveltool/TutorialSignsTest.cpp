@@ -26,6 +26,22 @@ TEST(TutorialSigns, ASignStandsByTheObjectItTeachesInEveryLanguage) {
        "tutorial05",
        160,
        236},
+      {"under a belt a quarter from its end where the candy hangs under its middle",
+       "<candy x='165' y='240'/><transporter x='60' y='200' angle='0' length='200' "
+       "type='manual'/>",
+       Mechanism::Belt,
+       {{Kind::Cut, 0, 10}},
+       "tutorial05",
+       110,
+       236},
+      {"over a belt whose underside is taken all along",
+       "<candy x='165' y='240'/><star x='110' y='240'/><star x='210' y='240'/>"
+       "<transporter x='60' y='200' angle='0' length='200' type='manual'/>",
+       Mechanism::Belt,
+       {{Kind::Cut, 0, 10}},
+       "tutorial05",
+       160,
+       164},
       {"from a helicopter hook towards its drag",
        "<grab x='100' y='100' helicopter='true'/>",
        Mechanism::Hive,
@@ -45,7 +61,7 @@ TEST(TutorialSigns, ASignStandsByTheObjectItTeachesInEveryLanguage) {
        Mechanism::Pantry,
        {{Kind::Cut, 0, 10}, {Kind::Unload, 0, 50}},
        "tutorial04",
-       136,
+       155,
        250},
       {"an arrow ahead of a rocket where no weight is dropped",
        "<load x='100' y='250'/><rocket x='200' y='300' angle='-90'/>",
@@ -73,15 +89,16 @@ TEST(TutorialSigns, ASignStandsByTheObjectItTeachesInEveryLanguage) {
   }
 }
 
-// The rings of a tap stand beside the mouse and wait, as the level does,
-// for the mouse to catch the candy; the file keeps that step.
+// The rings of a tap stand beside the mouse towards the map's middle and
+// wait, as the level does, for the mouse to catch the candy; the file keeps
+// that step.
 TEST(TutorialSigns, TapRingsBesideTheMouseWaitForItsCatch) {
   std::optional<LevelLayout> layout = LevelLayout::parse(
       "<level><settings><map width='320' height='480'/></settings><objects>"
       "<gap x='200' y='150' index='1' angle='0' radius='40' activeTime='2.0'/>"
       "<target x='160' y='420'/></objects></level>");
   ASSERT_TRUE(layout.has_value());
-  TutorialSigns::addMouseTap(*layout, 200, 134, -1);
+  TutorialSigns::addMouseTap(*layout, 200, 134);
   const std::optional<LevelLayout> written = LevelLayout::parse(layout->text());
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(written->special, 4);
@@ -93,6 +110,53 @@ TEST(TutorialSigns, TapRingsBesideTheMouseWaitForItsCatch) {
     EXPECT_EQ(piece.y, 134);
     EXPECT_EQ(piece.attribute("special"), "4");
   }
+}
+
+// A sign that would overlap something goes to its next spot; with none left
+// the level shows no sign rather than one drawn over an object.
+TEST(TutorialSigns, ASignNeverOverlapsAnObject) {
+  const auto layoutWith = [](const std::string& objects) {
+    return LevelLayout::parse(
+        "<level><settings><map width='320' height='480'/></settings><objects>" + objects +
+        "<target x='160' y='420'/></objects></level>");
+  };
+  std::optional<LevelLayout> crowded = layoutWith("<star x='145' y='134'/>");
+  ASSERT_TRUE(crowded.has_value());
+  TutorialSigns::addMouseTap(*crowded, 200, 134);
+  ASSERT_EQ(crowded->count("tutorial04"), 12);
+  EXPECT_EQ(crowded->pieces.front().name, "star");
+  EXPECT_EQ(crowded->pieces[1].x, 255) << "the rings go to the mouse's other side";
+  EXPECT_EQ(crowded->special, 4);
+
+  std::optional<LevelLayout> full = layoutWith("<star x='145' y='134'/><star x='255' y='134'/>");
+  ASSERT_TRUE(full.has_value());
+  TutorialSigns::addMouseTap(*full, 200, 134);
+  EXPECT_EQ(full->count("tutorial04"), 0);
+  EXPECT_EQ(full->special, 0) << "no step waits for rings that are not there";
+
+  std::optional<LevelLayout> disc = layoutWith(
+      "<rotatedCircle x='160' y='200' size='60' handleAngle='0'/>"
+      "<star x='256' y='200'/>");
+  ASSERT_TRUE(disc.has_value());
+  TutorialSigns::add(*disc, Mechanism::Disc, {{Kind::Disc, 0, 10, {90}}});
+  EXPECT_EQ(disc->count("tutorial06"), 0);
+}
+
+// The puzzle objects' proposer writes its signs at the point it chose, before
+// any creature, once for every language.
+TEST(TutorialSigns, ASignWrittenAtItsPointComesBeforeTheCreature) {
+  LevelLayout layout;
+  layout.add("candy", 160, 100);
+  TutorialSigns::addSign(layout, TutorialSigns::kTap, 25, 460, 0);
+  layout.add("target", 160, 420);
+  TutorialSigns::addSign(layout, TutorialSigns::kLoopingArrow, 100, 20, 90.4f);
+  ASSERT_EQ(layout.pieces.size(), 26u);
+  EXPECT_EQ(layout.pieces[1].name, "tutorial04");
+  EXPECT_EQ(layout.pieces[1].x, 25) << "kept where the caller put it";
+  EXPECT_EQ(layout.pieces[1].y, 460);
+  EXPECT_EQ(layout.pieces[13].name, "tutorial06");
+  EXPECT_EQ(layout.pieces[13].attribute("angle"), "90");
+  EXPECT_EQ(layout.pieces.back().name, "target");
 }
 
 }  // namespace

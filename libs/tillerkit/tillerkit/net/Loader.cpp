@@ -7,7 +7,6 @@
 #include "tillerkit/base/DataAdditions.h"
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/base/Selector.h"
-#include "tillerkit/core/Alerts.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/net/HTTPTransferWorker.h"
 #include "tillerkit/net/URLUtils.h"
@@ -167,8 +166,9 @@ void Loader::connectionDidFailWithError(const std::string& description) {
       return;
     }
   }
+  // The delegate decides what a failed load means; the player is not told
+  // of it (feeds fail in the background), so it goes to the debug log only.
   Log::debug("load failed: " + urlForLog(loaderUrl) + ": " + description);
-  showBlockingAlert("Error", "Connection failed! " + description + ", " + urlForLog(loaderUrl), 0);
   tellDelegate(nullptr, false);
 }
 

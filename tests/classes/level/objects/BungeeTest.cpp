@@ -109,9 +109,12 @@ TEST(Bungee, RollingLengthensAtTheTail) {
     rope->roll(s.amount);
     EXPECT_EQ(restLengths(*rope), s.rests) << "after rolling " << s.amount;
   }
-  // New parts start where the part before them is.
-  const size_t last = rope->parts.size() - 2;
-  EXPECT_EQ(rope->parts[last]->pos, rope->parts[last - 1]->pos);
+  // New parts divide the tail's segment: the straight rope stays straight,
+  // every part strictly below the one before it.
+  for (size_t i = 1; i < rope->parts.size(); ++i) {
+    EXPECT_EQ(rope->parts[i]->pos.x, 0) << "part " << i;
+    EXPECT_GT(rope->parts[i]->pos.y, rope->parts[i - 1]->pos.y) << "part " << i;
+  }
 }
 
 TEST(Bungee, RollingBackShortensAtTheTailDownToFourParts) {

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "LevelObjectsFixture.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/Timeline.h"
 
 namespace {
@@ -172,6 +174,49 @@ TEST_F(GrabTest, TheWheelStopsAtThreePartsAndAtTheLongestRope) {
   full->handleWheelTouch(Vector{150, 0});
   full->handleWheelRotate(Vector{100, 50});
   EXPECT_EQ(restLength(*full->zovi), longest);
+}
+
+// A candy at rest between two taut ropes; the left one's wheel winds out a
+// unit a step. A new part put on the one before it was pushed out sideways
+// by the relaxation and the candy jerked at each new part.
+TEST_F(GrabTest, WindingOutATautRopeMovesTheCandySmoothly) {
+  for (const char* profile : {"phone", "retina"}) {
+    SCOPED_TRACE(profile);
+    launch(profile);
+    auto candy = create<ConstraintedPoint>();
+    Ref<Grab> left = hookAt(0, 0), right = hookAt(200, 0);
+    left->wheel = true;
+    for (Grab* hook : {left.get(), right.get()}) {
+      Ref<Bungee> rope = create<Bungee>(nullptr, hook->x, hook->y, candy, 100, 100, 110);
+      rope->bungeeAnchor->setPin(rope->bungeeAnchor->pos);
+      hook->setZovi(rope);
+      hook->setRadius(-1);
+    }
+    const auto physicsStep = [&] {
+      left->zovi->update(STEP);
+      right->zovi->update(STEP);
+      integratePointVerlet(*candy, STEP);
+      return vectSub(candy->pos, candy->prevPos);
+    };
+    for (int i = 0; i < 1500; ++i) physicsStep();
+    Vector velocity = physicsStep();
+    left->handleWheelTouch(Vector{50, 0});
+    int newParts = 0;
+    for (int degrees = 1; degrees <= 120; ++degrees) {
+      const size_t parts = left->zovi->parts.size();
+      const double a = degrees * std::numbers::pi / 180;
+      left->handleWheelRotate(
+          Vector{50 * static_cast<float>(std::cos(a)), 50 * static_cast<float>(std::sin(a))});
+      const Vector next = physicsStep();
+      if (left->zovi->parts.size() > parts) {
+        ++newParts;
+        EXPECT_LT(std::hypot(next.x - velocity.x, next.y - velocity.y), 0.15f)
+            << "a new part at " << degrees << " degrees";
+      }
+      velocity = next;
+    }
+    EXPECT_GE(newParts, 2);
+  }
 }
 
 TEST_F(GrabTest, TheCoilShrinksAsTheRopeGrows) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,11 +60,11 @@ protected:
 
   // Levels won before (wins and stars) up to `completed`, the record served,
   // and level L (counted from 1) of box 1 opened with the record in hand.
-  GameController& open(const json& served, int completed, int level) {
+  GameController& open(const json& served, int completed, int level, const char* device = "phone") {
     server.on("/promo", [served](const LoopbackRequest& r) {
       return LoopbackReply::with(200, r.method == "POST" ? R"({"result": 1})" : served.dump());
     });
-    LaunchedGame& running = launch({}, "phone", 1, level);
+    LaunchedGame& running = launch({}, device, 1, level);
     EXPECT_TRUE(running.ready()) << running.error();
     EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_GAME));
     for (int l = 0; l < completed; ++l) {
@@ -240,30 +241,51 @@ TEST_F(CrossPromoKvb3LevelTest, TheReleasePopupFromTheResultPanelOnlyCloses) {
   EXPECT_TRUE(level.box()->result()->touchable);
 }
 
-// The letter is drawn on the result panel: the panel's pixels around it
-// change when the holder is hidden.
-TEST_F(CrossPromoKvb3LevelTest, TheLetterIsOnTheResultPanelsPixels) {
-  GameController& level = open(record({{"shared_data", "2"}}), 3, 4);
-  reportWin(level, 2);  // no confetti
-  game->frames(400);
-  const RgbaImage with = screen("promo-letter.png");
-  holder(level)->visible = false;
-  game->frames(1);
-  const RgbaImage without = screen("promo-no-letter.png");
-  // The letter's corner of the panel: the envelope, the days and the shine.
-  int changed = 0;
-  int elsewhere = 0;
-  for (int y = 0; y < with.height; ++y) {
-    for (int x = 0; x < with.width; ++x) {
-      const std::uint8_t* a = with.at(x, y);
-      const std::uint8_t* b = without.at(x, y);
-      const int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-      if (d < 60) continue;
-      (x < 220 && y > 120 && y < 460 ? changed : elsewhere) += 1;
+// The letter is drawn on the result panel, at the same place of the panel
+// on the phone as on the retina phone (whose screen and art are twice as
+// large): the pixels that change when the holder is hidden cover the same
+// share of the screen.
+TEST_F(CrossPromoKvb3LevelTest, TheLetterIsOnTheResultPanelsPixelsOnEveryPhone) {
+  struct Box {
+    float left = 1, top = 1, right = 0, bottom = 0;
+  };
+  std::vector<Box> boxes;
+  for (const char* device : {"phone", "retina"}) {
+    SCOPED_TRACE(device);
+    GameController& level = open(record({{"shared_data", "2"}}), 3, 4, device);
+    reportWin(level, 2);  // no confetti
+    game->frames(400);
+    const RgbaImage with = screen((std::string("promo-letter-") + device + ".png").c_str());
+    holder(level)->visible = false;
+    game->frames(1);
+    const RgbaImage without = screen((std::string("promo-no-letter-") + device + ".png").c_str());
+    Box box;
+    int changed = 0;
+    for (int y = 0; y < with.height; ++y) {
+      for (int x = 0; x < with.width; ++x) {
+        const std::uint8_t* a = with.at(x, y);
+        const std::uint8_t* b = without.at(x, y);
+        const int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+        if (d < 60) continue;
+        ++changed;
+        const float u = static_cast<float>(x) / with.width;
+        const float v = static_cast<float>(y) / with.height;
+        box = {std::min(box.left, u), std::min(box.top, v), std::max(box.right, u),
+               std::max(box.bottom, v)};
+      }
     }
+    // The envelope, the days and the shine, in the panel's upper left.
+    EXPECT_GT(changed, with.width * with.height / 400);
+    EXPECT_LT(box.right, 0.6f);
+    EXPECT_LT(box.bottom, 0.95f);
+    boxes.push_back(box);
+    quit();
   }
-  EXPECT_GT(changed, 400);
-  EXPECT_LT(elsewhere, changed / 4);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NEAR(boxes[0].left, boxes[1].left, 0.03f);
+  EXPECT_NEAR(boxes[0].top, boxes[1].top, 0.03f);
+  EXPECT_NEAR(boxes[0].right, boxes[1].right, 0.03f);
+  EXPECT_NEAR(boxes[0].bottom, boxes[1].bottom, 0.03f);
 }
 
 }  // namespace

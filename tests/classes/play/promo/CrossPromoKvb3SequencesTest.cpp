@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArtFixture.h"
 #include "platform/Config.h"
+#include "platform/PngWriter.h"
 #include "support/GLTestContext.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedEnv.h"
@@ -249,4 +252,32 @@ TEST_F(CrossPromoSequencesTest, TheSceneAndTheLetterPopupAreDrawnWithTheirArt) {
   EXPECT_GT(ribbon.b, ribbon.g + 40);
   const Rgb sheet = at(popup, 200, 560);
   EXPECT_GT(sheet.r + sheet.g + sheet.b, 3 * 200);
+}
+
+// The release popup's text lies on the cream sheet in dark letters (the
+// small font's own ink under the white tint).
+TEST_F(CrossPromoSequencesTest, TheReleaseTextReadsOnTheCreamSheet) {
+  ASSERT_TRUE(context.ready()) << context.error();
+  Ref<CrossPromoKvb3View> view = viewWith(record({{"released", true}}));
+  view->showReleasePopup();
+  runTo(view.get(), 150);
+  const RgbaImage popup = draw(view.get());
+  if (const char* folder = std::getenv("GULPO_SCREENSHOTS"); folder != nullptr && *folder) {
+    writePng(std::string(folder) + "/release-popup.png", popup);
+  }
+  BaseElement* text = view->popupSlot()->getChildWithName("container")->getChildWithName("textBox");
+  ASSERT_NE(text, nullptr);
+  int ink = 0;
+  int sheet = 0;
+  const int left = static_cast<int>(text->drawX);
+  const int top = static_cast<int>(text->drawY);
+  for (int y = std::max(top, 0); y < std::min<int>(top + text->height, popup.height); ++y) {
+    for (int x = std::max(left, 0); x < std::min<int>(left + text->width, popup.width); ++x) {
+      const Rgb p = at(popup, x, y);
+      if (p.r + p.g + p.b > 3 * 200) ++sheet;
+      if (p.r + p.g + p.b < 3 * 60) ++ink;
+    }
+  }
+  EXPECT_GT(sheet, 0) << "the text lies on the sheet";
+  EXPECT_GT(ink, 150);
 }
