@@ -75,6 +75,17 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   return levels;
 }
 
+KeepRules::Options BoxGenerator::rulesFor(int box, int level, bool hardest) {
+  KeepRules::Options rules;
+  rules.mechanism = LayoutProposer::mechanismOf(box);
+  if (hardest) rules.mostRandomShare = kHardestRandomShare;
+  const bool teaching = LayoutProposer::teachingKinds(box) > 0 && level <= Options{}.teaching;
+  if (!teaching) {
+    rules.mostRandomShare = std::min(rules.mostRandomShare, LevelGenerator::kPuzzleRandomShare);
+  }
+  return rules;
+}
+
 std::vector<GeneratedLevel> BoxGenerator::collect(LevelGenerator& generator, const Options& options,
                                                   bool teaching, int wanted, uint32_t& seed,
                                                   int teachingKind) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "BoxGenerator.h"
 #include "LayoutProposer.h"
 #include "LevelLayout.h"
 #include "SolutionFile.h"
@@ -113,7 +114,6 @@ std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {
 }
 
 bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended) {
-  rules_.mechanism = LayoutProposer::mechanismOf(box);
   const fs::path levels(folder);
   const fs::path solutionsPath = levels / "solutions" / SolutionFile::solutionsName(box);
   std::vector<std::string> errors;
@@ -122,6 +122,7 @@ bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended
   bool changed = false;
   for (auto& [level, actions] : solutions) {
     const fs::path file = levels / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
+    rules_ = BoxGenerator::rulesFor(box, level, hardest_);
     const std::string shipped = readFile(file);
     const std::string text = underTheTopBar(shipped);
     if (text == shipped && winsEveryStar(text, actions) && kept(text, actions)) continue;

@@ -26,8 +26,9 @@ public:
   static constexpr int kTries = 300;
   static constexpr int kSeeds = 600;
 
-  SolutionRepair(LevelPlayer& player, std::ostream& log, int seeds = kSeeds)
-      : player_(player), log_(log), seeds_(seeds) {}
+  // A level of the hardest box is judged by its stricter keep rules.
+  SolutionRepair(LevelPlayer& player, std::ostream& log, int seeds = kSeeds, bool hardest = false)
+      : player_(player), log_(log), seeds_(seeds), hardest_(hardest) {}
 
   // The first variant of the actions, each action moved by up to kMostShift
   // frames alone (nearest first), that `accept` takes; nullopt when none does.
@@ -50,5 +51,6 @@ private:
   LevelPlayer& player_;
   std::ostream& log_;
   int seeds_;
-  KeepRules::Options rules_;
+  bool hardest_;
+  KeepRules::Options rules_;  // of the level being mended
 };

@@ -136,13 +136,13 @@ int check(LevelPlayer& player, const Arguments& arguments) {
       readFile(folder / "solutions" / SolutionFile::solutionsName(arguments.box)), errors);
   for (const std::string& error : errors) std::cout << "unreadable solution " << error << "\n";
   KeepRules rules(player);
-  KeepRules::Options options;
-  options.mechanism = LayoutProposer::mechanismOf(arguments.box);
   std::vector<SolutionFile::Entry> entries;
   int refused = static_cast<int>(errors.size());
   for (const auto& [level, actions] : solutions) {
     const std::string name = std::to_string(arguments.box) + "_" + std::to_string(level) + ".xml";
-    const KeepRules::Verdict verdict = rules.judge(readFile(folder / name), actions, options);
+    const KeepRules::Verdict verdict =
+        rules.judge(readFile(folder / name), actions,
+                    BoxGenerator::rulesFor(arguments.box, level, arguments.box == kLastBox));
     const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
     std::cout << name << " " << outcome << " " << verdict.metrics.text() << "\n";
     refused += verdict.kept ? 0 : 1;
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   if (arguments.mode == "repair") {
     int unmended = 0;
     const int seeds = arguments.seeds > 0 ? arguments.seeds : SolutionRepair::kSeeds;
-    const bool written = SolutionRepair(player, std::cout, seeds)
+    const bool written = SolutionRepair(player, std::cout, seeds, arguments.box == kLastBox)
                              .repairBox(arguments.box, arguments.folder, unmended);
     return written && unmended == 0 ? 0 : 1;
   }

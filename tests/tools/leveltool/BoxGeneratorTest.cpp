@@ -1,5 +1,6 @@
 // The hardest box's choice: the hardest levels found, with every kind of
-// object the levels found hold as long as a level can make room for it.
+// object the levels found hold as long as a level can make room for it; and
+// the keep rules a box's levels are checked and mended by.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,26 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
   gaps[2].metrics.length = 3;
   gaps[2].seed = 7;
   EXPECT_EQ(seedsOf(BoxGenerator::hardest(gaps, 2)), (std::vector<uint32_t>{6, 7}));
+}
+
+TEST(BoxGeneratorRules, LevelsPastTheTeachingOnesAreJudgedAsTheyWereGenerated) {
+  const struct {
+    int box;
+    int level;
+    bool hardest;
+    float mostRandomShare;
+  } cases[] = {
+      {14, 3, false, KeepRules::Options{}.mostRandomShare},
+      {14, 4, false, LevelGenerator::kPuzzleRandomShare},
+      {14, 25, false, LevelGenerator::kPuzzleRandomShare},
+      {17, 1, true, BoxGenerator::kHardestRandomShare},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.box) + "_" + std::to_string(c.level));
+    const KeepRules::Options rules = BoxGenerator::rulesFor(c.box, c.level, c.hardest);
+    EXPECT_EQ(rules.mostRandomShare, c.mostRandomShare);
+    EXPECT_EQ(rules.mechanism, LayoutProposer::mechanismOf(c.box));
+  }
 }
 
 }  // namespace
