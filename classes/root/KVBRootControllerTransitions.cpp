@@ -1,6 +1,7 @@
 #include <string>
 
 #include "classes/VideoPlayer/GalleryController.h"
+#include "classes/menu/MapPickerController.h"
 #include "classes/menu/MenuController.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/KVBPreferences.h"
@@ -70,14 +71,20 @@ void KVBRootController::startupFinished() {
   freePack(ResourcePacks::startup());
   setViewTransition(TRANSITION_FADE_BLACK);
   addChildWithID(create<LoadingController>(this), ROOT_CHILD_LOADING);
-  createMenu();
-  deleteChild(ROOT_CHILD_STARTUP);
-  activateChild(ROOT_CHILD_MENU);
   GLCanvas* canvas = Application::sharedCanvas();
   if (canvas != nullptr && isLoaded(kSmallFont)) {
     canvas->initFPSMeterWithFont(refCast<FontGeneric>(resources()->getResource(kSmallFont)));
   }
   OPEN_URL_FAILURE_STRING_ID = kOpenURLFailureText;
+  const ApplicationHost* host = ApplicationHost::current();
+  if (host != nullptr && host->options().mapPicker) {
+    deleteChild(ROOT_CHILD_STARTUP);
+    openMapPicker();
+    return;
+  }
+  createMenu();
+  deleteChild(ROOT_CHILD_STARTUP);
+  activateChild(ROOT_CHILD_MENU);
   runAgeGate();
   openRequestedLevel();
 }
@@ -101,6 +108,7 @@ void KVBRootController::menuFinished() {
   if (menu->vpTransition == GALLERY_FROM_SEASON_SELECT ||
       menu->vpTransition == GALLERY_FROM_MAIN_MENU) {
     freePack(ResourcePacks::menu2());
+    freePack(ResourcePacks::selection());
     freePack(ResourcePacks::menu3());
     loadImmediately(ResourcePacks::gallery());
     galleryFromMainMenu_ = menu->vpTransition == GALLERY_FROM_MAIN_MENU;
@@ -156,6 +164,8 @@ void KVBRootController::levelFinished() {
   } else {
     queuePack(ResourcePacks::menu1());
     queuePack(ResourcePacks::menu2());
+    // The menu opens on a select: its pictures load with the loading screen.
+    if (exitCode != EXIT_TO_MAIN_MENU) queuePack(ResourcePacks::selection());
     queuePack(ResourcePacks::menu3());
   }
   if (getChild(ROOT_CHILD_GAME) != nullptr) deleteChild(ROOT_CHILD_GAME);
@@ -167,13 +177,37 @@ void KVBRootController::galleryFinished() {
   loadCoverImmediately(0);
   if (resources() != nullptr) resources()->initLoading();
   queuePack(ResourcePacks::menu2());
+  if (!galleryFromMainMenu_) queuePack(ResourcePacks::selection());
   queuePack(ResourcePacks::menu3());
   if (getChild(ROOT_CHILD_GALLERY) != nullptr) deleteChild(ROOT_CHILD_GALLERY);
   pack_ = 0;
   startLoadingScreen(galleryFromMainMenu_ ? NEXT_MENU_MAIN : NEXT_MENU_SEASON_SELECT);
 }
 
+// The development level list, in place of the menu (whose packs go).
+void KVBRootController::openMapPicker() {
+  deleteMenu();
+  Ref<MapPickerController> picker = create<MapPickerController>(this);
+  addChildWithID(picker.get(), ROOT_CHILD_MAP_PICKER);
+  activateChild(ROOT_CHILD_MAP_PICKER);
+  picker->loadList();
+}
+
+// A level chosen in the development list starts with every level object and
+// the first box's background; without one, the main menu comes back.
 void KVBRootController::mapPickerFinished() {
+  auto* picker = dynamic_cast<MapPickerController*>(getChild(ROOT_CHILD_MAP_PICKER));
+  if (picker == nullptr || picker->loadFailed() || getMap() == nullptr) {
+    if (resources() != nullptr) resources()->initLoading();
+    queuePack(ResourcePacks::menu1());
+    queuePack(ResourcePacks::menu2());
+    queuePack(ResourcePacks::menu3());
+    if (picker != nullptr) deleteChild(ROOT_CHILD_MAP_PICKER);
+    startLoadingScreen(NEXT_MENU_MAIN);
+    return;
+  }
+  pack_ = 0;
+  level_ = 0;
   if (resources() != nullptr) resources()->initLoading();
   queuePack(ResourcePacks::levelObjects());
   queuePack(ResourcePacks::game());
@@ -189,6 +223,7 @@ void KVBRootController::mapPickerFinished() {
 void KVBRootController::deleteMenu() {
   freePack(ResourcePacks::menu1());
   freePack(ResourcePacks::menu2());
+  freePack(ResourcePacks::selection());
   freePack(ResourcePacks::menu3());
   if (getChild(ROOT_CHILD_MENU) != nullptr) deleteChild(ROOT_CHILD_MENU);
 }

@@ -178,15 +178,16 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   };
   auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
   auto green = [](const std::uint8_t* p) { return p[1] > 160 && p[0] < 160 && p[2] < 120; };
-  // The candy at (160, 170), its rope up to the hook at (160, 60).
-  EXPECT_GT(pixelsAround(*image, 320, 340, 30, pink), 400);
-  EXPECT_GT(pixelsAround(*image, 320, 200, 3, brown), 10);
-  EXPECT_GT(pixelsAround(*image, 320, 260, 3, brown), 10);
-  // Stars at y 240, 300 and 355; none between the candy and the first.
-  for (int y : {480, 600, 710}) EXPECT_GT(pixelsAround(*image, 320, y, 25, yellow), 300) << y;
-  EXPECT_EQ(pixelsAround(*image, 320, 410, 10, yellow), 0);
-  // The creature at (160, 420).
-  EXPECT_GT(pixelsAround(*image, 320, 840, 30, green), 200);
+  // The candy, hung at (200, 150) on the taut rope from the hook at (160,
+  // 60), swings: by now it passes under the hook at (154, 170).
+  EXPECT_GT(pixelsAround(*image, 308, 340, 30, pink), 400);
+  EXPECT_GT(pixelsAround(*image, 316, 200, 3, brown), 10);
+  EXPECT_GT(pixelsAround(*image, 313, 260, 3, brown), 10);
+  // Stars at x 120, y 240, 300 and 355; none between the candy and the first.
+  for (int y : {480, 600, 710}) EXPECT_GT(pixelsAround(*image, 240, y, 25, yellow), 300) << y;
+  EXPECT_EQ(pixelsAround(*image, 240, 410, 10, yellow), 0);
+  // The creature at (120, 420).
+  EXPECT_GT(pixelsAround(*image, 240, 840, 30, green), 200);
   // The heads-up display: the orange restart and pause buttons at the top
   // right, the row of three empty stars in the middle.
   auto orange = [](const std::uint8_t* p) {
@@ -200,7 +201,7 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
 
 // A mouse swipe across the rope (after the first start's 3 s age-gate wait,
 // during which new touches are not taken) cuts it: the candy has left its
-// place under the hook and the rope below the cut is gone.
+// swing under the hook and the rope below the cut is gone.
 TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
   const std::string shot = tempPath("swipe.png");
   const Result result = runGulpo(
@@ -214,9 +215,10 @@ TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
     return p[0] > 200 && p[1] > 60 && p[1] < 200 && p[2] > 90 && p[2] < 220;
   };
   auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
-  // The candy hung at (160, 170) on the rope from (160, 60).
-  EXPECT_LT(pixelsAround(*image, 320, 340, 30, pink), 40);
-  EXPECT_EQ(pixelsAround(*image, 320, 300, 3, brown), 0);
+  // Uncut, the rope would cross the row at y 250 and the swinging candy
+  // would hang at (245, 315) by now.
+  EXPECT_LT(pixelsAround(*image, 245, 315, 30, pink), 40);
+  for (int x = 200; x <= 440; x += 6) EXPECT_EQ(pixelsAround(*image, x, 250, 3, brown), 0) << x;
 }
 
 // A tap on the pause button (a swipe that does not move, on the button at

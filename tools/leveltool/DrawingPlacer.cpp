@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "LayoutProposer.h"
 #include "SolutionFile.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // lies under the top bar and this far inside the map.
 constexpr float kFromObject = 55;
 constexpr float kFromWay = 60;
-constexpr int kTop = 75;
+constexpr int kTop = LevelLayout::kTopBar + 20;
 constexpr int kInside = 30;
 // Points tried, on a grid of this step.
 constexpr int kGridStep = 10;
@@ -66,6 +67,10 @@ std::vector<DrawingPlacer::Place> DrawingPlacer::placesIn(int box) {
     if (inBox == box) places.push_back({drawing, box, level});
   }
   return places;
+}
+
+std::string DrawingPlacer::withoutDrawings(const std::string& levelText) {
+  return withDrawingLine(levelText, "");
 }
 
 std::optional<std::string> DrawingPlacer::hide(const std::string& levelText,

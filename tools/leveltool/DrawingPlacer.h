@@ -34,6 +34,8 @@ public:
   // before removed); nullopt when no point fits.
   std::optional<std::string> hide(const std::string& levelText,
                                   const std::vector<LevelAction>& solution, int drawing);
+  // The level's text without the drawing it hides, if any.
+  static std::string withoutDrawings(const std::string& levelText);
 
   // Hides the box's drawings in its level files in the folder, with their
   // solutions from its "solutions" folder; a drawing whose level is missing

@@ -22,7 +22,9 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 std::string number(int value) { return std::to_string(value); }
 
 int clampX(double x) { return std::clamp(static_cast<int>(std::lround(x)), 20, 300); }
-int clampY(double y) { return std::clamp(static_cast<int>(std::lround(y)), 20, 460); }
+int clampY(double y) {
+  return std::clamp(static_cast<int>(std::lround(y)), LevelLayout::kTopBar, 460);
+}
 
 // The angle (degrees, as level files give it) that makes a pump blow or a
 // sock throw from (x, y) towards (towardsX, towardsY): both send along
@@ -246,7 +248,8 @@ std::vector<size_t> LayoutProposer::ropeHooks(const LevelLayout& layout) {
   std::vector<size_t> hooks;
   for (size_t i = 0; i < layout.pieces.size(); ++i) {
     const LevelLayout::Piece& piece = layout.pieces[i];
-    if (piece.name == "grab" && piece.attribute("radius") == "-1" && piece.y >= kTopBar)
+    if (piece.name == "grab" && piece.attribute("radius") == "-1" &&
+        piece.y >= LevelLayout::kTopBar)
       hooks.push_back(i);
   }
   return hooks;

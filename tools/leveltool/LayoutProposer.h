@@ -23,9 +23,6 @@
 // layouts show a tutorial sign of the gesture beside the object.
 class LayoutProposer {
 public:
-  // The height the top buttons and stars take (base units).
-  static constexpr int kTopBar = 55;
-
   // The object the box brings.
   static KeepRules::Mechanism mechanismOf(int box);
   // Whether the proposer can place the objects of the box and of the boxes before it.

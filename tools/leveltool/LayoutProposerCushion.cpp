@@ -8,10 +8,11 @@
 
 namespace {
 
-// The mouse holds the candy over its hole, so a gap stands clear of the
-// buttons at the top and leaves room under it for the candy's drop to the
+// The mouse holds the candy this far over its hole, so a gap stands that far
+// under the top bar, and leaves room under it for the candy's drop to the
 // creature.
-constexpr int kLeft = 40, kRight = 280, kTop = 110, kBottom = 300;
+constexpr int kMouseHeight = 55;
+constexpr int kLeft = 40, kRight = 280, kTop = LevelLayout::kTopBar + kMouseHeight, kBottom = 300;
 // The gaps the mouse carries the candy to lie high: the candy let go there
 // falls a long way.
 constexpr int kOthersBottom = 230;

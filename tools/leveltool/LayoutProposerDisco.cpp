@@ -23,7 +23,7 @@ bool addDiscUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
   const int handleAngle = random.rangeInt(0, 359);
   const double handle = handleAngle * std::numbers::pi / 180.0;
   const auto inside = [&layout](double x, double y) {
-    return x >= kInside && x <= layout.mapWidth - kInside && y >= LayoutProposer::kTopBar &&
+    return x >= kInside && x <= layout.mapWidth - kInside && y >= LevelLayout::kTopBar &&
            y <= layout.mapHeight - kInside;
   };
   for (const int side : {-1, 1}) {
@@ -31,7 +31,7 @@ bool addDiscUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
       return false;
   }
   // The handles lie under the top bar, the disc mostly too.
-  if (!inside(cx, cy) || cy - size / 2.0 < LayoutProposer::kTopBar) return false;
+  if (!inside(cx, cy) || cy - size / 2.0 < LevelLayout::kTopBar) return false;
   layout.add("rotatedCircle", static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)),
              {{"size", std::to_string(size)},
               {"handleAngle", std::to_string(handleAngle)},

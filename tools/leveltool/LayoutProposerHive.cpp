@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "LayoutProposer.h"
 
 // Box 10: a rope's hook that the player drags about (a helicopter), or one
@@ -13,7 +15,8 @@ void makeHelicopter(LevelLayout::Piece& hook) {
 void giveBee(LevelLayout::Piece& hook, const LevelLayout& layout, Random& random) {
   int dx = random.rangeInt(60, 160) * (random.nextFloat() < 0.5f ? -1 : 1);
   if (hook.x + dx < 20 || hook.x + dx > layout.mapWidth - 20) dx = -dx;
-  const int dy = random.rangeInt(-40, 40);
+  // Its hook stays under the top bar all the way.
+  const int dy = std::max(random.rangeInt(-40, 40), LevelLayout::kTopBar - hook.y);
   hook.attributes.emplace_back("path", std::to_string(dx) + "," + std::to_string(dy));
   hook.attributes.emplace_back("moveSpeed", std::to_string(random.rangeInt(30, 70)));
 }

@@ -9,6 +9,8 @@ namespace {
 
 int inside(int value, int least, int most) { return std::clamp(value, least, most); }
 
+constexpr int kTop = LevelLayout::kTopBar;
+
 // A rocket's push, and its flight in seconds: enough to carry the candy a
 // good part of the screen against its fall, not off it at once.
 constexpr int kLeastImpulse = 3;
@@ -62,7 +64,7 @@ void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& rand
   const LevelLayout::Piece candy = layout.pieces.front();
   if (teaching) {
     addRocket(layout, inside(candy.x + random.rangeInt(-8, 8), 40, 280),
-              inside(candy.y + random.rangeInt(70, 130), 60, 420),
+              inside(candy.y + random.rangeInt(70, 130), kTop, 420),
               rocketAngle(candy.x > 160, random), random);
     return;
   }
@@ -72,7 +74,7 @@ void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& rand
     const int x =
         under ? inside(candy.x + random.rangeInt(-30, 30), 40, 280) : random.rangeInt(40, 280);
     const int y =
-        under ? inside(candy.y + random.rangeInt(60, 160), 60, 420) : random.rangeInt(150, 420);
+        under ? inside(candy.y + random.rangeInt(60, 160), kTop, 420) : random.rangeInt(150, 420);
     addRocket(layout, x, y, rocketAngle(random.nextFloat() < 0.5f, random), random);
   }
 }
@@ -84,7 +86,7 @@ void LayoutProposer::addWeights(LevelLayout& layout, bool teaching, Random& rand
   const LevelLayout::Piece candy = layout.pieces.front();
   const int x = inside(candy.x + random.rangeInt(-10, 10), 40, 280);
   // Out of reach of the candy swinging on its rope: the player sees it taken.
-  const int y = inside(candy.y + random.rangeInt(90, 140), 60, 380);
+  const int y = inside(candy.y + random.rangeInt(90, 140), kTop, 380);
   layout.add("load", x, y);
   if (teaching) {
     layout.add("steamTube", x, inside(y + random.rangeInt(90, 150), 150, 440), {{"angle", "0"}});

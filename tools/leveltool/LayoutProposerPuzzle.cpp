@@ -10,7 +10,7 @@
 namespace {
 
 // The map's room for objects, as the proposer keeps them.
-constexpr int kLeft = 25, kRight = 295, kTop = 20, kBottom = 460;
+constexpr int kLeft = 25, kRight = 295, kTop = LevelLayout::kTopBar, kBottom = 460;
 
 // A sign stands this far beside the object it shows.
 constexpr int kSignApart = 55;
@@ -90,7 +90,8 @@ void LayoutProposer::makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, b
   if (!teaching) return;
   const int x = hook.x;
   const int y = hook.y;
-  addSign(layout, TutorialSigns::kDoubleArrow, x, y > 80 ? y - kSignApart : y + kSignApart);
+  addSign(layout, TutorialSigns::kDoubleArrow, x,
+          y - kSignApart >= kTop ? y - kSignApart : y + kSignApart);
 }
 
 void LayoutProposer::makeWheel(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching) const {

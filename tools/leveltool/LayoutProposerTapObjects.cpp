@@ -12,6 +12,11 @@ constexpr const char* kGhostForms[] = {"bubble", "grab", "bouncer"};
 
 int inside(int value, int least, int most) { return std::clamp(value, least, most); }
 
+// Under the top bar.
+constexpr int kTop = LevelLayout::kTopBar;
+// A lantern is tall: its middle lies this far under its top.
+constexpr int kLanternHalf = 55;
+
 // A ghost with one or two of the forms: bubble, hook (with a grab radius) and bouncer.
 void addGhost(LevelLayout& layout, int x, int y, int forms, Random& random) {
   std::vector<std::pair<std::string, std::string>> attributes;
@@ -30,7 +35,7 @@ void LayoutProposer::addGhosts(LevelLayout& layout, bool teaching, Random& rando
   const LevelLayout::Piece candy = layout.pieces.front();
   if (teaching) {
     addGhost(layout, inside(candy.x + random.rangeInt(-10, 10), 40, 280),
-             inside(candy.y + random.rangeInt(90, 150), 60, 420), 1, random);
+             inside(candy.y + random.rangeInt(90, 150), kTop, 420), 1, random);
     return;
   }
   const int count = random.rangeInt(1, 2);
@@ -39,7 +44,7 @@ void LayoutProposer::addGhosts(LevelLayout& layout, bool teaching, Random& rando
     const int x =
         under ? inside(candy.x + random.rangeInt(-40, 40), 40, 280) : random.rangeInt(50, 270);
     const int y =
-        under ? inside(candy.y + random.rangeInt(80, 180), 60, 420) : random.rangeInt(170, 400);
+        under ? inside(candy.y + random.rangeInt(80, 180), kTop, 420) : random.rangeInt(170, 400);
     addGhost(layout, x, y, random.rangeInt(1, 2), random);
   }
 }
@@ -58,7 +63,7 @@ void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& r
       const int reach = random.rangeInt(50, 110);
       // Away from the walls: the pipe reaches back from its nozzle.
       layout.add("steamTube", inside(candy.x + (fromLeft ? -reach : reach), 45, 275),
-                 inside(candy.y + random.rangeInt(50, 150), 60, 440),
+                 inside(candy.y + random.rangeInt(50, 150), kTop, 440),
                  {{"angle", fromLeft ? "90" : "270"}});
       continue;
     }
@@ -73,15 +78,14 @@ void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& r
 void LayoutProposer::addLanterns(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   const int swallowX = inside(candy.x + random.rangeInt(-10, 10), 40, 280);
-  const int swallowY = inside(candy.y + random.rangeInt(80, 150), 60, 400);
+  const int swallowY = inside(candy.y + random.rangeInt(80, 150), kTop + kLanternHalf, 400);
   layout.add("lantern", swallowX, swallowY);
   const int others = teaching ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < others; ++i) {
     const bool leftOf = swallowX > 160;
     const int x = leftOf ? random.rangeInt(40, std::max(45, swallowX - 90))
                          : random.rangeInt(std::min(275, swallowX + 90), 280);
-    // Tall: clear of the buttons at the top.
-    layout.add("lantern", x, random.rangeInt(110, 300));
+    layout.add("lantern", x, random.rangeInt(kTop + kLanternHalf, 300));
   }
 }
 

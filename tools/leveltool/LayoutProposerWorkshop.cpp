@@ -16,7 +16,7 @@ constexpr int kBandWidth = 34;
 // Under the top bar by half the band's width.
 bool onMap(float x, float y, const LevelLayout& layout) {
   return x >= kInside && x <= static_cast<float>(layout.mapWidth) - kInside &&
-         y >= LayoutProposer::kTopBar + kBandWidth / 2 &&
+         y >= LevelLayout::kTopBar + kBandWidth / 2 &&
          y <= static_cast<float>(layout.mapHeight) - kInside;
 }
 

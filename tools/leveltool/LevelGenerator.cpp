@@ -21,8 +21,9 @@ constexpr int kMouthBelow = 20;
 // Stars: inside the map by this much, apart from each other, the candy's
 // start, the creature and the other objects.
 constexpr float kStarMargin = 25;
-// The screen's buttons and the level's stars counter take the top of the map.
-constexpr float kStarTop = 60;
+// Stars lie under the top bar (the screen's buttons and the level's stars
+// counter), a little lower than hooks: a star's picture is larger.
+constexpr float kStarTop = LevelLayout::kTopBar + 5;
 constexpr float kStarApart = 55;
 constexpr float kStarFromStart = 45;
 constexpr float kStarFromTarget = 70;

@@ -123,6 +123,10 @@ std::string LevelLayout::geometryFault() const {
       return piece.name + " off the map at " + std::to_string(piece.x) + "," +
              std::to_string(piece.y);
     }
+    if (piece.y < kTopBar) {
+      return piece.name + " under the top bar at " + std::to_string(piece.x) + "," +
+             std::to_string(piece.y);
+    }
   }
   for (size_t i = 0; i < pieces.size(); ++i) {
     for (size_t j = i + 1; j < pieces.size(); ++j) {

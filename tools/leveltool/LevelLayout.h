@@ -19,6 +19,12 @@ struct LevelLayout {
     std::string attribute(const std::string& key) const;
   };
 
+  // The top margin every level keeps: where the map fills the screen, the
+  // screen's buttons and its row of stars cover the map's top 45 units; the
+  // middle of a hook, a star or any other object lies at least this low, so
+  // that its picture clears them too.
+  static constexpr int kTopBar = 55;
+
   int mapWidth = 320;
   int mapHeight = 480;
   bool twoParts = false;  // the candy starts as two halves ("candyL", "candyR")
@@ -36,7 +42,8 @@ struct LevelLayout {
   // The layout of a level file's text; nullopt when it is not XML with a map.
   static std::optional<LevelLayout> parse(const std::string& text);
 
-  // Why its geometry looks broken (an object off the map, two objects
-  // overlapping, the creature crowded), or empty when it looks sound.
+  // Why its geometry looks broken (an object off the map or under the top
+  // bar, two objects overlapping, the creature crowded), or empty when it
+  // looks sound.
   std::string geometryFault() const;
 };

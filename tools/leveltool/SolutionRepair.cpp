@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "BoxGenerator.h"
 #include "LayoutProposer.h"
 #include "LevelLayout.h"
 #include "SolutionFile.h"
@@ -26,6 +27,20 @@ bool writeFile(const fs::path& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary);
   file << text;
   return static_cast<bool>(file);
+}
+
+// The level with every object that lies in the top bar moved down to its
+// edge (the same text when none does).
+std::string underTheTopBar(const std::string& text) {
+  std::optional<LevelLayout> layout = LevelLayout::parse(text);
+  if (!layout) return text;
+  bool moved = false;
+  for (LevelLayout::Piece& piece : layout->pieces) {
+    if (piece.y >= LevelLayout::kTopBar) continue;
+    piece.y = LevelLayout::kTopBar;
+    moved = true;
+  }
+  return moved ? layout->text() : text;
 }
 
 int starsOf(const std::string& text) {
@@ -91,7 +106,7 @@ std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {
   const bool teaching = level <= 3 && kinds > 0;
   const int kind = teaching ? (level - 1) % kinds : 0;
   const uint32_t first = 100000 + static_cast<uint32_t>(1000 * level);
-  for (uint32_t seed = first; seed < first + kSeeds; ++seed) {
+  for (uint32_t seed = first; seed < first + static_cast<uint32_t>(seeds_); ++seed) {
     std::optional<GeneratedLevel> generated = generator.generate(box, teaching, seed, kind);
     if (generated) return generated;
   }
@@ -99,7 +114,6 @@ std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {
 }
 
 bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended) {
-  rules_.mechanism = LayoutProposer::mechanismOf(box);
   const fs::path levels(folder);
   const fs::path solutionsPath = levels / "solutions" / SolutionFile::solutionsName(box);
   std::vector<std::string> errors;
@@ -108,11 +122,15 @@ bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended
   bool changed = false;
   for (auto& [level, actions] : solutions) {
     const fs::path file = levels / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
-    const std::string text = readFile(file);
-    if (winsEveryStar(text, actions) && kept(text, actions)) continue;
+    rules_ = BoxGenerator::rulesFor(box, level, hardest_);
+    const std::string shipped = readFile(file);
+    const std::string text = underTheTopBar(shipped);
+    if (text == shipped && winsEveryStar(text, actions) && kept(text, actions)) continue;
     changed = true;
     if (std::optional<std::vector<LevelAction>> found = searched(text, actions, level)) {
-      log_ << file.filename().string() << " new solution " << LevelAction::listText(*found) << "\n";
+      log_ << file.filename().string() << (text == shipped ? "" : " moved under the top bar,")
+           << " new solution " << LevelAction::listText(*found) << "\n";
+      if (text != shipped && !writeFile(file, text)) return false;
       actions = *found;
       continue;
     }

@@ -11,8 +11,9 @@
 #include "LevelPlayer.h"
 
 // Mends a box whose recorded solutions no longer win every star (the way
-// actions are played changed, or the simulation did) or that the keep rules
-// refuse (they grew stricter): a failing level gets its solution searched
+// actions are played changed, or the simulation did), that the keep rules
+// refuse (they grew stricter), or whose objects lie in the top bar (those are
+// moved down to its edge first): such a level gets its solution searched
 // again, first as small timing shifts of the recorded one, then as new tries;
 // the level file stays when the new solution passes the keep rules, else the
 // level is generated again from other seeds.
@@ -20,11 +21,14 @@ class SolutionRepair {
 public:
   // Frames an action may be moved either way by a timing shift.
   static constexpr int kMostShift = 12;
-  // New tries of a level before it is generated again; seeds tried then.
+  // New tries of a level before it is generated again; seeds tried then,
+  // unless the caller asks for another number.
   static constexpr int kTries = 300;
   static constexpr int kSeeds = 600;
 
-  SolutionRepair(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
+  // A level of the hardest box is judged by its stricter keep rules.
+  SolutionRepair(LevelPlayer& player, std::ostream& log, int seeds = kSeeds, bool hardest = false)
+      : player_(player), log_(log), seeds_(seeds), hardest_(hardest) {}
 
   // The first variant of the actions, each action moved by up to kMostShift
   // frames alone (nearest first), that `accept` takes; nullopt when none does.
@@ -46,5 +50,7 @@ private:
 
   LevelPlayer& player_;
   std::ostream& log_;
-  KeepRules::Options rules_;
+  int seeds_;
+  bool hardest_;
+  KeepRules::Options rules_;  // of the level being mended
 };

@@ -130,8 +130,8 @@ bool TutorialSigns::addWhereItFits(LevelLayout& layout, int sign, const std::vec
                                    float angle, int special) {
   for (const Spot& spot : spots) {
     LevelLayout signed_ = layout;
-    addSign(signed_, sign, inside(spot.x, layout.mapWidth), inside(spot.y, layout.mapHeight), angle,
-            special);
+    addSign(signed_, sign, inside(spot.x, layout.mapWidth),
+            std::max(inside(spot.y, layout.mapHeight), LevelLayout::kTopBar), angle, special);
     if (signed_.geometryFault().empty()) {
       layout = std::move(signed_);
       return true;

@@ -12,11 +12,17 @@
 //   gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]
 //     hides the box's share of the 21 drawings in its level files (generate
 //     does it too, after it wrote the box).
-//   gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]
+//   gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]
 //     searches again the solution of every level of the box that its recorded
-//     solution no longer wins with every star or that the keep rules refuse (a
-//     level whose new solution the keep rules refuse is generated again); run
+//     solution no longer wins with every star, that the keep rules refuse, or
+//     that has an object in the top bar (moved down first); a level whose new
+//     solution the keep rules refuse is generated again (from at most --seeds
+//     seeds, 600 by default); run
 //     check --write and hide after it.
+//   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
+//     puts the box's levels back in order of rising difficulty by their
+//     recorded metrics (teaching levels first), moving each level's file,
+//     records and hint files together, and hides the box's drawings again.
 //   gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] [--resources DIR]
 //     plays each level's solution on the device (phone, retina and tall when
 //     none is named) and writes its hint file into DIR (content/hints; the
@@ -35,6 +41,7 @@
 #include <vector>
 
 #include "BoxGenerator.h"
+#include "BoxOrder.h"
 #include "DrawingPlacer.h"
 #include "HintRecorder.h"
 #include "SolutionRepair.h"
@@ -48,7 +55,7 @@ struct Arguments {
   int box = 0;
   uint32_t seed = 1;
   int levels = 25;
-  int seeds = 3000;
+  int seeds = 0;  // 0: the mode's own number
   bool write = false;
   std::string folder = LEVELTOOL_LEVELS;
   std::string hints = LEVELTOOL_HINTS;
@@ -85,9 +92,9 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   }
   const bool known = arguments.mode == "generate" || arguments.mode == "check" ||
                      arguments.mode == "hide" || arguments.mode == "repair" ||
-                     arguments.mode == "hints";
+                     arguments.mode == "hints" || arguments.mode == "order";
   return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
-         arguments.levels <= 25 && arguments.seeds >= 1;
+         arguments.levels <= 25 && arguments.seeds >= 0;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -106,7 +113,7 @@ int generate(LevelPlayer& player, const Arguments& arguments) {
   options.box = arguments.box;
   options.levels = arguments.levels;
   options.firstSeed = arguments.seed;
-  options.mostSeeds = arguments.seeds;
+  if (arguments.seeds > 0) options.mostSeeds = arguments.seeds;
   // The last box ships the hardest of three times as many levels as it has.
   options.hardest = arguments.box == kLastBox;
   if (options.hardest) options.choice = 3;
@@ -129,13 +136,13 @@ int check(LevelPlayer& player, const Arguments& arguments) {
       readFile(folder / "solutions" / SolutionFile::solutionsName(arguments.box)), errors);
   for (const std::string& error : errors) std::cout << "unreadable solution " << error << "\n";
   KeepRules rules(player);
-  KeepRules::Options options;
-  options.mechanism = LayoutProposer::mechanismOf(arguments.box);
   std::vector<SolutionFile::Entry> entries;
   int refused = static_cast<int>(errors.size());
   for (const auto& [level, actions] : solutions) {
     const std::string name = std::to_string(arguments.box) + "_" + std::to_string(level) + ".xml";
-    const KeepRules::Verdict verdict = rules.judge(readFile(folder / name), actions, options);
+    const KeepRules::Verdict verdict =
+        rules.judge(readFile(folder / name), actions,
+                    BoxGenerator::rulesFor(arguments.box, level, arguments.box == kLastBox));
     const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
     std::cout << name << " " << outcome << " " << verdict.metrics.text() << "\n";
     refused += verdict.kept ? 0 : 1;
@@ -181,7 +188,9 @@ int main(int argc, char** argv) {
                  "[--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
+                 "[--resources DIR]\n"
                  "       gulpo-leveltool hints BOX [--device NAME] [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n";
     return 2;
@@ -196,10 +205,20 @@ int main(int argc, char** argv) {
   if (arguments.mode == "hide") {
     return DrawingPlacer(player).hideInBox(arguments.box, arguments.folder, std::cout) ? 0 : 1;
   }
+  if (arguments.mode == "order") {
+    if (!LayoutProposer::canPropose(arguments.box)) {
+      std::cerr << "box " << arguments.box << " is drawn by hand in its own order\n";
+      return 2;
+    }
+    return BoxOrder(player, std::cout).reorder(arguments.box, arguments.folder, arguments.hints)
+               ? 0
+               : 1;
+  }
   if (arguments.mode == "repair") {
     int unmended = 0;
-    const bool written =
-        SolutionRepair(player, std::cout).repairBox(arguments.box, arguments.folder, unmended);
+    const int seeds = arguments.seeds > 0 ? arguments.seeds : SolutionRepair::kSeeds;
+    const bool written = SolutionRepair(player, std::cout, seeds, arguments.box == kLastBox)
+                             .repairBox(arguments.box, arguments.folder, unmended);
     return written && unmended == 0 ? 0 : 1;
   }
   return arguments.mode == "generate" ? generate(player, arguments) : check(player, arguments);

@@ -43,6 +43,10 @@ ToolRun runCommand(const std::string& command) {
   return run;
 }
 
+// The first level's candy swings on its rope: cut then, it falls onto the
+// creature.
+constexpr float kCutTime = 1.15f;
+
 ToolRun runTool(const std::string& args) { return runCommand("'" + kTool + "' " + args); }
 
 // The game headless on the phone (where the hints are recorded) at the
@@ -91,7 +95,7 @@ protected:
 };
 
 TEST_F(ReplayToolTest, ARecordedWinIsReplayedToTheWin) {
-  const ToolRun won = runTool("1 1 '" + recordFirstLevel(0.5f) + "'");
+  const ToolRun won = runTool("1 1 '" + recordFirstLevel(kCutTime) + "'");
   EXPECT_EQ(won.status, 0) << won.output;
   EXPECT_NE(won.output.find("level 1-1 won at frame"), std::string::npos) << won.output;
   EXPECT_NE(won.output.find("(1 gestures repeated)"), std::string::npos) << won.output;
@@ -104,7 +108,7 @@ TEST_F(ReplayToolTest, APlayThatDoesNotWinOrABrokenFileFails) {
   const std::string broken = levelFiles.file("broken.dat");
   std::ofstream(broken) << "bplist00 and nothing more";
   EXPECT_EQ(runTool("1 1 '" + broken + "'").status, 2);
-  EXPECT_EQ(runTool("1 99 '" + recordFirstLevel(0.5f) + "'").status, 2) << "no such level";
+  EXPECT_EQ(runTool("1 99 '" + recordFirstLevel(kCutTime) + "'").status, 2) << "no such level";
   EXPECT_EQ(runTool("1 1").status, 2);
 }
 
@@ -112,7 +116,7 @@ TEST_F(ReplayToolTest, APlayThatDoesNotWinOrABrokenFileFails) {
 // opening of the level on.
 TEST_F(ReplayToolTest, TheGameReplaysAHintFileInItsLevel) {
   const std::string data = levelFiles.file("data");
-  const ToolRun won = runGame(data, "--level 1 1 --replay '" + recordFirstLevel(0.5f) + "'");
+  const ToolRun won = runGame(data, "--level 1 1 --replay '" + recordFirstLevel(kCutTime) + "'");
   EXPECT_EQ(won.status, 0) << won.output;
   EXPECT_NE(won.output.find("level 1-1 won at frame"), std::string::npos) << won.output;
   EXPECT_NE(won.output.find("(1 gestures repeated)"), std::string::npos) << won.output;
@@ -121,7 +125,8 @@ TEST_F(ReplayToolTest, TheGameReplaysAHintFileInItsLevel) {
   EXPECT_EQ(idle.status, 1) << idle.output;
   EXPECT_NE(idle.output.find("level 1-1 not won at frame"), std::string::npos) << idle.output;
   EXPECT_EQ(
-      runGame(data, "--frames 5 --level 1 1 --replay '" + recordFirstLevel(0.5f) + "'").status, 1)
+      runGame(data, "--frames 5 --level 1 1 --replay '" + recordFirstLevel(kCutTime) + "'").status,
+      1)
       << "stopped before the level";
   const std::string broken = levelFiles.file("broken.dat");
   std::ofstream(broken) << "bplist00 and nothing more";

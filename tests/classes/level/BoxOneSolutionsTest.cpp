@@ -23,7 +23,7 @@ struct Solution {
 };
 
 const std::vector<Solution> kSolutions = {
-    {1, {{0.5f, 0}}},
+    {1, {{1.15f, 0}}},
     {2, {{0.5f, 0}, {0.5f, 1}}},
     {3, {{1.31f, 0}}},
     {4, {{0.3f, 1}, {1.66f, 0}}},

@@ -6,6 +6,7 @@
 #include "GameCenter/GameCenter.h"
 #include "GameCenter/GameCenterIdentifiers.h"
 #include "classes/app/LaunchedGame.h"
+#include "classes/level/objects/BindableGameObject.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/CloudProgressSave.h"
 #include "classes/progress/CloudSupport.h"
@@ -47,10 +48,20 @@ protected:
     return *dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME));
   }
 
+  // Cuts the first level's rope as its swinging candy passes over Gulpo on
+  // its way back left.
+  void cutFirstLevel(GameController& level) {
+    const auto candyX = [&level] { return level.scene()->candy->matPoint->pos.x; };
+    for (float last = candyX(); !(candyX() < 120 && candyX() < last);) {
+      last = candyX();
+      game->frames(1);
+    }
+    level.scene()->cutWithLine(Vector{0, 110}, Vector{320, 110});
+  }
+
   // Cuts the first level's rope and waits for the scene's report of the win.
   void winFirstLevel(GameController& level) {
-    game->frames(30);
-    level.scene()->cutWithLine(Vector{0, 110}, Vector{320, 110});
+    cutFirstLevel(level);
     for (int i = 0; i < 600 && !level.isGamePaused; ++i) game->frames(1);
     ASSERT_TRUE(level.isGamePaused) << "the candy never reached Gulpo";
   }
@@ -150,8 +161,7 @@ TEST_F(GameControllerWonTest, ABeatenResultIsStampedAndTheBlueStarKept) {
   P::setStarsForPackLevel(2, 0, 0);
   P::setWinsForPackLevel(4, 0, 0);
   P::sharedSetScoreHash();
-  game->frames(30);
-  level.scene()->cutWithLine(Vector{0, 110}, Vector{320, 110});
+  cutFirstLevel(level);
   level.scene()->blueStarCollected = true;
   for (int i = 0; i < 600 && !level.isGamePaused; ++i) game->frames(1);
   EXPECT_EQ(P::getScoreForPackLevel(0, 0), 999999);

@@ -8,6 +8,7 @@
 #include "banners/ServerConfigManager.h"
 #include "classes/VideoPlayer/GalleryController.h"
 #include "classes/app/LaunchedGame.h"
+#include "classes/menu/MapPickerController.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
@@ -19,6 +20,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/Dispatch.h"
 #include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -31,7 +33,8 @@ constexpr int kSounds = 43;
 constexpr int kInterface = 5;
 constexpr int kMusic = 388;
 constexpr int kMenu1 = 119;
-constexpr int kMenu2 = 124;
+constexpr int kMenu2 = 126;    // the main menu's pictures
+constexpr int kSelects = 124;  // the season, box and level selects'
 constexpr int kMenu3 = 486;  // the age question; the album loads when it opens
 constexpr int kGallery = 139;
 constexpr int kLevelObjects = 161;
@@ -75,11 +78,13 @@ protected:
   }
 
   // The player picks the level on its box's level select (whose cover the
-  // menu loads); the menu starts it through its map picker.
+  // menu loads, with the selects' pictures unless they are there); the menu
+  // starts it through its map picker.
   void chooseLevel(int pack, int level) {
     MenuController* menu = game->menu();
     menu->pack = pack;
     menu->preLevelSelect();
+    menu->showView(MENU_VIEW_LEVEL_SELECT);
     menu->level = level;
     menu->startLevel();
   }
@@ -123,8 +128,9 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
 TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   launchToMenu();
   KVBRootController& root = game->root();
-  expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
-                   Ids{318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
+  const Ids menuLeft{kMenu1, kMenu2, kSelects, kMenu3};
+  expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, menuLeft,
+                   Ids{kSelects, 318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
   // The loading screen asked the level for a greeting, and the level took it.
   EXPECT_FALSE(KVBRootController::isShowGreeting());
   bool greets = false;
@@ -152,30 +158,33 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   // The gallery returns to where it was entered from; entered from a level,
   // it returns as the last visit from the menu did.
   const Ids galleryLeft = concat(Ids{kGallery}, covers());
+  const Ids menuToGallery{kMenu2, kSelects, kMenu3};
   expectTransition([&] { game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS_TILE); },
-                   ROOT_CHILD_GALLERY, Ids{kMenu2, kMenu3}, Ids{kGallery});
+                   ROOT_CHILD_GALLERY, menuToGallery, Ids{kGallery});
   EXPECT_TRUE(KVBPreferences::getUserSawVideoplayer());
+  // Back to the season select: its pictures come with the loading screen.
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
-                   Ids{kCover0, kMenu2, kMenu3});
+                   Ids{kCover0, kMenu2, kSelects, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
   EXPECT_EQ(root.getPack(), 0);
 
-  expectTransition([&] { chooseLevel(0, 0); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
+  expectTransition([&] { chooseLevel(0, 0); }, ROOT_CHILD_GAME, menuLeft,
                    Ids{kCover0, kGame, kPollen, kResultText, 284});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
   // The loading screen's cover of box 0 is still there.
-  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft, Ids{kMenu2, kMenu3});
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
+                   Ids{kMenu2, kSelects, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
 
   expectTransition([&] { game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS); }, ROOT_CHILD_GALLERY,
-                   Ids{kMenu2, kMenu3}, Ids{kGallery});
+                   menuToGallery, Ids{kGallery});
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
                    Ids{kCover0, kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 
-  expectTransition([&] { chooseLevel(5, 1); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
-                   Ids{318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
+  expectTransition([&] { chooseLevel(5, 1); }, ROOT_CHILD_GAME, menuLeft,
+                   Ids{kSelects, 318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
@@ -194,8 +203,11 @@ TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
   game->menu()->chooseLevel(16, 25);
   game->frames(10);
   EXPECT_EQ(reports.count(), 2);
-  EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
   EXPECT_EQ(game->root().getMap(), nullptr);
+  // Had the level started, the menu would be gone: stop here rather than
+  // choose in a deleted menu.
+  ASSERT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
+  ASSERT_NE(game->menu(), nullptr);
 
   game->menu()->chooseLevel(0, 0);
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
@@ -210,6 +222,56 @@ TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
     refusals += message.starts_with("Level not started") ? 1 : 0;
   }
   EXPECT_EQ(refusals, 1);
+}
+
+// The development level list (--map-picker) takes the menu's place: it
+// shows the plain file names of its server's list, and a tapped name's level
+// is fetched from there and started in picker mode with the list. Without a
+// server the main menu comes back.
+TEST_F(KVBRootControllerTest, TheDevelopmentListStartsALevelFromItsServer) {
+  LoopbackServer server;
+  server.serve("/levels/list.xml", LoopbackReply::with(200,
+                                                       "<list><map>a.xml</map><map>../up.xml</map>"
+                                                       "<map>b.xml</map></list>"));
+  server.serve("/levels/b.xml", LoopbackReply::with(200, fixtureLevelText()));
+  ScopedEnv env(Config::environmentName("map_picker_url"), server.url("/levels"));
+  Config::reload();
+  LaunchedGame& running = launch({}, "phone", 0, 0, true);
+  ASSERT_TRUE(running.ready()) << running.error();
+  ASSERT_TRUE(running.framesUntilActive(ROOT_CHILD_MAP_PICKER));
+  EXPECT_EQ(running.menu(), nullptr);
+  auto* picker = dynamic_cast<MapPickerController*>(running.root().getChild(ROOT_CHILD_MAP_PICKER));
+  ASSERT_NE(picker, nullptr);
+  AssertionCapture reports;
+  ASSERT_TRUE(drainMainThreadUntil([&] {
+    running.frames(1);
+    return !picker->mapsList().empty();
+  }));
+  EXPECT_EQ(picker->mapsList(), (std::vector<std::string>{"a.xml", "b.xml"}));
+  EXPECT_EQ(reports.count(), 1) << "the name leaving the folder is left out";
+  running.frames(1);
+  View* list = picker->activeView();
+  ASSERT_NE(list, nullptr);
+  GenericButton* second = findButton(list, 1);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(tapOn(*list, *second));
+  ASSERT_TRUE(drainMainThreadUntil([&] {
+    running.frames(1);
+    return running.root().activeChildID() == ROOT_CHILD_GAME && level() != nullptr &&
+           level()->controllerState() == CONTROLLER_ACTIVE;
+  }));
+  EXPECT_TRUE(running.root().isPicker());
+  EXPECT_EQ(running.root().getMapName(), "b.xml");
+  EXPECT_EQ(running.root().getMapsList(), (std::vector<std::string>{"a.xml", "b.xml"}));
+  ASSERT_TRUE(level()->scene()->candy);
+  for (int id = 161; id <= 187; ++id) EXPECT_TRUE(running.resources()->isLoaded(id)) << id;
+
+  env.restore();
+  Config::reload();
+  LaunchedGame& without = launch({}, "phone", 0, 0, true);
+  ASSERT_TRUE(without.ready()) << without.error();
+  EXPECT_TRUE(without.framesUntilActive(ROOT_CHILD_MENU));
+  EXPECT_EQ(without.root().getChild(ROOT_CHILD_MAP_PICKER), nullptr);
 }
 
 // The command line's level opens through the menu at once.
@@ -228,7 +290,7 @@ TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {
   game->root().setPicker(true);
   game->root().setPack(0);
   expectTransition([&] { game->menu()->deactivate(); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kMenu3},
+                   Ids{kMenu1, kMenu2, kSelects, kMenu3},
                    Ids{kLevelObjects, kGame, kPollen, kResultText, 284,
                        318});  // the cover the level screen's box closes
   for (int id = 161; id <= 187; ++id) EXPECT_TRUE(game->resources()->isLoaded(id)) << id;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "LevelMetrics.h"
+#include "LevelPlayer.h"
+
+// Puts a box's levels back in the order the generator gives them when a
+// level of it was generated or solved again: the teaching levels first, then
+// the others, each group by rising difficulty of its recorded metrics. A
+// level keeps its file, its lines in the box's solution and metrics records
+// and its hint files on every device, all under its new number; the box's
+// drawings are hidden again in their fixed levels.
+class BoxOrder {
+public:
+  BoxOrder(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
+
+  // The metrics of a metrics record's line ("length=2 window=0.144 ..."
+  // after the level's number); nullopt when it does not read.
+  static std::optional<LevelMetrics> parseMetrics(const std::string& line);
+
+  // The levels in the order they should take (the level that goes first,
+  // then the one that goes second, ...): the first `teaching` levels among
+  // themselves, then the others, each by rising difficulty, ties in their
+  // present order.
+  static std::vector<int> order(const std::map<int, LevelMetrics>& metrics, int teaching);
+
+  // Reorders the box in the levels folder and the hints folder; false when a
+  // record does not read or a file cannot be renamed or written.
+  bool reorder(int box, const std::string& levels, const std::string& hints);
+
+private:
+  LevelPlayer& player_;
+  std::ostream& log_;
+};
