@@ -129,7 +129,7 @@ std::string applyScreenshot(LaunchOptions& options, const std::string& value) {
   return "";
 }
 
-const std::array<Option, 10> kOptions{{
+const std::array<Option, 11> kOptions{{
     {"--device", "NAME",
      "screen size and device flags: phone, retina (default), tall, tablet, retina-tablet",
      applyDevice},
@@ -152,6 +152,12 @@ const std::array<Option, 10> kOptions{{
      [](LaunchOptions& o, const std::string& v) {
        if (v.empty()) return std::string("--replay needs a hint file");
        o.replay = v;
+       return std::string();
+     }},
+    {"--map-picker", "",
+     "development: open the level list of the server configured as map_picker_url",
+     [](LaunchOptions& o, const std::string&) {
+       o.mapPicker = true;
        return std::string();
      }},
     {"--resources", "DIR", "folder of the generated resources (default: beside the program)",

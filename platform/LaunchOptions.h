@@ -21,6 +21,9 @@ struct LaunchOptions {
   // A hint file ("hint_pBB_lLL_S.dat") the level of --level plays through,
   // the run ending with the level's outcome; empty: none.
   std::string replay;
+  // Development: open the level list of the development level server
+  // (configuration entry "map_picker_url") instead of the main menu.
+  bool mapPicker = false;
   bool help = false;
   // A scripted mouse swipe: pressed at swipeFrame at swipeFrom, dragged in
   // even steps over the next frames to swipeTo, then lifted (picture

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <regex>
 #include <string_view>
 
 #include "classes/level/FingerCut.h"
@@ -20,7 +19,6 @@
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/services/GameRoot.h"
 #include "classes/widgets/Curtains.h"
-#include "platform/Config.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -66,10 +64,6 @@ constexpr int kSleepLetterPause = 4;
 constexpr float kReplayTrailFade = 7;
 constexpr float kRestartDim = 0.15f;
 constexpr float kInfoPopupDelay = 0.3f;
-
-// The picker server: level names are plain file names.
-constexpr const char* kPickerServerEntry = "map_picker_url";
-const std::regex kPickerMapName("[A-Za-z0-9_.-]{1,64}");
 
 bool isOneOf(const DynamicArray* list, const Object* object) {
   return list != nullptr && object != nullptr && list->getObjectIndex(object) >= 0;
@@ -201,22 +195,14 @@ void GameScene::loadMapNamed(const std::string& name) {
 // Levels of the development list come from the picker server named in the
 // configuration, over https only; without one nothing is loaded.
 void GameScene::loadFromPickerServer(const std::string& name) {
-  const std::string server = Config::string(kPickerServerEntry, "");
   std::string refusal;
-  if (server.empty()) {
-    refusal = "no picker server is configured";
-  } else if (server.rfind("https://", 0) != 0) {
-    refusal = "the picker server is not an https address";
-  } else if (!std::regex_match(name, kPickerMapName) || name.find("..") != std::string::npos) {
-    refusal = "\"" + name + "\" is not a level file name";
-  }
-  if (!refusal.empty()) {
+  const std::string url = LevelFile::pickerServerURL(name, refusal);
+  if (url.empty()) {
     reportAssertion("No level loaded from the picker: " + refusal);
     undoAdvance();
     return;
   }
-  const std::string base = server.back() == '/' ? server : server + "/";
-  tempLoader->loadAuthUserPass(base + name, "", "");
+  tempLoader->loadAuthUserPass(url, "", "");
 }
 
 void GameScene::xmlLoaderFinishedWithFromWithSuccess(XMLNode* root, const std::string& url,

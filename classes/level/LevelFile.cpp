@@ -1,7 +1,18 @@
 #include "classes/level/LevelFile.h"
 
+#include <regex>
+
+#include "platform/Config.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLNode.h"
+#include "tillerkit/net/URLUtils.h"
+
+namespace {
+
+constexpr const char* kPickerServerEntry = "map_picker_url";
+const std::regex kPlainFileName("[A-Za-z0-9_.-]{1,64}");
+
+}  // namespace
 
 namespace LevelFile {
 
@@ -18,6 +29,22 @@ std::string refusalReason(const XMLNode* root, bool parsed) {
   if (root == nullptr) return "nothing was read";
   if (!parsed) return "the file does not parse";
   if (findElement(root, "target") == nullptr) return "the level has no creature (\"target\")";
+  return "";
+}
+
+std::string pickerServerURL(const std::string& fileName, std::string& refusal) {
+  const std::string server = Config::string(kPickerServerEntry, "");
+  if (server.empty()) {
+    refusal = "no picker server is configured";
+  } else if (!isSecureWebURL(server)) {
+    refusal = "the picker server is not an https address (or http to this machine)";
+  } else if (!std::regex_match(fileName, kPlainFileName) ||
+             fileName.find("..") != std::string::npos) {
+    refusal = "\"" + fileName + "\" is not a level file name";
+  } else {
+    refusal.clear();
+    return server.back() == '/' ? server + fileName : server + "/" + fileName;
+  }
   return "";
 }
 

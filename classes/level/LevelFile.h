@@ -22,6 +22,13 @@ std::string nameForPackLevel(int pack, int level);
 // "target".
 std::string refusalReason(const XMLNode* root, bool parsed);
 
+// The address of a file on the development level server (the configuration's
+// "map_picker_url"), or "" with the reason in `refusal`: no server is
+// configured, it is neither https nor http to this machine (a test server),
+// or the name is not a plain file name (letters, digits, "_", "-", "." only,
+// no "..", at most 64).
+std::string pickerServerURL(const std::string& fileName, std::string& refusal);
+
 // The first element of that name in any layer, or null.
 XMLNode* findElement(const XMLNode* root, const std::string& name);
 

@@ -201,6 +201,7 @@ private:
   // Transitions (KVBRootControllerTransitions.cpp).
   void startupFinished();
   void openRequestedLevel();
+  void openMapPicker();
   void menuFinished();
   void loadingFinished();
   void levelFinished();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "classes/VideoPlayer/GalleryController.h"
+#include "classes/menu/MapPickerController.h"
 #include "classes/menu/MenuController.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/KVBPreferences.h"
@@ -70,14 +71,20 @@ void KVBRootController::startupFinished() {
   freePack(ResourcePacks::startup());
   setViewTransition(TRANSITION_FADE_BLACK);
   addChildWithID(create<LoadingController>(this), ROOT_CHILD_LOADING);
-  createMenu();
-  deleteChild(ROOT_CHILD_STARTUP);
-  activateChild(ROOT_CHILD_MENU);
   GLCanvas* canvas = Application::sharedCanvas();
   if (canvas != nullptr && isLoaded(kSmallFont)) {
     canvas->initFPSMeterWithFont(refCast<FontGeneric>(resources()->getResource(kSmallFont)));
   }
   OPEN_URL_FAILURE_STRING_ID = kOpenURLFailureText;
+  const ApplicationHost* host = ApplicationHost::current();
+  if (host != nullptr && host->options().mapPicker) {
+    deleteChild(ROOT_CHILD_STARTUP);
+    openMapPicker();
+    return;
+  }
+  createMenu();
+  deleteChild(ROOT_CHILD_STARTUP);
+  activateChild(ROOT_CHILD_MENU);
   runAgeGate();
   openRequestedLevel();
 }
@@ -173,7 +180,30 @@ void KVBRootController::galleryFinished() {
   startLoadingScreen(galleryFromMainMenu_ ? NEXT_MENU_MAIN : NEXT_MENU_SEASON_SELECT);
 }
 
+// The development level list, in place of the menu (whose packs go).
+void KVBRootController::openMapPicker() {
+  deleteMenu();
+  Ref<MapPickerController> picker = create<MapPickerController>(this);
+  addChildWithID(picker.get(), ROOT_CHILD_MAP_PICKER);
+  activateChild(ROOT_CHILD_MAP_PICKER);
+  picker->loadList();
+}
+
+// A level chosen in the development list starts with every level object and
+// the first box's background; without one, the main menu comes back.
 void KVBRootController::mapPickerFinished() {
+  auto* picker = dynamic_cast<MapPickerController*>(getChild(ROOT_CHILD_MAP_PICKER));
+  if (picker == nullptr || picker->loadFailed() || getMap() == nullptr) {
+    if (resources() != nullptr) resources()->initLoading();
+    queuePack(ResourcePacks::menu1());
+    queuePack(ResourcePacks::menu2());
+    queuePack(ResourcePacks::menu3());
+    if (picker != nullptr) deleteChild(ROOT_CHILD_MAP_PICKER);
+    startLoadingScreen(NEXT_MENU_MAIN);
+    return;
+  }
+  pack_ = 0;
+  level_ = 0;
   if (resources() != nullptr) resources()->initLoading();
   queuePack(ResourcePacks::levelObjects());
   queuePack(ResourcePacks::game());

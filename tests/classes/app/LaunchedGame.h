@@ -119,13 +119,14 @@ public:
 class LaunchedGame {
 public:
   LaunchedGame(Ref<KVBApp> app, const char* device = "phone", int levelPack = 0,
-               int levelNumber = 0)
+               int levelNumber = 0, bool mapPicker = false)
       : app_(std::move(app)), locale_(currentLocale()) {
     LaunchOptions options;
     options.device = DeviceProfile::find(device);
     options.fixedStep = true;
     options.levelPack = levelPack;
     options.levelNumber = levelNumber;
+    options.mapPicker = mapPicker;
     host_ = std::make_unique<ApplicationHost>(options);
     launched_ = host_->launch(*app_);
   }
@@ -210,13 +211,14 @@ protected:
   }
 
   // Launches the game (recording resources) in the test's data folder,
-  // opening the level (counted from 1) when one is given.
+  // opening the level (counted from 1) when one is given, or the
+  // development level list.
   LaunchedGame& launch(PlistValue::Dictionary launchOptions = {}, const char* device = "phone",
-                       int levelPack = 0, int levelNumber = 0) {
+                       int levelPack = 0, int levelNumber = 0, bool mapPicker = false) {
     game.reset();
     Ref<TestGame> app = create<TestGame>();
     app->setLaunchOptions(std::move(launchOptions));
-    game = std::make_unique<LaunchedGame>(app, device, levelPack, levelNumber);
+    game = std::make_unique<LaunchedGame>(app, device, levelPack, levelNumber, mapPicker);
     return *game;
   }
 

@@ -118,12 +118,13 @@ TEST_F(GameSceneLifeCycleTest, ARefusedFileKeepsTheLevelAndUndoesTheAdvance) {
 }
 
 // In picker mode levels come from the configured picker server, over https
-// only; without one nothing loads, and the list's move is undone.
+// (plain http only to this machine); without one nothing loads, and the
+// list's move is undone.
 TEST_F(GameSceneLifeCycleTest, PickerLevelsNeedAConfiguredHttpsServer) {
   GameScene& level = build(levelWithStars(1));
   root.picker = true;
   root.mapsList = {"a.xml", "b.xml"};
-  const struct { const char* server; } cases[] = {{""}, {"http://127.0.0.1:1/levels"}};
+  const struct { const char* server; } cases[] = {{""}, {"http://example.com/levels"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.server);
     ScopedEnv server("GULPO_CFG_MAP_PICKER_URL", c.server);

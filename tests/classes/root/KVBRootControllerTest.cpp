@@ -8,6 +8,7 @@
 #include "banners/ServerConfigManager.h"
 #include "classes/VideoPlayer/GalleryController.h"
 #include "classes/app/LaunchedGame.h"
+#include "classes/menu/MapPickerController.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
@@ -19,6 +20,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/Dispatch.h"
 #include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -194,8 +196,11 @@ TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
   game->menu()->chooseLevel(16, 25);
   game->frames(10);
   EXPECT_EQ(reports.count(), 2);
-  EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
   EXPECT_EQ(game->root().getMap(), nullptr);
+  // Had the level started, the menu would be gone: stop here rather than
+  // choose in a deleted menu.
+  ASSERT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);
+  ASSERT_NE(game->menu(), nullptr);
 
   game->menu()->chooseLevel(0, 0);
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
@@ -210,6 +215,56 @@ TEST_F(KVBRootControllerTest, AChosenLevelIsReadByTheMapPickerAndBuilt) {
     refusals += message.starts_with("Level not started") ? 1 : 0;
   }
   EXPECT_EQ(refusals, 1);
+}
+
+// The development level list (--map-picker) takes the menu's place: it
+// shows the plain file names of its server's list, and a tapped name's level
+// is fetched from there and started in picker mode with the list. Without a
+// server the main menu comes back.
+TEST_F(KVBRootControllerTest, TheDevelopmentListStartsALevelFromItsServer) {
+  LoopbackServer server;
+  server.serve("/levels/list.xml", LoopbackReply::with(200,
+                                                       "<list><map>a.xml</map><map>../up.xml</map>"
+                                                       "<map>b.xml</map></list>"));
+  server.serve("/levels/b.xml", LoopbackReply::with(200, fixtureLevelText()));
+  ScopedEnv env(Config::environmentName("map_picker_url"), server.url("/levels"));
+  Config::reload();
+  LaunchedGame& running = launch({}, "phone", 0, 0, true);
+  ASSERT_TRUE(running.ready()) << running.error();
+  ASSERT_TRUE(running.framesUntilActive(ROOT_CHILD_MAP_PICKER));
+  EXPECT_EQ(running.menu(), nullptr);
+  auto* picker = dynamic_cast<MapPickerController*>(running.root().getChild(ROOT_CHILD_MAP_PICKER));
+  ASSERT_NE(picker, nullptr);
+  AssertionCapture reports;
+  ASSERT_TRUE(drainMainThreadUntil([&] {
+    running.frames(1);
+    return !picker->mapsList().empty();
+  }));
+  EXPECT_EQ(picker->mapsList(), (std::vector<std::string>{"a.xml", "b.xml"}));
+  EXPECT_EQ(reports.count(), 1) << "the name leaving the folder is left out";
+  running.frames(1);
+  View* list = picker->activeView();
+  ASSERT_NE(list, nullptr);
+  GenericButton* second = findButton(list, 1);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(tapOn(*list, *second));
+  ASSERT_TRUE(drainMainThreadUntil([&] {
+    running.frames(1);
+    return running.root().activeChildID() == ROOT_CHILD_GAME && level() != nullptr &&
+           level()->controllerState() == CONTROLLER_ACTIVE;
+  }));
+  EXPECT_TRUE(running.root().isPicker());
+  EXPECT_EQ(running.root().getMapName(), "b.xml");
+  EXPECT_EQ(running.root().getMapsList(), (std::vector<std::string>{"a.xml", "b.xml"}));
+  ASSERT_TRUE(level()->scene()->candy);
+  for (int id = 161; id <= 187; ++id) EXPECT_TRUE(running.resources()->isLoaded(id)) << id;
+
+  env.restore();
+  Config::reload();
+  LaunchedGame& without = launch({}, "phone", 0, 0, true);
+  ASSERT_TRUE(without.ready()) << without.error();
+  EXPECT_TRUE(without.framesUntilActive(ROOT_CHILD_MENU));
+  EXPECT_EQ(without.root().getChild(ROOT_CHILD_MAP_PICKER), nullptr);
 }
 
 // The command line's level opens through the menu at once.
