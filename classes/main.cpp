@@ -52,6 +52,7 @@ int run(const LaunchOptions& options) {
     return stop(resources + " (see --resources)");
   }
   ApplicationHost host(options);
+  host.openSoundOutput();
   if (!host.openWindow()) {
     std::fprintf(stderr, "%s\n", host.launchError().c_str());
     return 1;

@@ -14,11 +14,19 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
-ALCdevice* openDefault() {
+void silenceLibraries() {
   if (!Log::debugEnabled()) {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     snd_lib_error_set_handler(ignoreAlsaError);
   }
+}
+
+ALCdevice* openDefault() {
+  silenceLibraries();
+  return openDefaultSilenced();
+}
+
+ALCdevice* openDefaultSilenced() {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) {
     Log::info("no sound device could be opened; sound is off");

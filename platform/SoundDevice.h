@@ -11,8 +11,16 @@
 // line: sound is off.
 namespace SoundDevice {
 
+// Silences the libraries. It sets an environment variable, so it runs on the
+// main thread, before any other thread reads the environment; OpenAL Soft
+// reads its log level once, at its first call.
+void silenceLibraries();
+
 // The device, or null when there is none (then the one line is printed).
-// Call it before any other OpenAL call: OpenAL Soft reads its log level once.
+// Silences the libraries first: call it before any other OpenAL call.
 ALCdevice* openDefault();
+
+// The same on any thread, once silenceLibraries() has run.
+ALCdevice* openDefaultSilenced();
 
 }  // namespace SoundDevice

@@ -70,7 +70,7 @@ Ref<ResourceMgr> KVBApp::createResourceMgr() {
 
 Ref<SoundMgr> KVBApp::createSoundMgr() {
   if (sharedSoundMgr() != nullptr) reportAssertion("Assert");
-  return create<KVBSoundMgr>(sharedResourceMgr());
+  return create<KVBSoundMgr>(sharedResourceMgr(), soundOutput());
 }
 
 Ref<Preferences> KVBApp::createPreferences() {

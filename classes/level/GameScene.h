@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "classes/level/objects/SpikesDelegate.h"
 #include "kiln/ConstraintedPoint.h"
 #include "platform/PlistValue.h"
+#include "platform/Random.h"
 #include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/core/DelayedDispatcher.h"
 #include "tillerkit/helpers/Camera2D.h"
@@ -595,7 +597,8 @@ private:
   static void placeAtPoint(BindableGameObject* object);
   void replayHintRecords();
   void recordHintRecords();
-  void queueReplayTouches(float start, float end);
+  // Queues the played hint's touches from the last queued time up to `end`.
+  void queueReplayTouchesUntil(float end);
   void showHintFingers(ReplayEventRecord* gesture);
   void tellDelegateWon();
   // The bodies the step moves with the candy: the candy or the halves in play.
@@ -721,6 +724,13 @@ private:
   Ref<DynamicArray> replayTouchesMoved_;
   Ref<DynamicArray> replayTouchesEnded_;
   Ref<DynamicArray> replayTouchesCanceled_;
+  // The level time up to which the played hint's touches are queued.
+  float replayQueuedUntil_ = -std::numeric_limits<float>::infinity();
+  // Every chance that bears on the simulation is drawn from here, seeded
+  // anew each time the level is built: the game, the level tool and the
+  // hint replays get the same draws whatever else drew from the shared
+  // source before (menus, particles, an earlier level).
+  Random levelRandom_;
   // Added to every y read after the "map" element (the tall screen's shift).
   float verticalOffset_ = 0;
   bool levelBuilt_ = false;

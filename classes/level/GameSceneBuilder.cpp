@@ -42,6 +42,8 @@ constexpr int kMagnetIdleSound = 112;
 constexpr int kElectricSound = 70;
 
 constexpr float kGravity = 784;
+// The seed of the level's own source of chance, the same for every level and run.
+constexpr uint32_t kLevelSeed = 7;
 constexpr float kCandyScale = 0.71f;
 // Quads of the candy picture: the shadow frame, body, top and the halves.
 constexpr int kCandyQuad = 0;
@@ -111,6 +113,7 @@ void GameScene::show() {
 }
 
 void GameScene::resetLevelState() {
+  levelRandom_.seed(kLevelSeed);
   powerUpCandyMagnetActivate = false;
   magnetEffect = CandyMagnetEffect::create();
   magnetEffect->anchor = LEFT | TOP;

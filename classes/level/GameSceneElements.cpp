@@ -112,7 +112,7 @@ void GameScene::addGravitySwitch(const LevelElement& element) {
 
 void GameScene::addStar(const LevelElement& element) {
   const Vector p = element.position();
-  Ref<Star> star = Star::createAt(p.x, p.y, element.number("timeout"));
+  Ref<Star> star = Star::createAt(p.x, p.y, element.number("timeout"), levelRandom_);
   if (!star) return;
   if (nightLevel) star->setStateWithEffect(Star::UNLIT, false);
   star->parseMover(element.node());

@@ -140,6 +140,7 @@ void GameScene::reload() {
   dd->cancelAllDispatches();
   levelTime = 0;
   frameNumber = 0;
+  replayQueuedUntil_ = -std::numeric_limits<float>::infinity();
   pauseReplay = false;
   // Both fingers go: a second finger left behind would stay on the screen.
   for (Ref<TouchableHint>* finger : {&hintFinger1, &hintFinger2}) {
@@ -160,6 +161,7 @@ void GameScene::loadNextMap() {
   animateRestartDim = false;
   levelTime = 0;
   frameNumber = 0;
+  replayQueuedUntil_ = -std::numeric_limits<float>::infinity();
   GameRoot& root = GameRoot::current();
   const Advance before{root.getLevel(), root.getMapName()};
   if (!root.isPicker()) {

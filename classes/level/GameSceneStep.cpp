@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "classes/level/FingerCut.h"
@@ -82,12 +81,15 @@ void GameScene::update(float /*delta*/) {
   }
   hintCurtains->update(STEP);
   if (drawingPoppedUp != nullptr) return;
+  const bool playing =
+      gameController != nullptr && !gameController->recordHint() && gameController->playHint();
+  // Touches recorded before the first step were made before it: they are
+  // due now, not after it.
+  if (playing && frameNumber == 0) queueReplayTouchesUntil(0);
   if (pauseReplay) {
     replayUpdate(STEP);
     return;
   }
-  const bool playing =
-      gameController != nullptr && !gameController->recordHint() && gameController->playHint();
   if (playing) {
     const std::array<std::pair<DynamicArray*, void (GameSceneOwner::*)(DynamicArray*)>, 4> sets{{
         {replayTouchesBegan_.get(), &GameSceneOwner::processTouchesBegan},
@@ -101,19 +103,19 @@ void GameScene::update(float /*delta*/) {
       touches->removeAllObjects();
     }
   }
-  const float stepStart = frameNumber == 0 ? -std::numeric_limits<float>::infinity() : levelTime;
   simulationUpdate(STEP);
   replayHintRecords();
   recordHintRecords();
-  if (playing) queueReplayTouches(stepStart, levelTime);
+  if (playing) queueReplayTouchesUntil(levelTime);
 }
 
 // The played hint's touches of this step wait in the replay sets for the
 // next frame; a gesture that starts among them is shown by hint fingers and
-// holds the replay until the player repeats it. The step's own start bounds
-// the range, so that a touch is never due in two steps; touches recorded
-// before the first step come with it.
-void GameScene::queueReplayTouches(float start, float end) {
+// holds the replay until the player repeats it. The range starts where the
+// last one ended, so that a touch is never due twice.
+void GameScene::queueReplayTouchesUntil(float end) {
+  const float start = replayQueuedUntil_;
+  replayQueuedUntil_ = end;
   const LevelHintRecords* hint = gameController->levelHint();
   if (hint == nullptr) return;
   const std::array<DynamicArray*, 4> sets{replayTouchesBegan_.get(), replayTouchesMoved_.get(),

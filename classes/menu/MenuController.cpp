@@ -85,8 +85,6 @@ MenuController::MenuController(ViewController* parent) : ViewController(parent) 
   createAbout();
   createCredits();
   createMovieView();
-  createSeasonSelect();
-  createSeasonsPackSelect();
   unlockSocialDrawingIfDue();
   createEmptyView();
   addChildWithID(create<MapPickerController>(this), kMapPickerID);
@@ -102,9 +100,10 @@ MenuController::~MenuController() {
   popup = nullptr;
   SocialNetworksRequester& social = SocialNetworksRequester::sharedInstance();
   if (social.delegate() == this) social.setDelegate(nullptr);
-  if (getView(MENU_VIEW_DRAWINGS) != nullptr) {
-    if (ResourceMgr* resources = Application::sharedResourceMgr()) {
-      resources->freePack(ResourcePacks::album());
+  if (ResourceMgr* resources = Application::sharedResourceMgr()) {
+    if (getView(MENU_VIEW_DRAWINGS) != nullptr) resources->freePack(ResourcePacks::album());
+    if (resources->hasPack(ResourcePacks::selection())) {
+      resources->freePack(ResourcePacks::selection());
     }
   }
 }
@@ -180,7 +179,6 @@ void MenuController::update() {
     recreateSeasonsPackSelect();
     rebuildView(MENU_VIEW_PROGRESS, &MenuController::createProgressView);
     recreateDrawings();
-    rebuildView(MENU_VIEW_SEASON_SELECT, &MenuController::createSeasonSelect);
     recreateLevelSelect();
   }
   ViewController::update();
@@ -235,9 +233,11 @@ void MenuController::levelLoadFailed() {
 
 void MenuController::showView(int viewID) {
   if (viewID == MENU_VIEW_DRAWINGS) openAlbum();
+  if (isSelectView(viewID)) openSelects();
   if (isSeasonView(viewID)) prepareToShowSeasonView(viewID);
   ViewController::showView(viewID);
   closeAlbumUnlessShown();
+  closeSelectsUnlessShown();
   AnalyticsEvents& events = AnalyticsEvents::current();
   switch (viewID) {
     case MENU_VIEW_MAIN:
@@ -266,6 +266,7 @@ void MenuController::showSeasonViewWithMovie(int viewID, bool movie) {
 }
 
 void MenuController::prepareToShowSeasonView(int viewID) {
+  openSelects();
   season = viewID - MENU_VIEW_PACK_SELECT;
   View* view = getView(viewID);
   if (view == nullptr) {
@@ -317,6 +318,7 @@ void MenuController::showNextPack() {
 
 // The cover is loaded unless it already is (a box outside 0-16 has none).
 void MenuController::preLevelSelect() {
+  openSelects();
   GameRoot::current().loadCover(pack);
   rebuildView(MENU_VIEW_LEVEL_SELECT, &MenuController::createLevelSelect);
 }
@@ -389,7 +391,6 @@ void MenuController::changeLang() {
   rebuildView(MENU_VIEW_ABOUT, &MenuController::createAbout);
   rebuildView(MENU_VIEW_CREDITS, &MenuController::createCredits);
   recreateDrawings();
-  rebuildView(MENU_VIEW_SEASON_SELECT, &MenuController::createSeasonSelect);
   recreateOptions();
   GameRoot::current().recreateLoadingController();
   showView(MENU_VIEW_OPTIONS);

@@ -112,13 +112,15 @@ enum MenuButtonID : int {
 
 // The menu screen, child 1 of the root controller: the main menu, options,
 // about, credits, the reset and cloud questions, the season, box and level
-// selects and the drawings. It builds every view once when it is made (and
-// again after a language change), shows the popups that are due when it
-// becomes active, and leaves the screen by deactivating itself: the root
-// controller then reads what it asked for (a level through the root's
-// current box, level and map, or the cartoon gallery in vpTransition) and
-// deletes it. A level starts through the map picker, its child 0, which
-// loads and checks the level file and hands it to the root controller.
+// selects and the drawings. It builds the views of the main menu's side when
+// it is made (and again after a language change), the selects and the album
+// when they open (freeing them, with their pictures, when they close), shows
+// the popups that are due when it becomes active, and leaves the screen by
+// deactivating itself: the root controller then reads what it asked for (a
+// level through the root's current box, level and map, or the cartoon
+// gallery in vpTransition) and deletes it. A level starts through the map
+// picker, its child 0, which loads and checks the level file and hands it to
+// the root controller.
 //
 // The class spans several files by topic: life cycle, views and frames
 // (MenuController.cpp), the button dispatch and links
@@ -172,6 +174,9 @@ public:
 
   // --- Views (MenuController.cpp) ---
   void showView(int viewID) override;
+  // The season select, the box lists and the level select: the views drawn
+  // from the selects' pack (MenuControllerSeasonSelect.cpp).
+  static bool isSelectView(int viewID);
   // A box list (13 to 15), through the intro movie when asked.
   void showSeasonViewWithMovie(int viewID, bool movie);
   // Takes the box list's elements into the fields and rests it on its last box.
@@ -407,5 +412,9 @@ private:
   // while it is shown.
   void openAlbum();
   void closeAlbumUnlessShown();
+  // MenuControllerSeasonSelect.cpp: the selects (see isSelectView) and their
+  // pictures exist only while one is shown.
+  void openSelects();
+  void closeSelectsUnlessShown();
   static void unlockSocialDrawingIfDue();
 };

@@ -2,11 +2,15 @@
 
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/resources/ResourcePacks.h"
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArt.h"
 #include "classes/widgets/QuadPictures.h"
+#include "platform/TimerQueue.h"
+#include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/MenuView.h"
@@ -292,8 +296,10 @@ void MenuController::deleteSeasonsPackSelect() {
   boxes.fill(nullptr);
 }
 
-// A list rebuilt while shown is shown again, resting where it was.
+// A list rebuilt while shown is shown again, resting where it was; lists
+// not built (the selects are closed) are left to be built when they open.
 void MenuController::recreateSeasonsPackSelect() {
+  if (getView(MENU_VIEW_SEASON_SELECT) == nullptr) return;
   const int kept = season;
   const int shown = activeViewID();
   const bool showing = shown >= MENU_VIEW_PACK_SELECT &&
@@ -306,4 +312,46 @@ void MenuController::recreateSeasonsPackSelect() {
   season = kept;
   prepareToShowSeasonView(MENU_VIEW_PACK_SELECT + season);
   if (showing) ViewController::showView(shown);
+}
+
+bool MenuController::isSelectView(int viewID) {
+  return viewID == MENU_VIEW_SEASON_SELECT || viewID == MENU_VIEW_LEVEL_SELECT ||
+         (viewID >= MENU_VIEW_PACK_SELECT &&
+          viewID < MENU_VIEW_PACK_SELECT + KVBPreferences::SEASONS_COUNT);
+}
+
+// The selects' pictures are not kept while the menu shows other views: they
+// load (unless the loading screen brought them) and the season select and
+// box lists are built when one of the selects opens. The box the lists rest
+// on stays the one asked for.
+void MenuController::openSelects() {
+  if (getView(MENU_VIEW_SEASON_SELECT) != nullptr) return;
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  if (resources != nullptr && !resources->hasPack(ResourcePacks::selection())) {
+    resources->initLoading();
+    resources->loadPack(ResourcePacks::selection());
+    resources->loadImmediately();
+  }
+  const int kept = season;
+  createSeasonsPackSelect();
+  createSeasonSelect();
+  season = kept;
+}
+
+// Later, not from inside a select's own button press: the selects' views go
+// with their pictures once a view of the main menu's side is shown.
+void MenuController::closeSelectsUnlessShown() {
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  const bool open = getView(MENU_VIEW_SEASON_SELECT) != nullptr ||
+                    (resources != nullptr && resources->hasPack(ResourcePacks::selection()));
+  if (!open || isSelectView(activeViewID())) return;
+  TimerQueue::shared().schedule(this, "closeSelects", 0, [this] {
+    if (isSelectView(activeViewID())) return;
+    deleteSeasonsPackSelect();
+    deleteSeasonSelect();
+    if (getView(MENU_VIEW_LEVEL_SELECT) != nullptr) deleteView(MENU_VIEW_LEVEL_SELECT);
+    if (ResourceMgr* resources = Application::sharedResourceMgr()) {
+      resources->freePack(ResourcePacks::selection());
+    }
+  });
 }

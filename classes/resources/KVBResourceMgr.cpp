@@ -144,6 +144,17 @@ void KVBResourceMgr::freePack(const int* pack) {
   }
 }
 
+bool KVBResourceMgr::hasPack(const int* pack) {
+  if (pack == nullptr) {
+    reportAssertion();
+    return false;
+  }
+  for (const int* p = handleRetinaPack(pack); *p != RESOURCE_PACK_END; ++p) {
+    if (!hasResource(handleLocalizedResource(*p))) return false;
+  }
+  return true;
+}
+
 Ref<PlatformImage> KVBResourceMgr::UIImageFromResource(int id) {
   const int mapped = mapResource(id);
   if (resList() == nullptr || mapped < 0 || mapped >= resListCount()) {

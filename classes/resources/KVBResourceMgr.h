@@ -71,6 +71,8 @@ public:
   void loadPack(const int* pack) override;
   // Frees the loaded mapped ids of the pack, last to first.
   void freePack(const int* pack) override;
+  // Whether every mapped id of the pack is loaded.
+  bool hasPack(const int* pack) override;
   // Whether the id is the mapped id of a level-object picture that the box or
   // an earlier box brings (a box's levels mix in the objects of earlier boxes).
   bool loadResForPack(int id, int box);

@@ -89,9 +89,16 @@ std::vector<int> idRange(int first, int last) {
 // The high-resolution packs by the first id of the pack they replace.
 std::map<int, std::vector<int>> makeRetinaPacks() {
   std::map<int, std::vector<int>> packs{
-      {5, idRange(24, 42)},     {119, idRange(140, 144)}, {124, idRange(145, 159)},
-      {139, idRange(160, 160)}, {161, idRange(188, 214)}, {215, idRange(249, 282)},
-      {316, idRange(367, 368)}, {390, idRange(391, 391)}, {416, idRange(437, 457)},
+      {5, idRange(24, 42)},
+      {119, idRange(140, 144)},
+      {126, idRange(147, 151)},
+      {124, {145, 146, 152, 153, 154, 155, 156, 157, 158, 159, RESOURCE_PACK_END}},
+      {139, idRange(160, 160)},
+      {161, idRange(188, 214)},
+      {215, idRange(249, 282)},
+      {316, idRange(367, 368)},
+      {390, idRange(391, 391)},
+      {416, idRange(437, 457)},
       {458, idRange(488, 517)},
   };
   for (int box = 0; box < 16; ++box) {

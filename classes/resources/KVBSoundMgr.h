@@ -10,7 +10,7 @@
 //
 // The application makes it through its factory:
 //   Ref<SoundMgr> GameApp::createSoundMgr() {
-//     return create<KVBSoundMgr>(Application::sharedResourceMgr());
+//     return create<KVBSoundMgr>(Application::sharedResourceMgr(), soundOutput());
 //   }
 // Every class operation does nothing (after a report) while there is no
 // shared sound manager.

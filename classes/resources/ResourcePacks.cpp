@@ -60,7 +60,12 @@ const int* menu1() {
 }
 
 const int* menu2() {
-  static const std::vector<int> pack = ranged(124, 138);
+  static const std::vector<int> pack = ranged(126, 130);
+  return pack.data();
+}
+
+const int* selection() {
+  static const std::vector<int> pack = listed({124, 125, 131, 132, 133, 134, 135, 136, 137, 138});
   return pack.data();
 }
 

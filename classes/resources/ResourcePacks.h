@@ -14,7 +14,11 @@ const int* startupSounds();     // sound effects and the string table
 const int* startupInterface();  // menu buttons, fonts, loading pictures, popups
 const int* music();             // menu and game music
 const int* menu1();             // menu background, shadow, extra buttons, daily gift
-const int* menu2();             // level and box selection, logo, banners, box pictures
+const int* menu2();             // main menu: album icon, hand and glow, logo, logo candies
+// The season, box and level selects' pictures (box art, covers, level
+// tiles, booster counters, more-games shelf): loaded while one of those
+// views is open.
+const int* selection();
 const int* menu3();             // age popup
 // The drawings album's pictures: loaded while the album is open.
 const int* album();

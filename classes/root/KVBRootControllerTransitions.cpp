@@ -108,6 +108,7 @@ void KVBRootController::menuFinished() {
   if (menu->vpTransition == GALLERY_FROM_SEASON_SELECT ||
       menu->vpTransition == GALLERY_FROM_MAIN_MENU) {
     freePack(ResourcePacks::menu2());
+    freePack(ResourcePacks::selection());
     freePack(ResourcePacks::menu3());
     loadImmediately(ResourcePacks::gallery());
     galleryFromMainMenu_ = menu->vpTransition == GALLERY_FROM_MAIN_MENU;
@@ -163,6 +164,8 @@ void KVBRootController::levelFinished() {
   } else {
     queuePack(ResourcePacks::menu1());
     queuePack(ResourcePacks::menu2());
+    // The menu opens on a select: its pictures load with the loading screen.
+    if (exitCode != EXIT_TO_MAIN_MENU) queuePack(ResourcePacks::selection());
     queuePack(ResourcePacks::menu3());
   }
   if (getChild(ROOT_CHILD_GAME) != nullptr) deleteChild(ROOT_CHILD_GAME);
@@ -174,6 +177,7 @@ void KVBRootController::galleryFinished() {
   loadCoverImmediately(0);
   if (resources() != nullptr) resources()->initLoading();
   queuePack(ResourcePacks::menu2());
+  if (!galleryFromMainMenu_) queuePack(ResourcePacks::selection());
   queuePack(ResourcePacks::menu3());
   if (getChild(ROOT_CHILD_GALLERY) != nullptr) deleteChild(ROOT_CHILD_GALLERY);
   pack_ = 0;
@@ -219,6 +223,7 @@ void KVBRootController::mapPickerFinished() {
 void KVBRootController::deleteMenu() {
   freePack(ResourcePacks::menu1());
   freePack(ResourcePacks::menu2());
+  freePack(ResourcePacks::selection());
   freePack(ResourcePacks::menu3());
   if (getChild(ROOT_CHILD_MENU) != nullptr) deleteChild(ROOT_CHILD_MENU);
 }

@@ -31,7 +31,7 @@ const RGBAColor kTransparent{0, 0, 0, 0};
 
 Star::Star(Texture2D* texture) : KVBGameObject(texture) { passColorToChilds = false; }
 
-Ref<Star> Star::createAt(float x, float y, float timeout) {
+Ref<Star> Star::createAt(float x, float y, float timeout, Random& random) {
   Ref<Star> star = Image::createWithResID<Star>(RESOURCE);
   if (!star) {
     return nullptr;
@@ -39,19 +39,19 @@ Ref<Star> Star::createAt(float x, float y, float timeout) {
   star->x = x;
   star->y = y;
   star->timeout = timeout;
-  star->createAnimations();
+  star->createAnimations(random);
   if (IS_RETINA) {
     star->bb = Rectangle{44, 40, 55, 55};
   }
   return star;
 }
 
-void Star::createAnimations() {
+void Star::createAnimations(Random& random) {
   if (timeout > 0) {
     createTimer();
   }
   bb = Rectangle{22, 20, 30, 30};
-  createBob();
+  createBob(random);
   idle = createLook(1, 18, TIMELINE_REPLAY, true);
   offIdle = createLook(19, 36, TIMELINE_REPLAY, false);
   lightDown = createLook(37, 42, TIMELINE_NO_LOOP, false);
@@ -89,7 +89,7 @@ void Star::createTimer() {
   addTimelineWithID(vanish, VANISH_TIMELINE);
 }
 
-void Star::createBob() {
+void Star::createBob(Random& random) {
   const float bx = std::trunc(x);
   const float by = std::trunc(y);
   const float rise = IS_RETINA ? 6.0f : 3.0f;
@@ -102,7 +102,7 @@ void Star::createBob() {
   bob->setTimelineLoopType(TIMELINE_REPLAY);
   addTimelineWithID(bob, BOB_TIMELINE);
   playTimeline(BOB_TIMELINE);
-  updateTimeline(bob, static_cast<float>(Random::shared().nextInt(kBobPhases)) * 0.1f);
+  updateTimeline(bob, static_cast<float>(random.nextInt(kBobPhases)) * 0.1f);
 }
 
 Ref<Animation> Star::createLook(int first, int last, int loop, bool shown) {

@@ -2,6 +2,7 @@
 
 #include "classes/level/objects/KVBGameObject.h"
 #include "classes/level/objects/TransporterBindableObject.h"
+#include "platform/Random.h"
 #include "tillerkit/visual/Animation.h"
 #include "tillerkit/visual/TimelineDelegate.h"
 
@@ -23,8 +24,10 @@ public:
   explicit Star(Texture2D* texture);
 
   // A star at (x, y) with its animations; `timeout` seconds of life, 0 for
-  // one that never expires. Null (reported) without its picture.
-  static Ref<Star> createAt(float x, float y, float timeout);
+  // one that never expires; its bob starts at a phase drawn from `random`
+  // (the level's own source: the phase decides where the star is when the
+  // candy passes). Null (reported) without its picture.
+  static Ref<Star> createAt(float x, float y, float timeout, Random& random);
 
   Ref<Animation> idle;       // the lit star
   Ref<Animation> offIdle;    // the unlit star
@@ -37,8 +40,8 @@ public:
   bool isMagnetForCandy = false;  // a candy magnet already pulls it
 
   // The ring and vanishing of a timed star (set `timeout` first), the box,
-  // the bob (started at a random phase) and the four looks.
-  void createAnimations();
+  // the bob (started at a phase drawn from `random`) and the four looks.
+  void createAnimations(Random& random);
   // The timer runs down (not below 0), a changed light is shown, then the
   // bob and the path.
   void update(float delta) override;
@@ -64,7 +67,7 @@ public:
 
 private:
   void createTimer();
-  void createBob();
+  void createBob(Random& random);
   Ref<Animation> createLook(int first, int last, int loop, bool shown);
   void playEffect(Animation* effect);
   void clearAllEffects();

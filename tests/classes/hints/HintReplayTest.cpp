@@ -112,6 +112,24 @@ TEST_F(HintReplayTest, ASavedWinningPlayReplaysToTheSameWin) {
   }
 }
 
+// A stroke made before the first step is replayed before it too, not a step late.
+TEST_F(HintReplayTest, AStrokeBeforeTheFirstStepReplaysToTheSameWin) {
+  recorder.hint = create<LevelHint>(root.level, root.pack);
+  start(&recorder);
+  touch(TOUCH_RECORD_BEGAN, {110, 100});
+  touch(TOUCH_RECORD_MOVED, {160, 102});
+  touch(TOUCH_RECORD_MOVED, {210, 104});
+  touch(TOUCH_RECORD_ENDED, {210, 104});
+  const int recorded = stepUntilWon([&] { scene->update(0); });
+  ASSERT_GT(recorded, 0) << "the recorded play wins";
+  recorder.hint->process();
+  ASSERT_TRUE(recorder.hint->saveHint());
+  startReplay();
+  EXPECT_EQ(stepUntilWon([&] { replayer->frame(); }), recorded);
+  EXPECT_EQ(replayer->gesturesRepeated(), 1);
+  EXPECT_EQ(replayer->touchesReplayed(), 4);
+}
+
 TEST_F(HintReplayTest, TheShownGestureHoldsTheLevelUntilItIsRepeated) {
   recordWinningPlay(false);
   startReplay();

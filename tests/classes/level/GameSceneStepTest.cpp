@@ -10,6 +10,8 @@
 #include "classes/level/objects/Drawing.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Pump.h"
+#include "classes/level/objects/Star.h"
+#include "platform/Random.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
 
@@ -94,6 +96,28 @@ TEST_F(GameSceneStepTest, TheHostsFrameRateDoesNotChangeTheTrace) {
   for (size_t i = 0; i < traces[0].size(); ++i) {
     EXPECT_EQ(traces[0][i].x, traces[1][i].x) << i;
     EXPECT_EQ(traces[0][i].y, traces[1][i].y) << i;
+  }
+}
+
+// Menus, particles and earlier levels draw from the shared source of chance
+// as they please; the stars of a level bob the same way every time it is built.
+TEST_F(GameSceneStepTest, StarsBobAlikeWhateverWasDrawnBeforeTheLevel) {
+  std::vector<std::vector<Vector>> traces;
+  for (int drawnBefore : {0, 1, 2, 5}) {
+    for (int i = 0; i < drawnBefore; ++i) Random::shared().nextUInt32();
+    build(levelText(kHangingCandy + "<star x='100' y='300'/><star x='220' y='260'/>"));
+    std::vector<Vector> trace;
+    for (int frame = 0; frame < 60; ++frame) {
+      scene->update(0);
+      for (int i = 0; i < 2; ++i) {
+        const Star* star = at<Star>(scene->stars, i);
+        trace.push_back(Vector{star->x, star->y});
+      }
+    }
+    traces.push_back(trace);
+  }
+  for (size_t run = 1; run < traces.size(); ++run) {
+    EXPECT_TRUE(traces[run] == traces[0]) << "run " << run;
   }
 }
 

@@ -33,6 +33,8 @@ protected:
     levels.use();
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     menu = game->menu();
+    // The box lists are built while the selects are open.
+    menu->showView(MENU_VIEW_SEASON_SELECT);
   }
   // Every level of the box won with that many stars.
   static void winBox(int box, int stars) {

@@ -164,6 +164,46 @@ TEST_F(MenuControllerTest, TheAlbumsPicturesAreLoadedOnlyWhileItIsOpen) {
   for (int id : albumIds) EXPECT_FALSE(loaded(id)) << id;
 }
 
+// The selects' pictures and views are not made with the menu: they are there
+// while the season select, a box list or a level select is shown, and go when
+// the player is back on the main menu, whose own pictures stay.
+TEST_F(MenuControllerTest, TheSelectsPicturesAreLoadedOnlyWhileOneIsOpen) {
+  start();
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  ASSERT_NE(resources, nullptr);
+  const auto loaded = [&](int id) {
+    return resources->hasResource(KVBResourceMgr::mapResource(id));
+  };
+  const int selectIds[] = {124, 125, 131, 134, 135, 136, 137, 138};
+  const int mainMenuIds[] = {126, 127, 128, 129};
+  const auto expectClosed = [&] {
+    for (int id : selectIds) EXPECT_FALSE(loaded(id)) << id;
+    for (int id : mainMenuIds) EXPECT_TRUE(loaded(id)) << id;
+    for (int v : {MENU_VIEW_SEASON_SELECT, MENU_VIEW_PACK_SELECT, MENU_VIEW_LEVEL_SELECT}) {
+      EXPECT_EQ(menu->getView(v), nullptr) << v;
+    }
+  };
+  expectClosed();
+
+  EXPECT_TRUE(tapButton(MENU_BUTTON_PLAY));
+  game->frames(2);
+  ASSERT_EQ(menu->activeViewID(), MENU_VIEW_SEASON_SELECT);
+  for (int id : selectIds) EXPECT_TRUE(loaded(id)) << id;
+  EXPECT_NE(menu->getView(MENU_VIEW_PACK_SELECT + 2), nullptr);
+  EXPECT_TRUE(tapButton(MENU_BUTTON_BACK_TO_MAIN));
+  game->frames(2);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MAIN);
+  expectClosed();
+
+  openLevelSelect();
+  game->frames(2);
+  ASSERT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
+  for (int id : selectIds) EXPECT_TRUE(loaded(id)) << id;
+  menu->showView(MENU_VIEW_MAIN);
+  game->frames(2);
+  expectClosed();
+}
+
 // The about view's links open the pages of the string table; the sister
 // application's store page comes from the store-URL template.
 TEST_F(MenuControllerTest, LinksOpenTheirPagesAndNothingElse) {
@@ -444,6 +484,7 @@ TEST_F(MenuControllerTest, LevelFilesAreNamedOnlyForTheShippedBoxesAndLevels) {
 // next season's tile) rests it on its first box.
 TEST_F(MenuControllerTest, TheLastBoxOfASeasonIsOnlyAPlaceOnItsList) {
   start();
+  menu->showView(MENU_VIEW_SEASON_SELECT);
   const struct {
     int stored;
     int shown;

@@ -94,8 +94,10 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
     Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
     menu->changeLang();
     for (int viewID : kViews) {
-      // The album is built when it opens.
-      if (viewID == MENU_VIEW_DRAWINGS) menu->showView(viewID);
+      // The album and the selects are built when they open.
+      if (viewID == MENU_VIEW_DRAWINGS || MenuController::isSelectView(viewID)) {
+        menu->showView(viewID);
+      }
       BaseElement* view = menu->getView(viewID);
       ASSERT_NE(view, nullptr) << viewID;
       layOut(*view);

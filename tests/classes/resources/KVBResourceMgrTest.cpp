@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classes/resources/GameResourcesFixture.h"
+#include "classes/resources/ResourcePacks.h"
 #include "platform/AtomicFile.h"
 #include "platform/DeviceProfile.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -72,15 +73,21 @@ TEST(KVBResourceMgrMaps, RetinaIdsFollowTheScreen) {
 // replaces it, and the high-resolution pack holds nothing else.
 TEST(KVBResourceMgrMaps, RetinaPacksHoldTheRetinaIdsOfTheirStandardPacks) {
   DeviceScope device("retina");
-  const std::pair<int, int> packs[] = {{0, 1},     {5, 23},    {119, 123}, {124, 138}, {139, 139},
-                                       {161, 187}, {215, 248}, {300, 301}, {316, 317}, {333, 333},
-                                       {390, 390}, {416, 436}, {458, 487}};
-  for (const auto& [first, last] : packs) {
-    const std::vector<int> standard = pack(first, last);
+  const std::pair<int, int> ranges[] = {{0, 1},     {5, 23},    {119, 123}, {139, 139},
+                                        {161, 187}, {215, 248}, {300, 301}, {316, 317},
+                                        {333, 333}, {390, 390}, {416, 436}, {458, 487}};
+  std::vector<std::vector<int>> packs;
+  for (const auto& [first, last] : ranges) packs.push_back(pack(first, last));
+  // The menu's main part and its selects' part.
+  for (const int* listed : {ResourcePacks::menu2(), ResourcePacks::selection()}) {
+    packs.push_back(idsOf(listed));
+    packs.back().push_back(RESOURCE_PACK_END);
+  }
+  for (const std::vector<int>& standard : packs) {
     std::set<int> mapped;
-    for (int id = first; id <= last; ++id) mapped.insert(M::handleRetinaResource(id));
+    for (int id : idsOf(standard.data())) mapped.insert(M::handleRetinaResource(id));
     const std::vector<int> hd = idsOf(M::handleRetinaPack(standard.data()));
-    EXPECT_EQ(std::set<int>(hd.begin(), hd.end()), mapped) << "pack " << first;
+    EXPECT_EQ(std::set<int>(hd.begin(), hd.end()), mapped) << "pack " << standard[0];
   }
   // The start-up pack brings only the launch image of the screen.
   {
@@ -183,14 +190,17 @@ TEST(KVBResourceMgrPacks, FreeingAPackFreesExactlyItsLoadedIds) {
   GeneratedResources resources;
   DeviceScope device("retina");
   KVBResourceMgr mgr;
-  for (int id : {145, 150, 500}) mgr.loadResource(id);
-  const std::vector<int> menu2 = pack(124, 138);
+  for (int id : {145, 150, 157, 500}) mgr.loadResource(id);
   AssertionCapture reports;
-  mgr.freePack(menu2.data());
+  EXPECT_FALSE(mgr.hasPack(ResourcePacks::selection()));
+  mgr.freePack(ResourcePacks::selection());
   EXPECT_EQ(reports.count(), 0);
   EXPECT_FALSE(mgr.hasResource(145));
-  EXPECT_FALSE(mgr.hasResource(150));
+  EXPECT_FALSE(mgr.hasResource(157));
+  EXPECT_TRUE(mgr.hasResource(150)) << "the main menu's logo base is not the selects'";
   EXPECT_TRUE(mgr.hasResource(500));
+  for (int id : {147, 148, 149, 151}) mgr.loadResource(id);
+  EXPECT_TRUE(mgr.hasPack(ResourcePacks::menu2()));
 }
 
 // The whole table loads from the generated content, each row as its kind;

@@ -33,7 +33,8 @@ constexpr int kSounds = 43;
 constexpr int kInterface = 5;
 constexpr int kMusic = 388;
 constexpr int kMenu1 = 119;
-constexpr int kMenu2 = 124;
+constexpr int kMenu2 = 126;    // the main menu's pictures
+constexpr int kSelects = 124;  // the season, box and level selects'
 constexpr int kMenu3 = 486;  // the age question; the album loads when it opens
 constexpr int kGallery = 139;
 constexpr int kLevelObjects = 161;
@@ -77,11 +78,13 @@ protected:
   }
 
   // The player picks the level on its box's level select (whose cover the
-  // menu loads); the menu starts it through its map picker.
+  // menu loads, with the selects' pictures unless they are there); the menu
+  // starts it through its map picker.
   void chooseLevel(int pack, int level) {
     MenuController* menu = game->menu();
     menu->pack = pack;
     menu->preLevelSelect();
+    menu->showView(MENU_VIEW_LEVEL_SELECT);
     menu->level = level;
     menu->startLevel();
   }
@@ -125,8 +128,9 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
 TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   launchToMenu();
   KVBRootController& root = game->root();
-  expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
-                   Ids{318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
+  const Ids menuLeft{kMenu1, kMenu2, kSelects, kMenu3};
+  expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, menuLeft,
+                   Ids{kSelects, 318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
   // The loading screen asked the level for a greeting, and the level took it.
   EXPECT_FALSE(KVBRootController::isShowGreeting());
   bool greets = false;
@@ -154,30 +158,33 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   // The gallery returns to where it was entered from; entered from a level,
   // it returns as the last visit from the menu did.
   const Ids galleryLeft = concat(Ids{kGallery}, covers());
+  const Ids menuToGallery{kMenu2, kSelects, kMenu3};
   expectTransition([&] { game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS_TILE); },
-                   ROOT_CHILD_GALLERY, Ids{kMenu2, kMenu3}, Ids{kGallery});
+                   ROOT_CHILD_GALLERY, menuToGallery, Ids{kGallery});
   EXPECT_TRUE(KVBPreferences::getUserSawVideoplayer());
+  // Back to the season select: its pictures come with the loading screen.
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
-                   Ids{kCover0, kMenu2, kMenu3});
+                   Ids{kCover0, kMenu2, kSelects, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
   EXPECT_EQ(root.getPack(), 0);
 
-  expectTransition([&] { chooseLevel(0, 0); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
+  expectTransition([&] { chooseLevel(0, 0); }, ROOT_CHILD_GAME, menuLeft,
                    Ids{kCover0, kGame, kPollen, kResultText, 284});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
   // The loading screen's cover of box 0 is still there.
-  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft, Ids{kMenu2, kMenu3});
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
+                   Ids{kMenu2, kSelects, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
 
   expectTransition([&] { game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS); }, ROOT_CHILD_GALLERY,
-                   Ids{kMenu2, kMenu3}, Ids{kGallery});
+                   menuToGallery, Ids{kGallery});
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
                    Ids{kCover0, kMenu2, kMenu3});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 
-  expectTransition([&] { chooseLevel(5, 1); }, ROOT_CHILD_GAME, Ids{kMenu1, kMenu2, kMenu3},
-                   Ids{318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
+  expectTransition([&] { chooseLevel(5, 1); }, ROOT_CHILD_GAME, menuLeft,
+                   Ids{kSelects, 318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
@@ -283,7 +290,7 @@ TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {
   game->root().setPicker(true);
   game->root().setPack(0);
   expectTransition([&] { game->menu()->deactivate(); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kMenu3},
+                   Ids{kMenu1, kMenu2, kSelects, kMenu3},
                    Ids{kLevelObjects, kGame, kPollen, kResultText, 284,
                        318});  // the cover the level screen's box closes
   for (int id = 161; id <= 187; ++id) EXPECT_TRUE(game->resources()->isLoaded(id)) << id;

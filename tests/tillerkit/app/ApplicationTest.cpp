@@ -163,4 +163,18 @@ TEST(ApplicationLaunch, ResigningSuspendsOnceAndBecomingActiveResumesOnce) {
   EXPECT_EQ(capture.count(), 0);
 }
 
+// The host opens the default sound output ahead of the launch when asked
+// and hands it over once; unasked, the sound manager opens it itself.
+TEST(ApplicationLaunch, TheSoundOutputOpenedAheadIsHandedOverOnce) {
+  LaunchOptions options;
+  options.device = DeviceProfile::find("phone");
+  ApplicationHost host(options);
+  EXPECT_EQ(host.takeSoundOutput().device, nullptr);
+  host.openSoundOutput();
+  AudioOutput output = host.takeSoundOutput();
+  EXPECT_NE(output.device, nullptr);
+  EXPECT_EQ(host.takeSoundOutput().device, nullptr);
+  Ref<SoundMgr> owner = create<SoundMgr>(nullptr, std::move(output));  // closes it
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "MediaFixtures.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/media/MusicPlayer.h"
+#include "tillerkit/media/PendingAudioOutput.h"
 
 namespace {
 
@@ -210,6 +211,35 @@ TEST_F(Music, TheManagerStartsStopsAndReplacesItsMusic) {
   EXPECT_EQ(sounds->avPlayer(), nullptr);
   sounds->playWithAVPlayerLooped("no_such_music.caf", false);
   EXPECT_FALSE(sounds->isAVPlayerPlaying());
+}
+
+// The default output opened on its own thread (the null driver under ctest)
+// is handed over once, and the manager plays on that device and context.
+TEST(SoundOutputAhead, TheOpenedOutputIsTakenOnceAndTheManagersOwn) {
+  PendingAudioOutput pending;
+  AudioOutput output = pending.take();
+  ASSERT_NE(output.device, nullptr);
+  ASSERT_NE(output.context, nullptr);
+  const AudioOutput again = pending.take();
+  EXPECT_EQ(again.device, nullptr);
+  EXPECT_FALSE(again.defaultMissing);
+
+  ALCdevice* device = output.device;
+  ALCcontext* context = output.context;
+  Ref<SoundMgr> sounds = create<SoundMgr>(nullptr, std::move(output));
+  EXPECT_EQ(sounds->device(), device);
+  EXPECT_EQ(alcGetCurrentContext(), context);
+  EXPECT_TRUE(SoundMgr::hasOutput());
+}
+
+// A default device that could not be opened ahead is not tried again: sound
+// is off, as when the manager tries it itself.
+TEST(SoundOutputAhead, AMissingDefaultLeavesSoundOff) {
+  AudioOutput missing;
+  missing.defaultMissing = true;
+  Ref<SoundMgr> sounds = create<SoundMgr>(nullptr, std::move(missing));
+  EXPECT_EQ(sounds->device(), nullptr);
+  EXPECT_FALSE(SoundMgr::hasOutput());
 }
 
 }  // namespace

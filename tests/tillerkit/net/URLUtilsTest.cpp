@@ -1,5 +1,6 @@
 #include "tillerkit/net/URLUtils.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +44,21 @@ TEST(URLUtils, SecureWebURLsAreHttpsOrHttpToThisMachine) {
        {"http://api.example/", "http://127.example.net/", "https://", "ftp://127.0.0.1/", ""}) {
     EXPECT_FALSE(isSecureWebURL(url)) << url;
   }
+}
+
+// libcurl and the libraries it brings are not loaded at start-up, only when
+// the network layer first needs them. (ctest runs each test in a process of
+// its own; after other tests in the same process it may be loaded already.)
+TEST(URLUtils, LibcurlIsLoadedOnlyWhenFirstNeeded) {
+  if (dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr) {
+    GTEST_SKIP() << "an earlier test in this process used the network";
+  }
+  EXPECT_EQ(percentEncode("a b"), "a%20b");  // needs no libcurl
+  EXPECT_EQ(dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(urlForLog("https://user:pw@host.example/a?key=secret"), "https://host.example/a");
+  void* loaded = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(loaded, nullptr);
+  if (loaded != nullptr) dlclose(loaded);  // the count NOLOAD added
 }
 
 }  // namespace

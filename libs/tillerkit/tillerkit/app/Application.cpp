@@ -147,7 +147,11 @@ Ref<SoundMgr> Application::createSoundMgr() {
   if (soundMgr_) {
     reportAssertion("Assert");
   }
-  return create<SoundMgr>(resourceMgr_.get());
+  return create<SoundMgr>(resourceMgr_.get(), soundOutput());
+}
+
+AudioOutput Application::soundOutput() {
+  return host_ != nullptr ? host_->takeSoundOutput() : AudioOutput{};
 }
 
 Ref<MovieMgr> Application::createMovieMgr() {

@@ -6,6 +6,7 @@
 #include "tillerkit/base/Object.h"
 
 class Accelerometer;
+struct AudioOutput;
 class AppUIViewController;
 class ApplicationHost;
 class ApplicationSettings;
@@ -57,6 +58,9 @@ public:
   virtual Ref<Accelerometer> createAccelerometer();
   // Null when the window has no usable context.
   virtual Ref<GLCanvas> createCanvas();
+  // For a sound manager on the default output: the output the host opened
+  // ahead of the launch, else an empty one (the manager opens it).
+  AudioOutput soundOutput();
 
   // --- Life cycle ---
   // Makes the shared objects and starts the frame loop. When no window can

@@ -13,6 +13,7 @@
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/TextInputFocus.h"
+#include "tillerkit/media/PendingAudioOutput.h"
 
 namespace {
 
@@ -70,6 +71,14 @@ bool ApplicationHost::openWindow() {
 
 std::unique_ptr<Window> ApplicationHost::takeWindow(std::string& error) {
   return window_ ? std::move(window_) : Window::open(device(), error);
+}
+
+void ApplicationHost::openSoundOutput() {
+  if (!soundOutput_) soundOutput_ = std::make_unique<PendingAudioOutput>();
+}
+
+AudioOutput ApplicationHost::takeSoundOutput() {
+  return soundOutput_ ? soundOutput_->take() : AudioOutput{};
 }
 
 bool ApplicationHost::launch(Application& app) {

@@ -10,6 +10,8 @@
 #include "tillerkit/base/FrameworkTypes.h"
 
 class Application;
+struct AudioOutput;
+class PendingAudioOutput;
 class Window;
 struct DeviceProfile;
 
@@ -55,6 +57,10 @@ public:
   // display stops before the application reads or writes anything; false
   // (launchError() says why) when it cannot be opened.
   bool openWindow();
+  // Starts opening the default sound output on a thread of its own, so that
+  // it is ready when the application makes its sound manager without holding
+  // up the window and the first frame.
+  void openSoundOutput();
   // Launches the application; false (launchError() says why) when it could
   // not go on.
   bool launch(Application& app);
@@ -84,6 +90,9 @@ public:
   // The window opened ahead of the launch, or else a new one; nullptr (with
   // `error` saying why) when it cannot be opened.
   std::unique_ptr<Window> takeWindow(std::string& error);
+  // The sound output opened ahead (waiting for it if need be), or else an
+  // empty one: the sound manager opens the default device itself.
+  AudioOutput takeSoundOutput();
   // The launch cannot go on (no window).
   void failLaunch(const std::string& error) { launchError_ = error; }
   // The status bar is not drawn on this platform; its state is only kept.
@@ -122,6 +131,7 @@ private:
 
   LaunchOptions options_;
   std::unique_ptr<Window> window_;  // opened ahead, until the application takes it
+  std::unique_ptr<PendingAudioOutput> soundOutput_;  // likewise
   FrameClock frameClock_;
   ManualClock clock_;
   double elapsed_ = 0;       // the time the frame clock reported, summed

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/app/RootController.h"
@@ -15,11 +16,26 @@
 
 namespace {
 
-// The side of the square screen textures: the smallest of 512 or 1024 (twice
-// that on retina screens) that holds the screen's height.
-int screenImageSide() {
+// Whether the context takes textures of any size (a capture the size of a
+// 1536 x 2048 screen then needs 6 MiB instead of 8 MiB).
+bool hasNonPowerOfTwoTextures() {
+  const GLubyte* list = gl().getString(GL_EXTENSIONS);
+  if (list == nullptr) return false;
+  const std::string extensions = std::string(" ") + reinterpret_cast<const char*>(list) + " ";
+  for (const char* name : {" GL_OES_texture_npot ", " GL_ARB_texture_non_power_of_two "}) {
+    if (extensions.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The size of the screen textures: the screen's own where the context allows
+// it, else the smallest square of 512 or 1024 (twice that on retina screens)
+// that holds the screen's height.
+TextureSize screenImageSize() {
+  if (hasNonPowerOfTwoTextures()) return {REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT};
   const int small = IS_RETINA ? 1024 : 512;
-  return REAL_SCREEN_HEIGHT > static_cast<float>(small) ? small * 2 : small;
+  const float side = REAL_SCREEN_HEIGHT > static_cast<float>(small) ? small * 2 : small;
+  return {side, side};
 }
 
 void drawVeil(RGBAColor color) {
@@ -72,10 +88,12 @@ void RootController::createScreenImages() {
   if (nextScreenImage_) {
     reportAssertion("Assert");
   }
-  const int side = screenImageSide();
+  const TextureSize size = screenImageSize();
+  const auto wide = static_cast<int>(size.width);
+  const auto high = static_cast<int>(size.height);
   const TextureSize screen{REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT};
-  prevScreenImage_ = create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, side, side, screen);
-  nextScreenImage_ = create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, side, side, screen);
+  prevScreenImage_ = create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, wide, high, screen);
+  nextScreenImage_ = create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, wide, high, screen);
 }
 
 void RootController::releaseScreenImages() {

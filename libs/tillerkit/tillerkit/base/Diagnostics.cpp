@@ -71,6 +71,18 @@ std::string describeStack(void* const* frames, int count, int skip) {
   return formatSymbolRecords(records.data(), count - skip);
 }
 
+// The index of the frame of backtrace()'s caller: the frame before the one
+// that returns to `callerReturn`. It is 0 unless a wrapper of backtrace()
+// added frames of its own (AddressSanitizer intercepts it).
+int ownFrame(void* const* frames, int count, void* callerReturn) {
+  for (int i = 1; i < count; ++i) {
+    if (frames[i] == callerReturn) {
+      return i - 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void recordAssertion(const std::string& message, const std::string& report) {
@@ -143,10 +155,12 @@ void installUncaughtExceptionHandler() {
   });
 }
 
-std::string callStackDescription(int skip) {
+// Kept out of line so that its return address is its caller's frame.
+__attribute__((noinline)) std::string callStackDescription(int skip) {
   void* frames[kMaxFrames];
   int count = backtrace(frames, kMaxFrames);
-  return describeStack(frames, count, skip);
+  const int own = ownFrame(frames, count, __builtin_return_address(0));
+  return describeStack(frames + own, count - own, skip);
 }
 
 int symbolizeAddresses(void* const* addresses, SymbolRecord* records, int count) {

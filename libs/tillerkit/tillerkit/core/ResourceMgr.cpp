@@ -1,5 +1,7 @@
 #include "tillerkit/core/ResourceMgr.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -318,6 +320,11 @@ void ResourceMgr::freeResource(int id) {
     reportAssertion("Resource ID: " + std::to_string(id) + " (" + path +
                     ") not freed because retainCount = " + std::to_string(holders));
   }
+}
+
+bool ResourceMgr::hasPack(const int* pack) {
+  const std::vector<int> ids = packIds(pack);
+  return std::all_of(ids.begin(), ids.end(), [this](int id) { return hasResource(id); });
 }
 
 void ResourceMgr::freePack(const int* pack) {

@@ -102,6 +102,8 @@ public:
 
   // --- Look-ups ------------------------------------------------------------
   bool hasResource(int id);
+  // Whether every id of the pack is loaded.
+  virtual bool hasPack(const int* pack);
   virtual Ref<Object> getResource(int id);
   // The string of a StringID in the current locale; none when missing.
   std::optional<std::string> getString(StringID stringId);

@@ -44,9 +44,14 @@ SoundMgr::~SoundMgr() {
 
 void SoundMgr::initOpenAL() {
   if (isSoundError_) return;
-  newDevice_ = output_.device != nullptr ? output_.device : SoundDevice::openDefault();
+  const bool openDefault = output_.device == nullptr && !output_.defaultMissing;
+  newDevice_ = openDefault ? SoundDevice::openDefault() : output_.device;
+  newContext_ = output_.context;
+  // Taken once: a later call opens the default device.
   output_.device = nullptr;
-  if (newDevice_ != nullptr) {
+  output_.context = nullptr;
+  output_.defaultMissing = false;
+  if (newDevice_ != nullptr && newContext_ == nullptr) {
     const ALCint* attributes =
         output_.contextAttributes.empty() ? nullptr : output_.contextAttributes.data();
     newContext_ = alcCreateContext(newDevice_, attributes);

@@ -30,7 +30,7 @@ TEST_F(LevelObjectsGeometryTest, BeltRadiiAndBoxesFollowTheDevice) {
     SCOPED_TRACE(c.profile);
     launch(c.profile);
     EXPECT_EQ(create<Grab>()->collisionRadius(), c.grab);
-    Ref<Star> star = Star::createAt(0, 0, 0);
+    Ref<Star> star = Star::createAt(0, 0, 0, Random::shared());
     EXPECT_EQ(star->collisionRadius(), c.star);
     EXPECT_EQ(star->bb, c.starBox);
     EXPECT_EQ(Sock::createAt(0, 0, 1)->collisionRadius(), c.sock);

@@ -59,7 +59,7 @@ TEST_F(LevelObjectsPixelsTest, EachObjectPaintsAroundItsPlaceOnly) {
   hook->x = 160;
   hook->y = 240;
   hook->setRadius(-1);
-  Ref<Star> star = Star::createAt(160, 240, 5);
+  Ref<Star> star = Star::createAt(160, 240, 5, Random::shared());
   Ref<Bubble> bubble = Bubble::createAt(160, 240);
   Ref<Bouncer> bouncer = Bouncer::createWithPosXYWidthAngle(160, 240, 2, 30);
   Ref<Pump> pump = Pump::createAt(160, 240, 0);

@@ -16,14 +16,14 @@ bool playing(Animation* a) {
 
 TEST_F(StarTest, ATimedStarRunsItsRingOnceAndExpiresAfterItsTimeout) {
   launch();
-  Ref<Star> star = Star::createAt(100, 100, 3.7f);
+  Ref<Star> star = Star::createAt(100, 100, 3.7f, Random::shared());
   ASSERT_TRUE(star && star->timedAnim);
   EXPECT_EQ(star->time, 3.7f);
   // 37 ring frames over 3.7 s: 0.1 s each.
   step(*star, 21, 0.05f);
   EXPECT_EQ(star->timedAnim->getDrawQuad(), 49 + 10);
   EXPECT_NEAR(star->time, 3.7f - 1.05f, 1e-5);
-  Ref<Star> fresh = Star::createAt(100, 100, 3.7f);
+  Ref<Star> fresh = Star::createAt(100, 100, 3.7f, Random::shared());
   step(*fresh, 231);
   EXPECT_GT(fresh->time, 0) << "3.696 s";
   step(*fresh, 1);
@@ -41,7 +41,7 @@ TEST_F(StarTest, ATimedStarRunsItsRingOnceAndExpiresAfterItsTimeout) {
 
 TEST_F(StarTest, AStarWithoutTimeoutHasNoRingAndNeverRunsOut) {
   launch();
-  Ref<Star> star = Star::createAt(100, 100, 0);
+  Ref<Star> star = Star::createAt(100, 100, 0, Random::shared());
   EXPECT_FALSE(star->timedAnim);
   EXPECT_FALSE(star->hasTimeline(Star::VANISH_TIMELINE));
   step(*star, 100);
@@ -56,7 +56,7 @@ TEST_F(StarTest, TheStarBobsThreeUnitsUpAndDownEveryTwoSeconds) {
   for (const DeviceCase& d : kDevices) {
     SCOPED_TRACE(d.profile);
     launch(d.profile);
-    Ref<Star> star = Star::createAt(100.7f * d.scale, 200.4f * d.scale, 0);
+    Ref<Star> star = Star::createAt(100.7f * d.scale, 200.4f * d.scale, 0, Random::shared());
     const float x0 = std::trunc(100.7f * d.scale);
     const float y0 = std::trunc(200.4f * d.scale);
     const float rise = d.retina ? 6 : 3;
@@ -89,7 +89,7 @@ TEST_F(StarTest, TheStarBobsThreeUnitsUpAndDownEveryTwoSeconds) {
 
 TEST_F(StarTest, LightingUpShowsTheLitLookWithAChime) {
   launch();
-  Ref<Star> star = Star::createAt(100, 100, 0);
+  Ref<Star> star = Star::createAt(100, 100, 0, Random::shared());
   star->setStateWithEffect(Star::UNLIT, false);
   EXPECT_EQ(star->color, (RGBAColor{0, 0, 0, 0}));
   EXPECT_FALSE(star->idle->visible);
@@ -110,7 +110,7 @@ TEST_F(StarTest, LightingUpShowsTheLitLookWithAChime) {
 
 TEST_F(StarTest, GoingDarkSwitchesTheLookAtTheFourthFrameOfTheLightDown) {
   launch();
-  Ref<Star> star = Star::createAt(100, 100, 0);
+  Ref<Star> star = Star::createAt(100, 100, 0, Random::shared());
   star->setIsLitByLightBulb(true);
   star->update(STEP);
   stopSounds();
@@ -131,7 +131,7 @@ TEST_F(StarTest, GoingDarkSwitchesTheLookAtTheFourthFrameOfTheLightDown) {
 
 TEST_F(StarTest, LitAndDarkAgainWithinAStepChangesOnceByTheLastValue) {
   launch();
-  Ref<Star> star = Star::createAt(100, 100, 0);
+  Ref<Star> star = Star::createAt(100, 100, 0, Random::shared());
   star->setIsLitByLightBulb(true);
   star->setIsLitByLightBulb(false);
   star->update(STEP);

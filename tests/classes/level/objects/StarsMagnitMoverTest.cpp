@@ -13,7 +13,7 @@ TEST_F(StarsMagnitMoverTest, AStarWithinTheRadiusFliesAtTheCandy) {
     launch(d.profile);
     const float r = 85.0f * static_cast<float>(d.scale);
     EXPECT_EQ(StarsMagnitMover::attractionRadius(), r);
-    Ref<Star> candy = Star::createAt(0, 0, 0);
+    Ref<Star> candy = Star::createAt(0, 0, 0, Random::shared());
     candy->x = 0;
     candy->y = 0;
     Ref<StarsMagnitMover> atEdge = create<StarsMagnitMover>(candy, Vector{r, 0}, 500);
@@ -31,7 +31,7 @@ TEST_F(StarsMagnitMoverTest, AStarWithinTheRadiusFliesAtTheCandy) {
 
 TEST_F(StarsMagnitMoverTest, TheMagnetSoundPlaysWhileAnyStarIsPulled) {
   launch();
-  Ref<Star> candy = Star::createAt(0, 0, 0);
+  Ref<Star> candy = Star::createAt(0, 0, 0, Random::shared());
   candy->x = candy->y = 0;
   Ref<StarsMagnitMover> first = create<StarsMagnitMover>(candy, Vector{50, 0}, 100);
   Ref<StarsMagnitMover> second = create<StarsMagnitMover>(candy, Vector{0, 60}, 100);

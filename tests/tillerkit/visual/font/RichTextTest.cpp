@@ -116,6 +116,32 @@ TEST_F(RichTextTest, InsertsElementsOnce) {
   EXPECT_FLOAT_EQ(icon->x, 10);
 }
 
+TEST_F(RichTextTest, ElementIndexesBeyondTheListAreSkipped) {
+  // Numbers saturate at 2^31 as a float, which no int holds; the sanitizer
+  // build checks that such an index is never converted.
+  struct Case {
+    const char* what;
+    std::string s;
+    Tree lines;
+  };
+  const Case cases[] = {
+      {"the only element", "a[i:0]", {{"a", "#"}}},
+      {"a minus sign is not read", "a[i:-0]", {{"a", "#"}}},
+      {"one past the end", "a[i:1]", {{"a"}}},
+      {"the largest float below 2^31", "a[i:2147483520]", {{"a"}}},
+      {"the largest int, 2^31 as a float", "a[i:2147483647]", {{"a"}}},
+      {"2^31", "a[i:2147483648]", {{"a"}}},
+      {"twenty digits", "a[i:99999999999999999999]", {{"a"}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Ref<BaseElement>> elements{create<BaseElement>()};
+    AssertionCapture reports;
+    Ref<RichText> r = make(c.s, 0, &elements);
+    EXPECT_EQ(tree(r.get()), c.lines) << c.what;
+    EXPECT_EQ(reports.count(), 0) << c.what;
+  }
+}
+
 TEST_F(RichTextTest, MalformedTagsAreReportedAndReadInPlace) {
   struct Case {
     const char* what;
