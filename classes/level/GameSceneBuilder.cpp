@@ -187,15 +187,17 @@ bool GameScene::makeCandy() {
   return true;
 }
 
-// The HUD row back to empty stars, placed beside the booster buttons.
+// The HUD row back to empty stars, placed beside the booster buttons. Only a
+// timeline that plays is stopped: a fresh level's row has none, and stopping
+// nothing is reported.
 void GameScene::resetHudStars() {
   if (!starsBox) return;
-  starsBox->stopCurrentTimeline();
+  if (starsBox->getCurrentTimeline() != nullptr) starsBox->stopCurrentTimeline();
   placeHudStars();
   for (int i = 0; i < static_cast<int>(hudStar.size()); ++i) {
     Animation* star = hudStar[static_cast<size_t>(i)].get();
     if (star == nullptr) continue;
-    star->stopCurrentTimeline();
+    if (star->getCurrentTimeline() != nullptr) star->stopCurrentTimeline();
     star->setDrawQuad(i == kBlueStar ? kBlueStarQuad : 0);
     if (i == kBlueStar) star->visible = false;
   }

@@ -220,12 +220,14 @@ void KVBRootController::mapPickerFinished() {
 
 // --- Helpers ----------------------------------------------------------------------------
 
+// The menu goes first: its views hold the pictures of its packs, which are
+// then freed for good instead of being reported as still held.
 void KVBRootController::deleteMenu() {
+  if (getChild(ROOT_CHILD_MENU) != nullptr) deleteChild(ROOT_CHILD_MENU);
   freePack(ResourcePacks::menu1());
   freePack(ResourcePacks::menu2());
   freePack(ResourcePacks::selection());
   freePack(ResourcePacks::menu3());
-  if (getChild(ROOT_CHILD_MENU) != nullptr) deleteChild(ROOT_CHILD_MENU);
 }
 
 void KVBRootController::recreateLoadingController() {

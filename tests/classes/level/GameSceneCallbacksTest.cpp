@@ -39,7 +39,11 @@ TEST_F(GameSceneCallbacksTest, TheHudHoldsThreeStarsAndAHiddenBlueStar) {
   EXPECT_NE(box->getTimeline(0), nullptr);
   level.hudStar[3]->visible = true;
   level.hudStar[0]->setDrawQuad(3);
+  level.hudStar[1]->playTimeline(0);
+  AssertionCapture reports;
   level.restart();
+  EXPECT_EQ(reports.count(), 0) << "stopping the row that does not play reports nothing";
+  EXPECT_EQ(level.hudStar[1]->getCurrentTimeline(), nullptr);
   EXPECT_FALSE(level.hudStar[3]->visible);
   EXPECT_EQ(level.hudStar[0]->getDrawQuad(), 0);
 }
