@@ -203,6 +203,25 @@ TEST(KVBResourceMgrPacks, FreeingAPackFreesExactlyItsLoadedIds) {
   EXPECT_TRUE(mgr.hasPack(ResourcePacks::menu2()));
 }
 
+// Pack ids are stored rows, already mapped: a retina row that is also the
+// phone id of another picture (487 stands for 517 in a look-up) is found and
+// freed as itself.
+TEST(KVBResourceMgrPacks, AStoredRowIsFoundAndFreedWithoutMappingItAgain) {
+  GeneratedResources resources;
+  DeviceScope device("retina");
+  const int row = 487;
+  ASSERT_NE(M::mapResource(row), row) << "the case needs a row that a look-up maps elsewhere";
+  KVBResourceMgr mgr;
+  mgr.loadResource(row);
+  AssertionCapture reports;
+  EXPECT_TRUE(mgr.hasResource(row));
+  const int pack[] = {row, RESOURCE_PACK_END};
+  EXPECT_TRUE(mgr.hasPack(pack));
+  mgr.freePack(pack);
+  EXPECT_FALSE(mgr.hasResource(row));
+  EXPECT_EQ(reports.count(), 0);
+}
+
 // The whole table loads from the generated content, each row as its kind;
 // then every id resolves to a loaded resource on every device.
 TEST(KVBResourceMgrTable, EveryIdLoadsForEveryDeviceProfile) {

@@ -260,7 +260,9 @@ bool ResourceMgr::hasResource(int id) {
       return false;
     }
   }
-  return static_cast<bool>(getResource(id));
+  // Callers pass the stored row's id (already mapped to the screen and the
+  // language): a subclass's mapping of look-ups must not apply a second time.
+  return static_cast<bool>(ResourceMgr::getResource(id));
 }
 
 Ref<Object> ResourceMgr::getResource(int id) {
