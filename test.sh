@@ -19,15 +19,15 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   build=build-sanitize
   option=GULPO_SANITIZE
-  # Full stacks for allocations: the graphics driver that allocates a leak is
-  # unloaded before the leak check, so only callers further up (the windowing
-  # library) name a library the suppressions know.
-  test_asan_options=detect_stack_use_after_return=0:strict_string_checks=1:fast_unwind_on_malloc=0
+  # Fast unwinding on allocations: the slow unwinder takes the unwinding
+  # library's lock and deadlocks when the graphics driver's compiler registers
+  # its code while allocating. The driver is kept loaded instead, so its leaks
+  # carry its name (platform/gl/DriverResidency).
+  test_asan_options=detect_stack_use_after_return=0:strict_string_checks=1
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # The generators the build runs are instrumented too, but they are not what
-  # is under test: with full-stack unwinding on every allocation, drawing the
-  # art takes most of an hour. They run with fast unwinding and no leak check.
+  # is under test: they run without the leak check.
   export ASAN_OPTIONS=detect_leaks=0
 fi
 if ! grep -qs "^$option:BOOL=ON\$" "$build/CMakeCache.txt"; then

@@ -6,6 +6,7 @@
 
 #include "platform/DisplayCheck.h"
 #include "platform/Log.h"
+#include "platform/gl/DriverResidency.h"
 #include "platform/gl/GLESBackend.h"
 #include "platform/gl/GLStateGuard.h"
 
@@ -59,6 +60,7 @@ std::string Window::videoDriver() const {
 
 bool Window::startVideo(std::string& error) {
   const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  keepGraphicsDriversLoaded();
   videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const char* chosen = videoStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
   error = checkDisplay(requested != nullptr ? requested : "", chosen != nullptr ? chosen : "",
