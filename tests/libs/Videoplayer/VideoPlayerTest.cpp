@@ -130,7 +130,7 @@ TEST_F(VideoPlayerTest, PlaylistsAreAskedForOnceAndKept) {
   EXPECT_EQ(player().adProperties(), (VideoAdsConfig{3, 5, 0, true}));
 
   ASSERT_EQ(server.requests().size(), 1u);
-  const std::string& target = server.requests()[0].target;
+  const std::string target = server.requests()[0].target;  // a copy: requests() answers a new list
   EXPECT_NE(target.find("command=find_all_playlists&"), std::string::npos);
   EXPECT_NE(target.find("page_size=5&"), std::string::npos);
   EXPECT_NE(target.find(std::string("token=") + kToken + "&"), std::string::npos);
