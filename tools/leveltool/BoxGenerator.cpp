@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include "FileText.h"
+
 namespace {
 
 // A word without its trailing digits ("bouncer2" -> "bouncer").
@@ -45,12 +47,6 @@ bool shownElsewhere(const std::vector<std::set<std::string>>& kinds, size_t skip
 
 bool easier(const GeneratedLevel& a, const GeneratedLevel& b) {
   return a.metrics.difficulty() < b.metrics.difficulty();
-}
-
-bool writeFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  return static_cast<bool>(file);
 }
 
 }  // namespace

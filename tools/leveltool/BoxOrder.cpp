@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DrawingPlacer.h"
+#include "FileText.h"
 #include "LayoutProposer.h"
 #include "SolutionFile.h"
 #include "classes/hints/LevelHint.h"
@@ -17,19 +18,6 @@ namespace fs = std::filesystem;
 
 // A box's levels before this one are teaching levels (when it has any).
 constexpr int kTeachingLevels = 3;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-bool writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  return static_cast<bool>(file);
-}
 
 std::string levelName(int box, int level) {
   return std::to_string(box) + "_" + std::to_string(level) + ".xml";

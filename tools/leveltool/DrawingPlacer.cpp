@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileText.h"
 #include "LayoutProposer.h"
 #include "SolutionFile.h"
 
@@ -32,13 +33,6 @@ std::string withDrawingLine(const std::string& text, const std::string& line) {
     result += current + "\n";
   }
   return result;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // Grid points in an order that differs by drawing, so that drawings do not

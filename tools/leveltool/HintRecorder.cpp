@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileText.h"
 #include "LevelLayout.h"
 #include "SolutionFile.h"
 #include "SolutionRepair.h"
@@ -12,13 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 

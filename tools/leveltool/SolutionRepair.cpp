@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "BoxGenerator.h"
+#include "FileText.h"
 #include "LayoutProposer.h"
 #include "LevelLayout.h"
 #include "SolutionFile.h"
@@ -14,19 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-bool writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  return static_cast<bool>(file);
-}
 
 // The level with every object that lies in the top bar moved down to its
 // edge (the same text when none does).

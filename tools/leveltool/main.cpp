@@ -47,6 +47,7 @@
 #include "BoxGenerator.h"
 #include "BoxOrder.h"
 #include "DrawingPlacer.h"
+#include "FileText.h"
 #include "HintRecorder.h"
 #include "SolutionRepair.h"
 
@@ -103,13 +104,6 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   return known && arguments.box >= 1 && arguments.box <= kLastBox && arguments.levels >= 1 &&
          arguments.levels <= 25 && arguments.seeds >= 0 && arguments.level >= 0 &&
          arguments.level <= 25;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 int generate(LevelPlayer& player, const Arguments& arguments) {
