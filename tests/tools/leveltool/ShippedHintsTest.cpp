@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileText.h"
 #include "LevelLayout.h"
 #include "LevelPlayer.h"
 #include "classes/hints/LevelHint.h"
@@ -17,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class ShippedHintsTest : public ::testing::TestWithParam<const char*> {};
 

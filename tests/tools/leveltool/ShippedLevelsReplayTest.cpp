@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileText.h"
 #include "LevelLayout.h"
 #include "LevelToolFixture.h"
 #include "SolutionFile.h"
@@ -12,13 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 using ShippedLevelsTest = LevelToolTest;
 
