@@ -654,7 +654,8 @@ private:
   // Win and loss (GameSceneOutcome.cpp); true when the step ends.
   bool stepWin();
   bool stepLoss();
-  void stepRestartFade(float delta);
+  // True on the step that built the level again.
+  bool stepRestartFade(float delta);
   void dropRope(Grab* grab, bool fade);
   void playCandyIntoTimeline(Vector to);
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "classes/level/GameScene.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
@@ -174,13 +175,19 @@ void GameScene::calculateScore() {
 }
 
 // The white veil: fading out, the level built again at its middle, fading in.
-void GameScene::stepRestartFade(float delta) {
-  if (!moveVariableToTarget(&dimTime, 0, 1, delta)) return;
+// The rebuilt level starts its clock afresh, as an opened level does: the
+// steps of the fade-out belonged to the old one, and a hint's touches, kept
+// by the clock, must meet the level at the age they were recorded at.
+bool GameScene::stepRestartFade(float delta) {
+  if (!moveVariableToTarget(&dimTime, 0, 1, delta)) return false;
   if (restartState == 0) {
     restartState = 1;
     dd->cancelAllDispatches();
     hide();
     show();
+    levelTime = 0;
+    frameNumber = 0;
+    replayQueuedUntil_ = -std::numeric_limits<float>::infinity();
     dimTime = kRestartDim;
     // The rebuild drops the old level's pending calls, the controller's
     // offer of help too: it stays due 0.3 s after the fade began.
@@ -188,9 +195,10 @@ void GameScene::stepRestartFade(float delta) {
       dd->callObjectSelectorParamAfterDelay(this, Selector::of(&GameScene::offerSuperpowersInfo),
                                             nullptr, kInfoPopupDelay - kRestartDim);
     }
-  } else if (restartState == 1) {
-    restartState = -1;
+    return true;
   }
+  if (restartState == 1) restartState = -1;
+  return false;
 }
 
 void GameScene::releaseAllRopes(bool left) {

@@ -84,8 +84,10 @@ void GameScene::update(float /*delta*/) {
   const bool playing =
       gameController != nullptr && !gameController->recordHint() && gameController->playHint();
   // Touches recorded before the first step were made before it: they are
-  // due now, not after it.
-  if (playing && frameNumber == 0) queueReplayTouchesUntil(0);
+  // due now, not after it. While the screen fades out to a rebuild, they
+  // wait for the new level.
+  const bool fadingOut = restartState == 0;
+  if (playing && !fadingOut && frameNumber == 0) queueReplayTouchesUntil(0);
   if (pauseReplay) {
     replayUpdate(STEP);
     return;
@@ -104,6 +106,7 @@ void GameScene::update(float /*delta*/) {
     }
   }
   simulationUpdate(STEP);
+  if (fadingOut) return;  // the old level's steps, or the new level unstepped
   replayHintRecords();
   recordHintRecords();
   if (playing) queueReplayTouchesUntil(levelTime);
@@ -224,7 +227,8 @@ void GameScene::simulationUpdate(float delta) {
   const bool won = !noCandy && stepWin();
   if (!won && stepLoss()) return;
   stepBubbleTutorial();
-  stepRestartFade(delta);
+  // A level built again stands as an opened one before its first step.
+  if (stepRestartFade(delta)) return;
   stepBoundsBounce();
   stepTelekinesis(delta);
   stepEffects(delta);

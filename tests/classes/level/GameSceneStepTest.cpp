@@ -27,16 +27,22 @@ protected:
   void SetUp() override { launchScene(); }
 
   // Frames until the level has run that long (a frame's own time is ignored).
+  // A level built again starts its clock afresh: the end moves with it.
   void runFor(float seconds, float frameTime = 1.0f / 60) {
-    const float end = scene->levelTime + seconds;
-    while (scene->levelTime < end - 0.001f) scene->update(frameTime);
+    float end = scene->levelTime + seconds;
+    while (scene->levelTime < end - 0.001f) step(end, frameTime);
   }
   // Frames until the test holds, at most `seconds`; whether it held.
   template <class Test>
   bool runUntil(Test test, float seconds) {
-    const float end = scene->levelTime + seconds;
-    while (!test() && scene->levelTime < end) scene->update(0);
+    float end = scene->levelTime + seconds;
+    while (!test() && scene->levelTime < end) step(end, 0);
     return test();
+  }
+  void step(float& end, float frameTime) {
+    const float before = scene->levelTime;
+    scene->update(frameTime);
+    if (scene->levelTime < before) end -= before + GameScene::STEP;
   }
   Vector candyAt() const { return scene->candy->matPoint->pos; }
   Grab* hook(int i) const { return at<Grab>(scene->bungees, i); }

@@ -248,6 +248,48 @@ TEST_F(GameControllerWonTest, BelowThreeStarsAHintIsOffered) {
   screen("level-won-one-star.png");
 }
 
+// The candy's way through the first level, step by step, with its rope
+// cut at that step of the level's clock, until the level is won.
+std::vector<Vector> candyWayWithCutAt(LaunchedGame& game, GameController& level, int cutStep) {
+  std::vector<Vector> way;
+  bool cut = false;
+  for (int i = 0; i < 900 && !level.isGamePaused; ++i) {
+    GameScene* scene = level.scene();
+    if (!cut && scene->frameNumber == cutStep) {
+      cut = scene->cutWithLine(Vector{0, 110}, Vector{320, 110}) > 0;
+    }
+    const int before = scene->frameNumber;
+    game.frames(1);
+    if (scene->frameNumber == before + 1 && scene->frameNumber > 0) {
+      way.resize(static_cast<size_t>(scene->frameNumber));
+      way.back() = scene->candy->matPoint->pos;
+    }
+  }
+  EXPECT_TRUE(cut);
+  return way;
+}
+
+// The result panel's replay starts the level as opening it does: the same
+// cut at the same step of the level's clock takes the candy the same way,
+// step for step, to the same win.
+TEST_F(GameControllerWonTest, AReplayedLevelPlaysAsAFreshlyOpenedOne) {
+  GameController& level = open(1);
+  cutFirstLevel(level);
+  const int cutStep = level.scene()->frameNumber;
+  quit();
+  GameController& fresh = open(1);
+  const std::vector<Vector> opened = candyWayWithCutAt(*game, fresh, cutStep);
+  ASSERT_TRUE(fresh.isGamePaused) << "the candy never reached Gulpo";
+  game->frames(60);
+  fresh.onButtonPressed(GAME_BUTTON_REPLAY);
+  const std::vector<Vector> replayed = candyWayWithCutAt(*game, fresh, cutStep);
+  ASSERT_EQ(replayed.size(), opened.size()) << "won at another step";
+  for (size_t i = 0; i < opened.size(); ++i) {
+    ASSERT_EQ(replayed[i].x, opened[i].x) << "step " << i + 1;
+    ASSERT_EQ(replayed[i].y, opened[i].y) << "step " << i + 1;
+  }
+}
+
 // On the tall phone every part of the panel moves down with its buttons:
 // the hint panel, slid into its place, leaves the replay and menu buttons
 // (the green of their bodies) uncovered and stays on the screen.
