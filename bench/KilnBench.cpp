@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "bench/support/PairedTiming.h"
 #include "kiln/ConstraintSystem.h"
 
 namespace {
@@ -37,14 +38,6 @@ PartList buildRope(Vector from, Vector to, const Ref<ConstraintedPoint>& tail) {
   return parts;
 }
 
-// What a rope's step does: integrate all but the tail (its owner integrates
-// it), then relax all parts.
-void stepRope(const PartList& parts) {
-  const std::span<const Ref<ConstraintedPoint>> all(parts);
-  integratePoints(all.first(all.size() - 1), STEP);
-  relaxPoints(all, PASSES);
-}
-
 void reportPerPointPass(benchmark::State& state, int ropes) {
   state.counters["per_point_pass"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * ropes * ROPE_POINTS * PASSES,
@@ -69,29 +62,61 @@ BENCHMARK(BM_KilnRopeStep);
 
 // A busy level: six ropes from anchors around the candy, all holding the one
 // candy point, which the level integrates once per step.
-void BM_KilnLevelStep(benchmark::State& state) {
-  constexpr int ROPES = 6;
-  globalGravity = vect(0, 784);
-  const Vector centre = vect(600, 900);
-  auto candy = pointAt(centre, 1);
-  std::vector<PartList> ropes;
-  for (int r = 0; r < ROPES; ++r) {
-    const float angle = static_cast<float>(r) * 6.2831853f / ROPES;
-    const float reach = (ROPE_POINTS - 1) * SEGMENT * 0.9f;
-    ropes.push_back(buildRope(vect(centre.x + reach * std::cos(angle),
-                                   centre.y + reach * std::sin(angle)),
-                              centre, candy));
-  }
-  for (auto _ : state) {
-    integratePointVerlet(*candy, STEP);
-    for (const PartList& rope : ropes) {
-      stepRope(rope);
+class LevelRopes {
+public:
+  static constexpr int ROPES = 6;
+
+  LevelRopes() {
+    const Vector centre = vect(600, 900);
+    candy_ = pointAt(centre, 1);
+    for (int r = 0; r < ROPES; ++r) {
+      const float angle = static_cast<float>(r) * 6.2831853f / ROPES;
+      const float reach = (ROPE_POINTS - 1) * SEGMENT * 0.9f;
+      ropes_.push_back(
+          buildRope(vect(centre.x + reach * std::cos(angle), centre.y + reach * std::sin(angle)),
+                    centre, candy_));
     }
-    benchmark::DoNotOptimize(candy->pos);
   }
-  reportPerPointPass(state, ROPES);
+
+  // One step, the ropes relaxed by `relax` (relaxPoints or its in-order form).
+  template <typename Relax>
+  void step(Relax relax) {
+    integratePointVerlet(*candy_, STEP);
+    for (const PartList& rope : ropes_) {
+      const std::span<const Ref<ConstraintedPoint>> all(rope);
+      integratePoints(all.first(all.size() - 1), STEP);
+      relax(all, PASSES);
+    }
+    benchmark::DoNotOptimize(candy_->pos);
+  }
+
+private:
+  Ref<ConstraintedPoint> candy_;
+  std::vector<PartList> ropes_;
+};
+
+void BM_KilnLevelStep(benchmark::State& state) {
+  globalGravity = vect(0, 784);
+  LevelRopes level;
+  for (auto _ : state) {
+    level.step(relaxPoints);
+  }
+  reportPerPointPass(state, LevelRopes::ROPES);
   globalGravity = Vector{};
 }
 BENCHMARK(BM_KilnLevelStep);
+
+// The same level step with the ropes' passes overlapped (relaxPoints) against
+// its twin relaxed pass after pass, point after point: both reach the same
+// places bit for bit, so both meet the same work at every iteration.
+void BM_KilnLevelStepOverInOrder(benchmark::State& state) {
+  globalGravity = vect(0, 784);
+  LevelRopes level;
+  LevelRopes twin;
+  timeAgainstReference(
+      state, [&] { level.step(relaxPoints); }, [&] { twin.step(relaxPointsInOrder); });
+  globalGravity = Vector{};
+}
+BENCHMARK(BM_KilnLevelStepOverInOrder)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,10 +8,11 @@
 #include "LevelMetrics.h"
 
 // The records the level tool keeps of a box beside its level files, in
-// content/levels/solutions: "B.txt", the actions that win each level, and
-// "B-metrics.txt", how demanding each level is. Both are plain text, one line
-// per level starting with the level's number (1 to 25), with comment lines
-// starting with "#" that say what the lines hold.
+// content/levels/solutions: "B.txt", the actions that win each level,
+// "B-metrics.txt", how demanding each level is, and "B-hints.txt", the stars
+// of the hints that win with fewer than all of them. All are plain text, one
+// line per level starting with the level's number (1 to 25), with comment
+// lines starting with "#" that say what the lines hold.
 class SolutionFile {
 public:
   struct Entry {
@@ -20,8 +21,13 @@ public:
     std::string metrics;  // the metrics line without the level number
   };
 
+  // The stars a level's hints win with, by device name, for the devices
+  // whose hint wins with fewer than all of them ("tablet=2 retina-tablet=1").
+  using HintStars = std::map<std::string, int>;
+
   static std::string solutionsName(int box);
   static std::string metricsName(int box);
+  static std::string hintStarsName(int box);
 
   // The solutions of a box's file text by level; lines that do not read are
   // listed in `errors` with their number and skipped.
@@ -30,4 +36,8 @@ public:
 
   static std::string solutionsText(int box, const std::vector<Entry>& entries);
   static std::string metricsText(int box, const std::vector<Entry>& entries);
+
+  // The hint-stars record by level; words that do not read are skipped.
+  static std::map<int, HintStars> readHintStars(const std::string& text);
+  static std::string hintStarsText(int box, const std::map<int, HintStars>& levels);
 };

@@ -39,12 +39,16 @@ public:
   std::optional<Found> findWin(const std::string& levelText, const ActionSpace& space,
                                Random& random, int tries);
 
+  // Each try a search played, with how its play ended.
+  using Seen = std::function<void(const std::vector<LevelAction>&, const PlayResult&)>;
+
   // The first of `tries` planned tries, drawn from `seed`, that wins with all
   // `stars` stars, made as short as it can be and taken by `accept`; nullopt
-  // when none is.
+  // when none is. `seen`, when given, is shown every try played.
   std::optional<std::vector<LevelAction>> plannedWin(
       const std::string& levelText, int stars, uint32_t seed, int tries,
-      const std::function<bool(const std::vector<LevelAction>&)>& accept);
+      const std::function<bool(const std::vector<LevelAction>&)>& accept,
+      const Seen& seen = nullptr);
 
   // The actions without every one that the win with at least `stars` stars does not need.
   std::vector<LevelAction> shortest(const std::string& levelText, std::vector<LevelAction> actions,

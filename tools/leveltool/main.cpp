@@ -15,7 +15,8 @@
 //   gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]
 //     searches again the solution of every level of the box that its recorded
 //     solution no longer wins with every star, that the keep rules refuse, or
-//     that has an object in the top bar (moved down first); a level whose new
+//     that has an object in the top bar or a gap whose mouse reaches off the
+//     screen (moved down or in first); a level whose new
 //     solution the keep rules refuse is generated again (from at most --seeds
 //     seeds, 600 by default); run
 //     check --write and hide after it.
@@ -30,7 +31,10 @@
 //     writes its hint file into DIR (content/hints; the tall screen's into
 //     DIR/5, the tablet's into DIR/tablet) once its replay wins with every
 //     star; a solution that does not win there is shifted, then searched
-//     again on the device. A level left without a hint loses its old file.
+//     again on the device. On a tablet, when no play wins with every star,
+//     the win with the most stars met is the hint, and the box's record
+//     solutions/B-hints.txt says how many it wins. A level left without a
+//     hint loses its old file.
 //
 // DIR is content/levels of the source tree by default, the resources are
 // those the build made. One process plays one level at a time: run one
@@ -163,6 +167,7 @@ int hints(const Arguments& arguments) {
   std::vector<std::string> devices = {"phone", "retina", "tall", "tablet", "retina-tablet"};
   if (!arguments.device.empty()) devices = {arguments.device};
   int missing = 0;
+  int fewer = 0;
   for (const std::string& device : devices) {
     LevelPlayer player(arguments.resources, device);
     if (!player.ready()) {
@@ -172,13 +177,15 @@ int hints(const Arguments& arguments) {
     }
     player.setBox(arguments.box);
     std::cout << "device " << device << "\n";
-    HintRecorder recorder(player, std::cout);
-    if (!recorder.recordBox(arguments.box, arguments.folder, arguments.hints, missing,
+    HintRecorder recorder(player, device, std::cout);
+    if (!recorder.recordBox(arguments.box, arguments.folder, arguments.hints, missing, fewer,
                             arguments.level)) {
       std::cerr << "cannot write into " << arguments.hints << "\n";
       return 1;
     }
   }
+  std::cout << missing << " levels without a hint, " << fewer
+            << " hints with fewer than every star\n";
   return missing == 0 ? 0 : 1;
 }
 

@@ -35,5 +35,17 @@ public:
 // Null entries are skipped.
 void integratePoints(std::span<const Ref<ConstraintedPoint>> points, float dt);
 // `passes` Gauss-Seidel passes: each pass relaxes the points in order, every
-// correction seeing the earlier ones of the same pass.
+// correction seeing the earlier ones of the same pass. The result is always
+// the one of relaxPointsInOrder, bit for bit; for a chain (relaxesAsChain)
+// the passes overlap so that the processor works on several at once.
 void relaxPoints(std::span<const Ref<ConstraintedPoint>> points, int passes);
+// The same passes run one after the other, point after point.
+void relaxPointsInOrder(std::span<const Ref<ConstraintedPoint>> points, int passes);
+// Whether relaxing point i touches, of all the points, only point i, point
+// i - 1 and pinned points whose place does not change after the first pass,
+// apart from the last point, which may also move points that are not in the
+// list: then pass p + 1 may relax point i as soon as pass p has relaxed
+// point i + 1, with the very same inputs as in order. True for a rope's
+// parts from a pinned or free head to its tail, strengthened or not (the
+// anchor's limits), every part tied to the one before; false once divided.
+bool relaxesAsChain(std::span<const Ref<ConstraintedPoint>> points);

@@ -1,7 +1,8 @@
 // Every shipped hint, read where the game reads it on its device (the
 // resources, the tall screen's and the tablet's in their subfolders "5" and
-// "tablet"), wins its level with every star when replayed through the level
-// screen's hint replay.
+// "tablet"), wins its level when replayed through the level screen's hint
+// replay: with every star, or on a tablet with the stars the box's
+// hint-stars record claims for it.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include <sstream>
 
 #include "FileText.h"
+#include "HintRecorder.h"
 #include "LevelLayout.h"
 #include "LevelPlayer.h"
+#include "SolutionFile.h"
 #include "classes/hints/LevelHint.h"
 #include "support/GeneratedFolders.h"
 
@@ -21,13 +24,25 @@ namespace fs = std::filesystem;
 
 class ShippedHintsTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ShippedHintsTest, EachWinsItsLevelWithEveryStar) {
-  LevelPlayer player(generatedResourceFolder(), GetParam());
+// The stars the level's hint on this device claims: the record's count, else every star.
+int claimedStars(const std::map<int, SolutionFile::HintStars>& record, int level,
+                 const std::string& device, int stars) {
+  const auto claims = record.find(level);
+  if (claims == record.end()) return stars;
+  const auto claim = claims->second.find(device);
+  return claim == claims->second.end() ? stars : claim->second;
+}
+
+TEST_P(ShippedHintsTest, EachWinsItsLevelWithTheStarsItClaims) {
+  const std::string device = GetParam();
+  LevelPlayer player(generatedResourceFolder(), device);
   ASSERT_TRUE(player.ready()) << player.error();
   const fs::path folder = LEVELTOOL_LEVELS;
   int replayed = 0;
   for (int box = 1; box <= 17; ++box) {
     player.setBox(box);
+    const std::map<int, SolutionFile::HintStars> record = SolutionFile::readHintStars(
+        readFile(folder / "solutions" / SolutionFile::hintStarsName(box)));
     for (int level = 1; level <= 25; ++level) {
       const fs::path file = folder / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
       Ref<LevelHint> hint = create<LevelHint>(level - 1, box - 1);
@@ -37,9 +52,14 @@ TEST_P(ShippedHintsTest, EachWinsItsLevelWithEveryStar) {
       const std::string text = readFile(file);
       const std::optional<LevelLayout> layout = LevelLayout::parse(text);
       ASSERT_TRUE(layout.has_value());
+      const int stars = layout->count("star");
+      const int claimed = claimedStars(record, level, device, stars);
+      if (!HintRecorder::takesFewerStars(device)) {
+        EXPECT_EQ(claimed, stars) << "a phone's hint wins with every star";
+      }
       const PlayResult result = player.replay(text, *hint);
       EXPECT_TRUE(result.won);
-      EXPECT_EQ(result.stars, layout->count("star"));
+      EXPECT_EQ(result.stars, claimed);
       ++replayed;
     }
   }

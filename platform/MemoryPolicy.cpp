@@ -1,0 +1,12 @@
+#include "platform/MemoryPolicy.h"
+
+#include <malloc.h>
+
+namespace {
+
+// The C library's own starting threshold; setting it fixes it there.
+constexpr int kOwnMappingFrom = 128 * 1024;
+
+}  // namespace
+
+void giveLargeBlocksBackWhenFreed() { mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom); }

@@ -1,0 +1,46 @@
+#include "platform/MemoryPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The process's resident memory in KiB.
+long residentKiB() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  long kib = -1;
+  char line[256];
+  while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) break;
+  }
+  if (status != nullptr) std::fclose(status);
+  return kib;
+}
+
+// Allocates a large block, writes every page of it and frees it.
+void useAndFree(std::size_t bytes) {
+  // Written through a volatile pointer: the compiler may not drop the block.
+  auto* volatile block = static_cast<char*>(std::malloc(bytes));
+  ASSERT_NE(block, nullptr);
+  for (std::size_t i = 0; i < bytes; i += 4096) block[i] = 1;
+  std::free(block);
+}
+
+TEST(MemoryPolicy, LargeBlocksFreedOneAfterAnotherLeaveNothingResident) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks on purpose";
+#endif
+  giveLargeBlocksBackWhenFreed();
+  constexpr std::size_t kBlock = 16 << 20;
+  const long before = residentKiB();
+  // Without the policy the first free raises the threshold, and the second
+  // block, taken from the heap, stays resident after its free.
+  for (int i = 0; i < 3; ++i) {
+    useAndFree(kBlock);
+  }
+  EXPECT_LT(residentKiB() - before, 4 * 1024);
+}
+
+}  // namespace
