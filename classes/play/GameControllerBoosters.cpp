@@ -12,6 +12,7 @@
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/services/GameRoot.h"
+#include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/QuadPictures.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -38,7 +39,7 @@ const RGBAColor kCounterColor{1, 1, 1, 0.5f};
 
 // Where a booster's counter sits: its art, the badge the count sits on, the
 // picture shown instead while unlimited, and how far right of the first
-// button (times the device scale).
+// button (times the pictures' scale).
 struct HudCounter {
   const char* name;
   int res;
@@ -53,9 +54,7 @@ const HudCounter kHintsCounter{"hintsCounter", GameController::HINTS_HUD, 3, 4, 
 constexpr int kHintUsedQuad = 5;
 const HudCounter kMagnetCounter{"cmCount", GameController::MAGNET_HUD, 4, 5, 70};
 
-float shiftOf(const HudCounter& counter) {
-  return counter.shift * static_cast<float>(deviceScale());
-}
+float shiftOf(const HudCounter& counter) { return counter.shift * pictureScale(); }
 
 Ref<BaseElement> counterPicture(const HudCounter& counter, int quad) {
   Ref<BaseElement> picture = quadPicture(counter.res, quad);
@@ -330,7 +329,7 @@ Ref<Timeline> tutorialFade() {
 
 // The finger taps the magnet: seven times a little up-left and down-right.
 Ref<Timeline> tappingFinger(Vector at) {
-  const float d = 7 * static_cast<float>(deviceScale());
+  const float d = 7 * pictureScale();
   constexpr int kTaps = 7;
   Ref<Timeline> taps = Timeline::createWithMaxKeyFramesOnTrack(1 + 4 * kTaps);
   taps->addKeyFrame(KeyFrame::makePosition(0, at.x, at.y, FRAME_TRANSITION_LINEAR));
@@ -350,7 +349,7 @@ Ref<Timeline> tappingFinger(Vector at) {
 
 void GameController::createTutorialForMagnet() {
   if (KVBPreferences::isMagnetTutorialShowed()) return;
-  const float s = static_cast<float>(deviceScale());
+  const float s = pictureScale();
   magnetTutorial_ = create<BaseElement>();
   magnetTutorial_->width = SCREEN_WIDTH;
   magnetTutorial_->height = SCREEN_HEIGHT;

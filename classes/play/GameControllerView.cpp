@@ -120,7 +120,7 @@ void addGlow(BaseElement& hud, const char* name, int res, int quad, float dx, in
 }  // namespace
 
 void GameController::addHudButtons() {
-  const float s = static_cast<float>(deviceScale());
+  const float s = pictureScale();
   hud_->addChildWithID(MenuButtons::createButtonWithImageQuad1Quad2IDDelegate(
                            kHudButtons, kPauseUp, kPauseUp + 1, GAME_BUTTON_PAUSE, this)
                            .get(),
@@ -138,7 +138,7 @@ void GameController::addHudButtons() {
 }
 
 void GameController::addHudShines() {
-  const float s = static_cast<float>(deviceScale());
+  const float s = pictureScale();
   addGlow(*hud_, "buttonIdleShine", SUPERPOWERS_HUD, 2, 35 * s, 1, true);
   addGlow(*hud_, "buttonShine", SUPERPOWERS_HUD, 4, 35 * s, 3, false);
   addGlow(*hud_, "buttonShineMagnet", MAGNET_HUD, 3, 70 * s, 3, false);

@@ -221,6 +221,8 @@ void LevelResultPanel::addHintPanel(ButtonDelegate* buttons) {
   panel->passTransformationsToChilds = true;
   setElementPositionWithQuadOffset(panel.get(), res, HINT_HALF);
   panel->x = SCREEN_WIDTH / 2 - half.x;
+  // Down with the buttons above it on the tall screen, which it would cover.
+  panel->y += tallShift();
   auto wholePanel = [&] {
     Ref<BaseElement> left = Image::createWithResIDQuad(res, HINT_HALF);
     if (!left) return create<BaseElement>();

@@ -19,6 +19,12 @@ inline float byDeviceScale(float units) { return units * byDevice(1, 2, 4); }
 // a without retina, b with it (tablet or not).
 inline float byRetina(float a, float b) { return IS_RETINA ? b : a; }
 
+// The scale of the pictures themselves: 2 with the retina art, else 1. A
+// tablet without retina shows the phone's pictures, so distances between
+// pictures laid out side by side (the level's heads-up display) grow by
+// this, not by the device's scale.
+inline float pictureScale() { return byRetina(1, 2); }
+
 // One column each for phone, retina phone, tablet and retina tablet.
 inline float byDeviceColumn(float phone, float retinaPhone, float tablet, float retinaTablet) {
   if (IS_IPAD) return IS_RETINA ? retinaTablet : tablet;

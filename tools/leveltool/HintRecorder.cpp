@@ -108,24 +108,23 @@ bool HintRecorder::recordBox(int box, const std::string& levels, const std::stri
   std::vector<std::string> errors;
   const auto solutions = SolutionFile::readSolutions(
       readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
-  const fs::path starsPath = folder / "solutions" / SolutionFile::hintStarsName(box);
-  std::map<int, SolutionFile::HintStars> starsRecord =
-      SolutionFile::readHintStars(readFile(starsPath));
   const fs::path out = deviceFolder(hints);
   std::error_code made;
   fs::create_directories(out, made);
   bool written = true;
+  std::map<int, int> claims;  // this device's hints with fewer stars, by level
+  std::vector<int> recorded;
   for (const auto& [level, actions] : solutions) {
     if (only != 0 && level != only) continue;
     const std::string name = levelName(box, level);
     const std::string text = readFile(folder / name);
     const std::optional<LevelLayout> layout = LevelLayout::parse(text);
     const int stars = layout ? layout->count("star") : 0;
-    const std::optional<Recorded> recorded =
+    const std::optional<Recorded> hint =
         layout ? record(text, actions, box, level, stars) : std::nullopt;
     const fs::path file = out / LevelHint::fileName(box - 1, level - 1);
-    starsRecord[level].erase(device_);
-    if (!recorded) {
+    recorded.push_back(level);
+    if (!hint) {
       // A file of an earlier form of the level would no longer win it.
       std::error_code removed;
       fs::remove(file, removed);
@@ -133,21 +132,31 @@ bool HintRecorder::recordBox(int box, const std::string& levels, const std::stri
       ++missing;
       continue;
     }
-    if (!recorded->hint->saveTo(file.string(), "", "")) {
+    if (!hint->hint->saveTo(file.string(), "", "")) {
       written = false;
       break;
     }
-    if (recorded->stars < stars) {
-      starsRecord[level][device_] = recorded->stars;
+    if (hint->stars < stars) {
+      claims[level] = hint->stars;
       ++fewer;
     }
-    log_ << name << ": " << file.string() << " (" << recorded->stars << " of " << stars
-         << " stars)\n";
+    log_ << name << ": " << file.string() << " (" << hint->stars << " of " << stars << " stars)\n";
   }
-  std::erase_if(starsRecord, [](const auto& entry) { return entry.second.empty(); });
-  std::error_code removed;
-  if (starsRecord.empty()) fs::remove(starsPath, removed);
-  return (starsRecord.empty() ||
-          writeFile(starsPath, SolutionFile::hintStarsText(box, starsRecord))) &&
+  return keepClaims(folder / "solutions" / SolutionFile::hintStarsName(box), box, recorded,
+                    claims) &&
          written;
+}
+
+bool HintRecorder::keepClaims(const std::string& path, int box, const std::vector<int>& recorded,
+                              const std::map<int, int>& claims) const {
+  // Read now, not when the box started: another device's run may have
+  // written its own claims meanwhile.
+  std::map<int, SolutionFile::HintStars> record = SolutionFile::readHintStars(readFile(path));
+  for (const int level : recorded) record[level].erase(device_);
+  for (const auto& [level, stars] : claims) record[level][device_] = stars;
+  std::erase_if(record, [](const auto& entry) { return entry.second.empty(); });
+  if (!record.empty()) return writeFile(path, SolutionFile::hintStarsText(box, record));
+  std::error_code removed;
+  fs::remove(path, removed);
+  return true;
 }

@@ -82,6 +82,11 @@ private:
                                const std::map<int, std::vector<LevelAction>>& fewer, int box,
                                int level);
 
+  // Puts this device's claims of the recorded levels into the box's
+  // hint-stars record at `path` (a record left empty is removed).
+  bool keepClaims(const std::string& path, int box, const std::vector<int>& recorded,
+                  const std::map<int, int>& claims) const;
+
   LevelPlayer& player_;
   std::string device_;
   std::ostream& log_;

@@ -1,6 +1,8 @@
 #include "LevelLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "resgen/XmlEscape.h"
@@ -25,6 +27,18 @@ const std::map<std::string, int> kHandWorkRoom = {
 
 // Objects must lie this far inside the map.
 constexpr int kMargin = 10;
+
+// The box gap's mouse around the hole's middle (base units) before the gap's
+// turn: the frames of its picture (texture 185 in game-level.xml) stand 60
+// wide from 65 above the hole's middle to 13 below it.
+constexpr float kMouseLeft = -30;
+constexpr float kMouseRight = 30;
+constexpr float kMouseTop = -65;
+constexpr float kMouseBottom = 13;
+constexpr float kDegrees = 3.14159265358979323846f / 180;
+
+// How far past the edge `outside` (> 0) a picture reaches, in whole units up.
+int reach(float outside) { return outside > 0 ? static_cast<int>(std::ceil(outside)) : 0; }
 
 bool isCandy(const std::string& name) {
   return name == "candy" || name == "candyL" || name == "candyR";
@@ -116,6 +130,30 @@ std::optional<LevelLayout> LevelLayout::parse(const std::string& text) {
   return layout;
 }
 
+std::pair<int, int> LevelLayout::moveOnScreen(const Piece& piece) const {
+  if (piece.name != "gap") return {0, 0};
+  const float turn = std::strtof(piece.attribute("angle").c_str(), nullptr) * kDegrees;
+  float left = static_cast<float>(mapWidth);
+  float right = 0;
+  float top = static_cast<float>(mapHeight);
+  float bottom = 0;
+  for (const float cornerX : {kMouseLeft, kMouseRight}) {
+    for (const float cornerY : {kMouseTop, kMouseBottom}) {
+      const float x =
+          static_cast<float>(piece.x) + cornerX * std::cos(turn) - cornerY * std::sin(turn);
+      const float y =
+          static_cast<float>(piece.y) + cornerX * std::sin(turn) + cornerY * std::cos(turn);
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return {
+      reach(-left) - reach(right - static_cast<float>(mapWidth)),
+      reach(static_cast<float>(kBarCover) - top) - reach(bottom - static_cast<float>(mapHeight))};
+}
+
 std::string LevelLayout::geometryFault() const {
   for (const Piece& piece : pieces) {
     if (piece.x < kMargin || piece.x > mapWidth - kMargin || piece.y < kMargin ||
@@ -125,6 +163,10 @@ std::string LevelLayout::geometryFault() const {
     }
     if (piece.y < kTopBar) {
       return piece.name + " under the top bar at " + std::to_string(piece.x) + "," +
+             std::to_string(piece.y);
+    }
+    if (moveOnScreen(piece) != std::pair<int, int>{0, 0}) {
+      return piece.name + "'s mouse off the screen at " + std::to_string(piece.x) + "," +
              std::to_string(piece.y);
     }
   }

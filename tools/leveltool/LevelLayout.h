@@ -24,6 +24,9 @@ struct LevelLayout {
   // middle of a hook, a star or any other object lies at least this low, so
   // that its picture clears them too.
   static constexpr int kTopBar = 55;
+  // The part of the map the top bar's pictures cover: a picture that reaches
+  // away from its object's middle stays below it.
+  static constexpr int kBarCover = 45;
 
   int mapWidth = 320;
   int mapHeight = 480;
@@ -42,8 +45,14 @@ struct LevelLayout {
   // The layout of a level file's text; nullopt when it is not XML with a map.
   static std::optional<LevelLayout> parse(const std::string& text);
 
+  // The move (dx, dy) that brings the piece's picture back on the map below
+  // the top bar's cover, (0, 0) when it lies there. Only the box gaps have a
+  // picture that reaches far from their middle: their mouse stands out of
+  // the hole, turned by the gap's angle.
+  std::pair<int, int> moveOnScreen(const Piece& piece) const;
+
   // Why its geometry looks broken (an object off the map or under the top
-  // bar, two objects overlapping, the creature crowded), or empty when it
-  // looks sound.
+  // bar, a gap's mouse off the screen, two objects overlapping, the creature
+  // crowded), or empty when it looks sound.
   std::string geometryFault() const;
 };

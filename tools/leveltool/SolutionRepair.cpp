@@ -17,14 +17,21 @@ namespace {
 namespace fs = std::filesystem;
 
 // The level with every object that lies in the top bar moved down to its
-// edge (the same text when none does).
-std::string underTheTopBar(const std::string& text) {
+// edge and every gap whose mouse reaches off the screen moved in (the same
+// text when none does).
+std::string onScreen(const std::string& text) {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return text;
   bool moved = false;
   for (LevelLayout::Piece& piece : layout->pieces) {
-    if (piece.y >= LevelLayout::kTopBar) continue;
-    piece.y = LevelLayout::kTopBar;
+    if (piece.y < LevelLayout::kTopBar) {
+      piece.y = LevelLayout::kTopBar;
+      moved = true;
+    }
+    const auto [dx, dy] = layout->moveOnScreen(piece);
+    if (dx == 0 && dy == 0) continue;
+    piece.x += dx;
+    piece.y += dy;
     moved = true;
   }
   return moved ? layout->text() : text;
@@ -103,11 +110,11 @@ bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended
     const fs::path file = levels / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
     rules_ = BoxGenerator::rulesFor(box, level, hardest_);
     const std::string shipped = readFile(file);
-    const std::string text = underTheTopBar(shipped);
+    const std::string text = onScreen(shipped);
     if (text == shipped && winsEveryStar(text, actions) && kept(text, actions)) continue;
     changed = true;
     if (std::optional<std::vector<LevelAction>> found = searched(text, actions, level)) {
-      log_ << file.filename().string() << (text == shipped ? "" : " moved under the top bar,")
+      log_ << file.filename().string() << (text == shipped ? "" : " moved on screen,")
            << " new solution " << LevelAction::listText(*found) << "\n";
       if (text != shipped && !writeFile(file, text)) return false;
       actions = *found;

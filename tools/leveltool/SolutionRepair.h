@@ -12,8 +12,9 @@
 
 // Mends a box whose recorded solutions no longer win every star (the way
 // actions are played changed, or the simulation did), that the keep rules
-// refuse (they grew stricter), or whose objects lie in the top bar (those are
-// moved down to its edge first): such a level gets its solution searched
+// refuse (they grew stricter), or whose objects lie in the top bar or reach
+// off the screen (those are moved down to its edge, or in, first): such a
+// level gets its solution searched
 // again, first as small timing shifts of the recorded one, then as new tries;
 // the level file stays when the new solution passes the keep rules, else the
 // level is generated again from other seeds.

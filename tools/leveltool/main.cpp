@@ -15,7 +15,8 @@
 //   gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]
 //     searches again the solution of every level of the box that its recorded
 //     solution no longer wins with every star, that the keep rules refuse, or
-//     that has an object in the top bar (moved down first); a level whose new
+//     that has an object in the top bar or a gap whose mouse reaches off the
+//     screen (moved down or in first); a level whose new
 //     solution the keep rules refuse is generated again (from at most --seeds
 //     seeds, 600 by default); run
 //     check --write and hide after it.

@@ -29,14 +29,16 @@ void BoxGapContainer::addChildWithID(BaseElement* child, int childID) {
 void BoxGapContainer::createMouse() {
   gapMouse = Image::createWithResID<GameObject>(BoxGap::RESOURCE);
   if (!gapMouse) return;
-  gapMouse->restoreCutTransparency = true;
+  // Placed by the middle of its whole frame, which is the hole's middle: the
+  // mouse stands in its gap's hole and holds the candy where the gap puts it.
+  gapMouse->doRestoreCutTransparency();
   addLook(gapMouse.get(), BoxGap::OUT_EMPTY, {1, 2, 3, 14});
   addLook(gapMouse.get(), BoxGap::OUT_WITH_CANDY, {17, 19, 21, 24});
   addLook(gapMouse.get(), BoxGap::LOOK_AROUND, {4});
   Ref<Animation> eyes = Image::createWithResID<Animation>(BoxGap::RESOURCE);
   if (eyes) {
     eyes->anchor = eyes->parentAnchor = CENTER;
-    eyes->restoreCutTransparency = true;
+    eyes->doRestoreCutTransparency();
     eyes->addAnimationWithIDDelayLoopFirstLast(0, kFrameDelay, TIMELINE_NO_LOOP, 5, 13);
     eyes->visible = false;
     gapMouse->addChild(eyes);

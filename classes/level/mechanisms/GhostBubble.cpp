@@ -2,10 +2,25 @@
 
 #include "classes/level/mechanisms/CandyInGhostBubbleAnimation.h"
 #include "classes/level/mechanisms/GhostClouds.h"
+#include "classes/widgets/DeviceValues.h"
+
+namespace {
+
+// Unlike a level's bubble, whose box follows the retina flag alone, the
+// ghost's form takes the retina phone's box on a plain tablet too and twice
+// it on a retina tablet.
+Rectangle formBox() {
+  const float inset = byDevice(0, 30, 60);
+  const float side = byDevice(57, 100, 200);
+  return Rectangle{inset, inset, side, side};
+}
+
+}  // namespace
 
 Ref<GhostBubble> GhostBubble::createForGhostAt(float atX, float atY) {
   Ref<GhostBubble> bubble = Bubble::createAt<GhostBubble>(atX, atY);
   if (!bubble) return nullptr;
+  bubble->bb = formBox();
   Ref<CandyInGhostBubbleAnimation> flight =
       CandyInGhostBubbleAnimation::createForBubble(FLIGHT_RESOURCE);
   if (flight) bubble->animation = Ref<Animation>(flight.get());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "classes/app/LaunchedGame.h"
 #include "classes/play/SceneTouch.h"
 #include "classes/play/TutorialTip.h"
@@ -9,7 +11,11 @@
 #include "classes/services/BoosterShopService.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
+#include "platform/Window.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -33,8 +39,8 @@ protected:
   }
 
   // Level L of box B, both counted from 1.
-  GameController& open(int pack = 1, int level = 1) {
-    LaunchedGame& running = launch({}, "phone", pack, level);
+  GameController& open(int pack = 1, int level = 1, const char* device = "phone") {
+    LaunchedGame& running = launch({}, device, pack, level);
     EXPECT_TRUE(running.ready()) << running.error();
     EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_GAME));
     return *controller();
@@ -52,6 +58,35 @@ protected:
     return text != nullptr ? text->getString().value_or("") : "(not a text)";
   }
 };
+
+// On every device the heads-up stars lie between the magnet and the restart
+// button: the restart button's picture looks the same with the stars hidden,
+// and the row starts right of the magnet.
+TEST_F(GameControllerTest, TheHudStarsLeaveTheButtonsBesideThemFree) {
+  for (const char* device : {"phone", "tall", "tablet", "retina-tablet"}) {
+    SCOPED_TRACE(device);
+    GameController& level = open(1, 1, device);
+    auto screen = [&] {
+      game->frames(1);
+      return game->app().window()->readPixels(Application::sharedCanvas()->viewFramebuffer());
+    };
+    game->frames(120);  // the box has opened
+    const RgbaImage withStars = screen();
+    level.scene()->starsBox->visible = false;
+    const RgbaImage without = screen();
+    const Vector at = getQuadOffset(227, 0);  // the restart button's picture
+    const Vector size = getQuadSize(227, 0);
+    int changed = 0;
+    for (int y = static_cast<int>(at.y); y < at.y + size.y; ++y) {
+      for (int x = static_cast<int>(at.x); x < at.x + size.x; ++x) {
+        changed += std::equal(withStars.at(x, y), withStars.at(x, y) + 3, without.at(x, y)) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(changed, 0);
+    const BaseElement* magnet = level.hud()->getChildWithName("candyMagnetButton");
+    EXPECT_GE(level.scene()->hudStar[0]->drawX, magnet->drawX + magnet->width);
+  }
+}
 
 // Main menu and level select leave through the root controller with their
 // exit codes; next opens the box's next level, and after the box's last

@@ -37,10 +37,10 @@ protected:
   }
 
   // Level L of the first box (counted from 1).
-  GameController& open(int level) {
+  GameController& open(int level, const char* device = "phone") {
     center = nullptr;
     settle();
-    LaunchedGame& running = launch({}, "phone", 1, level);
+    LaunchedGame& running = launch({}, device, 1, level);
     EXPECT_TRUE(running.ready()) << running.error();
     EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_GAME));
     center = create<GameCenter>();
@@ -246,6 +246,28 @@ TEST_F(GameControllerWonTest, BelowThreeStarsAHintIsOffered) {
   game->frames(120);
   EXPECT_GT(hint->y, above) << "slid down into its place";
   screen("level-won-one-star.png");
+}
+
+// On the tall phone every part of the panel moves down with its buttons:
+// the hint panel, slid into its place, leaves the replay and menu buttons
+// (the green of their bodies) uncovered and stays on the screen.
+TEST_F(GameControllerWonTest, OnTheTallPhoneTheHintPanelLeavesTheButtonsFree) {
+  GameController& level = open(2, "tall");
+  reportWin(level, 1, 1000, 1300);
+  game->frames(120);
+  const RgbaImage shown = screen("level-won-one-star-tall.png");
+  auto green = [](const std::uint8_t* p) { return p[1] > p[0] + 30 && p[1] > p[2] + 60; };
+  // The buttons' places on the retina phone (83, 397) and (235, 397) in
+  // points, 88 pixels lower on the tall screen.
+  for (const int x : {166, 470}) {
+    int body = 0;
+    for (int dy = -30; dy <= 30; dy += 6) {
+      for (int dx = -80; dx <= 80; dx += 10) body += green(shown.at(x + dx, 882 + dy)) ? 1 : 0;
+    }
+    EXPECT_GT(body, 100) << "the button at x " << x << " is covered";
+  }
+  BaseElement* hint = level.box()->result()->getChildWithName("hintPanel");
+  EXPECT_LE(hint->y + hint->height, SCREEN_HEIGHT);
 }
 
 // The won first level on the screen: the panel over the closed cover of

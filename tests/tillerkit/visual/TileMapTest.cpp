@@ -266,4 +266,54 @@ TEST(TileMapPixelsTest, RepeatedMapScrollsWithTheCameraAcrossTheScreen) {
   EXPECT_EQ(countPixels(image, [](Rgba p) { return p.r < 200 && p.g < 200; }), 0);
 }
 
+// Pieces drawn texel for pixel are sampled nearest (the faster path): every
+// pixel must still be exactly its texel, the camera anywhere; drawn scaled,
+// the texture keeps its own linear sampling and blends neighbours.
+TEST(TileMapPixelsTest, TexelsLandOnTheirPixelsExactlyAndScaledPiecesStayFiltered) {
+  GLTestContext context{64, 64};
+  ASSERT_TRUE(context.ready()) << context.error();
+  ScopedScreenSize screen{64, 64};
+  // A 16 x 16 tile, every texel its own colour.
+  auto texel = [](int x, int y) {
+    return (static_cast<uint32_t>(x * 16) << 24) | (static_cast<uint32_t>(y * 16) << 16) |
+           (static_cast<uint32_t>((x * 7 + y * 3) % 16 * 16) << 8) | 0xFFu;
+  };
+  Ref<Texture2D> tile = makeAtlas(16, 16, {{{0, 0, 16, 16}, {}}}, texel);
+  Ref<TileMap> map = create<TileMap>(1, 1);
+  map->addTileQuadWithID(tile, 0, 0);
+  map->fillStartAtRowColumnRowsColumnsWithTile(0, 0, 1, 1, 0);
+  map->setRepeatHorizontally(1);
+  map->setRepeatVertically(1);
+  auto drawAt = [&](Vector camera, float scale) {
+    context.clear(0, 0, 0, 1);
+    map->updateWithCameraPos(camera);
+    gl().pushMatrix();
+    gl().scalef(scale, scale, 1);
+    gl().translatef(-camera.x, -camera.y, 0);
+    map->draw();
+    gl().popMatrix();
+    return context.pixels();
+  };
+  for (const Vector camera : {Vector{0, 0}, Vector{5, 100}, Vector{3.25f, 7.5f}}) {
+    const RgbaImage image = drawAt(camera, 1);
+    // The map shows the view from the rounded camera position, at the screen's origin.
+    const int left = static_cast<int>(std::round(camera.x));
+    const int top = static_cast<int>(std::round(camera.y));
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const uint32_t t = texel((x + left) % 16, (y + top) % 16);
+        const Rgba want{int(t >> 24), int((t >> 16) & 0xFF), int((t >> 8) & 0xFF), 255};
+        wrong += near(pixelAt(image, x, y), want, 0) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "camera " << camera.x << ", " << camera.y;
+  }
+  // At twice the size, linear sampling puts blends of two texels between texel centres.
+  const RgbaImage scaled = drawAt(Vector{0, 0}, 2);
+  const Rgba between = pixelAt(scaled, 2, 1);  // halfway from texel 0 to texel 1 across
+  EXPECT_GT(between.r, 0);
+  EXPECT_LT(between.r, 16);
+}
+
 }  // namespace

@@ -97,6 +97,14 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
        kSwing + "<gap x='280' y='300' index='1' angle='0' radius='30' activeTime='2.0'/>" +
            kCreatureLeft,
        kTimedCut, rulesFor(Mechanism::Gap), "mouse never holds"},
+      {"a gap whose mouse stands past the map's right edge",
+       kSwing + "<gap x='300' y='300' index='1' angle='0' radius='30' activeTime='2.0'/>" +
+           kCreatureLeft,
+       kTimedCut, rulesFor(Mechanism::Gap), "gap's mouse off the screen"},
+      {"a gap whose turned mouse reaches under the screen's buttons",
+       kSwing + "<gap x='250' y='100' index='1' angle='30' radius='30' activeTime='2.0'/>" +
+           kCreatureLeft,
+       kTimedCut, rulesFor(Mechanism::Gap), "gap's mouse off the screen"},
       {"the creature is missing", kSwing, kTimedCut, rulesFor(Mechanism::None), "does not build"},
       {"a window narrower than a second asked for", kSwing + kCreatureLeft, kTimedCut,
        rulesFor(Mechanism::None, 1.0f), "finer than a hand"},

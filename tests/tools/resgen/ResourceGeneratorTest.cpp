@@ -59,18 +59,39 @@ std::string readText(const fs::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Every manifest of content/: the game's and the tests' samples.
-std::vector<std::string> sampleManifests() {
+// The manifests of one folder of content/.
+std::vector<std::string> manifestsIn(const std::string& folder) {
   std::vector<std::string> paths;
-  std::stringstream folders(RESGEN_CONTENT_DIRS);
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      if (entry.path().extension() == ".xml") {
-        paths.push_back(entry.path().string());
-      }
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".xml") {
+      paths.push_back(entry.path().string());
     }
   }
   return paths;
+}
+
+// One of the build's runs of the generator: its manifests, its other
+// arguments and the folder it wrote (the game's resources and the tests'
+// sample files). Comparing a run with the build's saves making everything
+// twice in each test.
+struct BuildRun {
+  std::vector<std::string> manifests;
+  std::vector<std::string> options;
+  fs::path folder;
+
+  std::vector<std::string> arguments() const {
+    std::vector<std::string> all = options;
+    all.insert(all.end(), manifests.begin(), manifests.end());
+    return all;
+  }
+};
+
+std::vector<BuildRun> buildRuns() {
+  const fs::path built(RESGEN_BUILD_FOLDER);
+  return {{manifestsIn(RESGEN_GAME_MANIFESTS),
+           {"--levels", RESGEN_LEVELS, "--hints", RESGEN_HINTS},
+           built / "resources"},
+          {manifestsIn(RESGEN_SAMPLE_MANIFESTS), {}, built / "test-resources"}};
 }
 
 // Runs the generator; answers its exit status, with what it printed in `output`.
@@ -117,65 +138,97 @@ std::vector<int> listIn(const std::string& description, const std::string& tag) 
   return numbers;
 }
 
-TEST(ResourceGenerator, SameManifestGivesTheSameBytes) {
-  Scratch scratch;
-  ASSERT_EQ(runGenerator(scratch / "first", sampleManifests()), 0);
-  ASSERT_EQ(runGenerator(scratch / "second", sampleManifests()), 0);
-  const auto first = folderContents(scratch / "first");
-  const auto second = folderContents(scratch / "second");
-  EXPECT_GE(first.size(), 10u);
-  for (const auto& [name, bytes] : first) {
-    ASSERT_TRUE(second.count(name)) << name;
-    EXPECT_TRUE(second.at(name) == bytes) << name << " differs between two runs";
+// The names of the files that differ between two folders or are in only one.
+std::vector<std::string> differences(const std::map<std::string, Bytes>& expected,
+                                     const std::map<std::string, Bytes>& actual) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : expected) {
+    const auto found = actual.find(name);
+    if (found == actual.end() || found->second != bytes) {
+      names.push_back(name);
+    }
   }
-  EXPECT_EQ(first.size(), second.size());
+  for (const auto& [name, bytes] : actual) {
+    if (expected.count(name) == 0) {
+      names.push_back(name);
+    }
+  }
+  return names;
 }
 
-// With --prune the folder holds exactly what the manifests make: files of an
-// earlier run are removed, wherever they are.
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    text += " " + name;
+  }
+  return text;
+}
+
+// A fresh run writes the bytes the build's own run wrote, file for file.
+TEST(ResourceGenerator, SameManifestGivesTheSameBytes) {
+  Scratch scratch;
+  for (const BuildRun& run : buildRuns()) {
+    const fs::path out = scratch / run.folder.filename().string();
+    ASSERT_EQ(runGenerator(out, run.arguments()), 0) << run.folder;
+    const auto made = folderContents(out);
+    EXPECT_GE(made.size(), 10u) << run.folder;
+    EXPECT_EQ(joined(differences(folderContents(run.folder), made)), "")
+        << "differ from the build's run in " << run.folder;
+  }
+}
+
+// Without --prune files of an earlier run stay; with it the folder holds
+// exactly what the run makes: files of an earlier run are removed, wherever
+// they are.
 TEST(ResourceGenerator, PruneRemovesFilesTheManifestsDoNotMake) {
   Scratch scratch;
+  const BuildRun samples = buildRuns().back();
+  const fs::path kept = scratch / "kept";
+  fs::create_directories(kept);
+  std::ofstream(kept / "stale.raw") << "x";
+  ASSERT_EQ(runGenerator(kept, samples.arguments()), 0);
+  EXPECT_TRUE(fs::exists(kept / "stale.raw")) << "kept without --prune";
+
+  const BuildRun game = buildRuns().front();
   const fs::path out = scratch / "out";
+  fs::copy(game.folder, out, fs::copy_options::recursive);
   fs::create_directories(out / "old");
   std::ofstream(out / "stale.raw") << "x";
   std::ofstream(out / "old" / "stale.caf") << "x";
-  ASSERT_EQ(runGenerator(out, sampleManifests()), 0);
-  EXPECT_TRUE(fs::exists(out / "stale.raw")) << "kept without --prune";
-  const size_t made = folderContents(out).size() - 2;
-  std::vector<std::string> arguments = sampleManifests();
+  std::vector<std::string> arguments = game.arguments();
   arguments.insert(arguments.begin(), "--prune");
   ASSERT_EQ(runGenerator(out, arguments), 0);
   EXPECT_FALSE(fs::exists(out / "stale.raw"));
   EXPECT_FALSE(fs::exists(out / "old" / "stale.caf"));
-  EXPECT_EQ(folderContents(out).size(), made);
+  EXPECT_EQ(joined(differences(folderContents(game.folder), folderContents(out))), "");
 }
 
-// The sample atlas's description lists every quad of the manifest, with its
-// size and offset, in manifest order.
+// Each atlas's description lists every quad of the manifest, with its size
+// and offset, in manifest order.
 TEST(ResourceGenerator, DescriptionListsTheManifestQuads) {
-  Scratch scratch;
-  ASSERT_EQ(runGenerator(scratch / "out", sampleManifests()), 0);
-  resgen::ManifestReader reader;
-  resgen::ResourceManifest manifest;
-  for (const std::string& path : sampleManifests()) {
-    ASSERT_TRUE(reader.read(path, manifest));
-  }
   int atlases = 0;
-  for (const resgen::TextureEntry& texture : manifest.textures) {
-    const std::string description = readText(scratch / "out" / resgen::descriptionName(texture.file));
-    ASSERT_FALSE(description.empty()) << texture.file;
-    const std::vector<int> quads = listIn(description, "quads");
-    ASSERT_EQ(quads.size(), texture.quads.size() * 4) << texture.file;
-    const std::vector<int> offsets = listIn(description, "offsets");
-    for (size_t i = 0; i < texture.quads.size(); ++i) {
-      EXPECT_EQ(quads[i * 4 + 2], texture.quads[i].width) << texture.quads[i].name;
-      EXPECT_EQ(quads[i * 4 + 3], texture.quads[i].height) << texture.quads[i].name;
-      if (!offsets.empty()) {
-        EXPECT_EQ(offsets[i * 2], texture.quads[i].offsetX) << texture.quads[i].name;
-        EXPECT_EQ(offsets[i * 2 + 1], texture.quads[i].offsetY) << texture.quads[i].name;
-      }
+  for (const BuildRun& run : buildRuns()) {
+    resgen::ManifestReader reader;
+    resgen::ResourceManifest manifest;
+    for (const std::string& path : run.manifests) {
+      ASSERT_TRUE(reader.read(path, manifest));
     }
-    atlases += texture.quads.empty() ? 0 : 1;
+    for (const resgen::TextureEntry& texture : manifest.textures) {
+      const std::string description = readText(run.folder / resgen::descriptionName(texture.file));
+      ASSERT_FALSE(description.empty()) << texture.file;
+      const std::vector<int> quads = listIn(description, "quads");
+      ASSERT_EQ(quads.size(), texture.quads.size() * 4) << texture.file;
+      const std::vector<int> offsets = listIn(description, "offsets");
+      for (size_t i = 0; i < texture.quads.size(); ++i) {
+        EXPECT_EQ(quads[i * 4 + 2], texture.quads[i].width) << texture.quads[i].name;
+        EXPECT_EQ(quads[i * 4 + 3], texture.quads[i].height) << texture.quads[i].name;
+        if (!offsets.empty()) {
+          EXPECT_EQ(offsets[i * 2], texture.quads[i].offsetX) << texture.quads[i].name;
+          EXPECT_EQ(offsets[i * 2 + 1], texture.quads[i].offsetY) << texture.quads[i].name;
+        }
+      }
+      atlases += texture.quads.empty() ? 0 : 1;
+    }
   }
   EXPECT_GE(atlases, 2);
 }

@@ -32,6 +32,11 @@ public:
   std::vector<uint16_t> indices;       // two triangles per slot
   // Slots drawn from slot 0; -1 draws all of them, 0 none.
   int numberOfQuadsToDraw = -1;
+  // The owner cuts its quads at whole texels and draws them at their texel
+  // size (a tile map's pieces): a draw whose quads all put their texels one
+  // for one on whole pixels samples the texture nearest for that draw, which
+  // gives the same pixels as linear sampling there for less work.
+  bool texelAligned = false;
 
   // Fills the index array: slot k uses vertices 4k .. 4k + 3 as the triangles
   // (top-left, top-right, bottom-left) and (bottom-right, bottom-left, top-right).
@@ -58,6 +63,10 @@ public:
   void freeWithCheck();
 
 private:
+  // Whether slots start .. start + count - 1 show their texels one for one
+  // on whole pixels under the transform in force.
+  bool texelsOnPixels(const Texture2D& texture, int start, int count) const;
+
   // Sizes the three arrays for n slots; false (after a report with
   // `failureMessage`, the arrays freed) when memory runs out.
   bool allocate(int n, const char* failureMessage);

@@ -80,6 +80,7 @@ void TileMap::addTileQuadWithID(Texture2D* texture, int quad, int tileID) {
     // Sized for a full view so that a frame never has to grow the batch.
     const int capacity = std::min(maxColsOnScreen * maxRowsOnScreen, ImageMultiDrawer::kMaxQuads);
     Ref<ImageMultiDrawer> batch = create<ImageMultiDrawer>(Image::create(texture), capacity);
+    batch->texelAligned = true;  // pieces are cut from the tiles at their size
     drawerIndex = drawers->addObject(batch);
   }
   tiles->setObjectAt(create<TileEntry>(drawerIndex, quad), tileID);

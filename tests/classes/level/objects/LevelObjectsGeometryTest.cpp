@@ -1,8 +1,9 @@
 // The distances and boxes of the level objects on each device: level values
 // are given for the base phone and grow with the device scale, some with the
-// retina flag alone.
+// retina flag alone, and the ghost's bubble form by the device class.
 
 #include "LevelObjectsFixture.h"
+#include "classes/level/mechanisms/GhostBubble.h"
 #include "classes/level/objects/Bubble.h"
 #include "classes/level/objects/Grab.h"
 #include "classes/level/objects/Sock.h"
@@ -20,11 +21,12 @@ TEST_F(LevelObjectsGeometryTest, BeltRadiiAndBoxesFollowTheDevice) {
     float sock;
     Rectangle starBox;
     Rectangle bubbleBox;
+    Rectangle ghostBubbleBox;
   } cases[] = {
-      {"phone", 10, 15, 30, {22, 20, 30, 30}, {0, 0, 57, 57}},
-      {"retina", 20, 30, 60, {44, 40, 55, 55}, {30, 30, 100, 100}},
-      {"tablet", 20, 30, 60, {22, 20, 30, 30}, {0, 0, 57, 57}},
-      {"retina-tablet", 40, 60, 120, {44, 40, 55, 55}, {30, 30, 100, 100}},
+      {"phone", 10, 15, 30, {22, 20, 30, 30}, {0, 0, 57, 57}, {0, 0, 57, 57}},
+      {"retina", 20, 30, 60, {44, 40, 55, 55}, {30, 30, 100, 100}, {30, 30, 100, 100}},
+      {"tablet", 20, 30, 60, {22, 20, 30, 30}, {0, 0, 57, 57}, {30, 30, 100, 100}},
+      {"retina-tablet", 40, 60, 120, {44, 40, 55, 55}, {30, 30, 100, 100}, {60, 60, 200, 200}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
@@ -35,6 +37,7 @@ TEST_F(LevelObjectsGeometryTest, BeltRadiiAndBoxesFollowTheDevice) {
     EXPECT_EQ(star->bb, c.starBox);
     EXPECT_EQ(Sock::createAt(0, 0, 1)->collisionRadius(), c.sock);
     EXPECT_EQ(Bubble::createAt(0, 0)->bb, c.bubbleBox);
+    EXPECT_EQ(GhostBubble::createForGhostAt(0, 0)->bb, c.ghostBubbleBox);
   }
 }
 
