@@ -108,12 +108,10 @@ bool HintRecorder::recordBox(int box, const std::string& levels, const std::stri
   std::vector<std::string> errors;
   const auto solutions = SolutionFile::readSolutions(
       readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
+  const fs::path claims = folder / "solutions" / SolutionFile::hintStarsName(box);
   const fs::path out = deviceFolder(hints);
   std::error_code made;
   fs::create_directories(out, made);
-  bool written = true;
-  std::map<int, int> claims;  // this device's hints with fewer stars, by level
-  std::vector<int> recorded;
   for (const auto& [level, actions] : solutions) {
     if (only != 0 && level != only) continue;
     const std::string name = levelName(box, level);
@@ -123,37 +121,36 @@ bool HintRecorder::recordBox(int box, const std::string& levels, const std::stri
     const std::optional<Recorded> hint =
         layout ? record(text, actions, box, level, stars) : std::nullopt;
     const fs::path file = out / LevelHint::fileName(box - 1, level - 1);
-    recorded.push_back(level);
     if (!hint) {
       // A file of an earlier form of the level would no longer win it.
       std::error_code removed;
       fs::remove(file, removed);
       log_ << name << ": no winning hint on this device\n";
       ++missing;
-      continue;
+    } else if (hint->hint->saveTo(file.string(), "", "")) {
+      fewer += hint->stars < stars ? 1 : 0;
+      log_ << name << ": " << file.string() << " (" << hint->stars << " of " << stars
+           << " stars)\n";
+    } else {
+      return false;
     }
-    if (!hint->hint->saveTo(file.string(), "", "")) {
-      written = false;
-      break;
+    // Kept level by level, so that the record matches the files at any time.
+    const bool fewerStars = hint && hint->stars < stars;
+    if (!keepClaim(claims, box, level,
+                   fewerStars ? std::optional<int>(hint->stars) : std::nullopt)) {
+      return false;
     }
-    if (hint->stars < stars) {
-      claims[level] = hint->stars;
-      ++fewer;
-    }
-    log_ << name << ": " << file.string() << " (" << hint->stars << " of " << stars << " stars)\n";
   }
-  return keepClaims(folder / "solutions" / SolutionFile::hintStarsName(box), box, recorded,
-                    claims) &&
-         written;
+  return true;
 }
 
-bool HintRecorder::keepClaims(const std::string& path, int box, const std::vector<int>& recorded,
-                              const std::map<int, int>& claims) const {
+bool HintRecorder::keepClaim(const std::string& path, int box, int level,
+                             std::optional<int> stars) const {
   // Read now, not when the box started: another device's run may have
   // written its own claims meanwhile.
   std::map<int, SolutionFile::HintStars> record = SolutionFile::readHintStars(readFile(path));
-  for (const int level : recorded) record[level].erase(device_);
-  for (const auto& [level, stars] : claims) record[level][device_] = stars;
+  record[level].erase(device_);
+  if (stars) record[level][device_] = *stars;
   std::erase_if(record, [](const auto& entry) { return entry.second.empty(); });
   if (!record.empty()) return writeFile(path, SolutionFile::hintStarsText(box, record));
   std::error_code removed;

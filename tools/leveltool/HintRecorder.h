@@ -82,10 +82,10 @@ private:
                                const std::map<int, std::vector<LevelAction>>& fewer, int box,
                                int level);
 
-  // Puts this device's claims of the recorded levels into the box's
-  // hint-stars record at `path` (a record left empty is removed).
-  bool keepClaims(const std::string& path, int box, const std::vector<int>& recorded,
-                  const std::map<int, int>& claims) const;
+  // Puts this device's claim of the level (the stars of its hint, or none
+  // when the hint wins with every star or there is no hint) into the box's
+  // hint-stars record at `path`; a record left empty is removed.
+  bool keepClaim(const std::string& path, int box, int level, std::optional<int> stars) const;
 
   LevelPlayer& player_;
   std::string device_;
