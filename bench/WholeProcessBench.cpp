@@ -18,7 +18,8 @@ struct Device {
   const char* width;
   const char* height;
 };
-constexpr Device DEVICES[] = {{"retina", "640", "960"}, {"retina-tablet", "1536", "2048"}};
+constexpr Device DEVICES[] = {
+    {"retina", "640", "960"}, {"retina-tablet", "1536", "2048"}, {"phone", "320", "480"}};
 
 // Frames after which the start-up screen has loaded, faded out and the menu
 // is on screen (every frame a fixed step, each loading batch finished before
@@ -62,6 +63,7 @@ void BM_StartUpToTheFirstPresentedFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpToTheFirstPresentedFrame)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

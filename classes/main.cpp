@@ -22,6 +22,7 @@
 #include "platform/UserDefaults.h"
 #include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/support/PicturesAhead.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ int run(const LaunchOptions& options) {
     return stop(resources + " (see --resources)");
   }
   ApplicationHost host(options);
+  // The first frame's pictures decode while the sound output and the window open.
+  const PicturesAhead firstFramePictures(KVBResourceMgr::startupPictureFiles(host.device()));
   host.openSoundOutput();
   if (!host.openWindow()) {
     std::fprintf(stderr, "%s\n", host.launchError().c_str());

@@ -9,6 +9,7 @@
 #include "platform/gl/DriverResidency.h"
 #include "platform/gl/GLESBackend.h"
 #include "platform/gl/GLStateGuard.h"
+#include "platform/gl/NpotTextures.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ int nextPowerOfTwo(int n) {
     p *= 2;
   }
   return p;
+}
+
+// The texture coordinate of the picture's far edge. In a larger texture it
+// stops half a texel short: linear filtering would otherwise blend in the
+// texels beyond the picture, which nothing draws.
+float layerEdge(int picture, int texture) {
+  const float edge = static_cast<float>(picture) - (texture > picture ? 0.5f : 0.0f);
+  return edge / static_cast<float>(texture);
 }
 
 std::string sdlError(const std::string& what) { return "gulpo: " + what + ": " + SDL_GetError(); }
@@ -40,8 +49,8 @@ Window::Window(const DeviceProfile& device) : device_(device) {}
 Window::~Window() {
   if (context_ != nullptr) {
     makeCurrent();
-    if (presentTexture_ != 0) {
-      gl().deleteTextures(1, &presentTexture_);
+    if (layerTexture_ != 0) {
+      gl().deleteTextures(1, &layerTexture_);
     }
     SDL_GL_DeleteContext(context_);
   }
@@ -106,22 +115,26 @@ bool Window::createContext(std::string& error) {
   const GLubyte* version = gl().getString(GL_VERSION);
   Log::debug(std::string("GL ") + (version ? reinterpret_cast<const char*>(version) : "?") +
              " on SDL video driver " + videoDriver());
-  createPresentTexture();
+  createLayerTexture();
   return true;
 }
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
-void Window::allocateLayerStorage() {
-  gl().renderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGB565_OES, device_.width, device_.height);
+void Window::attachLayer() {
+  gl().framebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
+                               layerTexture_, 0);
 }
 
-void Window::createPresentTexture() {
+// The device's size where the context takes textures of any size, else the
+// powers of two that hold it.
+void Window::createLayerTexture() {
   GLStateGuard guard;
-  textureWidth_ = nextPowerOfTwo(device_.width);
-  textureHeight_ = nextPowerOfTwo(device_.height);
-  gl().genTextures(1, &presentTexture_);
-  gl().bindTexture(GL_TEXTURE_2D, presentTexture_);
+  const bool anySize = contextTakesTexturesOfAnySize();
+  textureWidth_ = anySize ? device_.width : nextPowerOfTwo(device_.width);
+  textureHeight_ = anySize ? device_.height : nextPowerOfTwo(device_.height);
+  gl().genTextures(1, &layerTexture_);
+  gl().bindTexture(GL_TEXTURE_2D, layerTexture_);
   gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -130,39 +143,18 @@ void Window::createPresentTexture() {
                   GL_UNSIGNED_SHORT_5_6_5, nullptr);
 }
 
-void Window::present(GLuint framebuffer) {
+void Window::present() {
   makeCurrent();
   {
     GLStateGuard guard;
-    copyToPresentTexture(framebuffer);
-    drawPresentTexture();
+    drawLayer();
   }
   SDL_GL_SwapWindow(window_);
 }
 
-// The texture is larger than the picture; the picture's last column and row
-// are repeated just beyond it so that linear filtering at the picture's edges
-// never blends in texels from outside it.
-void Window::copyToPresentTexture(GLuint framebuffer) {
-  const int w = device_.width;
-  const int h = device_.height;
-  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
-  gl().bindTexture(GL_TEXTURE_2D, presentTexture_);
-  gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
-  if (textureWidth_ > w) {
-    gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, w, 0, w - 1, 0, 1, h);
-  }
-  if (textureHeight_ > h) {
-    gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, h, 0, h - 1, w, 1);
-  }
-  if (textureWidth_ > w && textureHeight_ > h) {
-    gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, w, h, w - 1, h - 1, 1, 1);
-  }
-}
-
 // Clears the window to black and draws the texture as one quad filling the
 // letterbox, with every matrix at identity so the quad spans the viewport.
-void Window::drawPresentTexture() {
+void Window::drawLayer() {
   int drawableWidth = 0;
   int drawableHeight = 0;
   SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
@@ -184,12 +176,12 @@ void Window::drawPresentTexture() {
     gl().matrixMode(mode);
     gl().loadIdentity();
   }
-  const float u = static_cast<float>(device_.width) / static_cast<float>(textureWidth_);
-  const float v = static_cast<float>(device_.height) / static_cast<float>(textureHeight_);
+  const float u = layerEdge(device_.width, textureWidth_);
+  const float v = layerEdge(device_.height, textureHeight_);
   const std::array<GLfloat, 8> corners{-1, -1, 1, -1, -1, 1, 1, 1};
   const std::array<GLfloat, 8> texCoords{0, 0, u, 0, 0, v, u, v};
   gl().enable(GL_TEXTURE_2D);
-  gl().bindTexture(GL_TEXTURE_2D, presentTexture_);
+  gl().bindTexture(GL_TEXTURE_2D, layerTexture_);
   gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   gl().bindBuffer(GL_ARRAY_BUFFER, 0);
   gl().enableClientState(GL_VERTEX_ARRAY);

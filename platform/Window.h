@@ -18,9 +18,11 @@ union SDL_Event;
 // window with an OpenGL ES 1.1 context, showing a picture of the device's
 // size (portrait) scaled to fit and letterboxed.
 //
-// The picture is drawn into a framebuffer object of the caller's (the
-// "layer"): allocateLayerStorage() sizes its colour renderbuffer, present()
-// shows it. With SDL_VIDEODRIVER=offscreen everything works without a
+// The picture is drawn into a framebuffer object of the caller's whose
+// colour buffer is the window's "layer", a texture of the device's size that
+// attachLayer() attaches; present() draws it into the window. Drawing into
+// the texture that is shown keeps one picture in memory instead of a picture
+// and a copy of it. With SDL_VIDEODRIVER=offscreen everything works without a
 // display, pixels included.
 //
 // Video is started with the first window and stopped with the last, so
@@ -42,15 +44,15 @@ class Window {
   // Makes this window's GL context current (before drawing or presenting).
   void makeCurrent();
 
-  // Gives the bound renderbuffer (GL_RENDERBUFFER_OES) its storage: 16-bit
-  // RGB565 at the device's pixel size. Reading it back quantises colours to
-  // 5 bits of red and blue and 6 of green.
-  void allocateLayerStorage();
+  // Attaches the layer as the colour buffer of the bound framebuffer: 16-bit
+  // RGB565, the device's pixel size at its lower left. Reading it back
+  // quantises colours to 5 bits of red and blue and 6 of green.
+  void attachLayer();
 
-  // Shows the picture of `framebuffer` in the window, letterboxed, and swaps.
-  // Leaves the GL state as it found it (bindings, matrices, arrays, enabled
+  // Shows the layer's picture in the window, letterboxed, and swaps. Leaves
+  // the GL state as it found it (bindings, matrices, arrays, enabled
   // capabilities, viewport).
-  void present(GLuint framebuffer);
+  void present();
 
   // The device-sized picture in `framebuffer`, top row first.
   RgbaImage readPixels(GLuint framebuffer);
@@ -64,9 +66,8 @@ class Window {
   bool startVideo(std::string& error);
   bool create(std::string& error);
   bool createContext(std::string& error);
-  void createPresentTexture();
-  void copyToPresentTexture(GLuint framebuffer);
-  void drawPresentTexture();
+  void createLayerTexture();
+  void drawLayer();
 
   void handle(const SDL_Event& event, WindowEvents& events);
   void handleWindowEvent(const SDL_Event& event, WindowEvents& events);
@@ -82,9 +83,9 @@ class Window {
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  // The texture present() copies the layer into, a power of two in each
-  // direction (OpenGL ES 1.1 does not promise other sizes).
-  GLuint presentTexture_ = 0;
+  // The layer: the device's size, or powers of two where the context takes
+  // no other sizes.
+  GLuint layerTexture_ = 0;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   TouchSlots touches_;

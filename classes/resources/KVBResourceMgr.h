@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DeviceProfile.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/support/PlatformImage.h"
 #include "tillerkit/visual/font/FontGeneric.h"
@@ -43,6 +44,10 @@ public:
   // "" when the folder holds what the game needs to start (the start-up
   // pictures of every screen); else one line saying what is wrong.
   static std::string checkResourceFolder(const std::string& folder);
+  // The full paths of the start-up pack's pictures (the launch picture and
+  // the loading bar) on the device, as the launch maps the pack from the
+  // device's flags: the first frame's pictures, to decode ahead.
+  static std::vector<std::string> startupPictureFiles(const DeviceProfile& device);
 
   // --- Id maps (pure functions of the id, the device flags, the locale and
   // the candy preference) ---

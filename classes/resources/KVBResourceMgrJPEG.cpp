@@ -143,7 +143,7 @@ Ref<Texture2D> KVBResourceMgr::loadJPEGWithAlpha(const std::string& path, int pi
   const std::string stamp = sourceStamp(path);
   if (!KVBPreferences::isFirstLaunchAfterUpdate()) {
     if (Ref<PlatformImage> cached = cachedPicture(cacheFile, stamp)) {
-      return Texture2D::createWithImage(cached.get(), pixelFormat);
+      return Texture2D::createTakingImage(std::move(cached), pixelFormat);
     }
   }
   Ref<PlatformImage> combined = combinedPicture(path);
@@ -151,5 +151,5 @@ Ref<Texture2D> KVBResourceMgr::loadJPEGWithAlpha(const std::string& path, int pi
     return nullptr;
   }
   writeCache(cacheFile, *combined, stamp);
-  return Texture2D::createWithImage(combined.get(), pixelFormat);
+  return Texture2D::createTakingImage(std::move(combined), pixelFormat);
 }

@@ -1,11 +1,13 @@
 // KVBResourceMgr: the id maps (screen, language, candy) and the per-box
 // lists of level-object pictures.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
+#include "classes/resources/ResourcePacks.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/CurrentLocale.h"
@@ -125,6 +127,14 @@ int localizedLettering(int id) {
   return id;
 }
 
+// The start-up pack of a retina screen: the one launch image this screen
+// shows, not both high-resolution ones, and the loading bar.
+const int* retinaStartupPack(bool tall) {
+  static const int retinaStartup[] = {kLaunchImageRetina, 4, RESOURCE_PACK_END};
+  static const int tallStartup[] = {kLaunchImageTall, 4, RESOURCE_PACK_END};
+  return tall ? tallStartup : retinaStartup;
+}
+
 }  // namespace
 
 int KVBResourceMgr::handleRetinaResource(int id) {
@@ -146,16 +156,23 @@ const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
   if (!IS_RETINA || pack == nullptr) {
     return pack;
   }
-  // The start-up pack holds the one launch image this screen shows, not
-  // both high-resolution ones.
-  static const int retinaStartup[] = {kLaunchImageRetina, 4, RESOURCE_PACK_END};
-  static const int tallStartup[] = {kLaunchImageTall, 4, RESOURCE_PACK_END};
   if (pack[0] == kLaunchImage) {
-    return IS_TALL_SCREEN ? tallStartup : retinaStartup;
+    return retinaStartupPack(IS_TALL_SCREEN);
   }
   const auto& packs = retinaPacks();
   const auto found = packs.find(pack[0]);
   return found == packs.end() ? pack : found->second.data();
+}
+
+std::vector<std::string> KVBResourceMgr::startupPictureFiles(const DeviceProfile& device) {
+  const int* pack = device.isRetina ? retinaStartupPack(device.isTall) : ResourcePacks::startup();
+  std::vector<std::string> files;
+  for (const int* id = pack; *id != RESOURCE_PACK_END; ++id) {
+    if (std::optional<std::string> full = fullPathFromRelativePath(resourceTable()[*id].path)) {
+      files.push_back(*full);
+    }
+  }
+  return files;
 }
 
 int KVBResourceMgr::handleLocalizedResource(int id) {

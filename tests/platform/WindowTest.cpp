@@ -25,18 +25,13 @@ std::unique_ptr<Window> openWindow(const DeviceProfile& device) {
   return window;
 }
 
-// A framebuffer with a colour renderbuffer from the window's layer, as the
-// canvas makes it; left bound.
+// A framebuffer with the window's layer as its colour buffer, as the canvas
+// makes it; left bound.
 GLuint createLayer(Window& window) {
   GLuint framebuffer = 0;
-  GLuint renderbuffer = 0;
   gl().genFramebuffersOES(1, &framebuffer);
-  gl().genRenderbuffersOES(1, &renderbuffer);
   gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
-  gl().bindRenderbufferOES(GL_RENDERBUFFER_OES, renderbuffer);
-  window.allocateLayerStorage();
-  gl().framebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
-                                  renderbuffer);
+  window.attachLayer();
   EXPECT_EQ(gl().checkFramebufferStatusOES(GL_FRAMEBUFFER_OES),
             static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
   return framebuffer;
@@ -142,7 +137,7 @@ TEST(Window, EveryDeviceClearsItsCanvasAndPresentsItUnchanged) {
     GLuint texture = 0;
     setCallerState(device, texture);
     const auto before = observableState();
-    window->present(layer);
+    window->present();
     EXPECT_EQ(observableState(), before);
     EXPECT_EQ(gl().getError(), static_cast<GLenum>(GL_NO_ERROR));
 
@@ -154,6 +149,45 @@ TEST(Window, EveryDeviceClearsItsCanvasAndPresentsItUnchanged) {
     gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
     gl().readPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown);
     expectColour(shown, "window centre");
+  }
+}
+
+// The layer is shown from edge to edge: the picture's last columns and top
+// rows reach the letterbox's edges without darkening, on the smallest and
+// the largest screen.
+TEST(Window, ThePicturesEdgesReachTheLetterboxsEdges) {
+  for (const char* name : {"phone", "retina-tablet"}) {
+    SCOPED_TRACE(name);
+    const DeviceProfile& device = *DeviceProfile::find(name);
+    std::unique_ptr<Window> window = openWindow(device);
+    ASSERT_NE(window, nullptr);
+    createLayer(*window);
+    gl().clearColor(0, 0, 0, 1);
+    gl().clear(GL_COLOR_BUFFER_BIT);
+    // A band of eight device pixels along the right edge and along the top.
+    const int band = 8;
+    gl().enable(GL_SCISSOR_TEST);
+    gl().clearColor(kRed / 255.0f, kGreen / 255.0f, kBlue / 255.0f, 1.0f);
+    gl().scissor(device.width - band, 0, band, device.height);
+    gl().clear(GL_COLOR_BUFFER_BIT);
+    gl().scissor(0, device.height - band, device.width, band);
+    gl().clear(GL_COLOR_BUFFER_BIT);
+    gl().disable(GL_SCISSOR_TEST);
+    window->present();
+
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    const Letterbox box({device.width, device.height}, {width, height});
+    gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    std::uint8_t right[4] = {};
+    std::uint8_t top[4] = {};
+    gl().readPixels(box.x() + box.width() - 1, box.bottom() + box.height() / 2, 1, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, right);
+    gl().readPixels(box.x() + box.width() / 2, box.bottom() + box.height() - 1, 1, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, top);
+    expectColour(right, "right edge");
+    expectColour(top, "top edge");
   }
 }
 

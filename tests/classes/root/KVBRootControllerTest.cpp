@@ -12,6 +12,7 @@
 #include "classes/play/GameController.h"
 #include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/resources/ResourcePacks.h"
 #include "classes/root/LoadingController.h"
 #include "classes/services/BannerFeedParameters.h"
 #include "classes/widgets/ElementTree.h"
@@ -121,6 +122,22 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
   EXPECT_EQ(running.root().getChild(ROOT_CHILD_STARTUP), nullptr);
   EXPECT_NE(running.root().loadingController(), nullptr);
   EXPECT_EQ(KVBPreferences::getGameSessionsCount(), 1);
+}
+
+// What start-up decodes ahead, before the launch has set the device flags,
+// is what the launch then loads for the first frame, on every screen.
+TEST_F(KVBRootControllerTest, TheStartUpPicturesDecodedAheadAreTheOnesTheLaunchLoads) {
+  for (const DeviceProfile& device : DeviceProfile::all()) {
+    LaunchedGame& running = launch({}, device.name.data());
+    ASSERT_TRUE(running.ready()) << running.error();
+    std::vector<std::string> loaded;
+    for (const int* id = KVBResourceMgr::handleRetinaPack(ResourcePacks::startup());
+         *id != RESOURCE_PACK_END; ++id) {
+      const char* file = KVBResourceMgr::resourceTable()[static_cast<std::size_t>(*id)].path;
+      loaded.push_back(ResourceMgr::fullPathFromRelativePath(file).value_or(""));
+    }
+    EXPECT_EQ(KVBResourceMgr::startupPictureFiles(device), loaded) << device.name;
+  }
 }
 
 // Each screen change frees the packs of the screen that goes and loads those

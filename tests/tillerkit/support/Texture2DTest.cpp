@@ -169,6 +169,27 @@ TEST_F(Texture2DTest, PicturesTakeTheDefaultAlphaFormatAndMasksA8) {
   EXPECT_FALSE(Texture2D::createWithImage(nullptr));
 }
 
+TEST_F(Texture2DTest, ATakenPictureGivesTheCopiedOnesTextureAndASharedOneIsCopied) {
+  for (ImageAlpha alpha : {ImageAlpha::Last, ImageAlpha::PremultipliedLast, ImageAlpha::Only}) {
+    Ref<Texture2D> copied =
+        Texture2D::createWithImage(makeImage(5000, 6, alpha), PIXEL_FORMAT_RGB565);
+    Ref<Texture2D> taken =
+        Texture2D::createTakingImage(makeImage(5000, 6, alpha), PIXEL_FORMAT_RGB565);
+    ASSERT_TRUE(copied && taken);
+    EXPECT_EQ(taken->pixelFormat(), copied->pixelFormat());
+    EXPECT_EQ(taken->width(), copied->width());
+    EXPECT_EQ(taken->contentSize(), copied->contentSize());
+    EXPECT_EQ(taken->inMemorySize(), copied->inMemorySize());
+    EXPECT_EQ(taken->hasPremultipliedAlpha(), copied->hasPremultipliedAlpha());
+  }
+  Ref<PlatformImage> shared = makeImage(4, 4, ImageAlpha::Last);
+  EXPECT_TRUE(Texture2D::createTakingImage(shared, PIXEL_FORMAT_RGBA8888));
+  EXPECT_TRUE(shared->hasBitmap());
+  EXPECT_FALSE(
+      Texture2D::createTakingImage(makeImage(0, 0, ImageAlpha::Last), PIXEL_FORMAT_RGBA8888));
+  EXPECT_FALSE(Texture2D::createTakingImage(nullptr, PIXEL_FORMAT_RGBA8888));
+}
+
 TEST_F(Texture2DTest, AtlasQuadsStoreRectanglesTexelsAndOffsets) {
   Ref<Texture2D> texture = makeTexture(PIXEL_FORMAT_RGBA8888, 64, 32);
   texture->setQuadsCapacity(2);

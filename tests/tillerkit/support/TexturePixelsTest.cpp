@@ -51,8 +51,14 @@ TEST(TexturePixels, PicturesArePremultipliedAsTheirAlphaSays) {
   RgbaImage bitmap(1, 1);
   const std::uint8_t pixel[] = {200, 100, 50, 128};
   std::copy(pixel, pixel + 4, bitmap.pixels.begin());
+  // Copied or converted where they are, the pixels come out alike; taken,
+  // the picture is left without pixels.
   const auto premultiplied = [&](ImageAlpha alpha) {
-    return premultipliedPixels(PlatformImage(bitmap, alpha));
+    const std::vector<std::uint8_t> copied = premultipliedPixels(PlatformImage(bitmap, alpha));
+    PlatformImage taken(bitmap, alpha);
+    EXPECT_EQ(takePremultipliedPixels(taken), copied);
+    EXPECT_FALSE(taken.hasBitmap());
+    return copied;
   };
   EXPECT_EQ(premultiplied(ImageAlpha::Last), (std::vector<std::uint8_t>{100, 50, 25, 128}));
   EXPECT_EQ(premultiplied(ImageAlpha::PremultipliedLast),

@@ -54,18 +54,12 @@ void GLCanvas::hide() {
 
 bool GLCanvas::createFramebuffer() {
   gl().genFramebuffersOES(1, &viewFramebuffer_);
-  gl().genRenderbuffersOES(1, &viewRenderbuffer_);
   gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, viewFramebuffer_);
-  gl().bindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer_);
   if (context_ != nullptr) {
-    context_->allocateLayerStorage();
+    context_->attachLayer();
+    backingWidth_ = context_->device().width;
+    backingHeight_ = context_->device().height;
   }
-  gl().framebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
-                                  viewRenderbuffer_);
-  gl().getRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES,
-                                     &backingWidth_);
-  gl().getRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES,
-                                     &backingHeight_);
   if (gl().checkFramebufferStatusOES(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES) {
     return false;
   }
@@ -93,10 +87,6 @@ void GLCanvas::destroyFramebuffer() {
     gl().deleteFramebuffersOES(1, &viewFramebuffer_);
     viewFramebuffer_ = 0;
   }
-  if (viewRenderbuffer_ != 0) {
-    gl().deleteRenderbuffersOES(1, &viewRenderbuffer_);
-    viewRenderbuffer_ = 0;
-  }
   if (depthRenderbuffer_ != 0) {
     gl().deleteRenderbuffersOES(1, &depthRenderbuffer_);
     depthRenderbuffer_ = 0;
@@ -111,8 +101,7 @@ void GLCanvas::swapBuffers() {
   if (overlay_ != nullptr) {
     overlay_->drawOverCanvas();
   }
-  gl().bindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer_);
-  context_->present(viewFramebuffer_);
+  context_->present();
 }
 
 // --- Frame-rate meter -----------------------------------------------------------------

@@ -14,8 +14,8 @@ class FontGeneric;
 class Text;
 class Window;
 
-// The one surface the program draws into: the window's layer, with a colour
-// renderbuffer in a framebuffer, the top-down orthographic projection every
+// The one surface the program draws into: the window's layer as the colour
+// buffer of a framebuffer, the top-down orthographic projection every
 // drawing call assumes ((0, 0) at the top left, y growing downwards, one unit
 // per drawing unit of the game screen), frame presentation, the optional
 // frame-rate meter, and the hand-over of the window's touches to its touch
@@ -52,7 +52,6 @@ public:
   int backingWidth() const { return backingWidth_; }
   int backingHeight() const { return backingHeight_; }
   GLuint viewFramebuffer() const { return viewFramebuffer_; }
-  GLuint viewRenderbuffer() const { return viewRenderbuffer_; }
   float contentScaleFactor() const { return contentScaleFactor_; }
   void setContentScaleFactor(float scale) { contentScaleFactor_ = scale; }
 
@@ -100,7 +99,6 @@ private:
   Rectangle frame_;
   int backingWidth_ = 0;
   int backingHeight_ = 0;
-  GLuint viewRenderbuffer_ = 0;
   GLuint viewFramebuffer_ = 0;
   GLuint depthRenderbuffer_ = 0;
   Ref<FontGeneric> fpsFont_;

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "platform/gl/GLBackend.h"
+#include "platform/gl/NpotTextures.h"
 #include "tillerkit/app/RootController.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -16,23 +16,11 @@
 
 namespace {
 
-// Whether the context takes textures of any size (a capture the size of a
-// 1536 x 2048 screen then needs 6 MiB instead of 8 MiB).
-bool hasNonPowerOfTwoTextures() {
-  const GLubyte* list = gl().getString(GL_EXTENSIONS);
-  if (list == nullptr) return false;
-  const std::string extensions = std::string(" ") + reinterpret_cast<const char*>(list) + " ";
-  for (const char* name : {" GL_OES_texture_npot ", " GL_ARB_texture_non_power_of_two "}) {
-    if (extensions.find(name) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // The size of the screen textures: the screen's own where the context allows
 // it, else the smallest square of 512 or 1024 (twice that on retina screens)
 // that holds the screen's height.
 TextureSize screenImageSize() {
-  if (hasNonPowerOfTwoTextures()) return {REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT};
+  if (contextTakesTexturesOfAnySize()) return {REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT};
   const int small = IS_RETINA ? 1024 : 512;
   const float side = REAL_SCREEN_HEIGHT > static_cast<float>(small) ? small * 2 : small;
   return {side, side};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/Log.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -16,6 +17,7 @@
 #include "tillerkit/core/Strings.h"
 #include "tillerkit/support/ImageDecoder.h"
 #include "tillerkit/support/PQCombineAlpha.h"
+#include "tillerkit/support/PicturesAhead.h"
 #include "tillerkit/support/RawTextureFile.h"
 #include "tillerkit/support/Texture2D.h"
 
@@ -95,8 +97,11 @@ Ref<Texture2D> textureFromPictureFile(const std::string& path, int pixelFormat) 
   if (!full) {
     return nullptr;
   }
-  Ref<PlatformImage> image = decodeImageFile(*full);
-  return image ? Texture2D::createWithImage(image.get(), pixelFormat) : nullptr;
+  Ref<PlatformImage> image = PicturesAhead::take(*full);
+  if (!image) {
+    image = decodeImageFile(*full);
+  }
+  return image ? Texture2D::createTakingImage(std::move(image), pixelFormat) : nullptr;
 }
 
 // Sets the class-wide filter for the next texture: "filter" 1 linear, any
@@ -271,7 +276,7 @@ Ref<Texture2D> ResourceMgr::loadJPEGWithAlpha(const std::string& path, int pixel
   }
   const RGBAColor black{0, 0, 0, 1};
   Ref<PlatformImage> combined = pq_combineWithAlphaImageBackgroundColor(*colour, alpha.get(), &black);
-  return combined ? Texture2D::createWithImage(combined.get(), pixelFormat) : nullptr;
+  return combined ? Texture2D::createTakingImage(std::move(combined), pixelFormat) : nullptr;
 }
 
 void ResourceMgr::setQuadsInfo(Texture2D* texture, XMLNode* info) {

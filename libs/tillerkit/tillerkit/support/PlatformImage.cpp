@@ -12,3 +12,5 @@ PlatformImage::PlatformImage(RgbaImage bitmap, ImageAlpha alpha)
     bitmap_ = RgbaImage();
   }
 }
+
+RgbaImage PlatformImage::takeBitmap() { return std::exchange(bitmap_, RgbaImage()); }

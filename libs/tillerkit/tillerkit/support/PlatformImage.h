@@ -28,6 +28,9 @@ class PlatformImage : public Object {
   // False for a picture without pixels (zero width or height).
   bool hasBitmap() const { return !bitmap_.empty(); }
   bool hasPremultipliedAlpha() const { return alpha_ == ImageAlpha::PremultipliedLast; }
+  // Hands the pixels over and leaves the picture without any: for its only
+  // holder, which then needs no copy of them.
+  RgbaImage takeBitmap();
 
  private:
   RgbaImage bitmap_;

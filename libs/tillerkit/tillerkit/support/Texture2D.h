@@ -78,6 +78,11 @@ class Texture2D : public Object {
   // use this: they run on the loading thread and the main thread at once, and
   // the class-wide format is for neither of them.
   static Ref<Texture2D> createWithImage(const PlatformImage* image, int pixelFormat);
+  // The same for a picture the caller holds alone (one just decoded): its
+  // pixels are premultiplied where they are and kept, not copied, and the
+  // picture is left without pixels. A picture someone else holds too is
+  // copied as createWithImage does.
+  static Ref<Texture2D> createTakingImage(Ref<PlatformImage> image, int pixelFormat);
   // A texture from a PVR container file (legacy 52-byte header, PVRTC 2 or 4
   // bits per pixel), uploaded at once. Null when the file cannot be read or
   // is not such a file; reported and nameless where GL has no PVRTC.
@@ -195,6 +200,11 @@ class Texture2D : public Object {
   TexParams texParams_;
 
  private:
+  // A texture of width x height premultiplied pixels in a format fit for
+  // them, halved until it fits; `fromPremultipliedPicture` says whether the
+  // picture's own colours were already premultiplied.
+  static Ref<Texture2D> fromPremultiplied(std::vector<std::uint8_t> pixels, int width, int height,
+                                          bool fromPremultipliedPicture, int format);
   void upload();
 };
 

@@ -13,9 +13,18 @@ namespace {
 constexpr int kMaxImageSide = 4096;
 
 // Pictures are 8 bits per component, so every picture with colours takes the
-// format asked for; alpha masks become A8.
-int pixelFormatFor(const PlatformImage& image, int colourFormat) {
-  return image.alpha() == ImageAlpha::Only ? PIXEL_FORMAT_A8 : colourFormat;
+// format asked for; alpha masks become A8. -1 (reported for a format that
+// cannot be made from pictures) when no texture is to be made.
+int pictureFormat(const PlatformImage* image, int colourFormat) {
+  if (image == nullptr || !image->hasBitmap()) {
+    return -1;
+  }
+  const int format = image->alpha() == ImageAlpha::Only ? PIXEL_FORMAT_A8 : colourFormat;
+  if (Texture2D::bytesPerPixel(format) == 0) {
+    reportAssertion("Assert");  // compressed or unknown formats are not made from pictures
+    return -1;
+  }
+  return format;
 }
 
 }  // namespace
@@ -25,18 +34,34 @@ Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image) {
 }
 
 Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image, int pixelFormat) {
-  if (image == nullptr || !image->hasBitmap()) {
+  const int format = pictureFormat(image, pixelFormat);
+  if (format < 0) {
     return nullptr;
   }
-  const int format = pixelFormatFor(*image, pixelFormat);
-  if (bytesPerPixel(format) == 0) {
-    reportAssertion("Assert");  // compressed or unknown formats are not made from pictures
+  return fromPremultiplied(premultipliedPixels(*image), image->width(), image->height(),
+                           image->hasPremultipliedAlpha(), format);
+}
+
+Ref<Texture2D> Texture2D::createTakingImage(Ref<PlatformImage> image, int pixelFormat) {
+  if (image && image->retainCount() > 1) {
+    return createWithImage(image.get(), pixelFormat);
+  }
+  const int format = pictureFormat(image.get(), pixelFormat);
+  if (format < 0) {
     return nullptr;
   }
-  int width = image->width();
-  int height = image->height();
+  const int width = image->width();
+  const int height = image->height();
+  const bool premultiplied = image->hasPremultipliedAlpha();
+  return fromPremultiplied(takePremultipliedPixels(*image), width, height, premultiplied, format);
+}
+
+Ref<Texture2D> Texture2D::fromPremultiplied(std::vector<std::uint8_t> pixels, int pictureWidth,
+                                            int pictureHeight, bool fromPremultipliedPicture,
+                                            int format) {
+  int width = pictureWidth;
+  int height = pictureHeight;
   double scale = 1;
-  std::vector<std::uint8_t> pixels = premultipliedPixels(*image);
   while (width > kMaxImageSide || height > kMaxImageSide) {
     pixels = halvePixels(pixels, width, height);
     width /= 2;
@@ -44,14 +69,14 @@ Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image, int pixelF
     scale *= 0.5;
   }
   Ref<Texture2D> texture(new Texture2D());
-  texture->size_ = TextureSize{image->width() * scale, image->height() * scale};
+  texture->size_ = TextureSize{pictureWidth * scale, pictureHeight * scale};
   texture->width_ = width;
   texture->height_ = height;
   texture->format_ = format;
   // A picture thin enough to halve down to nothing keeps zero coordinates.
   texture->maxS_ = width > 0 ? static_cast<float>(texture->size_.width / width) : 0.0f;
   texture->maxT_ = height > 0 ? static_cast<float>(texture->size_.height / height) : 0.0f;
-  texture->hasPremultipliedAlpha_ = image->hasPremultipliedAlpha();
+  texture->hasPremultipliedAlpha_ = fromPremultipliedPicture;
   texture->data_ = convertPixels(std::move(pixels), format);
   texture->calculateForQuickDrawing();
   return texture;

@@ -27,7 +27,9 @@ std::uint16_t packPixel(const std::uint8_t* p, int pixelFormat) {
 void premultiplyPixel(const std::uint8_t* in, ImageAlpha alpha, std::uint8_t* out) {
   switch (alpha) {
     case ImageAlpha::None:
-      std::memcpy(out, in, 3);
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
       out[3] = 255;
       return;
     case ImageAlpha::Last:
@@ -36,9 +38,7 @@ void premultiplyPixel(const std::uint8_t* in, ImageAlpha alpha, std::uint8_t* ou
       }
       out[3] = in[3];
       return;
-    case ImageAlpha::PremultipliedLast:
-      std::memcpy(out, in, 4);
-      return;
+    case ImageAlpha::PremultipliedLast: std::memmove(out, in, 4); return;
     case ImageAlpha::Only:
       out[0] = out[1] = out[2] = 0;
       out[3] = in[3];
@@ -65,6 +65,16 @@ std::vector<std::uint8_t> premultipliedPixels(const PlatformImage& image) {
     premultiplyPixel(&in[i], image.alpha(), &out[i]);
   }
   return out;
+}
+
+std::vector<std::uint8_t> takePremultipliedPixels(PlatformImage& image) {
+  const ImageAlpha alpha = image.alpha();
+  std::vector<std::uint8_t> pixels = image.takeBitmap().pixels;
+  if (alpha == ImageAlpha::PremultipliedLast) return pixels;
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    premultiplyPixel(&pixels[i], alpha, &pixels[i]);
+  }
+  return pixels;
 }
 
 std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int width,

@@ -19,8 +19,12 @@ std::uint16_t packRGB5A1(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::ui
 // a cleared premultiplied buffer gives them: opaque pictures get alpha 255,
 // alpha masks black colours.
 std::vector<std::uint8_t> premultipliedPixels(const PlatformImage& image);
+// The same, premultiplied where they are: the picture's pixels are taken and
+// it is left without any. For the picture's only holder: no second buffer.
+std::vector<std::uint8_t> takePremultipliedPixels(PlatformImage& image);
 // The same for one pixel: the four bytes at `in`, read as `alpha` says,
-// written premultiplied to `out`.
+// written premultiplied to `out` (which may be `in`: the pixel is converted
+// where it is).
 void premultiplyPixel(const std::uint8_t* in, ImageAlpha alpha, std::uint8_t* out);
 
 // Half the size in each direction (integer division), each pixel the rounded
