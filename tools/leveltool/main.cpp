@@ -36,8 +36,8 @@
 //     writes its hint file into DIR (content/hints; the tall screen's into
 //     DIR/5, the tablet's into DIR/tablet) once its replay wins with every
 //     star; a solution that does not win there is shifted, then searched
-//     again on the device. On a tablet, when no play wins with every star,
-//     the win with the most stars met is the hint, and the box's record
+//     again on the device (planned tries, then a random player's). On a tablet, when no play wins
+//     with every star, the win with the most stars met is the hint, and the box's record
 //     solutions/B-hints.txt says how many it wins. A level left without a
 //     hint loses its old file.
 //
