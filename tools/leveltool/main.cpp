@@ -20,6 +20,11 @@
 //     solution the keep rules refuse is generated again (from at most --seeds
 //     seeds, 600 by default); run
 //     check --write and hide after it.
+//   gulpo-leveltool repair BOX --tablets --level L [--folder DIR] [--resources DIR]
+//     moves level L's objects a little (one at a time, nearest moves first)
+//     until it can be won on both tablets as well as with every star on the
+//     phones, by the keep rules, and writes it with its phone solution; record
+//     its hints and run check --write after it.
 //   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
 //     puts the box's levels back in order of rising difficulty by their
 //     recorded metrics (teaching levels first), moving each level's file,
@@ -54,6 +59,7 @@
 #include "FileText.h"
 #include "HintRecorder.h"
 #include "SolutionRepair.h"
+#include "TabletRepair.h"
 
 namespace {
 
@@ -67,6 +73,7 @@ struct Arguments {
   int level = 0;
   int seeds = 0;  // 0: the mode's own number
   bool write = false;
+  bool tablets = false;
   std::string folder = LEVELTOOL_LEVELS;
   std::string hints = LEVELTOOL_HINTS;
   std::string device;
@@ -82,6 +89,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
     const bool hasValue = i + 1 < argc;
     if (option == "--write") {
       arguments.write = true;
+    } else if (option == "--tablets") {
+      arguments.tablets = true;
     } else if (option == "--seed" && hasValue) {
       arguments.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (option == "--seeds" && hasValue) {
@@ -189,6 +198,19 @@ int hints(const Arguments& arguments) {
   return missing == 0 ? 0 : 1;
 }
 
+// The game is launched for one device at a time, by the repair itself.
+int repairForTablets(const Arguments& arguments) {
+  if (arguments.level == 0) {
+    std::cerr << "repair --tablets takes one level (--level L)\n";
+    return 2;
+  }
+  bool found = false;
+  const bool written = TabletRepair(arguments.resources, std::cout, arguments.box == kLastBox)
+                           .repairLevel(arguments.box, arguments.level, arguments.folder, found);
+  if (found && !written) std::cerr << "cannot write into " << arguments.folder << "\n";
+  return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +221,8 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool repair BOX --tablets --level L [--folder DIR] "
+                 "[--resources DIR]\n"
                  "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n"
                  "       gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] "
@@ -206,6 +230,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (arguments.mode == "hints") return hints(arguments);
+  if (arguments.mode == "repair" && arguments.tablets) return repairForTablets(arguments);
   LevelPlayer player(arguments.resources);
   if (!player.ready()) {
     std::cerr << "cannot launch the game headless: " << player.error() << "\n";
