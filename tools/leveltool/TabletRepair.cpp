@@ -57,7 +57,8 @@ std::vector<TabletRepair::Move> TabletRepair::moves(const std::string& text) {
   const std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return found;
   const auto keep = [&](const LevelLayout& moved, std::string what, float size) {
-    if (moved.geometryFault().empty()) found.push_back({moved.text(), std::move(what), size, {}});
+    if (moved.geometryFault().empty())
+      found.push_back({moved.textOver(text), std::move(what), size, {}});
   };
   for (size_t i = 0; i < layout->pieces.size(); ++i) {
     const LevelLayout::Piece& piece = layout->pieces[i];
