@@ -462,6 +462,8 @@ void CrossPromoKvb3View::addNotifyPopupTextBox() {
   Ref<Text> days = popupText(
       "ntextBox", daysText(dayBeforeRelease(), STRING_DAYS, STRING_ONE_DAY, STRING_OUT_NOW),
       known ? QUAD_DAYS_TEXT_ALONE : QUAD_DAYS_TEXT, RGBAColor{1, 1, 1, kTextAlpha}, false);
+  // White letters at 85 % on the ribbon (the small font's own ink is dark).
+  days->lettersInColour = true;
   popup->addChild(days.get());
   effectChangeTextForElementOutBt(days.get(), nullptr, false);
   if (!known) {
