@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "classes/play/promo/PromoFrame.h"
 #include "classes/widgets/GameStrings.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/Image.h"
@@ -95,7 +96,7 @@ Ref<BaseElement> dottedPath() {
   for (int i = 0; i < static_cast<int>(std::size(PATH)); ++i) {
     const bool big = i == 0 || i == 3 || i == 6 || i == 14 || i == 19;
     Ref<Image> dot = picture(big ? QUAD_BIG_DOT : QUAD_SMALL_DOT, BLENDING_ADDITIVE);
-    dot->setPosition(Vector{factor * PATH[i].x, factor * (PATH[i].y + 50)});
+    dot->setPosition(PromoFrame::toScreen(Vector{factor * PATH[i].x, factor * (PATH[i].y + 50)}));
     dot->setScale(0);
     Ref<Timeline> show = Timeline::createWithMaxKeyFramesOnTrack(3);
     show->addKeyFrame(KeyFrame::makeScale(0, 0, 0, I));
@@ -127,7 +128,7 @@ Ref<Timeline> fade(std::initializer_list<FadeRow> rows, bool withScale) {
 }  // namespace
 
 Vector MagicWandAnimController::home() {
-  return isRetinaTablet() ? Vector{638, 388} : Vector{319, 194};
+  return isRetinaTablet() ? Vector{638, 388} : PromoFrame::toScreen(Vector{319, 194});
 }
 
 Ref<MagicWandAnimController> MagicWandAnimController::createPointingAt(Vector creature) {
@@ -169,7 +170,7 @@ Ref<MagicWandAnimController> MagicWandAnimController::createPointingAt(Vector cr
   caption->setScale(0.5f);
   caption->color = white(0);
   caption->blendingMode = BLENDING_ADDITIVE;
-  caption->setPosition(Vector{arrow->x, arrow->y + 50});
+  caption->setPosition(Vector{arrow->x, arrow->y + PromoFrame::toScreen(50)});
   Ref<Timeline> captionIn = fade({{0, I, 0, 0}, {3.5f, L, 0, 0}, {0.1f, L, 0, 0.85f}}, false);
   caption->playTimeline(caption->addTimeline(captionIn.get()));
   wand->addChild(caption.get());
