@@ -1,5 +1,6 @@
 #include "classes/play/promo/MagicWandAnimController.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
@@ -170,7 +171,11 @@ Ref<MagicWandAnimController> MagicWandAnimController::createPointingAt(Vector cr
   caption->setScale(0.5f);
   caption->color = white(0);
   caption->blendingMode = BLENDING_ADDITIVE;
-  caption->setPosition(Vector{arrow->x, arrow->y + PromoFrame::toScreen(50)});
+  // The arrow ends where its caption, centred under that end, still lies on
+  // the screen: Gulpo's picture is tall enough to push the end past the edge.
+  const float end = std::min(arrow->x, SCREEN_WIDTH - caption->width * caption->scaleX / 2);
+  arrow->x = end;
+  caption->setPosition(Vector{end, arrow->y + PromoFrame::toScreen(50)});
   Ref<Timeline> captionIn = fade({{0, I, 0, 0}, {3.5f, L, 0, 0}, {0.1f, L, 0, 0.85f}}, false);
   caption->playTimeline(caption->addTimeline(captionIn.get()));
   wand->addChild(caption.get());

@@ -336,6 +336,18 @@ protected:
     EXPECT_TRUE(onTheScreen(at)) << element->name << " at " << at.x << ", " << at.y;
   }
 
+  // The element's drawn rectangle, at its scale, lies within the screen.
+  static void expectWhollyOnTheScreen(const BaseElement* element) {
+    ASSERT_NE(element, nullptr);
+    const Vector centre = drawnCentre(element);
+    const float halfWidth = element->width * std::abs(element->scaleX) / 2;
+    const float halfHeight = element->height * std::abs(element->scaleY) / 2;
+    EXPECT_TRUE(centre.x - halfWidth >= 0 && centre.x + halfWidth <= SCREEN_WIDTH &&
+                centre.y - halfHeight >= 0 && centre.y + halfHeight <= SCREEN_HEIGHT)
+        << element->name << " from " << centre.x - halfWidth << ", " << centre.y - halfHeight
+        << " to " << centre.x + halfWidth << ", " << centre.y + halfHeight;
+  }
+
   void teaserOn(const char* device) {
     GameController& level = open(record({}), 3, 4, device);
     CrossPromoKvb3View* promo = level.crossPromo();
@@ -370,6 +382,9 @@ protected:
     ASSERT_TRUE(scene != nullptr && promo->_wand != nullptr && promo->_controller);
     EXPECT_TRUE(onTheScreen(drawnCentre(scene->getChildWithName("support"))));
     expectDrawnOnTheScreen(promo->_wand->_wand, scenePicture);
+    for (const char* pointer : {"wand_arrow", "arrow_text"}) {
+      expectWhollyOnTheScreen(promo->_wand->getChildWithName(pointer));
+    }
 
     // The wand, dragged from where it is drawn onto Gulpo.
     const Vector grab = drawnCentre(promo->_wand->_wand);
