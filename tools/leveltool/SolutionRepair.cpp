@@ -34,7 +34,7 @@ std::string onScreen(const std::string& text) {
     piece.y += dy;
     moved = true;
   }
-  return moved ? layout->text() : text;
+  return moved ? layout->textOver(text) : text;
 }
 
 int starsOf(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "BoxGenerator.h"
+#include "BoxOrder.h"
 #include "FileText.h"
 #include "KeepRules.h"
 #include "LevelLayout.h"
@@ -56,7 +57,8 @@ std::vector<TabletRepair::Move> TabletRepair::moves(const std::string& text) {
   const std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return found;
   const auto keep = [&](const LevelLayout& moved, std::string what, float size) {
-    if (moved.geometryFault().empty()) found.push_back({moved.text(), std::move(what), size, {}});
+    if (moved.geometryFault().empty())
+      found.push_back({moved.textOver(text), std::move(what), size, {}});
   };
   for (size_t i = 0; i < layout->pieces.size(); ++i) {
     const LevelLayout::Piece& piece = layout->pieces[i];
@@ -117,8 +119,15 @@ std::optional<TabletRepair::Move> TabletRepair::chosen(int box, int level,
   const KeepRules::Options options = BoxGenerator::rulesFor(box, level, hardest_);
   for (const Move& move : batch) {
     const KeepRules::Verdict verdict = rules.judge(move.text, move.actions, options);
-    if (verdict.kept) return move;
-    log_ << "  " << move.what << ": refused, " << verdict.reason << "\n";
+    if (!verdict.kept) {
+      log_ << "  " << move.what << ": refused, " << verdict.reason << "\n";
+    } else if (!BoxOrder::keepsPlace(metrics_, BoxOrder::teachingLevels(box), level,
+                                     verdict.metrics)) {
+      log_ << "  " << move.what << ": out of its place in the order, " << verdict.metrics.text()
+           << "\n";
+    } else {
+      return move;
+    }
   }
   return std::nullopt;
 }
@@ -134,6 +143,7 @@ bool TabletRepair::repairLevel(int box, int level, const std::string& folder, bo
   const auto solution = solutions.find(level);
   if (solution == solutions.end()) return false;
   const std::vector<LevelAction> recorded = solution->second;
+  metrics_ = BoxOrder::readMetrics(readFile(levels / "solutions" / SolutionFile::metricsName(box)));
   const std::vector<Move> all = moves(readFile(file));
   log_ << file.filename().string() << ": " << all.size() << " moves\n";
   size_t next = 0;

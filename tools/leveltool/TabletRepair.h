@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "HintRecorder.h"
 #include "LevelAction.h"
+#include "LevelMetrics.h"
 
 // Moves a level's objects a little so that the level can be won on both
 // tablets as well. A tablet plays the phone's level file at twice (the
@@ -16,10 +18,10 @@
 // object at a time is moved by a few units or turned by a few degrees,
 // nearest moves first, until the moved level is won on both tablets (any
 // number of stars), with every star on the phone (by its solution, its
-// timing shifted a little at most), the retina phone and the tall phone, and
-// passes the keep rules; hidden drawings and teaching signs stay where they
-// are. The game is launched for one device at a time, so the moves are
-// judged in batches, one device after the other.
+// timing shifted a little at most), the retina phone and the tall phone,
+// passes the keep rules and keeps its place in the box's order of
+// difficulty; hidden drawings and teaching signs stay where they are. The game is launched for one
+// device at a time, so the moves are judged in batches, one device after the other.
 class TabletRepair {
 public:
   // A move shifts an object by up to kReach units either way in steps of
@@ -63,6 +65,7 @@ private:
   std::optional<Move> chosen(int box, int level, std::vector<Move> batch);
 
   std::string resources_;
+  std::map<int, LevelMetrics> metrics_;  // of the box's levels, as recorded
   std::ostream& log_;
   bool hardest_;
 };

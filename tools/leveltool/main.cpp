@@ -16,7 +16,8 @@
 //     searches again the solution of every level of the box that its recorded
 //     solution no longer wins with every star, that the keep rules refuse, or
 //     that has an object in the top bar or a gap whose mouse reaches off the
-//     screen (moved down or in first); a level whose new
+//     screen (moved down or in first: only the moved values change in the
+//     file, in place); a level whose new
 //     solution the keep rules refuse is generated again (from at most --seeds
 //     seeds, 600 by default); run
 //     check --write and hide after it.
@@ -47,12 +48,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BoxCheck.h"
 #include "BoxGenerator.h"
 #include "BoxOrder.h"
 #include "DrawingPlacer.h"
@@ -145,30 +145,12 @@ int generate(LevelPlayer& player, const Arguments& arguments) {
 }
 
 int check(LevelPlayer& player, const Arguments& arguments) {
-  const std::filesystem::path folder(arguments.folder);
-  std::vector<std::string> errors;
-  const auto solutions = SolutionFile::readSolutions(
-      readFile(folder / "solutions" / SolutionFile::solutionsName(arguments.box)), errors);
-  for (const std::string& error : errors) std::cout << "unreadable solution " << error << "\n";
-  KeepRules rules(player);
-  std::vector<SolutionFile::Entry> entries;
-  int refused = static_cast<int>(errors.size());
-  for (const auto& [level, actions] : solutions) {
-    const std::string name = std::to_string(arguments.box) + "_" + std::to_string(level) + ".xml";
-    const KeepRules::Verdict verdict =
-        rules.judge(readFile(folder / name), actions,
-                    BoxGenerator::rulesFor(arguments.box, level, arguments.box == kLastBox));
-    const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
-    std::cout << name << " " << outcome << " " << verdict.metrics.text() << "\n";
-    refused += verdict.kept ? 0 : 1;
-    entries.push_back(
-        {level, actions, verdict.metrics.text() + (verdict.kept ? "" : " " + outcome)});
+  BoxCheck box(player, std::cout, arguments.box == kLastBox);
+  const BoxCheck::Outcome outcome = box.check(arguments.box, arguments.folder, arguments.write);
+  if (outcome == BoxCheck::Outcome::Unwritten) {
+    std::cerr << "cannot write into " << arguments.folder << "\n";
   }
-  if (arguments.write) {
-    std::ofstream(folder / "solutions" / SolutionFile::metricsName(arguments.box))
-        << SolutionFile::metricsText(arguments.box, entries);
-  }
-  return refused == 0 ? 0 : 1;
+  return outcome == BoxCheck::Outcome::Kept ? 0 : 1;
 }
 
 // One launch of the game per device, one after the other.
