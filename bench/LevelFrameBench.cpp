@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "bench/support/BenchFolders.h"
 #include "classes/app/KVBApp.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/objects/Pump.h"
@@ -21,7 +22,6 @@
 #include "platform/gl/GLBackend.h"
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
-#include "support/GeneratedFolders.h"
 #include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ResourceMgr.h"
@@ -47,7 +47,7 @@ constexpr int SETTLING_FRAMES = 120;
 class BenchGame : public KVBApp {
 public:
   Ref<ResourceMgr> createResourceMgr() override {
-    ResourceMgr::setResourceFolder(generatedResourceFolder());
+    ResourceMgr::setResourceFolder(BenchFolders::resources());
     return KVBApp::createResourceMgr();
   }
 };

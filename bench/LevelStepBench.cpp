@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/BenchFolders.h"
 #include "classes/app/GameSoundApp.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/objects/Pump.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/GameRoot.h"
-#include "support/GeneratedFolders.h"
 #include "tillerkit/app/LaunchedApp.h"
 #include "tillerkit/base/XMLDocument.h"
 
@@ -46,7 +46,7 @@ public:
 
 void BM_LevelStep(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  ResourceMgr::setResourceFolder(generatedResourceFolder());
+  ResourceMgr::setResourceFolder(BenchFolders::resources());
   LaunchedApp app("phone", create<GameSoundApp>());
   if (!app.ready()) {
     state.SkipWithError(app.error().c_str());

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolders.h"
 #include "tillerkit/media/AudioStream.h"
 #include "tillerkit/media/LoopbackAudio.h"
 #include "tillerkit/media/MusicPlayer.h"
@@ -16,12 +16,9 @@
 
 namespace {
 
-// A sample file the build generates for the tests: beside the game, one
-// folder up from here.
+// A sample file the build generates for the tests.
 std::string generatedResource(const std::string& name) {
-  std::error_code ignored;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  return (program.parent_path().parent_path() / "test-resources" / name).string();
+  return BenchFolders::testResources() + "/" + name;
 }
 
 // Times each run of `work` (which handles `secondsPerIteration` of sound)

@@ -61,6 +61,7 @@ int run(const LaunchOptions& options) {
     std::fprintf(stderr, "%s\n", host.launchError().c_str());
     return 1;
   }
+  giveLargeBlocksBackWhenFreed();  // after the driver's own set-up (MemoryPolicy.h)
   if (!options.dataDir.empty()) {
     Paths::setDataDir(options.dataDir);
   }
@@ -84,7 +85,6 @@ int run(const LaunchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  giveLargeBlocksBackWhenFreed();
   const ParsedLaunchOptions parsed =
       parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {

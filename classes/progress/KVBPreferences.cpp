@@ -41,7 +41,11 @@ KVBPreferences::~KVBPreferences() {
   if (sharedInstance() == this) sharedInstance() = nullptr;
 }
 
+// New data is of the current format from the start: its version goes out
+// with the save below (the gift's), so that a run stopped before it saved
+// again does not leave data that the next start takes for older data.
 void KVBPreferences::initialiseFirstRun() {
+  setIntForKey(PREFS_FORMAT_VERSION, "PREFS_VERSION");
   setBooleanForKey(true, "PREFS_MAPS_SWAPPED");
   const std::string version = AppIdentity::current().bundleVersion();
   setStringForKey(version, SavedKeys::APP_VERSION);

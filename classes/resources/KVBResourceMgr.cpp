@@ -33,26 +33,24 @@ std::optional<std::string> descriptionFile(const std::string& file) {
 KVBResourceMgr::KVBResourceMgr() {
   Font::registerResourceLoader();
   OALSound::registerResourceLoader();
-  readDescriptions();
+  const std::span<const ResEntry> table = resourceTable();
+  rows_.assign(table.begin(), table.end());
+  descriptions_.resize(rows_.size());
+  descriptionsRead_.assign(rows_.size(), false);
   setResList(rows_.data(), static_cast<int>(rows_.size()));
 }
 
 KVBResourceMgr::~KVBResourceMgr() { waitForBackgroundLoading(); }
 
-void KVBResourceMgr::readDescriptions() {
-  const std::span<const ResEntry> table = resourceTable();
-  rows_.assign(table.begin(), table.end());
-  descriptions_.assign(rows_.size(), std::string());
-  for (std::size_t id = 0; id < rows_.size(); ++id) {
-    if (!hasDescription(rows_[id])) {
-      continue;
-    }
-    // A missing description leaves the row without one; loading it reports.
-    if (std::optional<std::string> text = descriptionFile(rows_[id].path)) {
-      descriptions_[id] = std::move(*text);
-      rows_[id].info = descriptions_[id].c_str();
-    }
+// A missing description leaves the row without one; loading it reports.
+const char* KVBResourceMgr::resourceDescription(int id) {
+  const auto index = static_cast<std::size_t>(id);
+  std::lock_guard<std::mutex> lock(descriptionsMutex_);
+  if (!descriptionsRead_[index]) {
+    descriptionsRead_[index] = true;
+    if (hasDescription(rows_[index])) descriptions_[index] = descriptionFile(rows_[index].path);
   }
+  return descriptions_[index] ? descriptions_[index]->c_str() : nullptr;
 }
 
 Ref<Object> KVBResourceMgr::getResource(int id) {
@@ -162,7 +160,7 @@ Ref<PlatformImage> KVBResourceMgr::UIImageFromResource(int id) {
     return nullptr;
   }
   const ResEntry& row = resList()[mapped];
-  if (row.info == nullptr || row.path == nullptr) {
+  if (resourceDescription(mapped) == nullptr || row.path == nullptr) {
     reportAssertion();
     return nullptr;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@
 //
 // The table holds file names and kinds; the description of each picture and
 // font (pixel format, file format, atlas quads and offsets, font metrics)
-// is read at construction from the "<file>.info.xml" that the content build
-// writes beside the file, so the content manifest is the only place that
-// says what a picture holds. Set the resource folder before constructing.
+// is read from the "<file>.info.xml" that the content build writes beside
+// the file, so the content manifest is the only place that says what a
+// picture holds. It is read when the resource first loads, not at start:
+// the first frame needs a handful of the hundreds of descriptions. Set the resource folder before
+// constructing.
 //
 // The application makes it through its factory:
 //   Ref<ResourceMgr> GameApp::createResourceMgr() { return create<KVBResourceMgr>(); }
@@ -96,10 +99,14 @@ public:
 private:
   void loadMappedPack(const int* pack, int box);
   Ref<Object> runTimeFont(int requestedId, const Ref<Object>& font);
-  void readDescriptions();
+  const char* resourceDescription(int id) override;
 
   std::vector<ResEntry> rows_;
-  std::vector<std::string> descriptions_;  // by id; rows_ point into it
+  // By id, read when first asked for (none when the row has none or its
+  // file is missing); guarded by descriptionsMutex_.
+  std::vector<std::optional<std::string>> descriptions_;
+  std::vector<bool> descriptionsRead_;
+  std::mutex descriptionsMutex_;
   std::mutex fontsMutex_;
   Ref<FontGeneric> runTimeFonts_[2];  // around fonts 6 and 7
 };

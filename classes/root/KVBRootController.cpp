@@ -125,6 +125,11 @@ void KVBRootController::activate() {
       if (GLCanvas* canvas = Application::sharedCanvas()) canvas->swapBuffers();
     }
   }
+  // The loading starts once the picture is shown: before, it took the
+  // processor from the first frame.
+  if (auto* startup = dynamic_cast<StartupController*>(getChild(ROOT_CHILD_STARTUP))) {
+    startup->startLoading();
+  }
   // From now on screens change through black, the start-up picture's going
   // included: it fades out instead of being cut off.
   setViewTransition(TRANSITION_FADE_BLACK);

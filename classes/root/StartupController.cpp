@@ -24,12 +24,13 @@ StartupController::~StartupController() {
 void StartupController::activate() {
   ViewController::activate();
   addViewWithID(create<StartupView>(), kViewID);
-  loadResources();
+  queueResources();
+  showView(kViewID);
 }
 
 // Retina devices play music from files, so the music pack is loaded only on
 // other screens.
-void StartupController::loadResources() {
+void StartupController::queueResources() {
   if (ResourceMgr* resources = Application::sharedResourceMgr()) {
     resources->setResourcesDelegate(this);
     resources->initLoading();
@@ -39,9 +40,11 @@ void StartupController::loadResources() {
     resources->loadPack(ResourcePacks::menu2());
     resources->loadPack(ResourcePacks::menu3());
     if (!IS_RETINA) resources->loadPack(ResourcePacks::music());
-    resources->startLoading();
   }
-  showView(kViewID);
+}
+
+void StartupController::startLoading() {
+  if (ResourceMgr* resources = Application::sharedResourceMgr()) resources->startLoading();
 }
 
 void StartupController::resourceLoaded(int /*resourceId*/) {}

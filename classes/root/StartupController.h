@@ -12,10 +12,16 @@ public:
   explicit StartupController(ViewController* parent);
   ~StartupController() override;
 
-  // Shows the start-up view and starts loading.
+  // Shows the start-up view and queues what it loads.
   void activate() override;
-  void loadResources();
+  // Starts loading what activate() queued: called once the start-up picture
+  // is on screen, so that the loading does not take the processor from the
+  // first frame.
+  void startLoading();
 
   void resourceLoaded(int resourceId) override;
   void allResourcesLoaded() override;
+
+private:
+  void queueResources();
 };

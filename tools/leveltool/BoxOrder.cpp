@@ -86,6 +86,28 @@ std::vector<int> BoxOrder::order(const std::map<int, LevelMetrics>& metrics, int
   return levels;
 }
 
+int BoxOrder::teachingLevels(int box) {
+  return LayoutProposer::teachingKinds(box) == 0 ? 0 : kTeachingLevels;
+}
+
+std::map<int, LevelMetrics> BoxOrder::readMetrics(const std::string& text) {
+  std::map<int, LevelMetrics> metrics;
+  for (const auto& [level, line] : recordLines(text)) {
+    if (const std::optional<LevelMetrics> read = parseMetrics(line)) metrics[level] = *read;
+  }
+  return metrics;
+}
+
+bool BoxOrder::keepsPlace(std::map<int, LevelMetrics> metrics, int teaching, int level,
+                          const LevelMetrics& changed) {
+  const auto place = [level](const std::vector<int>& levels) {
+    return std::find(levels.begin(), levels.end(), level) - levels.begin();
+  };
+  const auto before = place(order(metrics, teaching));
+  metrics[level] = changed;
+  return place(order(metrics, teaching)) == before;
+}
+
 bool BoxOrder::reorder(int box, const std::string& levels, const std::string& hints) {
   const fs::path folder(levels);
   const fs::path solutionsPath = folder / "solutions" / SolutionFile::solutionsName(box);
@@ -107,7 +129,7 @@ bool BoxOrder::reorder(int box, const std::string& levels, const std::string& hi
     log_ << "the records of box " << box << " do not read\n";
     return false;
   }
-  const int teaching = LayoutProposer::teachingKinds(box) == 0 ? 0 : kTeachingLevels;
+  const int teaching = teachingLevels(box);
   const std::vector<int> order = BoxOrder::order(metrics, teaching);
   std::vector<int> places;
   for (const auto& [level, unused] : metrics) places.push_back(level);

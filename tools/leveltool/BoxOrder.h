@@ -29,6 +29,18 @@ public:
   // present order.
   static std::vector<int> order(const std::map<int, LevelMetrics>& metrics, int teaching);
 
+  // The teaching levels that go first in the box's order.
+  static int teachingLevels(int box);
+
+  // The metrics of a box's metrics record by level; lines that do not read
+  // are left out.
+  static std::map<int, LevelMetrics> readMetrics(const std::string& text);
+
+  // Whether the level, were its metrics `changed`, would keep the place the
+  // order gives it now.
+  static bool keepsPlace(std::map<int, LevelMetrics> metrics, int teaching, int level,
+                         const LevelMetrics& changed);
+
   // Reorders the box in the levels folder and the hints folder; false when a
   // record does not read or a file cannot be renamed or written.
   bool reorder(int box, const std::string& levels, const std::string& hints);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "FileText.h"
@@ -124,9 +123,7 @@ bool DrawingPlacer::hideInBox(int box, const std::string& folder, std::ostream& 
       log << "drawing " << place.drawing << ": no place in " << file.filename().string() << "\n";
       continue;
     }
-    std::ofstream out(file, std::ios::binary);
-    out << *text;
-    written = static_cast<bool>(out) && written;
+    written = writeFile(file, *text) && written;
     log << "drawing " << place.drawing << " hidden in " << file.filename().string() << "\n";
   }
   return written;

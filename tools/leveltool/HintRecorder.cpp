@@ -77,12 +77,19 @@ std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& te
     return found;
   }
   // The simulation on this device may need other actions altogether: the
-  // search that found the solution, run here.
-  if (std::optional<std::vector<LevelAction>> searched = SolutionSearch(player_).plannedWin(
-          text, stars, SolutionRepair::seedOf(level), effort_.tries, gives, seen)) {
-    log_ << levelName(box, level) << ": hint from the solution found on this device "
-         << LevelAction::listText(*searched) << "\n";
-    return found;
+  // search that found the solution, run here; then a random player's tries,
+  // as a win there may need its first action later than a planned try
+  // makes it (within its first second).
+  const std::pair<SolutionSearch::TryMaker, const char*> searches[] = {
+      {SolutionSearch::plannedTry, "the solution found"},
+      {SolutionSearch::randomTry, "a random player's win"}};
+  for (const auto& [draw, what] : searches) {
+    if (std::optional<std::vector<LevelAction>> searched = SolutionSearch(player_).everyStarWin(
+            text, stars, draw, SolutionRepair::seedOf(level), effort_.tries, gives, seen)) {
+      log_ << levelName(box, level) << ": hint from " << what << " on this device "
+           << LevelAction::listText(*searched) << "\n";
+      return found;
+    }
   }
   return best(text, fewer, box, level);
 }

@@ -15,14 +15,14 @@
 // the hint, replayed through the level screen's replay, wins the level with
 // every star. A solution that does not give such a hint on this device (the
 // simulation does not scale exactly between devices) is tried with its
-// actions' timing shifted, then by a search of new actions on this device,
-// before the level is given up. On a tablet, where no play may win with
-// every star, the recorder settles for the win with the most stars it met.
+// actions' timing shifted, then by searches of new actions on this device
+// (planned tries, then a random player's), before the level is given up. On a tablet, where no play
+// may win with every star, the recorder settles for the win with the most stars it met.
 class HintRecorder {
 public:
   // Frames an action may be moved either way on a device, and new tries of
-  // the level there: a play on a retina screen may need the timing a good
-  // part of a second away, or other actions.
+  // the level there by each search: a play on a retina screen may need the
+  // timing a good part of a second away, or other actions.
   static constexpr int kMostShift = 120;
   static constexpr int kTries = 3000;
 

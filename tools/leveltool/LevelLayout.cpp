@@ -1,10 +1,12 @@
 #include "LevelLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 
+#include "XmlStartTags.h"
 #include "resgen/XmlEscape.h"
 #include "tillerkit/base/XMLDocument.h"
 
@@ -56,6 +58,62 @@ float distance(const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
   return std::hypot(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
 }
 
+// One change to a file's text: `length` bytes at `at` become `text`.
+struct Edit {
+  size_t at;
+  size_t length;
+  std::string text;
+};
+
+bool hasAttribute(const LevelLayout::Piece& piece, const std::string& key) {
+  for (const auto& [name, value] : piece.attributes) {
+    if (name == key) return true;
+  }
+  return false;
+}
+
+// The position and attribute values of `after` that `before` lacks or
+// holds otherwise, in `after`'s order.
+std::vector<std::pair<std::string, std::string>> newValues(const LevelLayout::Piece& before,
+                                                           const LevelLayout::Piece& after) {
+  std::vector<std::pair<std::string, std::string>> values;
+  if (after.x != before.x) values.emplace_back("x", std::to_string(after.x));
+  if (after.y != before.y) values.emplace_back("y", std::to_string(after.y));
+  for (const auto& [name, value] : after.attributes) {
+    if (!hasAttribute(before, name) || before.attribute(name) != value) {
+      values.emplace_back(name, value);
+    }
+  }
+  return values;
+}
+
+// The edits that turn the element of `tag`, read as `before`, into `after`:
+// values written over the old ones, new attributes after the last one,
+// attributes `after` dropped taken out with the blanks before them.
+void editTag(const std::string& file, const XmlStartTags::Tag& tag,
+             const LevelLayout::Piece& before, const LevelLayout::Piece& after,
+             std::vector<Edit>& edits) {
+  std::string added;
+  for (const auto& [name, value] : newValues(before, after)) {
+    const auto old =
+        std::find_if(tag.attributes.begin(), tag.attributes.end(),
+                     [&name](const auto& attribute) { return attribute.name == name; });
+    if (old == tag.attributes.end()) {
+      added += " " + name + "=\"" + resgen::escapeXml(value) + "\"";
+    } else {
+      edits.push_back({old->valueBegin, old->valueEnd - old->valueBegin, resgen::escapeXml(value)});
+    }
+  }
+  if (!added.empty()) edits.push_back({tag.attributesEnd, 0, added});
+  for (const XmlStartTags::Attribute& attribute : tag.attributes) {
+    const bool position = attribute.name == "x" || attribute.name == "y";
+    if (position || hasAttribute(after, attribute.name)) continue;
+    size_t from = attribute.begin;
+    while (from > tag.begin && std::isspace(static_cast<unsigned char>(file[from - 1]))) --from;
+    edits.push_back({from, attribute.valueEnd + 1 - from, ""});
+  }
+}
+
 }  // namespace
 
 std::string LevelLayout::Piece::attribute(const std::string& key) const {
@@ -93,6 +151,31 @@ std::string LevelLayout::text() const {
     text += "/>\n";
   }
   return text + "  </objects>\n</level>\n";
+}
+
+std::string LevelLayout::textOver(const std::string& file) const {
+  const std::optional<LevelLayout> before = parse(file);
+  const std::optional<std::vector<XmlStartTags::Tag>> tags = XmlStartTags::find(file, 3);
+  if (!before || !tags || before->pieces.size() != pieces.size() || before->mapWidth != mapWidth ||
+      before->mapHeight != mapHeight || before->twoParts != twoParts ||
+      before->nightLevel != nightLevel || before->special != special) {
+    return text();
+  }
+  std::vector<Edit> edits;
+  size_t index = 0;
+  for (const XmlStartTags::Tag& tag : *tags) {
+    if (tag.name == "map" || tag.name == "gameDesign") continue;
+    if (index == pieces.size() || pieces[index].name != tag.name) return text();
+    editTag(file, tag, before->pieces[index], pieces[index], edits);
+    ++index;
+  }
+  std::stable_sort(edits.begin(), edits.end(),
+                   [](const Edit& a, const Edit& b) { return a.at < b.at; });
+  std::string edited = file;
+  for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+    edited.replace(edit->at, edit->length, edit->text);
+  }
+  return edited;
 }
 
 std::optional<LevelLayout> LevelLayout::parse(const std::string& text) {

@@ -42,6 +42,14 @@ struct LevelLayout {
 
   // The level file's text.
   std::string text() const;
+  // The text of the level file `file`, which this layout was parsed from and
+  // then changed, with the changes written in place: a piece's new position
+  // and attribute values go into its own element, over the old values or
+  // after its last attribute, and everything else stays as the file has it
+  // (layers, other elements, the order of attributes, spacing), so that a
+  // diff shows only what changed. The layout's own text when the file does
+  // not hold the layout's pieces or its settings differ.
+  std::string textOver(const std::string& file) const;
   // The layout of a level file's text; nullopt when it is not XML with a map.
   static std::optional<LevelLayout> parse(const std::string& text);
 

@@ -34,7 +34,7 @@ std::string onScreen(const std::string& text) {
     piece.y += dy;
     moved = true;
   }
-  return moved ? layout->text() : text;
+  return moved ? layout->textOver(text) : text;
 }
 
 int starsOf(const std::string& text) {
@@ -80,8 +80,9 @@ std::optional<std::vector<LevelAction>> SolutionRepair::searched(
     return winsEveryStar(text, variant) && kept(text, variant);
   });
   if (found) return found;
-  return SolutionSearch(player_).plannedWin(text, starsOf(text), seedOf(level), kTries,
-                                            [&](const auto& tried) { return kept(text, tried); });
+  return SolutionSearch(player_).everyStarWin(text, starsOf(text), SolutionSearch::plannedTry,
+                                              seedOf(level), kTries,
+                                              [&](const auto& tried) { return kept(text, tried); });
 }
 
 std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {

@@ -172,13 +172,13 @@ std::optional<SolutionSearch::Found> SolutionSearch::findWin(const std::string& 
   return std::nullopt;
 }
 
-std::optional<std::vector<LevelAction>> SolutionSearch::plannedWin(
-    const std::string& levelText, int stars, uint32_t seed, int tries,
+std::optional<std::vector<LevelAction>> SolutionSearch::everyStarWin(
+    const std::string& levelText, int stars, TryMaker draw, uint32_t seed, int tries,
     const std::function<bool(const std::vector<LevelAction>&)>& accept, const Seen& seen) {
   const PlayResult idle = player_.play(levelText, {});
   Random random(seed);
   for (int i = 0; i < tries; ++i) {
-    const std::vector<LevelAction> tried = plannedTry(idle.space, random);
+    const std::vector<LevelAction> tried = draw(idle.space, random);
     const PlayResult result = player_.play(levelText, tried);
     if (seen) seen(tried, result);
     if (!result.won || result.stars != stars) continue;

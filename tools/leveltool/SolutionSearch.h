@@ -42,11 +42,14 @@ public:
   // Each try a search played, with how its play ended.
   using Seen = std::function<void(const std::vector<LevelAction>&, const PlayResult&)>;
 
-  // The first of `tries` planned tries, drawn from `seed`, that wins with all
+  // How a search draws its tries: plannedTry or randomTry.
+  using TryMaker = std::vector<LevelAction> (*)(const ActionSpace&, Random&);
+
+  // The first of `tries` tries made by `draw` from `seed` that wins with all
   // `stars` stars, made as short as it can be and taken by `accept`; nullopt
   // when none is. `seen`, when given, is shown every try played.
-  std::optional<std::vector<LevelAction>> plannedWin(
-      const std::string& levelText, int stars, uint32_t seed, int tries,
+  std::optional<std::vector<LevelAction>> everyStarWin(
+      const std::string& levelText, int stars, TryMaker draw, uint32_t seed, int tries,
       const std::function<bool(const std::vector<LevelAction>&)>& accept,
       const Seen& seen = nullptr);
 

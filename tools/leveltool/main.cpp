@@ -16,10 +16,16 @@
 //     searches again the solution of every level of the box that its recorded
 //     solution no longer wins with every star, that the keep rules refuse, or
 //     that has an object in the top bar or a gap whose mouse reaches off the
-//     screen (moved down or in first); a level whose new
+//     screen (moved down or in first: only the moved values change in the
+//     file, in place); a level whose new
 //     solution the keep rules refuse is generated again (from at most --seeds
 //     seeds, 600 by default); run
 //     check --write and hide after it.
+//   gulpo-leveltool repair BOX --tablets --level L [--folder DIR] [--resources DIR]
+//     moves level L's objects a little (one at a time, nearest moves first)
+//     until it can be won on both tablets as well as with every star on the
+//     phones, by the keep rules, and writes it with its phone solution; record
+//     its hints and run check --write after it.
 //   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
 //     puts the box's levels back in order of rising difficulty by their
 //     recorded metrics (teaching levels first), moving each level's file,
@@ -31,8 +37,8 @@
 //     writes its hint file into DIR (content/hints; the tall screen's into
 //     DIR/5, the tablet's into DIR/tablet) once its replay wins with every
 //     star; a solution that does not win there is shifted, then searched
-//     again on the device. On a tablet, when no play wins with every star,
-//     the win with the most stars met is the hint, and the box's record
+//     again on the device (planned tries, then a random player's). On a tablet, when no play wins
+//     with every star, the win with the most stars met is the hint, and the box's record
 //     solutions/B-hints.txt says how many it wins. A level left without a
 //     hint loses its old file.
 //
@@ -42,18 +48,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BoxCheck.h"
 #include "BoxGenerator.h"
 #include "BoxOrder.h"
 #include "DrawingPlacer.h"
 #include "FileText.h"
 #include "HintRecorder.h"
 #include "SolutionRepair.h"
+#include "TabletRepair.h"
 
 namespace {
 
@@ -67,6 +73,7 @@ struct Arguments {
   int level = 0;
   int seeds = 0;  // 0: the mode's own number
   bool write = false;
+  bool tablets = false;
   std::string folder = LEVELTOOL_LEVELS;
   std::string hints = LEVELTOOL_HINTS;
   std::string device;
@@ -82,6 +89,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
     const bool hasValue = i + 1 < argc;
     if (option == "--write") {
       arguments.write = true;
+    } else if (option == "--tablets") {
+      arguments.tablets = true;
     } else if (option == "--seed" && hasValue) {
       arguments.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (option == "--seeds" && hasValue) {
@@ -136,30 +145,12 @@ int generate(LevelPlayer& player, const Arguments& arguments) {
 }
 
 int check(LevelPlayer& player, const Arguments& arguments) {
-  const std::filesystem::path folder(arguments.folder);
-  std::vector<std::string> errors;
-  const auto solutions = SolutionFile::readSolutions(
-      readFile(folder / "solutions" / SolutionFile::solutionsName(arguments.box)), errors);
-  for (const std::string& error : errors) std::cout << "unreadable solution " << error << "\n";
-  KeepRules rules(player);
-  std::vector<SolutionFile::Entry> entries;
-  int refused = static_cast<int>(errors.size());
-  for (const auto& [level, actions] : solutions) {
-    const std::string name = std::to_string(arguments.box) + "_" + std::to_string(level) + ".xml";
-    const KeepRules::Verdict verdict =
-        rules.judge(readFile(folder / name), actions,
-                    BoxGenerator::rulesFor(arguments.box, level, arguments.box == kLastBox));
-    const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
-    std::cout << name << " " << outcome << " " << verdict.metrics.text() << "\n";
-    refused += verdict.kept ? 0 : 1;
-    entries.push_back(
-        {level, actions, verdict.metrics.text() + (verdict.kept ? "" : " " + outcome)});
+  BoxCheck box(player, std::cout, arguments.box == kLastBox);
+  const BoxCheck::Outcome outcome = box.check(arguments.box, arguments.folder, arguments.write);
+  if (outcome == BoxCheck::Outcome::Unwritten) {
+    std::cerr << "cannot write into " << arguments.folder << "\n";
   }
-  if (arguments.write) {
-    std::ofstream(folder / "solutions" / SolutionFile::metricsName(arguments.box))
-        << SolutionFile::metricsText(arguments.box, entries);
-  }
-  return refused == 0 ? 0 : 1;
+  return outcome == BoxCheck::Outcome::Kept ? 0 : 1;
 }
 
 // One launch of the game per device, one after the other.
@@ -189,6 +180,19 @@ int hints(const Arguments& arguments) {
   return missing == 0 ? 0 : 1;
 }
 
+// The game is launched for one device at a time, by the repair itself.
+int repairForTablets(const Arguments& arguments) {
+  if (arguments.level == 0) {
+    std::cerr << "repair --tablets takes one level (--level L)\n";
+    return 2;
+  }
+  bool found = false;
+  const bool written = TabletRepair(arguments.resources, std::cout, arguments.box == kLastBox)
+                           .repairLevel(arguments.box, arguments.level, arguments.folder, found);
+  if (found && !written) std::cerr << "cannot write into " << arguments.folder << "\n";
+  return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +203,8 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool repair BOX --tablets --level L [--folder DIR] "
+                 "[--resources DIR]\n"
                  "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n"
                  "       gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] "
@@ -206,6 +212,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (arguments.mode == "hints") return hints(arguments);
+  if (arguments.mode == "repair" && arguments.tablets) return repairForTablets(arguments);
   LevelPlayer player(arguments.resources);
   if (!player.ready()) {
     std::cerr << "cannot launch the game headless: " << player.error() << "\n";

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classes/play/promo/PromoFrame.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/Timeline.h"
@@ -49,15 +50,18 @@ struct Script {
 
 bool isRetinaTablet() { return IS_IPAD && IS_RETINA; }
 
+// The rules are computed on the layout screen (PromoFrame); the key frame
+// functions put the result on the screen.
 KeyFrame placedPosition(float offset, const Row& row, Placement placement) {
-  const double W = SCREEN_WIDTH;
-  const double H = SCREEN_HEIGHT;
+  const double W = PromoFrame::width();
+  const double H = PromoFrame::height();
   switch (placement) {
     case Placement::SCREEN_CENTRE: {
       const double extra = row.y == 0 ? 0 : (isRetinaTablet() ? 170 : 68);
-      return KeyFrame::makePosition(offset, std::trunc(static_cast<float>(W * 0.5)),
-                                    std::trunc(static_cast<float>(H * 0.5 + extra)),
-                                    row.transition);
+      const Vector centre{std::trunc(static_cast<float>(W * 0.5)),
+                          std::trunc(static_cast<float>(H * 0.5 + extra))};
+      const Vector at = PromoFrame::toScreen(centre);
+      return KeyFrame::makePosition(offset, at.x, at.y, row.transition);
     }
     case Placement::CENTRED_DESIGN: {
       const double offX = isRetinaTablet() ? 75 : (W - 640) / 2;
@@ -354,8 +358,9 @@ Ref<Timeline> portalTimeline(const std::vector<Row>& rows) {
 
 KeyFrame CrossPromoAnimations::makePositionKeyFrame(float time, int x, int y, int transition) {
   const int factor = isRetinaTablet() ? 2 : 1;
-  return KeyFrame::makePosition(time, static_cast<float>(x * factor),
-                                static_cast<float>(y * factor), transition);
+  const Vector at =
+      PromoFrame::toScreen(Vector{static_cast<float>(x * factor), static_cast<float>(y * factor)});
+  return KeyFrame::makePosition(time, at.x, at.y, transition);
 }
 
 KeyFrame CrossPromoAnimations::makeScaledPositionKeyFrame(float time, int x, int y,
@@ -364,9 +369,10 @@ KeyFrame CrossPromoAnimations::makeScaledPositionKeyFrame(float time, int x, int
     return KeyFrame::makePosition(time, std::trunc(static_cast<float>(x * 2.4)),
                                   std::trunc(static_cast<float>(y * 2.15)), transition);
   }
-  const double scaledX = std::trunc(x * static_cast<double>(SCREEN_WIDTH) / 640.0);
-  return KeyFrame::makePosition(time, static_cast<float>(scaledX), static_cast<float>(y),
-                                transition);
+  const double scaledX = std::trunc(x * static_cast<double>(PromoFrame::width()) / 640.0);
+  const Vector at =
+      PromoFrame::toScreen(Vector{static_cast<float>(scaledX), static_cast<float>(y)});
+  return KeyFrame::makePosition(time, at.x, at.y, transition);
 }
 
 Ref<Timeline> CrossPromoAnimations::createPortalTimeline1() {
@@ -433,7 +439,7 @@ void CrossPromoAnimations::addMagicTransformTimelines(BaseElement* effects, Base
           {{0, I, 320, 662, 1, 1, 0, white(1)},
            {10, I, 320, 662, 1, 1, 0, white(1)},
            {22, L, 320, 662, 1, 1, 0, white(0)}}});
-  const float y0 = gulpo != nullptr ? std::trunc(gulpo->y) : 0;
+  const float y0 = gulpo != nullptr ? std::trunc(PromoFrame::fromScreen(gulpo->y)) : 0;
   play(gulpo, mascot(y0), Placement::SCALED_DESIGN_NO_TALL);
   play(find(teaserLevel, "support"), standFade("support"), Placement::SCALED_DESIGN);
   play(find(teaserLevel, "shineSupport"), standFade("shineSupport"), Placement::SCALED_DESIGN);

@@ -17,13 +17,15 @@ class TimelineDelegate;
 // by one of four rules (see Placement in the .cpp): the screen's centre, the
 // design frame centred on the screen, the design frame scaled to the screen's
 // width, or the design frame as it is. A retina tablet doubles design
-// positions.
+// positions; the rules are computed on PromoFrame's layout screen, which the
+// phone shows at half size.
 class CrossPromoAnimations {
 public:
-  // A position key frame at (x, y), doubled on a retina tablet.
+  // A position key frame at (x, y), doubled on a retina tablet, halved on
+  // the phone.
   static KeyFrame makePositionKeyFrame(float time, int x, int y, int transition);
   // A position key frame with x scaled from 640 to the screen's width (on a
-  // retina tablet x × 2.4 and y × 2.15).
+  // retina tablet x × 2.4 and y × 2.15), halved on the phone.
   static KeyFrame makeScaledPositionKeyFrame(float time, int x, int y, int transition);
 
   // New, unattached timelines (play once). The caller sets a delegate if it

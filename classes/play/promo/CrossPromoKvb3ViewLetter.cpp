@@ -8,6 +8,7 @@
 
 #include "classes/play/promo/CrossPromoKvb3View.h"
 #include "classes/play/promo/PopupTeaser.h"
+#include "classes/play/promo/PromoFrame.h"
 #include "classes/widgets/GameStrings.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/MathHelpers.h"
@@ -37,10 +38,8 @@ float offsetA() { return isRetinaTablet() ? 0.0f : 15.0f; }
 float spreadF() { return isRetinaTablet() ? 3.0f : 1.0f; }
 
 // Positions are written for a 640 x 960 screen (the retina tablet has its
-// own); the phone's screen and art are half as large, so its positions are
-// too.
-float designScale() { return deviceScale() == 1 ? 0.5f : 1.0f; }
-Vector onScreen(Vector design) { return vectMult(design, designScale()); }
+// own).
+Vector onScreen(Vector design) { return PromoFrame::toScreen(design); }
 
 RGBAColor white(float alpha) { return RGBAColor{1, 1, 1, alpha}; }
 

@@ -8,6 +8,7 @@
 #include "classes/play/promo/GulpoAnimController.h"
 #include "classes/play/promo/MagicGulpoController.h"
 #include "classes/play/promo/MagicWandAnimController.h"
+#include "classes/play/promo/PromoFrame.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuButtons.h"
@@ -36,13 +37,7 @@ constexpr float kStep = 1.0f / 42;
 constexpr int I = FRAME_TRANSITION_IMMEDIATE;
 constexpr int L = FRAME_TRANSITION_LINEAR;
 
-bool isRetinaTablet() { return IS_IPAD && IS_RETINA; }
 RGBAColor white(float alpha) { return RGBAColor{1, 1, 1, alpha}; }
-
-Vector layoutOffset() {
-  if (isRetinaTablet()) return Vector{140, 0};
-  return Vector{(SCREEN_WIDTH - 640) / 2, (SCREEN_HEIGHT - 960) / 2};
-}
 
 // Fades a part of the wand to transparent in `seconds`, telling `owner`.
 void fadeOut(BaseElement* part, float seconds, TimelineDelegate* owner) {
@@ -117,7 +112,9 @@ bool CrossPromoKvb3View::onTouchDownXY(float touchX, float touchY) {
   // The dotted path fades out on the first grab and stays gone.
   BaseElement* path = _wand->getChildWithName("wand_path");
   if (path != nullptr && path->getCurrentTimeline() == nullptr) fadeOut(path, 0.4f, _wand);
-  return taken;
+  // Taken: the level screen sends the moves and the lift of a touch only to
+  // the view that took its start.
+  return true;
 }
 
 bool CrossPromoKvb3View::onTouchMoveXY(float touchX, float touchY) {
@@ -209,7 +206,7 @@ void CrossPromoKvb3View::addReleasePopupTextBox() {
   if (popup == nullptr || popup->getChildWithName("textBox") != nullptr) return;
   BaseElement* container = popup->getChildWithName("container");
   if (container == nullptr) return;
-  const Vector offset = layoutOffset();
+  const Vector offset = PromoFrame::popupOffset();
 
   Ref<Text> message = Text::createWithFontAndString(kSmallFont, std::nullopt);
   message->setAlignment(HCENTER);
@@ -229,7 +226,8 @@ void CrossPromoKvb3View::addReleasePopupTextBox() {
   play->setName("button_1");
   play->anchor = CENTER;
   const Vector buttonAt = getQuadCenter(kSceneArt, kPlayButtonQuad);
-  play->setPosition(Vector{buttonAt.x + offset.x, buttonAt.y + offset.y - 40});
+  play->setPosition(
+      Vector{buttonAt.x + offset.x, buttonAt.y + offset.y - PromoFrame::toScreen(40)});
   play->setScale(0.7f);
   popIn(play.get(), 0.8f, 0.7f);
   container->addChild(play.get());

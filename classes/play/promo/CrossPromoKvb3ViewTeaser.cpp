@@ -10,6 +10,7 @@
 #include "classes/play/promo/CrossPromoAnimations.h"
 #include "classes/play/promo/CrossPromoKvb3View.h"
 #include "classes/play/promo/GulpoAnimController.h"
+#include "classes/play/promo/PromoFrame.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/services/GameRoot.h"
 #include "classes/widgets/GameStrings.h"
@@ -85,19 +86,13 @@ std::string daysText(int days, int many, int one, int none) {
   return text(days == 1 ? one : none);
 }
 
-// The popup's layout offset: the 640 × 960 design frame centred on the screen.
-Vector layoutOffset() {
-  if (isRetinaTablet()) return Vector{140, 0};
-  return Vector{(SCREEN_WIDTH - 640) / 2, (SCREEN_HEIGHT - 960) / 2};
-}
-
 // Places an element at the centre of a quad of the scene's art, moved by
-// the layout offset (and `dy`).
-void placeOnQuad(BaseElement* element, int quad, float dy = 0) {
+// the popups' offset.
+void placeOnQuad(BaseElement* element, int quad) {
   const Vector centre = getQuadCenter(kSceneArt, quad);
-  const Vector offset = layoutOffset();
+  const Vector offset = PromoFrame::popupOffset();
   element->anchor = CENTER;
-  element->setPosition(Vector{centre.x + offset.x, centre.y + offset.y + dy});
+  element->setPosition(Vector{centre.x + offset.x, centre.y + offset.y});
 }
 
 Ref<Image> picture(int res, int quad, int blending) {
@@ -224,8 +219,12 @@ Ref<BaseElement> popupPart(const PopupPart& part) {
   element->scaleX = part.scaleX;
   element->scaleY = part.scaleY;
   element->rotation = part.rotation;
-  if (std::string_view(part.name) == "papaer_topr") element->setPosition(Vector{428, 483});
-  if (std::string_view(part.name) == "papaer_topl") element->setPosition(Vector{211, 483});
+  if (std::string_view(part.name) == "papaer_topr") {
+    element->setPosition(PromoFrame::toScreen(Vector{428, 483}));
+  }
+  if (std::string_view(part.name) == "papaer_topl") {
+    element->setPosition(PromoFrame::toScreen(Vector{211, 483}));
+  }
   return element;
 }
 
@@ -289,7 +288,8 @@ void CrossPromoKvb3View::createTeaserLevel() {
   frame->setPosition(Vector{W / 2, H / 2});
   scene->addChild(frame.get());
 
-  const Vector stand{W / 2, H / 2 + (isRetinaTablet() ? 560.0f : 280.0f)};
+  const Vector stand = PromoFrame::toScreen(Vector{
+      PromoFrame::width() / 2, PromoFrame::height() / 2 + (isRetinaTablet() ? 560.0f : 280.0f)});
   Ref<Image> support = picture(kSupportArt + 2 * box, 0, BLENDING_UNCHANGED);
   support->doRestoreCutTransparency();
   support->setName("support");
@@ -431,9 +431,10 @@ void CrossPromoKvb3View::addedCloseButton(BaseElement* element) {
   close->anchor = CENTER;
   close->setScale(0.7f);
   close->setName("closeButton");
-  const Vector offset = layoutOffset();
+  const Vector offset = PromoFrame::popupOffset();
+  const Vector place = PromoFrame::toScreen(Vector{529, 194});
   close->setPosition(isRetinaTablet() ? Vector{2 * 529 + 140, 2 * 194}
-                                      : Vector{529 + offset.x, 194 + offset.y});
+                                      : Vector{place.x + offset.x, place.y + offset.y});
   element->addChild(close.get());
 }
 
@@ -461,6 +462,8 @@ void CrossPromoKvb3View::addNotifyPopupTextBox() {
   Ref<Text> days = popupText(
       "ntextBox", daysText(dayBeforeRelease(), STRING_DAYS, STRING_ONE_DAY, STRING_OUT_NOW),
       known ? QUAD_DAYS_TEXT_ALONE : QUAD_DAYS_TEXT, RGBAColor{1, 1, 1, kTextAlpha}, false);
+  // White letters at 85 % on the ribbon (the small font's own ink is dark).
+  days->lettersInColour = true;
   popup->addChild(days.get());
   effectChangeTextForElementOutBt(days.get(), nullptr, false);
   if (!known) {
@@ -603,7 +606,8 @@ void CrossPromoKvb3View::sparkleAlongFlight(float x, float y) {
   const int count = static_cast<int>(random01() * 6);
   for (int i = 0; i < count; ++i) {
     Ref<Image> sparkle = picture(kSceneArt, QUAD_SPARKLE, BLENDING_ADDITIVE);
-    sparkle->setPosition(Vector{x + signedRandom(100), y + signedRandom(100)});
+    const float spread = PromoFrame::toScreen(100);
+    sparkle->setPosition(Vector{x + signedRandom(spread), y + signedRandom(spread)});
     Ref<Timeline> timeline = Timeline::createWithMaxKeyFramesOnTrack(9);
     addSparkleFlare(timeline.get(), -1);
     playNew(sparkle.get(), timeline.get());

@@ -1,8 +1,10 @@
 #include "classes/play/promo/MagicWandAnimController.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
+#include "classes/play/promo/PromoFrame.h"
 #include "classes/widgets/GameStrings.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/Image.h"
@@ -95,7 +97,7 @@ Ref<BaseElement> dottedPath() {
   for (int i = 0; i < static_cast<int>(std::size(PATH)); ++i) {
     const bool big = i == 0 || i == 3 || i == 6 || i == 14 || i == 19;
     Ref<Image> dot = picture(big ? QUAD_BIG_DOT : QUAD_SMALL_DOT, BLENDING_ADDITIVE);
-    dot->setPosition(Vector{factor * PATH[i].x, factor * (PATH[i].y + 50)});
+    dot->setPosition(PromoFrame::toScreen(Vector{factor * PATH[i].x, factor * (PATH[i].y + 50)}));
     dot->setScale(0);
     Ref<Timeline> show = Timeline::createWithMaxKeyFramesOnTrack(3);
     show->addKeyFrame(KeyFrame::makeScale(0, 0, 0, I));
@@ -127,7 +129,7 @@ Ref<Timeline> fade(std::initializer_list<FadeRow> rows, bool withScale) {
 }  // namespace
 
 Vector MagicWandAnimController::home() {
-  return isRetinaTablet() ? Vector{638, 388} : Vector{319, 194};
+  return isRetinaTablet() ? Vector{638, 388} : PromoFrame::toScreen(Vector{319, 194});
 }
 
 Ref<MagicWandAnimController> MagicWandAnimController::createPointingAt(Vector creature) {
@@ -169,7 +171,11 @@ Ref<MagicWandAnimController> MagicWandAnimController::createPointingAt(Vector cr
   caption->setScale(0.5f);
   caption->color = white(0);
   caption->blendingMode = BLENDING_ADDITIVE;
-  caption->setPosition(Vector{arrow->x, arrow->y + 50});
+  // The arrow ends where its caption, centred under that end, still lies on
+  // the screen: Gulpo's picture is tall enough to push the end past the edge.
+  const float end = std::min(arrow->x, SCREEN_WIDTH - caption->width * caption->scaleX / 2);
+  arrow->x = end;
+  caption->setPosition(Vector{end, arrow->y + PromoFrame::toScreen(50)});
   Ref<Timeline> captionIn = fade({{0, I, 0, 0}, {3.5f, L, 0, 0}, {0.1f, L, 0, 0.85f}}, false);
   caption->playTimeline(caption->addTimeline(captionIn.get()));
   wand->addChild(caption.get());

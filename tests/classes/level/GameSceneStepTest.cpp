@@ -180,6 +180,32 @@ TEST_F(GameSceneStepTest, ADroppedCandyReachesTheCreatureOnEveryDevice) {
   }
 }
 
+// The creature eats a candy whose box touches its mouth line: one falling
+// beside it is eaten within that reach and passes by beyond it, alike on
+// the phones (on the tall one the creature and the candy both stand 88
+// lower, and its reach is the retina phone's).
+TEST_F(GameSceneStepTest, ACandyFallingBesideTheCreatureIsEatenOnlyWithinItsReach) {
+  const struct {
+    int offset;  // from the creature's middle, in the level file's units
+    bool eaten;
+  } cases[] = {{-25, true}, {45, false}};
+  for (const char* device : {"phone", "retina", "tall"}) {
+    launchScene(device);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(device) + " " + std::to_string(c.offset));
+      analytics.events.clear();
+      const std::string x = std::to_string(160 + c.offset);
+      build(levelText("<candy x='" + x + "' y='150'/><grab x='" + x +
+                      "' y='60' length='70' radius='-1'/><target x='160' y='420'/>"));
+      runFor(0.3f);
+      cutAcross(0);
+      ASSERT_TRUE(runUntil([&] { return scene->noCandy; }, 4));
+      EXPECT_EQ(sent("LEVSCR_CANDY_EATEN"), c.eaten);
+      EXPECT_EQ(sent("LEVSCR_LEVEL_LOST"), !c.eaten);
+    }
+  }
+}
+
 TEST_F(GameSceneStepTest, TheScoreIsAThousandAStarAndTheTimeLeftOfThirtySeconds) {
   build(levelText(kHangingCandy));
   const struct {

@@ -46,6 +46,21 @@ TEST_F(KVBPreferencesTest, AFirstRunOpensTheFirstBoxOfEachSeasonAndOnlySeasonZer
   EXPECT_TRUE(P::isFirstLaunchAfterUpdate());
 }
 
+// A first run stopped after its first save (here, after the start-up picture)
+// left data that the next start took for data from before the format's
+// versions: the old upgrades ran again and the update popup greeted a new player.
+TEST_F(KVBPreferencesTest, AFirstRunStoppedEarlyIsStillTheCurrentFormatNextTime) {
+  launch(deviceA);
+  prefs.reset();  // stopped: nothing more is saved
+  listener.reset();
+  CloudStore::resetShared();
+  UserDefaults::resetStandardUserDefaults();
+  startGame();
+  EXPECT_FALSE(P::isFirstLaunch());
+  EXPECT_FALSE(P::shouldShowUpdatePopup());
+  EXPECT_FALSE(P::isFirstLaunchAfterUpdate());
+}
+
 // Data of the first format: no version, boxes in the old order.
 void layOutFormatZeroData(int scoreOfOldBox7) {
   Preferences::sharedSetBooleanForKey(true, "PREFS_EXIST");

@@ -274,6 +274,30 @@ TEST(KVBResourceMgrTable, AFolderWithoutTheStartUpPicturesIsRefusedWithAReason) 
   for (const auto& c : cases) EXPECT_EQ(M::checkResourceFolder(c.folder), c.problem);
 }
 
+// Descriptions are read when their resource first loads, not when the
+// manager is made: one that appears in between is the one used.
+TEST(KVBResourceMgrTable, ADescriptionIsReadWhenItsResourceFirstLoads) {
+  int id = 0;
+  while (M::resourceTable()[static_cast<size_t>(id)].type != RESOURCE_TYPE_IMAGE) ++id;
+  const std::string description =
+      std::string(M::resourceTable()[static_cast<size_t>(id)].path) + ".info.xml";
+  // The game's files, linked, without that description at first.
+  TempDir folder;
+  const std::filesystem::path game = generatedResourceFolder();
+  for (const auto& entry : std::filesystem::directory_iterator(game)) {
+    if (entry.path().filename() != description) {
+      std::filesystem::create_symlink(entry.path(), folder.file(entry.path().filename().string()));
+    }
+  }
+  GeneratedResources resources(folder.path());
+  DeviceScope device;
+  KVBResourceMgr mgr;
+  std::filesystem::create_symlink(game / description, folder.file(description));
+  AssertionCapture reports;
+  EXPECT_TRUE(dynamic_cast<Texture2D*>(mgr.loadResource(id).get()));
+  EXPECT_EQ(reports.count(), 0) << (reports.count() ? reports.messages().front() : "");
+}
+
 TEST(KVBResourceMgrTable, TheBigAndSmallFontsComeWrappedOnce) {
   GeneratedResources resources;
   DeviceScope device("retina");

@@ -1,6 +1,7 @@
 // The hints of a level that no play wins with every star: a tablet ships the
 // win with the most stars and names its stars in the box's hint-stars
-// record; a phone ships none.
+// record; a phone ships none. A level whose win on the retina phone needs
+// a cut far later than on the phone still gets its hint there.
 
 #include "HintRecorder.h"
 
@@ -79,5 +80,35 @@ INSTANTIATE_TEST_SUITE_P(Devices, HintRecorderTest,
                            std::erase(name, '-');
                            return name;
                          });
+
+// The candy, swung onto a rocket below it, flies up through the stars and
+// drops to the creature. The rocket pushes by the level's impulse on every
+// device, half as hard against the retina phone's doubled positions: there
+// the cut that wins every star comes three seconds later than on the phone,
+// later than a planned try makes its first action.
+constexpr const char* kRocketLevel =
+    "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
+    "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>"
+    "<candy x='165' y='155'/><grab x='262' y='74' length='123' radius='-1'/>"
+    "<rocket x='181' y='266' angle='-136' impulse='3' time='1.3'/>"
+    "<star x='193' y='213'/><star x='238' y='223'/><star x='152' y='203'/>"
+    "<target x='140' y='321'/></objects></level>";
+
+TEST(HintRecorderDeviceTest, ARetinaWinNeedingALaterCutThanThePhonesIsFoundThere) {
+  LevelPlayer player(generatedResourceFolder(), "retina");
+  ASSERT_TRUE(player.ready()) << player.error();
+  player.setBox(15);
+  const std::vector<LevelAction> phone = {{LevelAction::Kind::Cut, 0, 28}};
+  const PlayResult asOnThePhone = player.play(kRocketLevel, phone);
+  ASSERT_FALSE(asOnThePhone.won && asOnThePhone.stars == 3);
+  std::ostringstream log;
+  HintRecorder recorder(player, "retina", log, HintRecorder::Effort{2, 200});
+  const std::optional<HintRecorder::Recorded> recorded =
+      recorder.record(kRocketLevel, phone, 15, 1, 3);
+  ASSERT_TRUE(recorded) << log.str();
+  EXPECT_EQ(recorded->stars, 3);
+  EXPECT_TRUE(player.replay(kRocketLevel, *recorded->hint).won);
+  EXPECT_NE(log.str().find("random player"), std::string::npos) << log.str();
+}
 
 }  // namespace

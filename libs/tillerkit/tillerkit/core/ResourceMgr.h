@@ -143,6 +143,11 @@ public:
   Ref<Object> loadBinary(const std::string& path, XMLNode* info);
   Ref<Strings> loadStrings(const std::string& path, XMLNode* info);
 
+  // The description of the id's row (the text of one XML element "info"),
+  // or null: the row's own. A subclass may read it when first asked, from
+  // the loading thread or the main thread.
+  virtual const char* resourceDescription(int id);
+
   // Makes rows of a font, sound or element type loadable; the higher layer
   // that defines those classes registers at start-up. Other types are
   // reported and ignored.

@@ -171,15 +171,17 @@ Ref<Object> ResourceMgr::prepareResource(int id) {
   const ResEntry& row = resList_[id];
   Ref<XMLDocument> description;
   XMLNode* info = nullptr;
-  if (row.info != nullptr) {
+  if (const char* text = resourceDescription(id)) {
     description = create<XMLDocument>();
     description->setSourceName(std::string("the description of ") +
                                (row.path ? row.path : "(none)"));
-    description->parseData(row.info);
+    description->parseData(text);
     info = description->root();
   }
   return loadByType(row, info);
 }
+
+const char* ResourceMgr::resourceDescription(int id) { return resList_[id].info; }
 
 Ref<Object> ResourceMgr::loadByType(const ResEntry& row, XMLNode* info) {
   if (row.path == nullptr || !fullPathFromRelativePath(row.path)) {

@@ -82,6 +82,18 @@ TEST(CrossPromoAnimationsTest, DesignPositionsLandByTheirRuleOnEveryScreen) {
     bool ipad, retina, tall;
     Vector glowStart, backdropEnd, scaled312x662, shineStart, letterStart;
   } cases[] = {
+      // The phone shows the retina phone's layout at half size.
+      {"phone",
+       320,
+       480,
+       false,
+       false,
+       false,
+       {170, 565.5f},
+       {160, 274},
+       {156, 331},
+       {160, 331},
+       {-68, 171.5f}},
       {"retina phone",
        640,
        960,

@@ -9,6 +9,8 @@
 #include "classes/play/GameController.h"
 #include "classes/play/promo/CrossPromoKvb3Loader.h"
 #include "classes/play/promo/CrossPromoKvb3View.h"
+#include "classes/play/promo/GulpoAnimController.h"
+#include "classes/play/promo/MagicWandAnimController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/PngWriter.h"
@@ -19,6 +21,7 @@
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/core/Alerts.h"
 #include "tillerkit/core/Preferences.h"
+#include "tillerkit/helpers/GameObject.h"
 #include "tillerkit/visual/font/Text.h"
 
 namespace {
@@ -287,5 +290,147 @@ TEST_F(CrossPromoKvb3LevelTest, TheLetterIsOnTheResultPanelsPixelsOnEveryPhone) 
   EXPECT_NEAR(boxes[0].right, boxes[1].right, 0.03f);
   EXPECT_NEAR(boxes[0].bottom, boxes[1].bottom, 0.03f);
 }
+
+// Where an element was drawn last, in screen pixels: the centre of its
+// rectangle (scales and rotations turn about it).
+Vector drawnCentre(const BaseElement* element) {
+  return Vector{element->drawX + element->width / 2, element->drawY + element->height / 2};
+}
+
+bool onTheScreen(Vector point) {
+  return point.x >= 0 && point.x < SCREEN_WIDTH && point.y >= 0 && point.y < SCREEN_HEIGHT;
+}
+
+// The pixels that differ between two pictures of the same screen.
+int changedPixels(const RgbaImage& a, const RgbaImage& b) {
+  int changed = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const std::uint8_t* p = a.at(x, y);
+      const std::uint8_t* q = b.at(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) >= 60) ++changed;
+    }
+  }
+  return changed;
+}
+
+// Each screen the game runs on, by its --device name.
+class CrossPromoKvb3ScreensTest : public CrossPromoKvb3LevelTest,
+                                  public ::testing::WithParamInterface<const char*> {
+protected:
+  void tap(Vector at) {
+    game->host().touchBegan(0, at.x, at.y);
+    game->host().touchEnded(0, at.x, at.y);
+    game->frames(1);
+  }
+
+  // The element is drawn (hiding it changes the picture) and its centre is
+  // on the screen.
+  void expectDrawnOnTheScreen(BaseElement* element, const RgbaImage& with) {
+    element->visible = false;
+    game->frames(1);
+    EXPECT_GT(changedPixels(with, screen("promo-hidden.png")), 40) << element->name;
+    element->visible = true;
+    game->frames(1);
+    const Vector at = drawnCentre(element);
+    EXPECT_TRUE(onTheScreen(at)) << element->name << " at " << at.x << ", " << at.y;
+  }
+
+  // The element's drawn rectangle, at its scale, lies within the screen.
+  static void expectWhollyOnTheScreen(const BaseElement* element) {
+    ASSERT_NE(element, nullptr);
+    const Vector centre = drawnCentre(element);
+    const float halfWidth = element->width * std::abs(element->scaleX) / 2;
+    const float halfHeight = element->height * std::abs(element->scaleY) / 2;
+    EXPECT_TRUE(centre.x - halfWidth >= 0 && centre.x + halfWidth <= SCREEN_WIDTH &&
+                centre.y - halfHeight >= 0 && centre.y + halfHeight <= SCREEN_HEIGHT)
+        << element->name << " from " << centre.x - halfWidth << ", " << centre.y - halfHeight
+        << " to " << centre.x + halfWidth << ", " << centre.y + halfHeight;
+  }
+
+  void teaserOn(const char* device) {
+    GameController& level = open(record({}), 3, 4, device);
+    CrossPromoKvb3View* promo = level.crossPromo();
+    reportWin(level, 2);
+    game->frames(540);  // portal, letter flight, popup settled
+    BaseElement* scene = promo->getChildWithName("teaserLevel");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(onTheScreen(drawnCentre(scene->getChildWithName("support"))));
+    BaseElement* popup = promo->popupSlot();
+    ASSERT_NE(popup, nullptr);
+    BaseElement* close = popup->getChildWithName("closeButton");
+    BaseElement* notify = popup->getChildWithName("nbutton_1");
+    ASSERT_TRUE(close != nullptr && notify != nullptr);
+    const RgbaImage with = screen((std::string("promo-teaser-") + device + ".png").c_str());
+    expectDrawnOnTheScreen(close, with);
+    expectDrawnOnTheScreen(notify, with);
+
+    tap(drawnCentre(notify));
+    EXPECT_NE(popup->getChildWithName("itextBox"), nullptr) << "the notify button was pressed";
+    tap(drawnCentre(close));
+    EXPECT_EQ(alerts.size(), 1u) << "the close button asks first";
+  }
+
+  void releaseOn(const char* device) {
+    GameController& level = open(record({{"shared_data", "2"}, {"released", true}}), 3, 4, device);
+    CrossPromoKvb3View* promo = level.crossPromo();
+    reportWin(level, 3);
+    game->frames(270);  // the portal, the wand, its path, the arrow and its caption
+    const RgbaImage scenePicture =
+        screen((std::string("promo-release-level-") + device + ".png").c_str());
+    BaseElement* scene = promo->getChildWithName("teaserLevel");
+    ASSERT_TRUE(scene != nullptr && promo->_wand != nullptr && promo->_controller);
+    EXPECT_TRUE(onTheScreen(drawnCentre(scene->getChildWithName("support"))));
+    expectDrawnOnTheScreen(promo->_wand->_wand, scenePicture);
+    for (const char* pointer : {"wand_arrow", "arrow_text"}) {
+      expectWhollyOnTheScreen(promo->_wand->getChildWithName(pointer));
+    }
+
+    // The wand, dragged from where it is drawn onto Gulpo.
+    const Vector grab = drawnCentre(promo->_wand->_wand);
+    const GameObject* gulpo = promo->_controller->_gulpo;
+    const Vector onto = drawnCentre(gulpo);
+    const Vector drop{onto.x + 0.3f * gulpo->width, onto.y + 0.3f * gulpo->height};
+    game->host().touchBegan(0, grab.x, grab.y);
+    for (int step = 1; step <= 10; ++step) {
+      const float t = static_cast<float>(step) / 10;
+      game->host().touchMoved(0, grab.x + (drop.x - grab.x) * t, grab.y + (drop.y - grab.y) * t);
+      game->frames(1);
+    }
+    game->host().touchEnded(0, drop.x, drop.y);
+    EXPECT_EQ(promo->_controller->_animId, GulpoAnimController::WAND_TOUCHED);
+
+    game->frames(660);  // the transformation, the letter, the popup settled
+    BaseElement* popup = promo->popupSlot();
+    ASSERT_NE(popup, nullptr);
+    BaseElement* close = popup->getChildWithName("closeButton");
+    ASSERT_NE(close, nullptr);
+    const RgbaImage with = screen((std::string("promo-release-popup-") + device + ".png").c_str());
+    expectDrawnOnTheScreen(close, with);
+    expectDrawnOnTheScreen(popup->getChildWithName("button_1"), with);
+    tap(drawnCentre(close));
+    EXPECT_EQ(alerts.size(), 1u) << "the close button asks first";
+  }
+};
+
+// On every screen the teaser's scene and letter popup lie on the screen:
+// Gulpo's stand, the popup's notify and close buttons are drawn there and
+// answer a finger. With GULPO_SCREENSHOTS the popup's picture is kept as
+// promo-teaser-DEVICE.png.
+TEST_P(CrossPromoKvb3ScreensTest, TheTeaserPopupIsOnTheScreenAndAnswersAFinger) {
+  teaserOn(GetParam());
+}
+
+// On every screen the wand of the release level is drawn there and can be
+// dragged onto Gulpo, and the release popup that follows has its play and
+// close buttons drawn on the screen, the close button answering a finger.
+// With GULPO_SCREENSHOTS the pictures are kept as
+// promo-release-level-DEVICE.png and promo-release-popup-DEVICE.png.
+TEST_P(CrossPromoKvb3ScreensTest, TheReleaseLevelAndPopupAreOnTheScreenAndAnswerAFinger) {
+  releaseOn(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CrossPromoKvb3ScreensTest,
+                         ::testing::Values("phone", "retina", "tall", "tablet"));
 
 }  // namespace

@@ -254,6 +254,42 @@ TEST_F(CrossPromoSequencesTest, TheSceneAndTheLetterPopupAreDrawnWithTheirArt) {
   EXPECT_GT(sheet.r + sheet.g + sheet.b, 3 * 200);
 }
 
+// The days on the letter popup's ribbon are white letters at 85 %: where a
+// letter covers the ribbon, the picture is 0.85 white over 0.15 ribbon, and
+// no pixel is brighter than that.
+TEST_F(CrossPromoSequencesTest, TheDaysOnTheRibbonAreWhiteLettersAtEightyFivePercent) {
+  ASSERT_TRUE(context.ready()) << context.error();
+  Ref<CrossPromoKvb3View> view = viewWith(record({}));
+  view->showNotifyPopup();
+  runTo(view.get(), 200);  // the text came at 45/42 s and settled 45/42 s later
+  BaseElement* days = view->popupSlot()->getChildWithName("ntextBox");
+  ASSERT_NE(days, nullptr);
+  const RgbaImage with = draw(view.get());
+  days->visible = false;
+  const RgbaImage ribbon = draw(view.get());
+  int letters = 0;
+  int brighter = 0;
+  const int left = std::max(static_cast<int>(days->drawX), 0);
+  const int top = std::max(static_cast<int>(days->drawY), 0);
+  for (int y = top; y < std::min<int>(top + days->height, with.height); ++y) {
+    for (int x = left; x < std::min<int>(left + days->width, with.width); ++x) {
+      const std::uint8_t* p = with.at(x, y);
+      const std::uint8_t* q = ribbon.at(x, y);
+      int near = 0;
+      int changed = 0;
+      for (int c = 0; c < 3; ++c) {
+        const float white = 0.85f * 255 + 0.15f * q[c];
+        if (p[c] > white + 6) ++brighter;
+        if (std::abs(p[c] - white) <= 6) ++near;
+        changed += std::abs(p[c] - q[c]);
+      }
+      if (near == 3 && changed > 60) ++letters;
+    }
+  }
+  EXPECT_GT(letters, 100);
+  EXPECT_EQ(brighter, 0);
+}
+
 // The release popup's text lies on the cream sheet in dark letters (the
 // small font's own ink under the white tint).
 TEST_F(CrossPromoSequencesTest, TheReleaseTextReadsOnTheCreamSheet) {

@@ -86,14 +86,32 @@ void Text::setWidth(float w) {
   updateDrawerValues();
 }
 
+namespace {
+
+// Fragments of the colour's own red, green and blue, with the glyph's
+// coverage times the colour's alpha: straight alpha, blended as such.
+void useColourForLetters() {
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PRIMARY_COLOR);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
+  applyBlendingMode(BLENDING_ALPHA);
+}
+
+}  // namespace
+
 void Text::draw() {
   preDraw();
   if (stringLength >= 1) {
+    if (lettersInColour) useColourForLetters();
     gl().translatef(drawX, drawY + drawOffsetY, 0);
     for (Object* batch : *multiDrawers) {
       if (batch != nullptr) static_cast<ImageMultiDrawer*>(batch)->drawAllQuads();
     }
     gl().translatef(-drawX, -(drawY + drawOffsetY), 0);
+    if (lettersInColour) gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   }
   postDraw();
 }

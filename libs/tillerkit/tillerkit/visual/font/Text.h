@@ -91,6 +91,10 @@ public:
   float maxHeight = -1;                // -1: no maximum
   bool wrapLongWords = false;
   float defScale = 1;
+  // The letters take the element colour itself, its alpha their opacity,
+  // instead of the colour tinting the font's own ink: white letters from a
+  // font drawn dark.
+  bool lettersInColour = false;
 
 private:
   // Lays out again after a fit operation changed the wrap width.

@@ -1,0 +1,45 @@
+// Checking a box: its metrics record is written through the tool's file
+// functions, and a record that cannot be written is reported, not passed
+// over.
+
+#include "BoxCheck.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "FileText.h"
+#include "LevelToolFixture.h"
+#include "SolutionFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using BoxCheckTest = LevelToolTest;
+
+TEST_F(BoxCheckTest, WritesTheMetricsRecordOrSaysItCouldNot) {
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "the record's name taken by a folder" : "a free record");
+    TempDir folder;
+    const std::filesystem::path levels(folder.path());
+    std::filesystem::create_directories(levels / "solutions");
+    ASSERT_TRUE(writeFile(levels / "1_1.xml",
+                          level("<candy x='160' y='170'/><grab x='160' y='60' length='80' "
+                                "radius='-1'/><star x='160' y='300'/><target x='160' y='420'/>")));
+    ASSERT_TRUE(writeFile(levels / "solutions" / SolutionFile::solutionsName(1), "1 cut0@10\n"));
+    const std::filesystem::path record = levels / "solutions" / SolutionFile::metricsName(1);
+    if (blocked) std::filesystem::create_directories(record);
+    std::ostringstream log;
+    const BoxCheck::Outcome outcome = BoxCheck(*player, log, false).check(1, folder.path(), true);
+    EXPECT_NE(log.str().find("1_1.xml"), std::string::npos) << log.str();
+    if (blocked) {
+      EXPECT_EQ(outcome, BoxCheck::Outcome::Unwritten);
+      continue;
+    }
+    EXPECT_NE(outcome, BoxCheck::Outcome::Unwritten);
+    const std::string written = readFile(record);
+    EXPECT_EQ(written.rfind("# Box 1", 0), 0u) << written;
+    EXPECT_NE(written.find("\n1 length=1 "), std::string::npos) << written;
+  }
+}
+
+}  // namespace
