@@ -1,5 +1,19 @@
 #include "platform/Random.h"
 
+#include <random>
+
+struct Random::Engine {
+  std::mt19937 numbers;
+};
+
+Random::Random(uint32_t seed) : engine_(std::make_unique<Engine>(Engine{std::mt19937(seed)})) {}
+
+Random::~Random() = default;
+
+void Random::seed(uint32_t value) { engine_->numbers.seed(value); }
+
+uint32_t Random::nextUInt32() { return static_cast<uint32_t>(engine_->numbers()); }
+
 Random& Random::shared() {
   static Random random;
   return random;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
+#include <memory>
 
 // The one source of chance of the program. Every random choice goes through
 // it, so a test (or a replay) that seeds it gets the same choices every run.
@@ -9,21 +9,27 @@
 // on the standard library's distributions.
 class Random {
  public:
-  explicit Random(uint32_t seed = 5489u) : engine_(seed) {}
+   explicit Random(uint32_t seed = 5489u);
+   ~Random();
+   Random(const Random&) = delete;
+   Random& operator=(const Random&) = delete;
 
-  static Random& shared();
+   static Random& shared();
 
-  void seed(uint32_t value) { engine_.seed(value); }
-  uint32_t nextUInt32() { return static_cast<uint32_t>(engine_()); }
-  // 0 .. n - 1 (0 when n <= 0).
-  int nextInt(int n);
-  // lo .. hi inclusive.
-  int rangeInt(int lo, int hi);
-  // [0, 1).
-  float nextFloat();
-  // [lo, hi).
-  float rangeFloat(float lo, float hi);
+   void seed(uint32_t value);
+   uint32_t nextUInt32();
+   // 0 .. n - 1 (0 when n <= 0).
+   int nextInt(int n);
+   // lo .. hi inclusive.
+   int rangeInt(int lo, int hi);
+   // [0, 1).
+   float nextFloat();
+   // [lo, hi).
+   float rangeFloat(float lo, float hi);
 
  private:
-  std::mt19937 engine_;
+   // The standard Mersenne Twister, kept in the source file: <random> is
+   // costly to compile and most users of this header only draw numbers.
+   struct Engine;
+   std::unique_ptr<Engine> engine_;
 };

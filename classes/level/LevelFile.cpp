@@ -1,6 +1,6 @@
 #include "classes/level/LevelFile.h"
 
-#include <regex>
+#include <algorithm>
 
 #include "platform/Config.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -10,7 +10,17 @@
 namespace {
 
 constexpr const char* kPickerServerEntry = "map_picker_url";
-const std::regex kPlainFileName("[A-Za-z0-9_.-]{1,64}");
+constexpr size_t kLongestPlainFileName = 64;
+
+// Letters, digits, "_", "-" and "." only (ASCII), one to 64 of them.
+bool isPlainFileName(const std::string& name) {
+  const auto plain = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '-';
+  };
+  return !name.empty() && name.size() <= kLongestPlainFileName &&
+         std::all_of(name.begin(), name.end(), plain);
+}
 
 }  // namespace
 
@@ -38,8 +48,7 @@ std::string pickerServerURL(const std::string& fileName, std::string& refusal) {
     refusal = "no picker server is configured";
   } else if (!isSecureWebURL(server)) {
     refusal = "the picker server is not an https address (or http to this machine)";
-  } else if (!std::regex_match(fileName, kPlainFileName) ||
-             fileName.find("..") != std::string::npos) {
+  } else if (!isPlainFileName(fileName) || fileName.find("..") != std::string::npos) {
     refusal = "\"" + fileName + "\" is not a level file name";
   } else {
     refusal.clear();

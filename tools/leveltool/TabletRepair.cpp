@@ -49,10 +49,10 @@ bool turn(LevelLayout::Piece& piece, int by) {
 
 }  // namespace
 
-TabletRepair::TabletRepair(std::string resources, std::ostream& log, bool hardest)
-    : resources_(std::move(resources)), log_(log), hardest_(hardest) {}
+TabletRepair::TabletRepair(std::string resources, std::ostream& log, bool hardest, Reach reach)
+    : resources_(std::move(resources)), log_(log), hardest_(hardest), reach_(std::move(reach)) {}
 
-std::vector<TabletRepair::Move> TabletRepair::moves(const std::string& text) {
+std::vector<TabletRepair::Move> TabletRepair::moves(const std::string& text, const Reach& reach) {
   std::vector<Move> found;
   const std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return found;
@@ -60,11 +60,13 @@ std::vector<TabletRepair::Move> TabletRepair::moves(const std::string& text) {
     if (moved.geometryFault().empty())
       found.push_back({moved.textOver(text), std::move(what), size, {}});
   };
+  // A farther reach takes coarser steps: as many moves as the nearest reach.
+  const int step = kStep * std::max(1, reach.units / kReach);
   for (size_t i = 0; i < layout->pieces.size(); ++i) {
     const LevelLayout::Piece& piece = layout->pieces[i];
-    if (!movable(piece)) continue;
-    for (int dx = -kReach; dx <= kReach; dx += kStep) {
-      for (int dy = -kReach; dy <= kReach; dy += kStep) {
+    if (!movable(piece) || (!reach.only.empty() && piece.name != reach.only)) continue;
+    for (int dx = -reach.units; dx <= reach.units; dx += step) {
+      for (int dy = -reach.units; dy <= reach.units; dy += step) {
         if (dx == 0 && dy == 0) continue;
         LevelLayout moved = *layout;
         moved.pieces[i].x += dx;
@@ -144,7 +146,7 @@ bool TabletRepair::repairLevel(int box, int level, const std::string& folder, bo
   if (solution == solutions.end()) return false;
   const std::vector<LevelAction> recorded = solution->second;
   metrics_ = BoxOrder::readMetrics(readFile(levels / "solutions" / SolutionFile::metricsName(box)));
-  const std::vector<Move> all = moves(readFile(file));
+  const std::vector<Move> all = moves(readFile(file), reach_);
   log_ << file.filename().string() << ": " << all.size() << " moves\n";
   size_t next = 0;
   while (next < all.size()) {

@@ -44,11 +44,20 @@ public:
     std::vector<LevelAction> actions;  // the phone's solution of the moved level
   };
 
-  TabletRepair(std::string resources, std::ostream& log, bool hardest = false);
+  // How far the moves reach, and of which objects (every movable one when
+  // `only` is empty): a level that no near move mends may need a farther
+  // move of the object that decides where the candy goes. Twice the reach
+  // moves by twice the step.
+  struct Reach {
+    int units = kReach;
+    std::string only;
+  };
 
-  // Every single move of the level's objects, smallest first, whose
-  // geometry is sound.
-  static std::vector<Move> moves(const std::string& text);
+  TabletRepair(std::string resources, std::ostream& log, bool hardest, Reach reach);
+
+  // Every single move of the level's objects within the reach, smallest
+  // first, whose geometry is sound.
+  static std::vector<Move> moves(const std::string& text, const Reach& reach);
 
   // Moves the objects of the box's level in `folder` until the level can be
   // won on both tablets, and writes the level and its solution. False when
@@ -68,4 +77,5 @@ private:
   std::map<int, LevelMetrics> metrics_;  // of the box's levels, as recorded
   std::ostream& log_;
   bool hardest_;
+  Reach reach_;
 };

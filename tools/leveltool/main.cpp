@@ -21,8 +21,10 @@
 //     solution the keep rules refuse is generated again (from at most --seeds
 //     seeds, 600 by default); run
 //     check --write and hide after it.
-//   gulpo-leveltool repair BOX --tablets --level L [--folder DIR] [--resources DIR]
-//     moves level L's objects a little (one at a time, nearest moves first)
+//   gulpo-leveltool repair BOX --tablets --level L [--reach N] [--move NAME] [--folder DIR]
+//                             [--resources DIR]
+//     moves level L's objects (those named NAME alone when given) by up to N
+//     units (30 by default) or turns them a little, one at a time, nearest moves first,
 //     until it can be won on both tablets as well as with every star on the
 //     phones, by the keep rules, and writes it with its phone solution; record
 //     its hints and run check --write after it.
@@ -74,6 +76,8 @@ struct Arguments {
   int seeds = 0;  // 0: the mode's own number
   bool write = false;
   bool tablets = false;
+  int reach = TabletRepair::kReach;
+  std::string only;  // the object that the tablet repair moves
   std::string folder = LEVELTOOL_LEVELS;
   std::string hints = LEVELTOOL_HINTS;
   std::string device;
@@ -91,6 +95,10 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.write = true;
     } else if (option == "--tablets") {
       arguments.tablets = true;
+    } else if (option == "--reach" && hasValue) {
+      arguments.reach = std::atoi(argv[++i]);
+    } else if (option == "--move" && hasValue) {
+      arguments.only = argv[++i];
     } else if (option == "--seed" && hasValue) {
       arguments.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (option == "--seeds" && hasValue) {
@@ -187,8 +195,10 @@ int repairForTablets(const Arguments& arguments) {
     return 2;
   }
   bool found = false;
-  const bool written = TabletRepair(arguments.resources, std::cout, arguments.box == kLastBox)
-                           .repairLevel(arguments.box, arguments.level, arguments.folder, found);
+  const TabletRepair::Reach reach{arguments.reach, arguments.only};
+  const bool written =
+      TabletRepair(arguments.resources, std::cout, arguments.box == kLastBox, reach)
+          .repairLevel(arguments.box, arguments.level, arguments.folder, found);
   if (found && !written) std::cerr << "cannot write into " << arguments.folder << "\n";
   return written ? 0 : 1;
 }
@@ -203,7 +213,8 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--seeds N] [--folder DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool repair BOX --tablets --level L [--folder DIR] "
+                 "       gulpo-leveltool repair BOX --tablets --level L [--reach N] [--move NAME] "
+                 "[--folder DIR] "
                  "[--resources DIR]\n"
                  "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n"

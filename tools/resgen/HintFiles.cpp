@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <limits>
 #include <string_view>
+
+#include "resgen/NameReader.h"
 
 namespace resgen {
 
@@ -17,9 +19,18 @@ namespace fs = std::filesystem;
 // folder and in the resources.
 constexpr const char* kDeviceFolders[] = {"5", "tablet"};
 
+// "hint_pBB_lLL_S.dat" with two digits each for B and L and the scale S
+// written as "%f" (some digits, a point and six digits), "_candy" or "_lamp"
+// before ".dat" for the candy's and the lamp's files.
 bool isHintFileName(const std::string& name) {
-  static const std::regex kName("hint_p[0-9]{2}_l[0-9]{2}_[0-9]+\\.[0-9]{6}(_candy|_lamp)?\\.dat");
-  return std::regex_match(name, kName);
+  NameReader reader(name);
+  if (!(reader.text("hint_p") && reader.digits(2, 2) && reader.text("_l") && reader.digits(2, 2) &&
+        reader.text("_") && reader.digits(1, std::numeric_limits<size_t>::max()) &&
+        reader.text(".") && reader.digits(6, 6))) {
+    return false;
+  }
+  if (!reader.text("_candy")) reader.text("_lamp");
+  return reader.text(".dat") && reader.atEnd();
 }
 
 bool isBinaryPlist(const std::vector<std::uint8_t>& bytes) {

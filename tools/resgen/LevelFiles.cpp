@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
+#include "resgen/NameReader.h"
 #include "tillerkit/base/XMLDocument.h"
 
 namespace resgen {
@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 // "B_L.xml" of a box 1 to 17 and a level 1 to 25.
 bool isLevelFileName(const std::string& name) {
-  static const std::regex kName("([1-9]|1[0-7])_([1-9]|1[0-9]|2[0-5])\\.xml");
-  return std::regex_match(name, kName);
+  NameReader reader(name);
+  return reader.number(1, 17) && reader.text("_") && reader.number(1, 25) && reader.text(".xml") &&
+         reader.atEnd();
 }
 
 bool holdsCreature(const XMLNode* root) {

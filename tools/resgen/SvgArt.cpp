@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <string_view>
 
 #include "resgen/XmlEscape.h"
 
@@ -20,6 +20,68 @@ std::string messageOf(GError* error) {
   return message;
 }
 
+constexpr std::string_view kSpaces = " \t\n\v\f\r";
+
+bool isSpace(char c) { return kSpaces.find(c) != std::string_view::npos; }
+
+bool isWordCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Where the first "<svg" start tag begins ("<svg" not followed by a letter,
+// digit or "_"), and its length up to its ">"; false when there is none.
+bool findRootTag(const std::string& art, size_t& start, size_t& length) {
+  constexpr std::string_view kOpening = "<svg";
+  for (size_t at = art.find(kOpening); at != std::string::npos; at = art.find(kOpening, at + 1)) {
+    const size_t after = at + kOpening.size();
+    if (after < art.size() && isWordCharacter(art[after])) continue;
+    const size_t close = art.find('>', after);
+    if (close == std::string::npos) return false;
+    start = at;
+    length = close + 1 - at;
+    return true;
+  }
+  return false;
+}
+
+// The length of a sizing attribute (width, height, viewBox or
+// preserveAspectRatio with its quoted value) with the space before it that
+// starts at `at`, or 0 when none starts there.
+size_t sizingAttributeAt(std::string_view tag, size_t at) {
+  if (at >= tag.size() || !isSpace(tag[at])) return 0;
+  size_t end = at + 1;
+  bool named = false;
+  for (std::string_view name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
+    if (tag.substr(end).starts_with(name)) {
+      end += name.size();
+      named = true;
+      break;
+    }
+  }
+  if (!named) return 0;
+  while (end < tag.size() && isSpace(tag[end])) ++end;
+  if (end >= tag.size() || tag[end] != '=') return 0;
+  ++end;
+  while (end < tag.size() && isSpace(tag[end])) ++end;
+  if (end >= tag.size() || (tag[end] != '"' && tag[end] != '\'')) return 0;
+  const size_t close = tag.find(tag[end], end + 1);
+  return close == std::string_view::npos ? 0 : close + 1 - at;
+}
+
+// The tag without its own sizing attributes.
+std::string withoutSizing(std::string_view tag) {
+  std::string kept;
+  for (size_t at = 0; at < tag.size();) {
+    const size_t length = sizingAttributeAt(tag, at);
+    if (length > 0) {
+      at += length;
+    } else {
+      kept += tag[at++];
+    }
+  }
+  return kept;
+}
+
 // The art file made into the texture's picture (a small template step): its
 // root gets the laid-out texture's size, its preview (the element with the id
 // "preview") is hidden, and one nested <svg> per quad is added at the end,
@@ -28,16 +90,14 @@ std::string messageOf(GError* error) {
 // pictures stay inside their own document, so its references by fragment
 // ("#id") keep working.
 std::string quadsDocument(const std::string& art, const TextureEntry& texture, std::string& error) {
-  static const std::regex rootTag(R"(<svg\b[^>]*>)");
-  static const std::regex sizing(R"(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
-  std::smatch root;
+  size_t tagStart = 0;
+  size_t tagLength = 0;
   const size_t end = art.rfind("</svg>");
-  if (!std::regex_search(art, root, rootTag) || end == std::string::npos ||
-      end < static_cast<size_t>(root.position(0))) {
+  if (!findRootTag(art, tagStart, tagLength) || end == std::string::npos || end < tagStart) {
     error = "not an SVG picture";
     return "";
   }
-  std::string tag = std::regex_replace(root.str(0), sizing, "");
+  std::string tag = withoutSizing(std::string_view(art).substr(tagStart, tagLength));
   tag.insert(tag.size() - (tag.size() >= 2 && tag[tag.size() - 2] == '/' ? 2 : 1),
              " width=\"" + std::to_string(texture.width) + "\" height=\"" +
                  std::to_string(texture.height) + "\" viewBox=\"0 0 " +
@@ -51,9 +111,8 @@ std::string quadsDocument(const std::string& art, const TextureEntry& texture, s
              std::to_string(quad.artHeight) + "\" preserveAspectRatio=\"none\"><use href=\"#" +
              escapeXml(quad.art) + "\"/></svg>";
   }
-  const size_t tagStart = static_cast<size_t>(root.position(0));
-  return art.substr(0, tagStart) + tag + art.substr(tagStart + root.length(0), end - tagStart - root.length(0)) +
-         quads + art.substr(end);
+  return art.substr(0, tagStart) + tag +
+         art.substr(tagStart + tagLength, end - tagStart - tagLength) + quads + art.substr(end);
 }
 
 // A document in memory whose relative references are read as from `file`.

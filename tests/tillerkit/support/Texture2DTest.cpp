@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <regex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -106,10 +106,16 @@ TEST_F(Texture2DTest, SizesAndCoordinatesFollowTheContent) {
   EXPECT_FLOAT_EQ(texture.invWidth(), 1.0f / 64);
   EXPECT_EQ(texture.inMemorySize(), 64u * 32u);
   EXPECT_FALSE(texture.hasPremultipliedAlpha());
-  EXPECT_TRUE(std::regex_match(
-      texture.description(),
-      std::regex(R"(<Texture2D = 0x[0-9a-f]+ \| Name = -1 \| Dimensions = 64x32 \| )"
-                 R"(Coordinates = \(0\.75, 0\.62\)>)")));
+  // The address between them is the texture's own, in hexadecimal.
+  const std::string description = texture.description();
+  const std::string before = "<Texture2D = 0x";
+  const std::string after = " | Name = -1 | Dimensions = 64x32 | Coordinates = (0.75, 0.62)>";
+  ASSERT_GT(description.size(), before.size() + after.size()) << description;
+  EXPECT_TRUE(description.starts_with(before)) << description;
+  EXPECT_TRUE(description.ends_with(after)) << description;
+  const std::string address =
+      description.substr(before.size(), description.size() - before.size() - after.size());
+  EXPECT_EQ(address.find_first_not_of("0123456789abcdef"), std::string::npos) << description;
 }
 
 TEST_F(Texture2DTest, UnknownPixelFormatsAreReportedAndKeepNoPixels) {

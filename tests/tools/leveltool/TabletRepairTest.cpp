@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -31,7 +32,7 @@ int angleOf(const LevelLayout::Piece& piece) { return std::atoi(piece.attribute(
 
 TEST(TabletRepairTest, EachMoveShiftsOrTurnsOneObjectALittleSmallestFirst) {
   const LevelLayout level = *LevelLayout::parse(kLevel);
-  const std::vector<TabletRepair::Move> moves = TabletRepair::moves(kLevel);
+  const std::vector<TabletRepair::Move> moves = TabletRepair::moves(kLevel, {});
   ASSERT_FALSE(moves.empty());
   std::set<std::string> shifted;
   std::set<std::string> turned;
@@ -65,4 +66,24 @@ TEST(TabletRepairTest, EachMoveShiftsOrTurnsOneObjectALittleSmallestFirst) {
   EXPECT_EQ(shifted, (std::set<std::string>{"candy@160", "grab@160", "sock@160", "sock@60",
                                             "star@20", "star@160", "target@260"}));
   EXPECT_EQ(turned, (std::set<std::string>{"sock@160", "sock@60"}));
+}
+
+TEST(TabletRepairTest, AFartherReachMovesTheNamedObjectAlone) {
+  const LevelLayout level = *LevelLayout::parse(kLevel);
+  const std::vector<TabletRepair::Move> moves = TabletRepair::moves(kLevel, {60, "target"});
+  ASSERT_FALSE(moves.empty());
+  int farthest = 0;
+  for (const TabletRepair::Move& move : moves) {
+    const LevelLayout moved = *LevelLayout::parse(move.text);
+    for (size_t i = 0; i < level.pieces.size(); ++i) {
+      const int dx = std::abs(moved.pieces[i].x - level.pieces[i].x);
+      const int dy = std::abs(moved.pieces[i].y - level.pieces[i].y);
+      if (level.pieces[i].name != "target") {
+        EXPECT_EQ(dx + dy, 0) << move.what;
+      }
+      farthest = std::max({farthest, dx, dy});
+    }
+  }
+  EXPECT_EQ(farthest, 60);
+  EXPECT_EQ(moves.front().size, 10) << "twice the reach, twice the step";
 }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resgen/ManifestReader.h"
@@ -34,11 +34,20 @@ private:
 // What a text must keep in every language: the placeholders the code fills,
 // in its order, and the rich text markup.
 std::vector<std::string> fixedParts(const std::string& text) {
-  static const std::regex parts(R"(%[di@]|\[/?h\])");
   std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), parts);
-       it != std::sregex_iterator(); ++it) {
-    found.push_back(it->str());
+  for (size_t at = 0; at < text.size();) {
+    const std::string_view rest = std::string_view(text).substr(at);
+    size_t length = 0;
+    if (rest.size() >= 2 && rest[0] == '%' &&
+        std::string_view("di@").find(rest[1]) != std::string_view::npos) {
+      length = 2;
+    } else if (rest.starts_with("[h]")) {
+      length = 3;
+    } else if (rest.starts_with("[/h]")) {
+      length = 4;
+    }
+    if (length > 0) found.emplace_back(rest.substr(0, length));
+    at += length > 0 ? length : 1;
   }
   return found;
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,31 @@ TEST(LevelFiles, AnythingElseIsAMistakeOfItsFile) {
     EXPECT_NE(errors[0].find(c.mistake), std::string::npos) << errors[0];
     EXPECT_TRUE(files.empty());
   }
+}
+
+// A box from 1 to 17 and a level from 1 to 25, both without leading zeros,
+// and nothing else around them.
+TEST(LevelFiles, OnlyBoxAndLevelNumbersNameALevel) {
+  const std::set<std::string> accepted = {"1_1.xml",  "9_9.xml",   "10_10.xml", "12_19.xml",
+                                          "5_20.xml", "17_25.xml", "16_2.xml"};
+  const std::set<std::string> refused = {
+      "0_1.xml",   "18_1.xml",  "1_0.xml",  "1_26.xml",          "01_1.xml",  "1_01.xml",
+      "100_1.xml", "1_100.xml", "1_1.XML",  "1_1.xml.bak",       "1-1.xml",   "1_1xml",
+      "_1.xml",    "1_.xml",    " 1_1.xml", "1_1.xml ",          "1_2_3.xml", "x1_1.xml",
+      "1_1.xm",    "20_1.xml",  "1_30.xml", "99999999999_1.xml", ".xml"};
+  TempDir levels;
+  for (const std::string& name : accepted) std::ofstream(levels.file(name)) << kLevel;
+  for (const std::string& name : refused) std::ofstream(levels.file(name)) << kLevel;
+  resgen::GeneratedFiles files;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(resgen::addLevelFiles(levels.path(), files, errors));
+  std::set<std::string> shipped;
+  for (const auto& [name, bytes] : files) shipped.insert(name);
+  EXPECT_EQ(shipped, accepted);
+  std::set<std::string> expected;
+  for (const std::string& name : refused)
+    expected.insert(levels.file(name) + ": not a level file name (B_L.xml)");
+  EXPECT_EQ(std::set<std::string>(errors.begin(), errors.end()), expected);
 }
 
 }  // namespace

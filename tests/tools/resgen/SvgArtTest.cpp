@@ -105,6 +105,30 @@ TEST_F(SvgArtTest, QuadsShowTheirPicturesAtBothScales) {
   EXPECT_LE(partlyCovered, 2);
 }
 
+// The art's root keeps its other attributes but gives up its own size, view
+// box and aspect rule, however they are quoted and spaced, to the texture's.
+TEST_F(SvgArtTest, TheRootsOwnSizeGivesWayToTheTexture) {
+  const std::string art = kArt;
+  const std::string root = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)";
+  const std::string roots[] = {
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width='20' height='10'>)",
+      "<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n  width = \"40\"\theight=\n'20'\n"
+      "  viewBox=\"0 0 20 10\" preserveAspectRatio=\"xMidYMid slice\"\n>",
+      R"(<svg viewBox='5 5 10 10' xmlns="http://www.w3.org/2000/svg" data-width="2">)",
+  };
+  for (const std::string& variant : roots) {
+    SCOPED_TRACE(variant);
+    std::ofstream(dir_.file("art.svg"))
+        << art.substr(0, art.find(root)) + variant + art.substr(art.find(root) + root.size());
+    std::vector<std::string> errors;
+    const GeneratedFiles files = generate(kTexture, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(rawPixel(files.at("t.raw"), 5, 5), 0xff0000ffu);
+    EXPECT_EQ(rawPixel(files.at("t.raw"), 1, 1), 0u);
+    EXPECT_EQ(rawPixel(files.at("t.raw"), 19, 3), 0x00ff00ffu);
+  }
+}
+
 TEST_F(SvgArtTest, TheSameArtGivesTheSameBytes) {
   std::vector<std::string> errors;
   const GeneratedFiles first = generate(kTexture, errors);

@@ -1,6 +1,7 @@
 // Each kind of level object drawn on the phone's canvas: it paints where it
 // stands and nowhere else.
 
+#include <cmath>
 #include <functional>
 #include <string>
 
