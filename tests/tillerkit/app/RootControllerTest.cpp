@@ -192,6 +192,28 @@ TEST(TransitionTest, EachKindAtItsMidpointAndEnd) {
   }
 }
 
+// The captures are made for a view change and freed when its transition
+// ends; the next change makes them again.
+TEST(TransitionTest, TheScreenCapturesLiveOnlyThroughTheirTransition) {
+  Transition t(TRANSITION_FADE_BLACK);
+  ASSERT_TRUE(t.launched.ready()) << t.launched.error();
+  RootController& root = t.launched.root();
+  EXPECT_FALSE(root.holdsScreenImages());
+  for (auto [view, pixel] : {std::pair{1, kBluePixel}, {0, kRedPixel}}) {
+    t.controller->showView(view);
+    EXPECT_TRUE(root.holdsScreenImages());
+    t.launched.frames(9);
+    EXPECT_TRUE(near(t.at(160, 240), kBlackPixel, 8));
+    t.launched.frames(10);
+    EXPECT_FALSE(root.isTransitionRunning());
+    EXPECT_FALSE(root.holdsScreenImages());
+    EXPECT_TRUE(near(t.at(160, 240), pixel, 8)) << view;
+  }
+  t.controller->showView(1);
+  root.setViewTransition(TRANSITION_NONE);
+  EXPECT_FALSE(root.holdsScreenImages());
+}
+
 TEST(TransitionTest, CrossfadeMixesBothScreensOnTheWay) {
   Transition t(TRANSITION_CROSSFADE);
   ASSERT_TRUE(t.launched.ready()) << t.launched.error();

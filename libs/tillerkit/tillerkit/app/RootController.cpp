@@ -120,6 +120,7 @@ void RootController::drawFrame(ViewController& controller) {
     drawViewTransition();
     if (transitionTime_ < controller.lastTime()) {
       transitionTime_ = -1;  // this was the transition's last frame
+      releaseScreenImages();
     }
   }
   GLCanvas* canvas = Application::sharedCanvas();

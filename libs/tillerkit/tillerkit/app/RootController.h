@@ -53,8 +53,9 @@ public:
   void applyLandscape();
 
   // --- Transitions ---
-  // The kind used by every later view change, until changed. A kind other
-  // than TRANSITION_NONE makes the two screen textures (once); none frees them.
+  // The kind used by every later view change, until changed. The screen
+  // captures are made when a view change needs them and freed when its
+  // transition ends (or when the kind is set to none).
   void setViewTransition(int kind);
   int viewTransition() const { return viewTransition_; }
   void setViewTransitionDelay(float seconds) { transitionDelay_ = seconds; }
@@ -64,6 +65,9 @@ public:
   void drawViewTransition();
   // Whether a transition is running.
   bool isTransitionRunning() const { return transitionTime_ != -1; }
+  // Whether screen captures are held: from a view's hiding to the end of the
+  // transition it starts.
+  bool holdsScreenImages() const { return prevScreenImage_ || nextScreenImage_; }
 
   // --- Life cycle ---
   // Becomes the current controller, then starts the frame timer.
@@ -114,10 +118,11 @@ private:
   // Puts back what the frame loop expects after a frame ended by an exception.
   void restoreDrawingState();
   void forwardTouches(TouchPhase phase, const TouchSet& touches, const TouchEvent& event);
-  void createScreenImages();
+  static Ref<Texture2D> createScreenImage();
   void releaseScreenImages();
-  // Draws the view into the texture through the grabber.
-  void captureScreen(View& view, Texture2D* texture);
+  // Draws the view into the texture through the grabber, making the texture
+  // first when there is none.
+  void captureScreen(View& view, Ref<Texture2D>& texture);
   void drawSlide(double progress);
   void drawFade(double progress);
   void drawCrossfade(double progress);

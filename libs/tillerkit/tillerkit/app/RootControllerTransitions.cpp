@@ -67,40 +67,33 @@ void RootController::setViewTransition(int kind) {
   viewTransition_ = kind;
   if (kind == TRANSITION_NONE) {
     releaseScreenImages();
-  } else if (!prevScreenImage_) {
-    createScreenImages();
   }
 }
 
-void RootController::createScreenImages() {
-  if (nextScreenImage_) {
-    reportAssertion("Assert");
-  }
+// A screen-sized texture in RGB565, made when a capture needs it: the
+// captures live only from the old screen's hiding to the transition's end.
+Ref<Texture2D> RootController::createScreenImage() {
   const TextureSize size = screenImageSize();
-  const auto wide = static_cast<int>(size.width);
-  const auto high = static_cast<int>(size.height);
   const TextureSize screen{REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT};
-  prevScreenImage_ = create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, wide, high, screen);
-  nextScreenImage_ = create<Texture2D>(nullptr, PIXEL_FORMAT_RGB565, wide, high, screen);
+  return Texture2D::createDrawingTarget(PIXEL_FORMAT_RGB565, static_cast<int>(size.width),
+                                        static_cast<int>(size.height), screen);
 }
 
 void RootController::releaseScreenImages() {
-  if (prevScreenImage_ && !nextScreenImage_) {
-    reportAssertion("Assert");
-  }
   prevScreenImage_.reset();
   nextScreenImage_.reset();
 }
 
-void RootController::captureScreen(View& view, Texture2D* texture) {
-  if (texture == nullptr) {
-    return;
+void RootController::captureScreen(View& view, Ref<Texture2D>& texture) {
+  if (!texture) {
+    texture = createScreenImage();
   }
   applyLandscape();
   screenGrabber_->grab(texture);
   screenGrabber_->beforeRender(texture);
   view.draw();
   screenGrabber_->afterRender(texture);
+  screenGrabber_->letGo();
   gl().loadIdentity();
 }
 

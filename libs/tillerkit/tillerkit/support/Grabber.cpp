@@ -33,3 +33,11 @@ void Grabber::beforeRender(Texture2D* /*texture*/) {
 void Grabber::afterRender(Texture2D* /*texture*/) {
   gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(oldFBO_));
 }
+
+void Grabber::letGo() {
+  GLint saved = 0;
+  gl().getIntegerv(GL_FRAMEBUFFER_BINDING_OES, &saved);
+  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, fbo_);
+  gl().framebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, 0, 0);
+  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(saved));
+}

@@ -13,6 +13,7 @@ class Texture2D;
 //   grabber->beforeRender(texture);  // bind and clear to transparent black
 //   ... draw ...
 //   grabber->afterRender(texture);   // back to the previous framebuffer
+//   grabber->letGo();                // detach it, so that freeing it frees it
 //
 // Needs a current GL context from construction to destruction.
 class Grabber : public Object {
@@ -28,6 +29,10 @@ public:
   void beforeRender(Texture2D* texture);
   // Binds the framebuffer saved by beforeRender again.
   void afterRender(Texture2D* texture);
+  // Detaches the texture: a texture still attached to a framebuffer keeps
+  // its storage after its name is deleted. The framebuffer bound before is
+  // bound again afterwards.
+  void letGo();
 
 private:
   GLuint fbo_ = 0;

@@ -111,6 +111,15 @@ Texture2D::Texture2D(const void* data, int pixelFormat, int pixelsWide, int pixe
 
 Texture2D::~Texture2D() { releaseName(); }
 
+Ref<Texture2D> Texture2D::createDrawingTarget(int pixelFormat, int pixelsWide, int pixelsHigh,
+                                              TextureSize contentSize) {
+  Ref<Texture2D> texture =
+      create<Texture2D>(nullptr, pixelFormat, pixelsWide, pixelsHigh, contentSize);
+  texture->drawingTarget_ = texture->cleared_;
+  texture->cleared_ = false;
+  return texture;
+}
+
 void Texture2D::releaseName() {
   if (name_ == kNoName) {
     return;
@@ -127,7 +136,7 @@ void Texture2D::releaseName() {
 // --- Upload -------------------------------------------------------------------
 
 void Texture2D::generateGLTexture() {
-  if (name_ != kNoName || !onTextureThread() || (data_.empty() && !cleared_)) {
+  if (name_ != kNoName || !onTextureThread() || (data_.empty() && !cleared_ && !drawingTarget_)) {
     return;
   }
   upload();
@@ -143,7 +152,9 @@ void Texture2D::upload() {
                                                           &std::free);
   const void* pixels = cleared_ ? zeros.get() : data_.data();
   cleared_ = false;
-  if (bytes == 0 || pixels == nullptr || (pixels == data_.data() && data_.size() < size)) {
+  if (drawingTarget_) {
+    pixels = nullptr;
+  } else if (bytes == 0 || pixels == nullptr || (pixels == data_.data() && data_.size() < size)) {
     reportAssertion("Assert");
     releasePixels(data_);  // so that later getName calls do not report again
     return;

@@ -69,6 +69,13 @@ class Texture2D : public Object {
   Texture2D(const void* data, int level, int bpp, bool hasAlpha, int length);
   ~Texture2D() override;
 
+  // A texture that is only drawn into (a framebuffer's colour attachment, as
+  // a screen capture): its storage is made at the upload without pixels, so
+  // no cleared copy of it is ever made, and it shows nothing defined until
+  // something is drawn into it.
+  static Ref<Texture2D> createDrawingTarget(int pixelFormat, int pixelsWide, int pixelsHigh,
+                                            TextureSize contentSize);
+
   // A texture of the picture: alpha-only pictures become A8, others take
   // defaultAlphaPixelFormat(); a picture above 4096 pixels on a side is halved
   // until it fits. Colours are premultiplied by alpha in the kept pixels.
@@ -197,6 +204,7 @@ class Texture2D : public Object {
   bool hasPremultipliedAlpha_ = false;
   std::vector<std::uint8_t> data_;  // pixels kept until the upload
   bool cleared_ = false;            // uploaded as zeros, which are not kept
+  bool drawingTarget_ = false;      // uploaded without pixels
   TexParams texParams_;
 
  private:
