@@ -103,6 +103,7 @@ void GameScene::stepStars(float delta) {
       star->getTimeline(Star::VANISH_TIMELINE)->setDelegate(aniPool.get());
       aniPool->addChild(star);
       stars->removeObjectAtIndex(i);
+      removeObjectFromTransporters(star.get());
       if (star->timedAnim) star->timedAnim->playTimeline(Star::VANISH_TIMELINE);
       star->playTimeline(Star::VANISH_TIMELINE);
       return;
@@ -170,15 +171,18 @@ void GameScene::stepBubbles(float delta) {
     if (twoParts == 2) {
       if (!noCandy && !bubble->popped && inside(candy.get())) {
         catchInBubble(candy.get(), candyBubble, bubble);
+        unbindObectFromTransporters(bubble);
       }
     } else {
-      if (halfInPlay(true) && !bubble->popped && inside(candyL.get())) {
-        catchInBubble(candyL.get(), candyBubbleL, bubble);
-      }
-      if (halfInPlay(false) && !bubble->popped && inside(candyR.get())) {
-        catchInBubble(candyR.get(), candyBubbleR, bubble);
+      for (bool left : {true, false}) {
+        BindableGameObject* half = (left ? candyL : candyR).get();
+        if (halfInPlay(left) && !bubble->popped && inside(half)) {
+          catchInBubble(half, left ? candyBubbleL : candyBubbleR, bubble);
+          unbindObectFromTransporters(bubble);
+        }
       }
     }
+    // A bulb's bubble stays on its belt: the belt goes on carrying it.
     for (Object* element : *lightBulbs) {
       auto* bulb = dynamic_cast<LightBulb*>(element);
       if (bulb == nullptr || bubble->popped || !inside(bulb)) continue;
@@ -189,7 +193,7 @@ void GameScene::stepBubbles(float delta) {
       for (Object* element : *rotatedCircles) {
         auto* disc = dynamic_cast<RotatedCircle*>(element);
         if (disc != nullptr &&
-            vectDistance(disc->position(), bubble->position()) < disc->size * scale()) {
+            vectDistance(disc->position(), bubble->position()) < disc->sizeInPixels) {
           bubble->withoutShadow = true;
         }
       }
@@ -218,7 +222,6 @@ void GameScene::catchInBubble(BindableGameObject* body, Bubble*& held, Bubble* b
   body->setBubble(bubble);
   KVBSoundMgr::sharedPlaySound(kBubbleSound);
   bubble->popped = true;
-  unbindObectFromTransporters(bubble);
   if (bubble->childsCount() > 0) bubble->removeChild(bubble->getChild(0));
 }
 
