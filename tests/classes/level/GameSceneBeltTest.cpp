@@ -144,7 +144,7 @@ TEST_P(GameSceneBeltTest, WhatLeavesPlayLeavesItsBeltButABulbsBubbleRidesOn) {
              " timeout='0.2'/><bubble " + place(160, 200) + "/><candy " + place(160, 200) +
              "/><grab " + place(160, 140) + " length='60' radius='-1'/><bubble " + place(260, 200) +
              "/><lightBulb " + place(260, 200) + " bulbNumber='first' litRadius='60'/><grab " +
-             place(260, 140) + " length='60' radius='-1' bulbNumber='first'/>");
+             place(260, 140) + " length='60' radius='-1' bindBulb='true' bulbNumber='first'/>");
   Transporter* carrier = beltAt(0);
   auto* star = at<Star>(scene->stars, 0);
   auto* candysBubble = at<Bubble>(scene->bubbles, 0);
