@@ -201,8 +201,8 @@ void GameController::gameWon() {
   }
   candyMagnetButtonDeactive();
   restart_active_magnet = false;
+  levelWon();  // recorded and saved before the replay tells of the win
   if (launchReplay_) launchReplay_->finish(gameScene, true);
-  levelWon();
   playHint_ = false;
   CloudSupport::updateInBackground();
 }
