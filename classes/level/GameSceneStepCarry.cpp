@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "classes/level/GameObjectSpecial.h"
 #include "classes/level/GameScene.h"
@@ -158,11 +159,18 @@ void GameScene::collectStar(GameObject* star) {
 // --- Bubbles
 // -----------------------------------------------------------------------------------------
 
+// A ghost that changes form here (its bubble given up for another) takes
+// its fading bubble out of the list and may add a new one: the step walks
+// the bubbles it started with, skipping those taken out meanwhile.
 void GameScene::stepBubbles(float delta) {
   const float h = kBubbleHalf * scale();
+  std::vector<Ref<Bubble>> walked;
   for (Object* object : *bubbles) {
-    auto* bubble = dynamic_cast<Bubble*>(object);
-    if (bubble == nullptr) continue;
+    if (auto* bubble = dynamic_cast<Bubble*>(object)) walked.emplace_back(bubble);
+  }
+  for (const Ref<Bubble>& held : walked) {
+    Bubble* bubble = held.get();
+    if (bubbles->getObjectIndex(bubble) == -1) continue;
     bubble->update(delta);
     auto inside = [bubble, h](const GameObject* body) {
       return bubble->x - h <= body->x && body->x < bubble->x + h && bubble->y - h <= body->y &&
