@@ -3,6 +3,8 @@
 // turns with the candy) for its time or until another rocket ignites; the
 // candy picks up one weight a step and shows that it carries them.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "GameSceneFixture.h"
@@ -70,23 +72,51 @@ TEST_F(GameSceneRocketsTest, ARocketPushesTheCandyForItsTimeOrUntilAnotherIgnite
 }
 
 // Falling through two weights at one place, the candy takes one a step,
-// each 3 heavier, and turns red.
+// each 3 heavier, and turns red: the whole candy, its stripes still showing
+// on its round body. A weight is an iron weight in its own colours, in the
+// bubble's box.
 TEST_F(GameSceneRocketsTest, TheCandyTakesOneWeightAStepAndTurnsRed) {
   build(
       levelText("<candy x='160' y='120'/><load x='160' y='120'/><load x='160' y='120'/>"
-                "<target x='300' y='440'/>"));
-  ASSERT_EQ(count(scene->loads), 2);
+                "<load x='60' y='300'/><target x='300' y='440'/>"));
+  ASSERT_EQ(count(scene->loads), 3);
+  auto* lying = at<GameObject>(scene->loads, 2);
+  EXPECT_EQ(lying->bb.w, 57);
+  EXPECT_EQ(lying->bb.h, 57);
   EXPECT_FLOAT_EQ(scene->candy->color.g, 1);
   scene->update(0);
-  EXPECT_EQ(count(scene->loads), 1);
+  EXPECT_EQ(count(scene->loads), 2);
   EXPECT_FLOAT_EQ(point().weight(), 4);
   const RGBAColor red{1, 0, 0, 1};
   EXPECT_FLOAT_EQ(scene->candy->color.r, red.r);
   EXPECT_FLOAT_EQ(scene->candy->color.g, red.g);
   EXPECT_FLOAT_EQ(scene->candy->color.b, red.b);
   scene->update(0);
-  EXPECT_EQ(count(scene->loads), 0);
+  EXPECT_EQ(count(scene->loads), 1);
   EXPECT_FLOAT_EQ(point().weight(), 7);
+
+  const RgbaImage shown = drawn([&] { scene->draw(); });
+  const auto around = [&](Vector c, int half, auto&& count) {
+    int n = 0;
+    for (int y = static_cast<int>(c.y) - half; y < c.y + half; ++y) {
+      for (int x = static_cast<int>(c.x) - half; x < c.x + half; ++x) n += count(shown.at(x, y));
+    }
+    return n;
+  };
+  // The weight: dark bluish iron, not a tinted bubble.
+  EXPECT_GT(around(lying->position(), 20,
+                   [](const std::uint8_t* p) { return p[2] > p[0] + 15 && p[0] < 120 ? 1 : 0; }),
+            100);
+  // The candy: red only, in shades from its lit stripes to its shaded rim.
+  int darkest = 255;
+  int lightest = 0;
+  around(scene->candy->matPoint->pos, 9, [&](const std::uint8_t* p) {
+    if (p[1] > 40 || p[0] < 90) return 0;
+    darkest = std::min<int>(darkest, p[0]);
+    lightest = std::max<int>(lightest, p[0]);
+    return 1;
+  });
+  EXPECT_GT(lightest - darkest, 35) << "not a flat disc";
 }
 
 }  // namespace
