@@ -310,8 +310,11 @@ public:
   // YES when the age question was answered or the device's country is none
   // of "US", "UM", "VI".
   bool shouldHideAgeRestrictions();
-  // The age popup over the active view, at once.
-  void showAgeRestricions();
+  // The age popup over the active view, at once; false when it could not be
+  // built (its pictures are missing): nothing is shown then and the question
+  // stays unanswered.
+  bool showAgeRestricions();
+  // The popup, or none when its pictures are missing (reported).
   Ref<BluePopup> createAgeRestrictionsPopup();
   // The age on the wheel, 1 to 99; 0 while it rests on a blank.
   int getSelectedAge() const;
