@@ -126,7 +126,9 @@ Ref<BaseElement> MenuController::createPackElement(int box, ScrollableContainer*
     setElementPositionWithQuadOffset(window.get(), kArt, kWindow);
     window->setAnchors(LEFT | TOP);
     window->c = container;
-    const int k = position - KVBPreferences::getSeasonFirstPack(season);
+    // The shelf of more games, when there is one, is the list's first page.
+    const int k =
+        (hasMoreGamesShelf() ? 1 : 0) + position - KVBPreferences::getSeasonFirstPack(season);
     window->s = static_cast<float>(k) * byRetina(250, 500) - byRetina(80, 160);
     window->e = window->s + byRetina(160, 320);
     if (Ref<Image> figure = Image::createWithResIDQuad(kArt, kFigure)) {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "Videoplayer/EpisodeListManager.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
@@ -259,12 +260,12 @@ Ref<BaseElement> MenuController::createSeasonElementCartoons() {
   return tile;
 }
 
-// The cartoon gallery's episode list is not kept by the menu yet: without it
-// no episode is known to wait, so the mark stays hidden.
+// The mark shows while the gallery's episode list has an unwatched episode.
 void MenuController::updateCartoonsNewMark() {
   View* view = getView(MENU_VIEW_SEASON_SELECT);
   if (view == nullptr) return;
-  const bool unwatched = false;
+  EpisodeListManager* episodes = EpisodeListManager::sharedInstance();
+  const bool unwatched = episodes != nullptr && episodes->isThereUnwatchedEpisode();
   for (const char* face : {"cartoons_button_up", "cartoons_button_down"}) {
     BaseElement* tile = view->getChildWithName(face);
     BaseElement* mark = tile != nullptr ? tile->getChildWithName("cartoons_new_mark") : nullptr;
