@@ -31,14 +31,14 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
   // Seconds of the fade of a skipped movie.
   static constexpr double kFadeDuration = 0.3;
 
-  // A view of SCREEN_WIDTH x SCREEN_HEIGHT at the origin. `orientation` is
-  // the application's SETTING_ORIENTATION: movies are turned to landscape
-  // one way for 1 and 2, the other way otherwise.
-  explicit MovieMgr(int orientation = 0);
+  // A view of SCREEN_WIDTH x SCREEN_HEIGHT at the origin. A window cannot be
+  // turned in the player's hands, so a movie is shown upright: a landscape
+  // movie keeps its shape across the window's width, black above and below.
+  MovieMgr();
   ~MovieMgr() override;
 
   // A path relative to the resource folder (or absolute), or a URL beginning
-  // with "http" (only https is opened).
+  // with "http" (only https is opened, or plain http to this machine).
   void playURL(const std::string& url);
   // The same with playing parameters: "scalingMode" (a MoviePlayer scaling
   // mode).
@@ -108,5 +108,4 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
   MovieViewLayout layout_;
   std::optional<double> fadeStart_;
   bool waitsForFrames_ = false;
-  int orientation_;
 };
