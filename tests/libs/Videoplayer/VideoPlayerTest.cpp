@@ -255,7 +255,8 @@ TEST_F(VideoPlayerTest, VideosThatCannotBePlayedArePassedOver) {
 }
 
 // Without a video platform account the playlist is the local store: the
-// shipped episode, with its still picture; playing it marks it watched there.
+// shipped episode, with its still picture, after the control video that
+// names the playlist; playing it marks it watched there.
 TEST_F(VideoPlayerTest, OfflineTheShippedEpisodeIsTheWhatsNewPlaylist) {
   EpisodeListManager& store = *EpisodeListManager::sharedInstance();
   store.initLocalDB();
@@ -267,8 +268,9 @@ TEST_F(VideoPlayerTest, OfflineTheShippedEpisodeIsTheWhatsNewPlaylist) {
   ASSERT_EQ(recorder.playlists.size(), 1u);
   const Ref<Playlist> playlist = recorder.playlists[0];
   EXPECT_EQ(playlist->playlistId(), "whats-new");
-  ASSERT_EQ(playlist->videos().size(), 1u);
-  Video* episode = playlist->videos()[0].get();
+  ASSERT_EQ(playlist->videos().size(), 2u);
+  EXPECT_TRUE(playlist->videos()[0]->isHidden());
+  Video* episode = playlist->videos()[1].get();
   EXPECT_EQ(episode->sourceURL(), kEpisode);
   ASSERT_NE(episode->stillData, nullptr);
   EXPECT_EQ(episode->stillData->substr(1, 3), "PNG");
