@@ -97,15 +97,15 @@ void MovieMgr::moviePlayerLoadStateChanged(MoviePlayer* player) {
 }
 
 // The player's view covers the window, upright.
-void MovieMgr::layOutPlayerView() {
+void MovieMgr::layOutPlayerView() { layout_ = windowLayout(); }
+
+MovieViewLayout MovieMgr::windowLayout() {
   const float w = REAL_SCREEN_WIDTH;
   const float h = REAL_SCREEN_HEIGHT;
-  layout_.centre = Vector{w / 2, h / 2};
-  layout_.width = w;
-  layout_.height = h;
+  return MovieViewLayout{Vector{w / 2, h / 2}, w, h};
 }
 
-void MovieMgr::addTouchOverlay() { overlay_ = controlsHidden; }
+void MovieMgr::addTouchOverlay() { overlay_ = controlsHidden && controls_ == nullptr; }
 
 // --- Dismissing and finishing ----------------------------------------------------------
 
@@ -198,19 +198,33 @@ float MovieMgr::opacity() const {
   return static_cast<float>(std::clamp(1.0 - t, 0.0, 1.0));
 }
 
+// The screen of the controls covers the canvas while they are set: black
+// where no movie plays (between movies, while an ad is asked for).
 void MovieMgr::drawOverCanvas() {
-  if (!moviePlayer_ || !viewOnCanvas_) return;
+  if (!drawMovie() && controls_ != nullptr) {
+    drawMovieView(windowLayout(), MoviePicture{}, MoviePlayer::SCALING_MODE_NONE, 1);
+  }
+  if (controls_ != nullptr) controls_->drawOverMovie();
+}
+
+bool MovieMgr::drawMovie() {
+  if (!moviePlayer_ || !viewOnCanvas_) return false;
   Ref<MoviePlayer> player = moviePlayer_;
   if (waitsForFrames_) player->waitForFrameAt(player->currentPlaybackTime(), kFrameWait);
   player->update();
   const float alpha = opacity();
-  if (alpha <= 0) return;
+  if (alpha <= 0) return false;
   const MoviePicture picture{player->textureName(), player->pictureWidth(), player->pictureHeight(),
                              player->maxS(), player->maxT()};
   drawMovieView(layout_, picture, uprightScalingMode(player->scalingMode), alpha);
+  return true;
 }
 
 bool MovieMgr::interceptTouches(const TouchSet& touches) {
+  if (controls_ != nullptr) {
+    controls_->movieTouches(touches);
+    return true;
+  }
   if (!viewOnCanvas_) return false;
   for (const Touch& touch : touches) {
     if (overlay_ && touch.phase == TOUCH_PHASE_BEGAN) {

@@ -8,6 +8,7 @@
 #include "tillerkit/base/Object.h"
 #include "tillerkit/core/CanvasOverlay.h"
 #include "tillerkit/core/Touch.h"
+#include "tillerkit/media/MovieControls.h"
 #include "tillerkit/media/MovieMgrDelegate.h"
 #include "tillerkit/media/MoviePlayer.h"
 #include "tillerkit/media/MovieView.h"
@@ -52,6 +53,12 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
   void animationDidStopFinished();
 
   void setControlsHidden(bool hidden) { controlsHidden = hidden; }
+  // Drawn over the movie and given every touch of the canvas while set (not
+  // owned: the owner clears it before it goes away); their screen covers the
+  // canvas, black where no movie plays. A movie with controls has no
+  // skip-on-touch overlay.
+  void setControls(MovieControls* controls) { controls_ = controls; }
+  MovieControls* controls() const { return controls_; }
   void setFadeOnDismiss(bool fade) { fadeOnDismiss = fade; }
   MovieMgrDelegate* delegate() const { return delegate_; }
   // Not retained: its owner clears it before it goes away.
@@ -94,6 +101,9 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
  private:
   void start(const std::string& url);
   void layOutPlayerView();
+  static MovieViewLayout windowLayout();
+  // Draws the movie; false when none shows.
+  bool drawMovie();
   void addTouchOverlay();
   void clearMoviePlayer();
   void tellDelegate(const std::string& url);
@@ -102,6 +112,7 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
   bool overlay_ = false;
   bool viewOnCanvas_ = false;
   MovieMgrDelegate* delegate_ = nullptr;
+  MovieControls* controls_ = nullptr;
   std::string urlString_;
   std::optional<PlistValue> mpParameters_;
   Rectangle frame_;
