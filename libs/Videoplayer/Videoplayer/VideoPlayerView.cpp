@@ -168,7 +168,6 @@ void VideoPlayerView::lifecycleEvent(Lifecycle type, std::optional<AdEventKind> 
   if (type == Lifecycle::AdsLoaded) adIsPlaying = true;
   if (type == Lifecycle::AdsFailed || type == Lifecycle::Play) adIsPlaying = false;
   closeButton_.setVisible(type == Lifecycle::Terminate || !adIsPlaying);
-  if (type == Lifecycle::End || type == Lifecycle::Pause) reportEnd();
   if (type == Lifecycle::End) videoEnded();
 }
 

@@ -38,8 +38,8 @@ public:
   enum class AdEventKind { Started, Clicked, Resumed, Completed };
   // The playback events the screen follows, as the player client's
   // lifecycle events (an ad event, the ad loader's answer, the content's
-  // play, pause and end, and the session's end).
-  enum class Lifecycle { AdEvent, AdsLoaded, AdsFailed, Play, Pause, End, Terminate };
+  // play and end, and the session's end).
+  enum class Lifecycle { AdEvent, AdsLoaded, AdsFailed, Play, End, Terminate };
 
   static constexpr const char* kBannersPressedKey = "totalBannersPressed";
   // A larger ad answer is refused.

@@ -269,6 +269,7 @@ TEST_F(VideoPlayerTest, AOneVideoQueueEndsOnce) {
   endMovie();
   ASSERT_EQ(delegate.ends.size(), 1u);
   EXPECT_EQ(delegate.ends[0].first, 42);  // its source has no video id
+  EXPECT_FLOAT_EQ(delegate.ends[0].second, 1);  // watched to its end
   EXPECT_EQ(delegate.closed, 1);
   EXPECT_FALSE(view->isOpen());
 }
