@@ -4,21 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
-
-#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "classes/app/DrawnAlone.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
-#include "platform/Window.h"
-#include "platform/gl/GLBackend.h"
 #include "tillerkit/app/Application.h"
-#include "tillerkit/app/GLCanvas.h"
-#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/visual/View.h"
@@ -29,38 +23,15 @@ namespace {
 constexpr int kAboutText = 92;
 const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
 
-class MenuTextLinesTest : public GameTest, public ::testing::WithParamInterface<const char*> {
-protected:
-  // The text alone over a plain grey screen, placed by a drawing of its view.
-  RgbaImage drawAlone(BaseElement& view, Text& text) {
-    game->frames(1);  // the frame leaves the canvas's context current
-    GLCanvas* canvas = Application::sharedCanvas();
-    gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, canvas->viewFramebuffer());
-    gl().disable(GL_SCISSOR_TEST);
-    view.draw();
-    gl().clearColor(0.5f, 0.5f, 0.5f, 1);
-    gl().clear(GL_COLOR_BUFFER_BIT);
-    gl().enable(GL_TEXTURE_2D);
-    gl().enable(GL_BLEND);
-    gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl().color4f(1, 1, 1, 1);
-    text.draw();
-    return game->app().window()->readPixels(canvas->viewFramebuffer());
-  }
-};
+class MenuTextLinesTest : public GameTest, public ::testing::WithParamInterface<const char*> {};
 
-// Runs of rows holding ink (pixels off the grey), top to bottom.
+// Runs of rows holding ink, top to bottom.
 int inkRuns(const RgbaImage& image) {
   int runs = 0;
-  bool inRun = false;
-  for (int y = 0; y < image.height; ++y) {
-    bool ink = false;
-    for (int x = 0; x < image.width && !ink; ++x) {
-      const std::uint8_t* p = image.at(x, y);
-      ink = std::abs(p[0] - 128) > 24 || std::abs(p[1] - 128) > 24 || std::abs(p[2] - 128) > 24;
-    }
-    runs += ink && !inRun ? 1 : 0;
-    inRun = ink;
+  bool before = false;
+  for (bool ink : inkRows(image)) {
+    runs += ink && !before ? 1 : 0;
+    before = ink;
   }
   return runs;
 }
@@ -81,7 +52,9 @@ TEST_P(MenuTextLinesTest, TheAboutTextsLinesLeaveRoomBetweenThem) {
       return text != nullptr && text->getString().value_or("") == aboutText;
     }));
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(inkRuns(drawAlone(*view, *about)), about->formattedStrings->count());
+    const RgbaImage drawn = drawnAlone(
+        *game, [&] { view->draw(); }, [&] { about->draw(); });
+    EXPECT_EQ(inkRuns(drawn), about->formattedStrings->count());
   }
 }
 
