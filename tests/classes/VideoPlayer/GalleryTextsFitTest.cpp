@@ -11,13 +11,9 @@
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
-
-const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
 
 class GalleryTextsFitTest : public GameTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -35,10 +31,9 @@ TEST_P(GalleryTextsFitTest, EveryGalleryTextFitsItsRoomInEveryLanguage) {
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
   game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS);
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GALLERY));
-  for (const char* language : kLanguages) {
+  for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
-    setCurrentLocale(language);
-    Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
+    texts_fit::useLanguage(language);
     const std::string lang = std::string(language) + " ";
     // The gallery built in this language; its playlists come in a frame.
     Ref<GalleryController> gallery = create<GalleryController>(&game->root());

@@ -12,17 +12,14 @@
 #include "classes/menu/MenuController.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
+#include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
 
 namespace {
 
 constexpr int kAboutText = 92;
-const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
-
 class MenuTextLinesTest : public GameTest, public ::testing::WithParamInterface<const char*> {};
 
 // Runs of rows holding ink, top to bottom.
@@ -40,10 +37,9 @@ TEST_P(MenuTextLinesTest, TheAboutTextsLinesLeaveRoomBetweenThem) {
   ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
   MenuController* menu = game->menu();
-  for (const char* language : kLanguages) {
+  for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
-    setCurrentLocale(language);
-    Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
+    texts_fit::useLanguage(language);
     menu->changeLang();
     BaseElement* view = menu->getView(MENU_VIEW_ABOUT);
     const std::string aboutText = gameString(gameStringID(kAboutText));

@@ -16,15 +16,12 @@
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/visual/HBox.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
 
 namespace {
 
-const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
 const int kViews[] = {MENU_VIEW_MAIN,
                       MENU_VIEW_OPTIONS,
                       MENU_VIEW_ABOUT,
@@ -94,10 +91,9 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
   ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
   MenuController* menu = game->menu();
-  for (const char* language : kLanguages) {
+  for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
-    setCurrentLocale(language);
-    Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
+    texts_fit::useLanguage(language);
     menu->changeLang();
     for (int viewID : kViews) {
       // The album and the selects are built when they open.

@@ -25,14 +25,10 @@
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/core/Alerts.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/helpers/ReviewRequestDelegate.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
-
-const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
 
 std::string text(int index) { return gameString(gameStringID(index)); }
 
@@ -80,10 +76,9 @@ TEST_P(PopupTextsFitTest, EveryPopupTextFitsItsPopupInEveryLanguage) {
   BoosterShopService& shop = BoosterShopService::current();
   const Ref<DailyReward> reward = dailyReward();
   KVBPreferences::sharedSetIntForKey(5, "PREFS_FREE_SUPERPOWERS_PENDING_AMOUNT");
-  for (const char* language : kLanguages) {
+  for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
-    setCurrentLocale(language);
-    Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
+    texts_fit::useLanguage(language);
     menu->changeLang();
     menu->showView(MENU_VIEW_MAIN);
     const std::string lang = std::string(language) + " ";

@@ -20,14 +20,10 @@
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
 
 namespace {
-
-const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
 
 // The lines the result panel shows for 0 to 3 stars, the tips' messages.
 constexpr int kPassLines = 15;
@@ -50,11 +46,6 @@ protected:
     return *dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME));
   }
 
-  static void setLanguage(const char* language) {
-    setCurrentLocale(language);
-    Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
-  }
-
   static void check(BaseElement& element, const std::string& where) {
     layOut(element);
     for (const std::string& overflow : texts_fit::overflows(element, where)) {
@@ -69,9 +60,9 @@ TEST_P(LevelTextsFitTest, EveryLevelTextFitsItsRoomInEveryLanguage) {
   // Counted boosters: their counters and the shop's button are shown.
   GameController::unlimited = {&no, &no, &no};
   GameController& running = open();
-  for (const char* language : kLanguages) {
+  for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
-    setLanguage(language);
+    texts_fit::useLanguage(language);
     const std::string lang = std::string(language) + " ";
     // A level screen built in this language, its pause menu shown.
     Ref<GameController> level = create<GameController>(&game->root());
@@ -114,9 +105,9 @@ TEST_P(LevelTextsFitTest, EveryLevelTextFitsItsRoomInEveryLanguage) {
 TEST_P(LevelTextsFitTest, TheLevelCaptionsTitleStandsAboveItsNumbers) {
   GameController& level = open();
   GameScene* scene = level.scene();
-  for (const char* language : kLanguages) {
+  for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
-    setLanguage(language);
+    texts_fit::useLanguage(language);
     scene->show();  // the level again, with its caption in this language
     BaseElement* pool = scene->staticAniPool.get();
     auto* numbers = dynamic_cast<Text*>(pool->getChild(pool->childsCount() - 1));

@@ -15,12 +15,26 @@
 #include <vector>
 
 #include "classes/widgets/ElementTree.h"
+#include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/ApplicationSettings.h"
+#include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/font/Text.h"
 
 namespace texts_fit {
+
+// The languages the game ships, in the order of its language button.
+inline constexpr const char* kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja",
+                                             "br", "es", "it", "nl", "zh"};
+
+// Texts made from now on speak `language` (a menu rebuilds its own with
+// changeLang).
+inline void useLanguage(const char* language) {
+  setCurrentLocale(language);
+  Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
+}
 
 // A box on the screen.
 struct Box {
