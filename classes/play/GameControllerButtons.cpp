@@ -48,7 +48,7 @@ void GameController::onButtonPressed(int buttonID) {
       KVBSoundMgr::stopAll();
       if (!boxCloseHandled_) boxClosed();
       postAnalyticsLevelEvent("LEVWONSCR_MENUBT_PRESSED", LEVEL_EVENT_STARS);
-      deactivateLater(0.1);
+      deactivateLater(LEAVE_DELAY);
       break;
     case GAME_BUTTON_PAUSE: pausePressed(); break;
     case GAME_BUTTON_SKIP_TO_NEXT: nextPressed(false); break;

@@ -200,7 +200,7 @@ void LevelBanners::closeInterstitial() {
   interstitial_ = nullptr;
   closing->setDelegate(nullptr);
   closing->touchable = false;
-  level_.startNextLevel();
+  level_.startNextLevel(GameController::LEAVE_DELAY_AFTER_INTERSTITIAL);
   level_.scene()->updateable = true;
   TimerQueue::shared().schedule(this, kRemovalTimer, kRemovalDelay, [closing] {
     if (closing->parent != nullptr) closing->parent->removeChild(closing.get());
