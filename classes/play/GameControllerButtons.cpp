@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "classes/play/GameController.h"
+#include "classes/play/NotificationPermissionsPopup.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -169,7 +170,12 @@ void GameController::nextPressed(bool bookkeeping) {
     postAnalyticsLevelEvent("LEVWONSCR_NEXTBT_PRESSED", LEVEL_EVENT_STARS);
   }
   box_->touchable = false;
-  if (!banners_.showInterstitial()) startNextLevel();
+  if (shouldAskForNotificationPermission()) {
+    KVBPreferences::setAskedForNotificationOnLevel(GameRoot::current().getLevel());
+    banners_.showNotificationPermissionsPopup();
+  } else if (!banners_.showInterstitial()) {
+    startNextLevel();
+  }
 }
 
 // The switch cannot be turned off by the button, and without superpowers
