@@ -88,7 +88,7 @@ Ref<BaseElement> boxTitle(int box, int position, float coverWidth) {
   title->setName("labelText");
   title->setAlignment(HCENTER);
   title->setAnchors(TOP | HCENTER);
-  title->y = byRetina(100, 200);
+  title->y = byArt(100, 200);
   const float room = std::trunc(std::trunc(coverWidth) * 0.9f);
   if (title->width > room && title->width > 0) title->setScale(room / title->width);
   return title;
@@ -127,13 +127,14 @@ Ref<BaseElement> MenuController::createPackElement(int box, ScrollableContainer*
     window->setAnchors(LEFT | TOP);
     window->c = container;
     const int k = position - KVBPreferences::getSeasonFirstPack(season);
-    window->s = static_cast<float>(k) * byRetina(250, 500) - byRetina(80, 160);
-    window->e = window->s + byRetina(160, 320);
+    window->s = static_cast<float>(k) * byArt(250, 500) - byArt(80, 160);
+    window->e = window->s + byArt(160, 320);
     if (Ref<Image> figure = Image::createWithResIDQuad(kArt, kFigure)) {
       figure->doRestoreCutTransparency();
       figure->anchor = CENTER;
-      figure->x = byRetina(160, 320);
-      figure->y = byRetina(246, 492) + (IS_TALL_SCREEN ? kTallShift : 0);
+      // Fixed on the screen where the retina layout, centred, puts it.
+      figure->x = layoutFrameOffset().x + byArt(160, 320);
+      figure->y = layoutFrameOffset().y + byArt(246, 492) + (IS_TALL_SCREEN ? kTallShift : 0);
       window->addChild(figure.get());
     }
     content->addChild(window.get());

@@ -1,5 +1,6 @@
 #include "classes/level/effects/PumpDirt.h"
 
+#include "classes/widgets/DeviceValues.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 
@@ -15,7 +16,7 @@ PumpDirt::PumpDirt(int totalParticles, float angle, Image* imageGrid)
                         .duration = 0.6f,
                         .angle = angle,
                         .angleVar = 10,
-                        .speed = IS_RETINA ? 1000.0f : 500.0f,
+                        .speed = byArt(500, 1000),
                         .speedVar = 100,
                         .life = 0.6f,
                         .size = 0.002f,
@@ -27,7 +28,7 @@ PumpDirt::PumpDirt(int totalParticles, float angle, Image* imageGrid)
 void PumpDirt::initParticle(Particle* particle) {
   MultiParticles::initParticle(particle);
   setEmittedParticleQuad(Random::shared().rangeInt(FIRST_PUFF, LAST_PUFF));
-  particle->width = particle->height = IS_RETINA ? 15.0f : 10.0f;
+  particle->width = particle->height = byArt(10, 15);
 }
 
 void PumpDirt::update(float dt) {
