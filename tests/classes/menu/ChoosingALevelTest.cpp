@@ -28,8 +28,8 @@ using P = KVBPreferences;
 // select, a season's boxes and a box's levels, built from saved progress.
 class ChoosingALevelTest : public GameTest {
 protected:
-  void start() {
-    ASSERT_TRUE(launch().ready()) << game->error();
+  void start(const char* device = "phone") {
+    ASSERT_TRUE(launch({}, device).ready()) << game->error();
     levels.use();
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     menu = game->menu();
@@ -234,6 +234,31 @@ TEST_F(ChoosingALevelTest, TheLiftFollowsTheListAndScrollsIt) {
   EXPECT_EQ(dynamic_cast<Image*>(menu->bulletContainer->getChild(6))->getDrawQuad(), 18);
 }
 
+// A quick flick across the box list scrolls it to the next box and opens
+// nothing, even when the window reports only its press and its release; a
+// tap opens the box under the finger.
+TEST_F(ChoosingALevelTest, AFlickScrollsTheBoxListAndATapOpensTheBox) {
+  start();
+  P::setAttemptsForPackLevel(1, 0, 0);     // no intro
+  KVBRootController::bannerFeedArrived();  // the start-up's age gate is passed
+  menu->showSeasonViewWithMovie(MENU_VIEW_PACK_SELECT, false);
+  game->frames(30);
+  ASSERT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
+  const float y = SCREEN_HEIGHT / 2;
+  const float x = SCREEN_WIDTH * 0.75f;
+  game->host().touchBegan(0, x, y);
+  game->frames(1);
+  game->host().touchEnded(0, x - 150, y);
+  game->frames(60);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT) << "a flick opens nothing";
+  EXPECT_EQ(menu->currentPackIndex, 1) << "it scrolled to the next box";
+
+  game->host().touchBegan(0, SCREEN_WIDTH / 2, y);
+  game->host().touchEnded(0, SCREEN_WIDTH / 2, y);
+  game->frames(30);
+  EXPECT_NE(menu->popup, nullptr) << "a tap on the locked box tells what it needs";
+}
+
 // From the main menu through season 1 and box 1 to level 1, each screen as
 // the player sees it: the box list shows Gulpo through its window.
 TEST_F(ChoosingALevelTest, ThePlayerGoesFromTheMainMenuToALevel) {
@@ -247,12 +272,7 @@ TEST_F(ChoosingALevelTest, ThePlayerGoesFromTheMainMenuToALevel) {
   EXPECT_EQ(menu->activeViewID(), MENU_VIEW_SEASON_SELECT);
   keep(screen(), "select-seasons.png");
   menu->onButtonPressed(MENU_BUTTON_SEASON);
-  // The first box was never won: the intro plays first; a touch skips it.
   game->frames(30);
-  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
-  game->host().touchBegan(0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-  game->host().touchEnded(0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-  game->frames(60);
   ASSERT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
   const RgbaImage boxes = screen();
   keep(boxes, "select-season-1.png");
@@ -267,6 +287,33 @@ TEST_F(ChoosingALevelTest, ThePlayerGoesFromTheMainMenuToALevel) {
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
   game->frames(60);
   keep(screen(), "select-level-1.png");
+}
+
+// The intro plays once, on the way into the first level of the first run.
+// Once that level was started, neither the first season nor the first level
+// (won or not) brings it back: each opens at once.
+TEST_F(ChoosingALevelTest, TheIntroIsNotPlayedAgainAfterTheFirstLevel) {
+  levels.writeLevel(0, 0, fixtureLevelText());
+  start();
+  for (const int score : {0, 1500}) {
+    SCOPED_TRACE(score);
+    P::setAttemptsForPackLevel(1, 0, 0);
+    P::setScoreForPackLevel(score, 0, 0);
+    menu->showView(MENU_VIEW_SEASON_SELECT);
+    menu->onButtonPressed(MENU_BUTTON_SEASON);
+    game->frames(2);
+    EXPECT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
+    menu->onButtonPressed(MENU_BUTTON_BOX);
+    game->frames(2);
+    ASSERT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
+    menu->chooseLevel(0, 0);
+    EXPECT_NE(menu->activeViewID(), MENU_VIEW_MOVIE);
+    EXPECT_FALSE(menu->replayingIntroMovie);
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+    EXPECT_EQ(game->root().getMapName(), "1_1.xml");
+    quit();
+    start();
+  }
 }
 
 }  // namespace
