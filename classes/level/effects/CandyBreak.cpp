@@ -1,6 +1,5 @@
 #include "classes/level/effects/CandyBreak.h"
 
-#include "classes/widgets/DeviceValues.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 
@@ -34,5 +33,5 @@ CandyBreak::CandyBreak(int totalParticles, Image* imageGrid)
 void CandyBreak::initParticle(Particle* particle) {
   RotateableMultiParticles::initParticle(particle);
   setEmittedParticleQuad(Random::shared().rangeInt(FIRST_SHARD_QUAD, LAST_SHARD_QUAD));
-  particle->width = particle->height = byArt(16, 32);
+  particle->width = particle->height = IS_RETINA ? 32.0f : 16.0f;
 }

@@ -1,6 +1,5 @@
 #include "classes/level/effects/ConfettinParticles.h"
 
-#include "classes/widgets/DeviceValues.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 
@@ -30,5 +29,5 @@ ConfettinParticles::ConfettinParticles(int totalParticles, Image* imageGrid)
 void ConfettinParticles::initParticle(Particle* particle) {
   RotateableMultiParticles::initParticle(particle);
   setEmittedParticleQuad(Random::shared().rangeInt(FIRST_PIECE_QUAD, LAST_PIECE_QUAD));
-  particle->width = particle->height = byArt(16, 32);
+  particle->width = particle->height = IS_RETINA ? 32.0f : 16.0f;
 }

@@ -1,6 +1,5 @@
 #include "classes/level/effects/PumpDirt.h"
 
-#include "classes/widgets/DeviceValues.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 
@@ -16,7 +15,7 @@ PumpDirt::PumpDirt(int totalParticles, float angle, Image* imageGrid)
                         .duration = 0.6f,
                         .angle = angle,
                         .angleVar = 10,
-                        .speed = byArt(500, 1000),
+                        .speed = IS_RETINA ? 1000.0f : 500.0f,
                         .speedVar = 100,
                         .life = 0.6f,
                         .size = 0.002f,
@@ -28,7 +27,7 @@ PumpDirt::PumpDirt(int totalParticles, float angle, Image* imageGrid)
 void PumpDirt::initParticle(Particle* particle) {
   MultiParticles::initParticle(particle);
   setEmittedParticleQuad(Random::shared().rangeInt(FIRST_PUFF, LAST_PUFF));
-  particle->width = particle->height = byArt(10, 15);
+  particle->width = particle->height = IS_RETINA ? 15.0f : 10.0f;
 }
 
 void PumpDirt::update(float dt) {

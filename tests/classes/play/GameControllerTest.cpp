@@ -10,12 +10,14 @@
 #include "classes/play/TutorialTip.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/BoosterShopService.h"
+#include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "platform/Window.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
 
@@ -75,7 +77,8 @@ TEST_F(GameControllerTest, TheHudStarsLeaveTheButtonsBesideThemFree) {
     const RgbaImage withStars = screen();
     level.scene()->starsBox->visible = false;
     const RgbaImage without = screen();
-    const Vector at = getQuadOffset(227, 0);  // the restart button's picture
+    // The restart button's picture, where the HUD stands (centred on a tablet).
+    const Vector at = vectAdd(getQuadOffset(227, 0), layoutFrameOffset());
     const Vector size = getQuadSize(227, 0);
     int changed = 0;
     for (int y = static_cast<int>(at.y); y < at.y + size.y; ++y) {
