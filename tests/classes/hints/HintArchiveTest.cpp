@@ -221,6 +221,21 @@ TEST(HintArchive, BytesThatAreNoArchiveAreRefused) {
   EXPECT_FALSE(HintArchive::unarchiveCandyRecords(valid));
 }
 
+// A hint file may come from anywhere; one far larger than any recorded play
+// is refused before libplist builds it.
+TEST(HintArchive, FilesLargerThanAnyRecordedPlayAreRefused) {
+  std::vector<Ref<TouchRecord>> touches;
+  for (int i = 0; i < 20000; ++i) {
+    touches.push_back(
+        touch(0, TOUCH_RECORD_MOVED, 0.016f * static_cast<float>(i), {static_cast<float>(i), 1}));
+  }
+  const std::string bytes = HintArchive::archiveTouches(touches);
+  ASSERT_GT(bytes.size(), 256u * 1024);
+  std::string error;
+  EXPECT_FALSE(HintArchive::unarchiveTouches(bytes, &error));
+  EXPECT_EQ(error, "the file is too large");
+}
+
 TEST(HintArchive, CandyFilesNeedWholeFramesAndTheirRecords) {
   const std::string valid = HintArchive::archiveCandyRecords({{3, CandyRecord{}}});
   const auto edited = [&](const std::function<void(plist_t, plist_t)>& edit) {
