@@ -140,6 +140,28 @@ TEST_F(BannerSystemsManagerTest, BadPicturesAreNeitherFetchedNorWritten) {
   EXPECT_EQ(Preferences::sharedGetStringForKey(BannerSystemsManager::HASH_KEY).asString(), "old");
 }
 
+// The feed counts as verified (which lets it decide the age question) only
+// when it came over https: a reply asked over https that redirects to plain
+// http is not taken at all.
+TEST_F(BannerSystemsManagerTest, AFeedIsVerifiedOnlyWhenItCameOverHttps) {
+  LoopbackServer secure(LoopbackServer::Scheme::Https);
+  env.set(Config::environmentName("http_ca_file"), secure.certificateFile());
+  env.set(Config::environmentName("banner_server_url"), secure.url(""));
+  Config::reload();
+  const std::string feed = "<feed><response>same</response></feed>";
+  server.serve("/feeder/csp", LoopbackReply::with(200, feed));
+  secure.serve("/feeder/csp", LoopbackReply::redirect(server.url("/feeder/csp")));
+  fetch(*manager);
+  EXPECT_EQ(manager->xmlRootNode(), nullptr);
+  EXPECT_FALSE(manager->isVerified());
+  EXPECT_TRUE(server.requests().empty());
+
+  secure.serve("/feeder/csp", LoopbackReply::with(200, feed));
+  fetch(*manager);
+  EXPECT_NE(manager->xmlRootNode(), nullptr);
+  EXPECT_TRUE(manager->isVerified());
+}
+
 TEST_F(BannerSystemsManagerTest, WithoutAServerOrOverPlainHttpNothingIsAsked) {
   for (const char* url : {"", "http://banners.example.org", "ftp://127.0.0.1"}) {
     env.set(Config::environmentName("banner_server_url"), url);
