@@ -31,7 +31,10 @@ void PushFormTransport::postForm(const std::string& url,
   request.timeoutSeconds = kTimeoutSeconds;
   request.maxReplyBytes = kMaxReplyBytes;
   HTTPTransferWorker::shared().start(
-      std::move(request), [alive, done = std::move(done)](HTTPResponse&& response) {
+      std::move(request), [alive, done = std::move(done), url](HTTPResponse&& response) {
+        if (response.refused) {
+          Log::warning("push: answer refused: " + urlForLog(url) + ": " + response.error);
+        }
         MainThreadQueue::shared().post([alive, done, completed = response.completed,
                                         status = response.status, body = std::move(response.body)] {
           if (!alive.expired() && done) done(completed, status, body);

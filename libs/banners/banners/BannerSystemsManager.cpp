@@ -310,7 +310,7 @@ void BannerSystemsManager::finishPictures() {
   stopLoading();
   XMLNode* hash = firstChildNamed(xmlRootNode(), "hash");
   if (hash != nullptr) {
-    Preferences::sharedSetStringForKey(hash->data.value_or(""), HASH_KEY);
+    Preferences::sharedSetServerStringForKey(hash->data.value_or(""), HASH_KEY);
     Preferences::sharedSavePreferences();
   }
   recacheAllPossibleBannerSystems();

@@ -116,6 +116,14 @@ TEST_F(BannerSystemsManagerTest, BadOrUnchangedRepliesChangeNothing) {
   EXPECT_EQ(Preferences::sharedGetStringForKey(BannerSystemsManager::HASH_KEY).asString(), "h1");
 }
 
+// The preferences keep short texts of a server only: every save writes them.
+TEST_F(BannerSystemsManagerTest, AHashTooLongToKeepIsNotKept) {
+  Preferences::sharedSetStringForKey("h1", BannerSystemsManager::HASH_KEY);
+  serve(changeReply("", std::string(Preferences::kMaxServerTextLength + 1, 'h')));
+  fetch(*manager);
+  EXPECT_EQ(Preferences::sharedGetStringForKey(BannerSystemsManager::HASH_KEY).asString(), "h1");
+}
+
 // Ids that are not plain names never become paths; bytes that do not
 // decode are never written; a failed picture keeps the old hash.
 TEST_F(BannerSystemsManagerTest, BadPicturesAreNeitherFetchedNorWritten) {
