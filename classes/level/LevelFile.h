@@ -17,6 +17,9 @@ inline constexpr int LEVELS_PER_PACK = 25;
 // when either number is outside its range, so no other file can be named.
 std::string nameForPackLevel(int pack, int level);
 
+// The largest level file loaded (from a server, and kept in its cache): the
+// shipped ones are 2 KB at most.
+inline constexpr size_t MAX_FILE_BYTES = 256 * 1024;
 // Objects a level may hold: a few times the fullest shipped level's 25.
 inline constexpr int MAX_OBJECTS = 400;
 // The largest magnitude of a number in an attribute (coordinates, lengths,

@@ -30,6 +30,7 @@ constexpr float kButtonScale = 0.8f;
 MapPickerController::MapPickerController(ViewController* parent)
     : ViewController(parent), mapLoader_(create<XMLDomLoader>()) {
   mapLoader_->turnOnCache();
+  mapLoader_->setMaxReplyBytes(LevelFile::MAX_FILE_BYTES);
   mapLoader_->delegate = this;
   setNormalMode();
 }
