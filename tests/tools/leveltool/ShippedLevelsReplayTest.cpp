@@ -1,5 +1,6 @@
-// Every shipped level is won by its recorded solution with all its stars,
-// played headless in the level scene, and is not won when nobody acts.
+// Every box ships all its levels with their recorded solutions; each is won
+// by its solution with all its stars, played headless in the level scene,
+// and is not won when nobody acts.
 
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,6 @@ using ShippedLevelsTest = LevelToolTest;
 
 TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndNotWithoutActions) {
   const fs::path folder = LEVELTOOL_LEVELS;
-  // The first box is always shipped: the replay does not pass for want of levels.
-  ASSERT_TRUE(fs::exists(folder / "1_1.xml")) << folder;
   for (int box = 1; box <= 17; ++box) {
     player->setBox(box);
     std::vector<std::string> errors;
@@ -28,10 +27,12 @@ TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndNotWithoutAction
     for (const std::string& error : errors) ADD_FAILURE() << "box " << box << ": " << error;
     for (int level = 1; level <= 25; ++level) {
       const fs::path file = folder / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
-      if (!fs::exists(file)) continue;
       SCOPED_TRACE(file.filename().string());
       const auto solution = solutions.find(level);
-      ASSERT_NE(solution, solutions.end()) << "no recorded solution";
+      if (!fs::exists(file) || solution == solutions.end()) {
+        ADD_FAILURE() << (fs::exists(file) ? "no recorded solution" : "missing");
+        continue;
+      }
       const std::string text = readFile(file);
       const std::optional<LevelLayout> layout = LevelLayout::parse(text);
       ASSERT_TRUE(layout.has_value());
