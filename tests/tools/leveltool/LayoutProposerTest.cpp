@@ -1,5 +1,6 @@
 // The layout proposer keeps every object it places under the top bar (the
-// screen's buttons and star row), in every box, taught or mixed.
+// screen's buttons and star row), in every box, taught or bringing back the
+// earlier boxes' objects its seeds pick.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@ std::string firstInTheBar(int box, bool teaching, int kind) {
   const LayoutProposer proposer;
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     Random random(seed);
-    for (const LevelLayout::Piece& piece : proposer.propose(box, teaching, kind, random).pieces) {
+    const std::vector<int> mixIns = LayoutProposer::mixInsFor(box, teaching, seed);
+    for (const LevelLayout::Piece& piece :
+         proposer.propose(box, teaching, kind, mixIns, random).pieces) {
       if (piece.y < LevelLayout::kTopBar) {
         return "seed " + std::to_string(seed) + ": " + piece.name + " at " +
                std::to_string(piece.x) + "," + std::to_string(piece.y);
@@ -26,8 +29,7 @@ std::string firstInTheBar(int box, bool teaching, int kind) {
 }
 
 TEST(LayoutProposer, EveryObjectLiesUnderTheTopBar) {
-  for (int box = 2; box <= 17; ++box) {
-    if (!LayoutProposer::canPropose(box)) continue;
+  for (int box = 1; box <= LayoutProposer::kLastBox; ++box) {
     SCOPED_TRACE("box " + std::to_string(box));
     EXPECT_EQ(firstInTheBar(box, false, 0), "");
     for (int kind = 0; kind < LayoutProposer::teachingKinds(box); ++kind) {

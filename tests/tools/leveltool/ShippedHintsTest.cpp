@@ -56,7 +56,7 @@ TEST_P(ShippedHintsTest, EachWinsItsLevelWithTheStarsItClaims) {
       ASSERT_TRUE(layout.has_value());
       const int stars = layout->count("star");
       const int claimed = claimedStars(record, level, device, stars);
-      if (!HintRecorder::takesFewerStars(device)) {
+      if (device.find("tablet") == std::string::npos) {
         EXPECT_EQ(claimed, stars) << "a phone's hint wins with every star";
       }
       const PlayResult result = player.replay(text, *hint);
