@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "classes/app/KVBApp.h"
@@ -137,8 +138,10 @@ void KVBApp::rearmDailyGiftReminder() {
   if (stamp.isNone()) return;
   cancelLocalNotification(DAILY_GIFT_NOTIFICATION_ID);
   const double remaining = stamp.asReal() + kSecondsPerDay - WallClock::now();
-  if (remaining <= 0) return;
-  const int seconds = static_cast<int>(remaining);
+  if (!(remaining > 0)) return;
+  // A stamp from the future (a changed clock, an edited file) waits one day
+  // at most; the cast never sees a value an int cannot hold.
+  const int seconds = static_cast<int>(std::min(remaining, kSecondsPerDay));
   Log::info("Daily gift local notification will alarm in " + std::to_string(seconds) + " sec");
   scheduleLocalNotificationAfterWithMessageAndId(
       seconds, KVBResourceMgr::sharedGetString(kDailyGiftReminderText), DAILY_GIFT_NOTIFICATION_ID);

@@ -1,9 +1,7 @@
 #include "classes/menu/MapPickerController.h"
 
 #include "classes/level/LevelFile.h"
-#include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
-#include "classes/resources/LevelDigests.h"
 #include "classes/services/GameRoot.h"
 #include "classes/widgets/MenuButtons.h"
 #include "platform/Log.h"
@@ -81,13 +79,10 @@ void MapPickerController::bundleLevelLoaded(XMLNode* root, const std::string& ur
     refuse("the level file " + url + ": " + refusal);
     return;
   }
+  // A file that is not the shipped one marks the progress as tampered with
+  // (the root compares the digests) and is played all the same.
   GameRoot& game = GameRoot::current();
   game.checkLevelFile(*data);
-  const int index = game.getPack() * KVBPreferences::LEVELS_PER_PACK + game.getLevel();
-  if (!LevelDigests::matchesShipped(index, *data)) {
-    refuse("the level file " + url + " differs from the shipped one");
-    return;
-  }
   game.setMap(root);
   game.setMapName(selectedMap_);
   game.setMapsList({});

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "Videoplayer/EpisodeListManager.h"
 #include "classes/menu/MapPickerController.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/DailyRewardServerConfig.h"
@@ -21,6 +22,7 @@
 #include "tillerkit/app/Processing.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/PeriodicalUpdateDispatcher.h"
+#include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/media/MovieMgr.h"
@@ -56,6 +58,8 @@ constexpr int kSecondPress = 5;
 // The page bullets' pictures.
 constexpr int kBulletOff = 17;
 constexpr int kBulletOn = 18;
+// Where the number of episodes last counted is kept.
+constexpr const char* kCartoonsCountKey = "PREFS_COUNT_OF_CARTOONS";
 
 bool isSeasonView(int viewID) {
   return viewID >= MENU_VIEW_PACK_SELECT && viewID < MENU_VIEW_PACK_SELECT + 3;
@@ -124,7 +128,7 @@ void MenuController::activate() {
   } else {
     showView(viewToShow);
   }
-  // The new-cartoon popup waits for the episode list of the cartoon gallery.
+  showNewCartoonPopupIfDue();
   showUpgradeGiftIfDue();
   KVBSoundMgr::stopMusic();
   KVBSoundMgr::playMusic(KVBSoundMgr::MENU_MUSIC);
@@ -134,6 +138,38 @@ void MenuController::activate() {
   if (PeriodicalUpdateDispatcher* periodical = PeriodicalUpdateDispatcher::sharedDispatcher()) {
     periodical->firePeriodicalUpdate();
   }
+}
+
+// New episodes in the gallery's list are announced once; the popup holds
+// back the popups after it.
+void MenuController::showNewCartoonPopupIfDue() {
+  if (popup || interstitial || !shouldShowNewCartoonPopup()) return;
+  EpisodeListManager* episodes = EpisodeListManager::sharedInstance();
+  if (episodes == nullptr || !episodes->isThereUnwatchedEpisode()) return;
+  AnalyticsEvents::current().logEvent(
+      "CARTOONPOPUP_POPUP_SHOWN",
+      {{"cartoonscr_seen", PlistValue(KVBPreferences::getUserSawVideoplayer())}});
+  showNewCartoonPopup();
+  KVBPreferences::setShouldShowNewCartoonPopup(false);
+}
+
+// More episodes than last counted: the popup is due (until shown).
+bool MenuController::shouldShowNewCartoonPopup() {
+  EpisodeListManager* episodes = EpisodeListManager::sharedInstance();
+  if (episodes == nullptr) return KVBPreferences::shouldShowNewCartoonPopup();
+  const std::vector<VPListEntry> entries = episodes->getEntriesList();
+  const int count =
+      static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const VPListEntry& e) {
+        return e.kind == VPEntryKind::VPEpisode;
+      }));
+  // The episodes that come with the game are counted on the first run, not
+  // announced: only those that arrive later are new.
+  const bool counted = !Preferences::sharedGetObjectForKey(kCartoonsCountKey).isNone();
+  if (counted && KVBPreferences::getCountOfCartoons() < count) {
+    KVBPreferences::setShouldShowNewCartoonPopup(true);
+  }
+  KVBPreferences::setCountOfCartoons(count);
+  return KVBPreferences::shouldShowNewCartoonPopup();
 }
 
 // The flag is cleared on the first activation that sees it, whether or not
@@ -234,7 +270,14 @@ void MenuController::levelLoadFailed() {
 void MenuController::showView(int viewID) {
   if (viewID == MENU_VIEW_DRAWINGS) openAlbum();
   if (isSelectView(viewID)) openSelects();
-  if (isSeasonView(viewID)) prepareToShowSeasonView(viewID);
+  if (isSeasonView(viewID)) {
+    prepareToShowSeasonView(viewID);
+    // The shelf takes its place beside the list before it is drawn.
+    if (moreGames != nullptr) moreGames->update(0);
+    if (moreGames != nullptr && getLastPackForSeason(season) == moreGamesPoint()) {
+      logMoreGamesShown();
+    }
+  }
   ViewController::showView(viewID);
   closeAlbumUnlessShown();
   closeSelectsUnlessShown();

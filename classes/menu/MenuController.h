@@ -310,8 +310,11 @@ public:
   // YES when the age question was answered or the device's country is none
   // of "US", "UM", "VI".
   bool shouldHideAgeRestrictions();
-  // The age popup over the active view, at once.
-  void showAgeRestricions();
+  // The age popup over the active view, at once; false when it could not be
+  // built (its pictures are missing): nothing is shown then and the question
+  // stays unanswered.
+  bool showAgeRestricions();
+  // The popup, or none when its pictures are missing (reported).
   Ref<BluePopup> createAgeRestrictionsPopup();
   // The age on the wheel, 1 to 99; 0 while it rests on a blank.
   int getSelectedAge() const;
@@ -329,6 +332,15 @@ public:
   void showCantUnlockPopupForPack(int pack);
   // New cartoons wait: watch them (151) or close (152).
   void showNewCartoonPopup();
+  // The more-games shelf: whether the box lists have one, its scroll point in
+  // the current season's list, and the event that it was shown.
+  static bool hasMoreGamesShelf();
+  int moreGamesPoint() const;
+  void logMoreGamesShown();
+  // On activation: new episodes in the gallery's list are announced once.
+  void showNewCartoonPopupIfDue();
+  // Counts the list's episodes; YES while an announcement is due.
+  bool shouldShowNewCartoonPopup();
   // The chests of the day's reward become `popup`.
   void showDailyRewardPopup(DailyReward* reward);
   // After the last box: thanks, the sister application (149) or close (150).

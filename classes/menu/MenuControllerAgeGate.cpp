@@ -10,6 +10,7 @@
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArt.h"
 #include "classes/widgets/Rollbar.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/helpers/Device.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
@@ -77,11 +78,19 @@ bool MenuController::shouldHideAgeRestrictions() {
   return true;
 }
 
-void MenuController::showAgeRestricions() {
-  popup = createAgeRestrictionsPopup();
-  if (View* view = activeView()) view->addChild(popup.get());
+bool MenuController::showAgeRestricions() {
+  Ref<BluePopup> agePopup = createAgeRestrictionsPopup();
+  View* view = activeView();
+  if (!agePopup || view == nullptr) {
+    roll = nullptr;
+    reportAssertion("The age question cannot be shown");
+    return false;
+  }
+  popup = agePopup;
+  view->addChild(popup.get());
   AnalyticsEvents::current().logEvent("COPPA_SCREEN_SHOWN",
                                       {{"age", KVBPreferences::userCoppaAge()}});
+  return true;
 }
 
 // The popup's picture holds everything, placed by the quads of the art.
@@ -90,7 +99,8 @@ Ref<BluePopup> MenuController::createAgeRestrictionsPopup() {
   agePopup->setName("agePopup");
   Ref<Image> picture = Image::createWithResIDQuad(MenuArt::AGE_POPUP_BACKGROUND, 0);
   Ref<Image> balloon = Image::createWithResIDQuad(MenuArt::AGE_POPUP, kBalloon);
-  if (!picture || !balloon) return agePopup;  // reported; an empty popup
+  // An empty popup would dim the menu and swallow every touch.
+  if (!picture || !balloon) return nullptr;  // reported by the look-ups
   picture->setAnchors(CENTER);
   picture->parentAnchor = CENTER;
   agePopup->addChild(picture.get());
@@ -132,12 +142,14 @@ Ref<BluePopup> MenuController::createAgeRestrictionsPopup() {
 
 int MenuController::getSelectedAge() const { return roll != nullptr ? roll->getIndex() + 1 : 0; }
 
-// The OK button takes touches only while the wheel rests on an age.
+// The OK button takes touches only while the wheel rests on an age, and
+// shows it by being half transparent otherwise.
 void MenuController::updateAgeGateButton() {
   if (roll == nullptr || !popup) return;
   if (BaseElement* ok = popup->getChildWithName("okAgePopup")) {
     const int age = getSelectedAge();
     ok->touchable = age >= 1 && age <= kOldestAge;
+    ok->color = {1, 1, 1, ok->touchable ? 1.0f : 0.5f};
   }
 }
 

@@ -5,6 +5,7 @@
 #include "GameCenter/GameCenter.h"
 #include "classes/menu/MapPickerController.h"
 #include "classes/menu/MenuController.h"
+#include "classes/play/promo/CurtainBanner.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -400,6 +401,11 @@ void MenuController::showLeaderboard() { Log::info("the leaderboards have no vie
 
 void MenuController::openInternalLink(const std::string& link) {
   if (link == "lk:sp") {
+    // A dropped curtain rolls up as its close button does: the shop covers
+    // the menu.
+    if (curtainBanner != nullptr && !curtainBanner->promoMainHidden) {
+      curtainBanner->onButtonPressed(CurtainBanner::BUTTON_CLOSE);
+    }
     showView(MENU_VIEW_PACK_SELECT + season);
     logSPButtonEvent();
     BoosterShopService::current().openShop(getView(activeViewID()), this, BOOSTER_TAB_SUPERPOWERS);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "banners/BaseBanner.h"
 #include "classes/level/effects/StarsBreak.h"
 #include "classes/menu/MenuController.h"
 #include "classes/play/promo/BannerSlots.h"
@@ -289,9 +290,35 @@ void MenuController::scrollableContainerReachedScrollPoint(ScrollableContainer* 
       showNextPackStatus = false;
     }
   }
-  // No shelf of more games comes before the first box, so there is nothing
-  // to log for it.
+  const int shown = activeViewID() - MENU_VIEW_PACK_SELECT;
+  if (index == moreGamesPoint() && shown >= 0 && shown < KVBPreferences::SEASONS_COUNT &&
+      getLastPackForSeason(season) != index) {
+    logMoreGamesShown();
+  }
   if (!nextSeasonTile) KVBPreferences::setLastPackForSeason(index, season);
+}
+
+// The shelf's scroll point: after the boxes and the next-season tile.
+int MenuController::moreGamesPoint() const { return currentSeasonPackRange().length + 1; }
+
+// The shelf stands before the first box when the slot has games to show.
+bool MenuController::hasMoreGamesShelf() {
+  BannerSlots* slots = BannerSlots::installed();
+  MoreGamesBannerSystem* slot = slots != nullptr ? slots->moreGames() : nullptr;
+  return slot != nullptr && slot->haveBannersToShow();
+}
+
+// The shelf's games by their ids: "3,1,2".
+void MenuController::logMoreGamesShown() {
+  BannerSlots* slots = BannerSlots::installed();
+  MoreGamesBannerSystem* slot = slots != nullptr ? slots->moreGames() : nullptr;
+  std::string ids;
+  if (slot != nullptr) {
+    for (const Ref<BaseBanner>& banner : slot->bannersList()) {
+      ids += (ids.empty() ? "" : ",") + std::to_string(banner->identifier);
+    }
+  }
+  AnalyticsEvents::current().logEvent("BOXSEL_MOREGAMES_SHOWN", {{"banner_id", PlistValue(ids)}});
 }
 
 Ref<MoreGamesBanner> MenuController::createMoreGamesShelf(ScrollableContainer& list) {

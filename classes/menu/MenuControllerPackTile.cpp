@@ -80,7 +80,22 @@ Ref<BaseElement> breakingPadlock() {
   return lock;
 }
 
-// "3. Tin Box", shrunk to 0.9 of the cover's width when it is wider.
+// The cover's title band: 198 of the cover's 244 columns, less a margin on
+// each side; its middle lies 10 columns right of the middle of the cover's
+// cell, on which the title is centred.
+constexpr float kTitleBandShare = 186.0f / 244;
+constexpr float kTitleBandShift = 10.0f / 244;
+// The padlock's plate that carries the stars still needed: 48 of its 98
+// columns, less a margin on each side.
+constexpr float kPlateShare = 44.0f / 98;
+
+// A label no wider than `room`: scaled down on both axes when it is wider.
+void shrinkToWidth(BaseElement& label, float room) {
+  if (label.width > room && label.width > 0) label.setScale(room / label.width);
+}
+
+// "3. Tin Box", shrunk to the cover's title band when it is wider; the cover
+// is drawn at the device's scale, so is the band.
 Ref<BaseElement> boxTitle(int box, int position, float coverWidth) {
   const std::string text =
       std::to_string(position + 1) + ". " + gameString(gameStringID(kFirstBoxName + box));
@@ -89,8 +104,8 @@ Ref<BaseElement> boxTitle(int box, int position, float coverWidth) {
   title->setAlignment(HCENTER);
   title->setAnchors(TOP | HCENTER);
   title->y = byRetina(100, 200);
-  const float room = std::trunc(std::trunc(coverWidth) * 0.9f);
-  if (title->width > room && title->width > 0) title->setScale(room / title->width);
+  title->x = std::trunc(coverWidth * kTitleBandShift);
+  shrinkToWidth(*title, std::trunc(std::trunc(coverWidth) * kTitleBandShare));
   return title;
 }
 
@@ -126,7 +141,9 @@ Ref<BaseElement> MenuController::createPackElement(int box, ScrollableContainer*
     setElementPositionWithQuadOffset(window.get(), kArt, kWindow);
     window->setAnchors(LEFT | TOP);
     window->c = container;
-    const int k = position - KVBPreferences::getSeasonFirstPack(season);
+    // The shelf of more games, when there is one, is the list's first page.
+    const int k =
+        (hasMoreGamesShelf() ? 1 : 0) + position - KVBPreferences::getSeasonFirstPack(season);
     window->s = static_cast<float>(k) * byRetina(250, 500) - byRetina(80, 160);
     window->e = window->s + byRetina(160, 320);
     if (Ref<Image> figure = Image::createWithResIDQuad(kArt, kFigure)) {
@@ -149,6 +166,7 @@ Ref<BaseElement> MenuController::createPackElement(int box, ScrollableContainer*
       Ref<BaseElement> need = createTextWithStar(std::to_string(boxStarsToUnlock(box)));
       need->setAnchors(CENTER);
       need->y = byDeviceColumn(-26, -52, -80, -160);
+      shrinkToWidth(*need, getQuadSize(kArt, kPadlock).x * kPlateShare);
       padlock->addChild(need.get());
       cover->addChild(padlock.get());
     } else {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <string>
 
+#include "Videoplayer/EpisodeListManager.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
@@ -24,6 +26,9 @@
 // each a sign between stacks of boxes on a shelf, and the cartoons tile.
 
 namespace {
+
+constexpr float kSignTitleWidthShare = 130.0f / 150;
+constexpr float kSignPictureBottomShare = (120.0f - 84) / 120;
 
 constexpr int kArt = 125;     // the box lists' and seasons' pictures
 constexpr int kBadges = 137;  // the seasons' round badges
@@ -223,6 +228,15 @@ Ref<BaseElement> MenuController::createSeasonElementFrame(int frameQuad, const s
   Ref<Text> title = Text::createWithFontAndString(MenuArt::BIG_FONT, label);
   title->setAnchors(BOTTOM | HCENTER);
   title->y = byDeviceColumn(-13, -26, -40, -80);
+  // The sign's band under its picture holds the title: 130 of the sign's 150
+  // columns, and from the picture's lower edge (row 84 of 120) to the
+  // title's baseline.
+  const float roomWidth = size.x * kSignTitleWidthShare;
+  const float roomHeight = size.y * kSignPictureBottomShare + title->y;
+  const float fit = std::min(
+      {1.0f, roomWidth / std::max(title->width, 1.0f), roomHeight / std::max(title->height, 1.0f)});
+  title->setScale(fit);
+  title->y += (1 - fit) * title->height / 2;  // scaled about its middle: its foot stays
   content->addChild(title.get());
   if (!up) {
     content->color = kPressedTint;
@@ -259,12 +273,12 @@ Ref<BaseElement> MenuController::createSeasonElementCartoons() {
   return tile;
 }
 
-// The cartoon gallery's episode list is not kept by the menu yet: without it
-// no episode is known to wait, so the mark stays hidden.
+// The mark shows while the gallery's episode list has an unwatched episode.
 void MenuController::updateCartoonsNewMark() {
   View* view = getView(MENU_VIEW_SEASON_SELECT);
   if (view == nullptr) return;
-  const bool unwatched = false;
+  EpisodeListManager* episodes = EpisodeListManager::sharedInstance();
+  const bool unwatched = episodes != nullptr && episodes->isThereUnwatchedEpisode();
   for (const char* face : {"cartoons_button_up", "cartoons_button_down"}) {
     BaseElement* tile = view->getChildWithName(face);
     BaseElement* mark = tile != nullptr ? tile->getChildWithName("cartoons_new_mark") : nullptr;

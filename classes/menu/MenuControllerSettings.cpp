@@ -175,7 +175,6 @@ void MenuController::createProgressView() {
   addViewWithID(view.get(), MENU_VIEW_PROGRESS);
 }
 
-// The text's box is cut short so that the buttons come closer to it.
 void MenuController::createAbout() {
   Ref<MenuView> view = create<MenuView>();
   Ref<BaseElement> background = createBackgroundWithLogo(false);
@@ -183,8 +182,9 @@ void MenuController::createAbout() {
   const float width = SCREEN_WIDTH - byDevice(20, 40, 80);
   Ref<VBox> column = centredColumn(byDevice(5, 10, 20), width);
   column->y = byDevice(-20, -40, -80);
+  // The box keeps its whole height: cut short, as a layout for a shorter
+  // text would have it, its last line would lie on the first button.
   Ref<Text> about = wrappedText(MenuArt::SMALL_FONT, text(kAboutText), width);
-  about->height -= byDevice(20, 40, 80);
   column->addChild(about.get());
   if (IS_TALL_SCREEN) {
     Ref<BaseElement> gap = create<BaseElement>();

@@ -101,7 +101,11 @@ std::map<int, std::vector<int>> makeRetinaPacks() {
       {316, idRange(367, 368)},
       {390, idRange(391, 391)},
       {416, idRange(437, 457)},
-      {458, idRange(488, 517)},
+      // The album's pictures; the age popup's two follow them in the
+      // high-resolution rows, but load with the start-up menu as their own
+      // pack, so the album's pack must not hold them.
+      {458, idRange(488, 515)},
+      {486, idRange(516, 517)},
   };
   for (int box = 0; box < 16; ++box) {
     packs[284 + 2 * box] = idRange(335 + 2 * box, 336 + 2 * box);

@@ -104,7 +104,10 @@ void KVBRootController::decideAgeGate() {
   const std::optional<bool> fromFeed = hideAgeQuestionFromFeed();
   const bool hide = fromFeed.has_value() ? *fromFeed : menu->shouldHideAgeRestrictions();
   if (!hide) {
-    menu->showAgeRestricions();
+    if (menu->showAgeRestricions()) return;
+    // Without its popup the question stays unanswered: restrictions stay
+    // on, it is asked again on the next start, and the start goes on.
+    finishAgeGate(*menu);
     return;
   }
   hideAgeQuestion(*menu);

@@ -77,6 +77,8 @@ TEST_F(KVBAppTest, ResigningRearmsTheDailyGiftReminderForOneDayAfterTheLastGift)
       {10, {50400}},
       {25, {}},
       {23.5, {1800}},
+      // A stamp far in the future waits one day, no more.
+      {-1e10 / 3600, {86400}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hoursSinceGift);

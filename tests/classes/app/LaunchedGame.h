@@ -83,6 +83,11 @@ public:
     std::ofstream(dir_.file(name)) << text;
     digests_[pack * 25 + level] = md5HexString(text);
   }
+  // Takes the level's file away.
+  void removeLevel(int pack, int level) {
+    std::filesystem::remove(
+        dir_.file(std::to_string(pack + 1) + "_" + std::to_string(level + 1) + ".xml"));
+  }
   // Also makes the written levels the shipped ones (their digests expected;
   // other slots keep none), until the folder goes away.
   void use() {

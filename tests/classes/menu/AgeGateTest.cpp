@@ -5,6 +5,7 @@
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/resources/ResourcePacks.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/Rollbar.h"
 #include "support/ScopedEnv.h"
@@ -18,13 +19,19 @@ using P = KVBPreferences;
 // decides 3 s after the menu appears and shows its popup.
 class AgeGateTest : public GameTest {
 protected:
-  void start() {
-    ASSERT_TRUE(launch({}, "phone").ready()) << game->error();
+  void start(const char* device = "phone") {
+    ASSERT_TRUE(launch({}, device).ready()) << game->error();
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
-    game->frames(200);
+    decide();
     menu = game->menu();
     ASSERT_NE(menu->roll, nullptr) << "the age question is asked";
     ASSERT_NE(view()->getChildWithName("agePopup"), nullptr);
+  }
+  // The banner feed's arrival (without a verified answer) ends the gate's
+  // wait: the region rule decides at once.
+  void decide() {
+    KVBRootController::bannerFeedArrived();
+    game->frames(40);
   }
   View* view() { return game->menu()->getView(game->menu()->activeViewID()); }
   BaseElement* okButton() {
@@ -45,6 +52,7 @@ TEST_F(AgeGateTest, AFlungWheelSettlesOnAnAgeThatTheOkButtonAccepts) {
   Rollbar& wheel = *menu->roll;
   EXPECT_EQ(menu->getSelectedAge(), 0) << "a new wheel rests on a blank";
   EXPECT_FALSE(okButton()->touchable);
+  EXPECT_FLOAT_EQ(okButton()->color.a, 0.5f) << "an OK that cannot be pressed looks so";
 
   const float x = wheel.drawX + wheel.width / 2;
   float y = wheel.drawY + wheel.height / 2;
@@ -66,6 +74,7 @@ TEST_F(AgeGateTest, AFlungWheelSettlesOnAnAgeThatTheOkButtonAccepts) {
   EXPECT_GE(age, 1);
   EXPECT_LE(age, 99);
   EXPECT_TRUE(okButton()->touchable);
+  EXPECT_FLOAT_EQ(okButton()->color.a, 1.0f);
 
   // The repeating runs fold back onto one: -1 is a blank, below it the
   // previous run's numbers.
@@ -103,6 +112,37 @@ TEST_F(AgeGateTest, TheAnswerDecidesTheRestrictionsThenTheIntroLeadsToLevelOne) 
     EXPECT_EQ(game->root().getLevel(), 0);
     quit();
   }
+}
+
+// The popup's picture is there on every screen, so the question can be
+// answered everywhere; a popup that cannot be built blocks nothing: the menu
+// takes touches and the question waits for the next start.
+TEST_F(AgeGateTest, EveryDeviceShowsTheQuestionWithItsPictureAndAMissingOneBlocksNothing) {
+  for (const char* device : {"retina", "retina-tablet"}) {
+    SCOPED_TRACE(device);
+    start(device);
+    BaseElement* agePopup = view()->getChildWithName("agePopup");
+    ASSERT_EQ(agePopup->childsCount(), 1) << "the picture holds the whole popup";
+    EXPECT_GT(agePopup->getChild(0)->width, 0);
+    EXPECT_NE(okButton(), nullptr);
+    quit();
+  }
+
+  TempDir installation;
+  Paths::setDataDir(installation.path());
+  UserDefaults::resetStandardUserDefaults();
+  KVBRootController::forgetBannerFeed();
+  ASSERT_TRUE(launch({}, "phone").ready()) << game->error();
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  game->resources()->freePack(ResourcePacks::menu3());
+  decide();
+  menu = game->menu();
+  EXPECT_EQ(menu->popup, nullptr);
+  EXPECT_EQ(menu->roll, nullptr);
+  EXPECT_EQ(findElement(view(), [](BaseElement* e) { return e->name == "agePopup"; }), nullptr);
+  EXPECT_FALSE(P::isAgeRestrictionsProcessed());
+  EXPECT_FALSE(P::isAgeRestrictionsOff());
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE) << "the first run goes on to the intro";
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ using P = KVBPreferences;
 // select, a season's boxes and a box's levels, built from saved progress.
 class ChoosingALevelTest : public GameTest {
 protected:
-  void start() {
-    ASSERT_TRUE(launch().ready()) << game->error();
+  void start(const char* device = "phone") {
+    ASSERT_TRUE(launch({}, device).ready()) << game->error();
     levels.use();
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     menu = game->menu();
@@ -232,6 +232,31 @@ TEST_F(ChoosingALevelTest, TheLiftFollowsTheListAndScrollsIt) {
   bar->lift->onTouchUpXY(SCREEN_WIDTH * 2, y);
   game->frames(60);
   EXPECT_EQ(dynamic_cast<Image*>(menu->bulletContainer->getChild(6))->getDrawQuad(), 18);
+}
+
+// A quick flick across the box list scrolls it to the next box and opens
+// nothing, even when the window reports only its press and its release; a
+// tap opens the box under the finger.
+TEST_F(ChoosingALevelTest, AFlickScrollsTheBoxListAndATapOpensTheBox) {
+  start();
+  P::setAttemptsForPackLevel(1, 0, 0);     // no intro
+  KVBRootController::bannerFeedArrived();  // the start-up's age gate is passed
+  menu->showSeasonViewWithMovie(MENU_VIEW_PACK_SELECT, false);
+  game->frames(30);
+  ASSERT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
+  const float y = SCREEN_HEIGHT / 2;
+  const float x = SCREEN_WIDTH * 0.75f;
+  game->host().touchBegan(0, x, y);
+  game->frames(1);
+  game->host().touchEnded(0, x - 150, y);
+  game->frames(60);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT) << "a flick opens nothing";
+  EXPECT_EQ(menu->currentPackIndex, 1) << "it scrolled to the next box";
+
+  game->host().touchBegan(0, SCREEN_WIDTH / 2, y);
+  game->host().touchEnded(0, SCREEN_WIDTH / 2, y);
+  game->frames(30);
+  EXPECT_NE(menu->popup, nullptr) << "a tap on the locked box tells what it needs";
 }
 
 // From the main menu through season 1 and box 1 to level 1, each screen as

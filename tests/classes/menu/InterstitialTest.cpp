@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "classes/play/promo/MoreGamesBanner.h"
 #include "classes/play/promo/MoreGamesBannerSystem.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/services/AnalyticsEvents.h"
 #include "classes/services/InterstitialBanners.h"
+#include "classes/widgets/ElementTree.h"
+#include "classes/widgets/MonsterSlot.h"
 #include "libs/banners/BannerFeedFixture.h"
 #include "platform/AtomicFile.h"
 #include "platform/URLOpener.h"
@@ -38,6 +42,16 @@ public:
     return create<Banner>();
   }
   int asked = 0;
+};
+
+class RecordedEvents : public AnalyticsEvents {
+public:
+  RecordedEvents() { install(this); }
+  ~RecordedEvents() override { install(nullptr); }
+  void logEvent(const std::string& name, const PlistValue::Dictionary& parameters) override {
+    last[name] = parameters;
+  }
+  std::map<std::string, PlistValue::Dictionary> last;
 };
 
 class InterstitialTest : public GameTest {
@@ -99,8 +113,9 @@ TEST_F(InterstitialTest, ThePressedBannerFollowsItsLinkOnceAndGoes) {
   EXPECT_EQ(banner->parent, nullptr);
 }
 
-// Back in the foreground, the main menu's dropped curtain rolls up.
-TEST_F(InterstitialTest, TheMainMenusCurtainRollsUpOnResume) {
+// Back in the foreground, or following a banner's booster-shop link, the
+// main menu's dropped curtain rolls up.
+TEST_F(InterstitialTest, TheMainMenusCurtainRollsUpOnResumeAndForTheShopLink) {
   ScopedEnv env(Config::environmentName("banner_server_url"), "https://banners.invalid/");
   Config::reload();
   menu->addCurtainBanner(*menu->getView(MENU_VIEW_MAIN));
@@ -111,6 +126,13 @@ TEST_F(InterstitialTest, TheMainMenusCurtainRollsUpOnResume) {
   game->app().applicationDidBecomeActive(game->host());
   game->frames(30);
   EXPECT_TRUE(menu->curtainBanner->promoMainHidden);
+
+  menu->curtainBanner->openMainPromo();
+  game->frames(30);
+  CurtainBanner* curtain = menu->curtainBanner;
+  menu->openInternalLink("lk:sp");
+  EXPECT_TRUE(curtain->promoMainHidden);
+  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT + menu->season);
   env.restore();
   Config::reload();
 }
@@ -133,6 +155,20 @@ TEST_F(InterstitialTest, TheFeedsGamesStandOnAShelfBeforeTheFirstBox) {
   auto* shelf = dynamic_cast<MoreGamesBanner*>(menu->moreGames);
   ASSERT_NE(shelf, nullptr);
   EXPECT_EQ(menu->packContainer->spointsNum, 7) << "the five boxes, the next season and the shelf";
+  // Box 0's window follows the list from its second page on: the shelf is
+  // the first.
+  auto* window = dynamic_cast<MonsterSlot*>(findElement(
+      menu->boxes[0], [](BaseElement* e) { return dynamic_cast<MonsterSlot*>(e) != nullptr; }));
+  ASSERT_NE(window, nullptr);
+  EXPECT_FLOAT_EQ(window->s, 250 - 80);
+
+  RecordedEvents events;
+  menu->packContainer->placeToScrollPoint(6);
+  ASSERT_EQ(events.last.count("BOXSEL_MOREGAMES_SHOWN"), 1u);
+  EXPECT_EQ(events.last["BOXSEL_MOREGAMES_SHOWN"]["banner_id"], PlistValue("1"));
+  events.last.clear();
+  menu->showView(MENU_VIEW_PACK_SELECT);
+  EXPECT_EQ(events.last.count("BOXSEL_MOREGAMES_SHOWN"), 1u) << "opened on the shelf";
   shelf->onButtonPressed(1);
   EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.org/game"});
 }

@@ -420,8 +420,9 @@ TEST_F(MenuControllerTest, PlayStartsTheFirstLevelAfterTheIntroOnlyAtFirst) {
   EXPECT_EQ(menu->activeViewID(), MENU_VIEW_SEASON_SELECT);
 }
 
-// A level file that is missing, does not parse or is not the shipped one is
-// not handed on: the player stays on the level select and can go on.
+// A level file that is missing or does not parse is not handed on: the
+// player stays on the level select and can go on. One that is not the
+// shipped one marks the progress as tampered with and starts.
 TEST_F(MenuControllerTest, ALevelThatFailsToLoadLeavesThePlayerOnTheLevelSelect) {
   const std::string good = fixtureLevelText();
   const std::string digest = md5HexString(good);
@@ -430,18 +431,18 @@ TEST_F(MenuControllerTest, ALevelThatFailsToLoadLeavesThePlayerOnTheLevelSelect)
   const struct {
     const char* what;
     const char* text;  // null: no file
-  } cases[] = {
-      {"missing", nullptr},
-      {"broken", "<map><gulpo x='1'"},
-      {"altered",
-       "<level><objects><candy x='160' y='100'/><target x='160' y='401'/></objects></level>"}};
+  } cases[] = {{"missing", nullptr}, {"broken", "<map><gulpo x='1'"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir installation;
     Paths::setDataDir(installation.path());
     UserDefaults::resetStandardUserDefaults();
     FixtureResourceFolder folder;
-    if (c.text != nullptr) folder.writeLevel(0, 0, c.text);
+    if (c.text != nullptr) {
+      folder.writeLevel(0, 0, c.text);
+    } else {
+      folder.removeLevel(0, 0);
+    }
     start();
     folder.use();
     LevelDigests::replaceTable(shipped);
@@ -461,9 +462,22 @@ TEST_F(MenuControllerTest, ALevelThatFailsToLoadLeavesThePlayerOnTheLevelSelect)
     }
     EXPECT_EQ(refused, 1);
     EXPECT_TRUE(tapButton(MENU_BUTTON_BACK_TO_BOXES)) << "the level select still takes taps";
+    EXPECT_FALSE(KVBRootController::isHacked());
     quit();
     LevelDigests::replaceTable({});
   }
+
+  FixtureResourceFolder folder;
+  folder.writeLevel(
+      0, 0, "<level><objects><candy x='160' y='100'/><target x='160' y='401'/></objects></level>");
+  start();
+  folder.use();
+  LevelDigests::replaceTable(shipped);
+  openLevelSelect();
+  ASSERT_TRUE(tapLevel(0));
+  EXPECT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME, 600)) << "an altered level is played";
+  EXPECT_TRUE(KVBRootController::isHacked());
+  LevelDigests::replaceTable({});
 }
 
 TEST_F(MenuControllerTest, LevelFilesAreNamedOnlyForTheShippedBoxesAndLevels) {

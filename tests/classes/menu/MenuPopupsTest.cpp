@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Videoplayer/EpisodeListManager.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/BoxStarGate.h"
 #include "classes/popups/Popup.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/services/AnalyticsEvents.h"
 #include "classes/widgets/ElementTree.h"
 #include "tillerkit/core/Alerts.h"
 #include "tillerkit/visual/View.h"
@@ -18,6 +21,16 @@
 namespace {
 
 using P = KVBPreferences;
+
+class RecordedEvents : public AnalyticsEvents {
+public:
+  RecordedEvents() { install(this); }
+  ~RecordedEvents() override { install(nullptr); }
+  void logEvent(const std::string& name, const PlistValue::Dictionary& parameters) override {
+    last[name] = parameters;
+  }
+  std::map<std::string, PlistValue::Dictionary> last;
+};
 
 // The menu of the launched game, with its popups worked by taps on its view
 // after a real frame has placed them.
@@ -94,6 +107,43 @@ TEST_F(MenuPopupsTest, TheNewCartoonPopupClosesOrLeavesForTheGallery) {
   game->frames(40);
   EXPECT_TRUE(tapButton(MENU_BUTTON_CARTOON_WATCH));
   EXPECT_EQ(menu->vpTransition, GALLERY_FROM_SEASON_SELECT);
+}
+
+// The episodes the game ships are counted on the first run without a word;
+// one more in the gallery's list is announced once, logged, and holds back
+// the popups after it; the season select's mark follows the unwatched ones.
+TEST_F(MenuPopupsTest, NewCartoonsAreAnnouncedOnceAndMarkedOnTheSeasonSelect) {
+  start();
+  RecordedEvents events;
+  EXPECT_EQ(shown(), nullptr) << "the shipped episodes are not news";
+  const int shipped = P::getCountOfCartoons();
+  ASSERT_GT(shipped, 0);
+
+  EpisodeListManager* episodes = EpisodeListManager::sharedInstance();
+  episodes->resetWatchedStatusForAllEpisodes();
+  P::setCountOfCartoons(shipped - 1);
+  menu->showNewCartoonPopupIfDue();
+
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown(), menu->popup.get());
+  ASSERT_EQ(events.last.count("CARTOONPOPUP_POPUP_SHOWN"), 1u);
+  EXPECT_EQ(events.last["CARTOONPOPUP_POPUP_SHOWN"]["cartoonscr_seen"], PlistValue(false));
+  EXPECT_FALSE(P::shouldShowNewCartoonPopup());
+  game->frames(40);
+  EXPECT_TRUE(tapButton(MENU_BUTTON_CARTOON_CLOSE));
+  letItClose();
+  menu->showNewCartoonPopupIfDue();
+  EXPECT_EQ(shown(), nullptr) << "announced once";
+
+  const auto markShown = [&] {
+    menu->showView(MENU_VIEW_SEASON_SELECT);
+    BaseElement* face = view()->getChildWithName("cartoons_button_up");
+    return face->getChildWithName("cartoons_new_mark")->isEnabled();
+  };
+  EXPECT_TRUE(markShown()) << "unwatched episodes wait";
+  for (const VPListEntry& entry : episodes->getEntriesList())
+    episodes->setEpisodeWatched(entry.key);
+  EXPECT_FALSE(markShown());
 }
 
 TEST_F(MenuPopupsTest, TheGameFinishedPanelIsWiderOnATabletWithTextsOfTheSameSize) {

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classes/app/LaunchedGame.h"
@@ -18,6 +19,8 @@
 #include "tillerkit/core/ApplicationSettings.h"
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/visual/GenericButton.h"
+#include "tillerkit/visual/HBox.h"
+#include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
 
@@ -61,9 +64,60 @@ float roomFor(const Text& text) {
   return std::min(room, SCREEN_WIDTH);
 }
 
+// Places in the art that carry a text, as shares of the picture: a box
+// cover's title band (columns 71 to 269 of its 320-wide cell), the padlock's plate for the
+// stars still needed (48 of 98 columns), a season sign's band under its
+// picture (rows 84 to 112 of 120).
+constexpr float kBandLeft = 71.0f / 320;
+constexpr float kBandRight = 269.0f / 320;
+constexpr float kPlateShare = 48.0f / 98;
+constexpr float kSignBandShare = (112.0f - 84) / 120;
+
+// The left and right edges of an element centred on its parent (scaled about
+// its middle), in the parent's frame: tiles off the screen are not laid out.
+std::pair<float, float> centredSpan(const BaseElement& e, const BaseElement& parent) {
+  const float middle = parent.width / 2 + e.x;
+  return {middle - e.width * e.scaleX / 2, middle + e.width * e.scaleX / 2};
+}
+
+// Texts on pictures stay on the part of the picture drawn for them.
+void checkArtPlaces(int viewID, BaseElement* view, std::vector<std::string>& found) {
+  findElement(view, [&](BaseElement* e) {
+    BaseElement* picture = e->parent;
+    if (picture == nullptr) return false;
+    std::ostringstream line;
+    if (e->name == "labelText") {
+      const auto [left, right] = centredSpan(*e, *picture);
+      const float bandLeft = picture->width * kBandLeft;
+      const float bandRight = picture->width * kBandRight;
+      if (left < bandLeft - 1 || right > bandRight + 1) {
+        line << "view " << viewID << ": box title " << left << ".." << right << " outside its band "
+             << bandLeft << ".." << bandRight;
+      }
+    } else if (dynamic_cast<HBox*>(e) != nullptr && picture->parent != nullptr &&
+               picture->parent->name == "box" &&
+               e->width * e->scaleX > picture->width * kPlateShare + 1) {
+      line << "view " << viewID << ": padlock tag " << e->width * e->scaleX
+           << " wider than its plate " << picture->width * kPlateShare;
+    } else if (auto* text = dynamic_cast<Text*>(e);
+               text != nullptr && picture->parent != nullptr &&
+               picture->parent->parent != nullptr &&
+               picture->parent->parent->name.rfind("seasonButton", 0) == 0) {
+      const float room = picture->height * kSignBandShare;
+      if (text->height * text->scaleY > room + 1) {
+        line << "view " << viewID << ": season title " << text->height * text->scaleY
+             << " higher than its band " << room;
+      }
+    }
+    if (!line.str().empty()) found.push_back(line.str());
+    return false;
+  });
+}
+
 // "view: text (width > room)" for every text of the view that overflows.
 std::vector<std::string> overflowsIn(int viewID, BaseElement* view) {
   std::vector<std::string> found;
+  checkArtPlaces(viewID, view, found);
   findElement(view, [&](BaseElement* e) {
     auto* text = dynamic_cast<Text*>(e);
     if (text == nullptr || !text->getString() || !text->visible) return false;
@@ -106,6 +160,7 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, MenuTextsFitTest, ::testing::Values("phone", "retina", "tablet"));
+INSTANTIATE_TEST_SUITE_P(Devices, MenuTextsFitTest,
+                         ::testing::Values("phone", "retina", "tall", "tablet"));
 
 }  // namespace

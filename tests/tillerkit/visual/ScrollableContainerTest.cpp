@@ -283,6 +283,27 @@ TEST_F(HeldTouchesTest, DragBeforeTheHoldEndsReleasesTheChildrenWithoutAPress) {
   EXPECT_EQ(s->container->x, -10);
 }
 
+// A quick flick may be reported by its down and its up alone: the up is the
+// drag's last step and flings; a parent's release presses nothing either.
+TEST_F(HeldTouchesTest, AFlickReportedByItsReleaseAloneDragsAndPressesNothing) {
+  s->onTouchDownXY(100, 20);
+  s->update(kStep);
+  s->onTouchUpXY(40, 20);
+  EXPECT_EQ(log, std::vector<std::string>{"up -1 -1"});
+  EXPECT_EQ(s->container->x, -40) << "one step, as long as a move may be";
+  EXPECT_LT(s->move.x, 0) << "it flings";
+  steps(*s, 30);
+  EXPECT_EQ(log.size(), 1u);
+
+  s->setScroll({});
+  log.clear();
+  s->onTouchDownXY(100, 20);
+  s->onTouchUpXY(-1, -1);
+  steps(*s, 30);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(s->container->x, 0);
+}
+
 TEST_F(HeldTouchesTest, TouchOutsideTheVisibleContentIsNotTaken) {
   EXPECT_FALSE(s->onTouchDownXY(320, 10));  // the right edge is outside
   EXPECT_FALSE(s->onTouchDownXY(10, -1));

@@ -150,6 +150,12 @@ public:
 
 private:
   void attachContainer(BaseElement* content);
+  // One drag step to (x, y): moves the content and ends the hold of a
+  // touch-down meant for the children.
+  bool dragTo(float touchX, float touchY);
+  // Whether a release at (x, y) ends a drag rather than a tap: a quick
+  // flick may be reported by its down and its up alone.
+  bool releaseEndsADrag(float touchX, float touchY) const;
   void bounce(float d);
   // One step toward the snap target, or the start of a snap once a fling
   // has slowed down.

@@ -11,6 +11,11 @@
 namespace {
 
 constexpr Vector kNoDrag{-1000, -1000};
+// The point of the touch-up by which a parent releases its children.
+constexpr Vector kRelease{-1, -1};
+// A held touch-down whose release lies within this share of the largest
+// move step (10 points on a phone) of it is a tap.
+constexpr float kTapSlopShare = 0.25f;
 // How long the children of a quick tap hold their touch before the up.
 constexpr float kTapReleaseDelay = 0.2f;
 // Best distance a snap candidate has to beat first.
@@ -199,6 +204,10 @@ bool ScrollableContainer::onTouchMoveXY(float touchX, float touchY) {
       dontHandleTouchMovesHandledByChilds) {
     return true;
   }
+  return dragTo(touchX, touchY);
+}
+
+bool ScrollableContainer::dragTo(float touchX, float touchY) {
   if (dragStart == kNoDrag) {
     return false;
   }
@@ -211,7 +220,7 @@ bool ScrollableContainer::onTouchMoveXY(float touchX, float touchY) {
     // A drag, not a press: the children let go of whatever they hold.
     touchTimer = 0;
     passTouches = false;
-    BaseElement::onTouchUpXY(-1, -1);
+    BaseElement::onTouchUpXY(kRelease.x, kRelease.y);
   }
   if (container->width <= width) {
     step.x = 0;
@@ -235,6 +244,13 @@ bool ScrollableContainer::onTouchUpXY(float touchX, float touchY) {
   if ((touchPassTimeout == 0 || passTouches) && BaseElement::onTouchUpXY(touchX, touchY) &&
       dontHandleTouchUpsHandledByChilds) {
     return true;
+  }
+  if (releaseEndsADrag(touchX, touchY)) {
+    dragTo(touchX, touchY);
+  }
+  if (touchTimer > 0 && touchX == kRelease.x && touchY == kRelease.y) {
+    // The parent releases what its children hold: no press.
+    touchTimer = 0;
   }
   if (touchTimer > 0) {
     // A quick tap: the children get the held down now and the up a little
@@ -269,6 +285,17 @@ bool ScrollableContainer::onTouchUpXY(float touchX, float touchY) {
   }
   dragStart = kNoDrag;
   return true;
+}
+
+// A release away from the last point the drag knows is its last step; a tap
+// may end a finger's breadth from where it began.
+bool ScrollableContainer::releaseEndsADrag(float touchX, float touchY) const {
+  if (dragStart == kNoDrag || (touchX == kRelease.x && touchY == kRelease.y)) {
+    return false;
+  }
+  const Vector step{touchX - dragStart.x, touchY - dragStart.y};
+  const float tapSlop = touchTimer > 0 ? maxTouchMoveLength * kTapSlopShare : 0;
+  return vectLength(step) > std::max(tapSlop, touchMoveIgnoreLength);
 }
 
 // --- Snap target -----------------------------------------------------------------
