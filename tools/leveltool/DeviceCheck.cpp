@@ -24,7 +24,8 @@ bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
     for (size_t i = 0; i < levels.size(); ++i) {
       if (!faults[i].empty()) continue;
       const GeneratedLevel& level = levels[i];
-      std::string fault = rules.idleOrPictureFault(level.text);
+      // The pictures, the dearest to check on a large screen, last.
+      std::string fault = rules.idleFault(level.text);
       if (fault.empty()) {
         const std::optional<LevelLayout> layout = LevelLayout::parse(level.text);
         const int stars = layout ? layout->count("star") : 0;
@@ -32,6 +33,7 @@ bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
           fault = "no hint wins with every star";
         }
       }
+      if (fault.empty()) fault = rules.drawn().fault(level.text);
       if (fault.empty()) continue;
       faults[i] = device + ": " + fault;
       log_ << "seed " << level.seed << " refused on " << faults[i] << "\n";
