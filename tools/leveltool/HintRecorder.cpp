@@ -28,6 +28,13 @@ constexpr float kLeastStretch = 0.8f;
 constexpr float kMostStretch = 1.6f;
 constexpr float kStretchStep = 0.05f;
 
+// The moves of an action's frame tried in each round of the search near the
+// stretched solution, and the rounds.
+constexpr int kMoves[] = {-16, -8, -4, -2, -1, 1, 2, 4, 8, 16};
+constexpr int kRounds = 8;
+// A play that gives the hint.
+constexpr int kFound = 1000;
+
 std::vector<LevelAction> stretched(std::vector<LevelAction> actions, float stretch) {
   for (LevelAction& action : actions) {
     action.frame = static_cast<int>(std::lround(static_cast<float>(action.frame) * stretch));
@@ -84,25 +91,40 @@ std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& te
   const std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return std::nullopt;
   std::optional<Recorded> found;
-  const auto gives = [&](const std::vector<LevelAction>& tried) {
+  // How near a play comes to the hint: a win counts more than every star; a
+  // win with every star whose gestures show and whose replay wins is found.
+  const auto score = [&](const std::vector<LevelAction>& tried) {
     const PlayResult played = player_.play(text, tried);
-    if (!played.won || played.stars != stars) return false;
-    if (!rules_.gestureFault(played, *layout).empty()) return false;
+    const int near = (played.won ? stars + 1 : 0) + played.stars;
+    if (!played.won || played.stars != stars) return near;
+    if (!rules_.gestureFault(played, *layout).empty()) return near;
     found = replayed(text, played, box, level);
-    if (!found || found->stars != stars) return false;
+    if (!found || found->stars != stars) return near;
     found->actions = tried;
-    return true;
+    return kFound;
   };
+  const auto gives = [&](const std::vector<LevelAction>& tried) { return score(tried) == kFound; };
   if (gives(actions)) return found;
+  // The solution's timing stretched as the device needs, then shifted an
+  // action at a time from the nearest stretch while that comes nearer.
+  std::vector<LevelAction> nearest = actions;
+  int nearestScore = -1;
   for (const float stretch : stretches()) {
-    if (stretch == 1.0f || !gives(stretched(actions, stretch))) continue;
-    log_ << levelName(box, level) << ": hint from the solution stretched " << stretch << " "
-         << LevelAction::listText(found->actions) << "\n";
-    return found;
+    if (stretch == 1.0f) continue;
+    const std::vector<LevelAction> tried = stretched(actions, stretch);
+    const int near = score(tried);
+    if (near == kFound) {
+      log_ << levelName(box, level) << ": hint from the solution stretched " << stretch << " "
+           << LevelAction::listText(found->actions) << "\n";
+      return found;
+    }
+    if (near > nearestScore) {
+      nearest = tried;
+      nearestScore = near;
+    }
   }
-  const std::vector<LevelAction> usual = stretched(actions, stretches().front());
-  if (SolutionRepair::shifted(usual, gives, effort_.mostShift)) {
-    log_ << levelName(box, level) << ": hint from the shifted solution "
+  if (closer(nearest, nearestScore, score)) {
+    log_ << levelName(box, level) << ": hint from the solution's timing moved "
          << LevelAction::listText(found->actions) << "\n";
     return found;
   }
@@ -122,6 +144,32 @@ std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& te
     }
   }
   return std::nullopt;
+}
+
+bool HintRecorder::closer(std::vector<LevelAction> nearest, int nearestScore,
+                          const std::function<int(const std::vector<LevelAction>&)>& score) const {
+  for (int round = 0; round < kRounds; ++round) {
+    bool moved = false;
+    for (size_t i = 0; i < nearest.size(); ++i) {
+      for (const int by : kMoves) {
+        if (std::abs(by) > effort_.mostShift) continue;
+        std::vector<LevelAction> tried = nearest;
+        tried[i].frame += by;
+        const bool ordered = tried[i].frame >= 0 &&
+                             (i == 0 || tried[i - 1].frame <= tried[i].frame) &&
+                             (i + 1 == tried.size() || tried[i].frame <= tried[i + 1].frame);
+        if (!ordered) continue;
+        const int near = score(tried);
+        if (near == kFound) return true;
+        if (near <= nearestScore) continue;
+        nearest = tried;
+        nearestScore = near;
+        moved = true;
+      }
+    }
+    if (!moved) return false;
+  }
+  return false;
 }
 
 bool HintRecorder::recordBox(int box, const std::string& levels, const std::string& hints,

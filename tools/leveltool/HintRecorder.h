@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,8 +23,8 @@
 // before the level is given up on this device.
 class HintRecorder {
 public:
-  // Frames an action may be moved either way on a device, and new tries of
-  // the level there by each search.
+  // Frames an action may be moved at once either way on a device, and new
+  // tries of the level there by each search.
   static constexpr int kMostShift = 30;
   static constexpr int kTries = 300;
 
@@ -66,6 +67,10 @@ public:
                  int only = 0);
 
 private:
+  // Moves one action of `nearest` at a time while a play comes nearer
+  // (`score`); true once one gives the hint.
+  bool closer(std::vector<LevelAction> nearest, int nearestScore,
+              const std::function<int(const std::vector<LevelAction>&)>& score) const;
   Ref<LevelHint> hintOf(const std::vector<Ref<TouchRecord>>& touches, int box, int level) const;
   // The hint of the play's touches and the stars of its replay, when that wins.
   std::optional<Recorded> replayed(const std::string& text, const PlayResult& played, int box,
