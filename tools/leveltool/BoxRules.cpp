@@ -7,12 +7,12 @@ namespace {
 // The first box's first level is won by any cut: a random player wins it too.
 constexpr float kAnyCutWins = 1.01f;
 // The first box's puzzles centre on this difficulty, each box's a little
-// higher; a box's puzzles lie within this much below and above it (the last
-// box's are as hard as they come).
-constexpr float kFirstTarget = 3.5f;
-constexpr float kTargetRise = 0.3f;
+// higher; a box's puzzles lie within this much of it (the last box's are as
+// hard as they come above it).
+constexpr float kFirstTarget = 4;
+constexpr float kTargetRise = 0.4f;
 constexpr float kBelowTarget = 2.5f;
-constexpr float kAboveTarget = 6;
+constexpr float kAboveTarget = 2.5f;
 constexpr float kUnbounded = 1000;
 
 }  // namespace

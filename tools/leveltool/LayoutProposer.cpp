@@ -25,6 +25,13 @@ constexpr int kPlainSeeds = 2;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 
+// A pump stands this far beside the candy's column.
+constexpr int kPumpNearest = 45, kPumpFarthest = 85;
+// The boxes whose object the candy meets without a hand: their teaching
+// levels hang the candy between two ropes, so that they need two actions
+// (past the first boxes every level does).
+constexpr int kTwoRopeTeaching[] = {4, 7, 9, 10, 13, 15};
+
 std::string number(int value) { return std::to_string(value); }
 
 int clampX(double x) { return std::clamp(static_cast<int>(std::lround(x)), 20, 300); }
@@ -200,7 +207,8 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, 220);
   layout.add("candy", cx, cy);
   const int most = 2 + (box >= 6 ? 1 : 0) + (box >= 12 ? 1 : 0);
-  const int ropes = teaching ? 1 : random.rangeInt(1, most);
+  const bool twoRopes = teaching && std::ranges::count(kTwoRopeTeaching, box) > 0;
+  const int ropes = twoRopes ? 2 : teaching ? 1 : random.rangeInt(1, most);
   for (int i = 0; i < ropes; ++i) {
     LevelLayout::Piece& hook = addRope(layout, cx, cy, 130, random);
     if (box >= 7 && !teaching && random.nextFloat() < kSpider) {
@@ -308,11 +316,16 @@ void LayoutProposer::addPumps(LevelLayout& layout, bool teaching, Random& random
   const LevelLayout::Piece candy = candyOf(layout);
   const int count = teaching ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < count; ++i) {
+    // A tablet's pump reaches half as far against the level: the pump
+    // stands near the candy's column so that its blast reaches the candy
+    // on every device.
     const bool left = teaching ? candy.x > 160 : random.nextFloat() < 0.5f;
-    const int x = teaching ? (left ? 25 : 295) : random.rangeInt(25, 295);
+    const int beside = random.rangeInt(kPumpNearest, kPumpFarthest);
+    const int x = std::clamp(left ? candy.x - beside : candy.x + beside, 25, 295);
     const int y =
-        clampY(candy.y + (teaching ? random.rangeInt(40, 120) : random.rangeInt(-40, 220)));
-    const float towardsX = teaching ? static_cast<float>(candy.x) : random.rangeFloat(60, 260);
+        clampY(candy.y + (teaching ? random.rangeInt(40, 120) : random.rangeInt(-40, 160)));
+    const float towardsX = teaching ? static_cast<float>(candy.x)
+                                    : static_cast<float>(candy.x + random.rangeInt(-30, 30));
     const float towardsY =
         teaching ? static_cast<float>(y) : static_cast<float>(candy.y + random.rangeInt(0, 150));
     layout.add("pump", x, y,

@@ -19,7 +19,8 @@
 // number of the box that brought them: each seed picks its own, so that
 // every earlier object comes back in turn); box 17 brings nothing new and
 // mixes in two or three of them. Later boxes hang the candy from more ropes.
-// A teaching layout shows the box's new object alone with one rope.
+// A teaching layout shows the box's new object alone with one rope (two
+// where the candy meets the object without a hand: two actions at least).
 // Box 6 brings puzzle objects worked by hand (sliding hooks, wheel hooks,
 // spike bars that turn at a button), box 8 the gravity switch; their teaching
 // layouts show a tutorial sign of the gesture beside the object.
