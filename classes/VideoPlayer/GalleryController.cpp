@@ -23,6 +23,7 @@ constexpr int kStrings = 53;
 constexpr int kWhatsNewText = 217;
 constexpr int kCollectionsText = 218;
 constexpr int kNothingMoreText = 220;
+constexpr int kNoCollectionsText = 403;
 constexpr int kClickSound = 54;
 constexpr float kTabTextScale = 0.8f;
 
@@ -141,7 +142,21 @@ void GalleryController::onPlaylistsReceived(const std::vector<Ref<Playlist>>& pl
   if (VideoPlayer::instance()->hasOnlyShippedEpisodes()) {
     whatsNewContainer->addNote(text(kNothingMoreText));
   }
+  if (collectionsContainer->tiles().empty()) fillEmptyCollections();
   if (activeContainer != nullptr) activeContainer->animate();
+}
+
+// The collections tab is never an empty stage: the local store's episodes
+// are a collection of their own, and where the video platform brought no
+// collection a line says so.
+void GalleryController::fillEmptyCollections() {
+  Playlist* local = VideoPlayer::isSupported() ? nullptr : whatsNewContainer->playlist.get();
+  if (local != nullptr) {
+    collectionsContainer->playlist = local;
+    collectionsContainer->addPlaylist(local);
+  } else {
+    collectionsContainer->addNote(text(kNoCollectionsText));
+  }
 }
 
 void GalleryController::onEpisodeSelectedVideo(EpisodeContainer* container, Video* video) {

@@ -42,5 +42,6 @@ public:
 
 private:
   Ref<View> createMainView();
+  void fillEmptyCollections();
   void addTab(View* view, int stringIndex, int quad, EpisodeContainer* container);
 };

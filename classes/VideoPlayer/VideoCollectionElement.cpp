@@ -69,6 +69,14 @@ std::string VideoCollectionElement::getImageFilename() {
   return id.empty() ? "" : "videocollection_image_" + id;
 }
 
+std::shared_ptr<const std::string> VideoCollectionElement::getImageData() {
+  if (!playlist->thumbnailURL().empty()) return nullptr;
+  for (const Ref<Video>& video : playlist->videos()) {
+    if (!video->isHidden()) return video->stillData;
+  }
+  return nullptr;
+}
+
 void VideoCollectionElement::onPressed() {
   if (delegate != nullptr) delegate->onCollectionPressed(this);
 }

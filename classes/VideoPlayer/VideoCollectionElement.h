@@ -27,6 +27,9 @@ public:
   Ref<BaseElement> createVideoCounter(int count);
   std::string getImageUrlString() override { return playlist->thumbnailURL(); }
   std::string getImageFilename() override;
+  // A playlist without a picture of its own (the local store's) shows its
+  // first cartoon's.
+  std::shared_ptr<const std::string> getImageData() override;
   void onPressed() override;
 
   Ref<Playlist> playlist;

@@ -636,7 +636,7 @@ private:
   void breakOnSpikes(bool whole, bool leftHalf, bool rightHalf);
   // The shards of a broken piece fly off where it broke (GameSceneStepContacts.cpp),
   // a pump's puff from its nozzle (GameSceneInteractions.cpp).
-  void shatter(const BindableGameObject* piece);
+  void shatterAt(Vector place);
   void puffFromPump(const Pump* pump);
   void stepBouncers(float delta);
   // The first sample of the bouncer's sweep hitting the point, -1 for none.

@@ -73,7 +73,6 @@ constexpr int kBlueStarQuad = 3;
 constexpr StringID kLevelTitle = (53 << 16) | 19;
 constexpr Vector kLabelPlace{5, 10};
 constexpr Vector kRetinaLabelPlace{10, 20};
-constexpr float kLabelTitleOffset = 30;
 constexpr float kLabelTitleScale = 0.7f;
 
 // The telekinesis beam starts this far above the creature (times the scale).
@@ -382,9 +381,12 @@ void GameScene::showLevelLabel() {
   label->y = SCREEN_HEIGHT - place.y;
   Ref<Text> title =
       Text::createWithFontAndString(BIG_FONT, KVBResourceMgr::sharedGetString(kLevelTitle));
+  // The title stands one line of the font above the numbers, as the second
+  // line of a text would: the font's line boxes are taller than its letters,
+  // so a title hanging from the numbers' top would cover them.
   title->anchor = BOTTOM | LEFT;
-  title->parentAnchor = LEFT | TOP;
-  title->y = kLabelTitleOffset * scale();
+  title->parentAnchor = BOTTOM | LEFT;
+  if (label->font) title->y = -(label->font->fontHeight() + label->font->lineOffset);
   title->rotationCenterX -= title->width / 2;
   title->scaleX = title->scaleY = kLabelTitleScale;
   label->addChild(title);

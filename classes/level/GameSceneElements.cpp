@@ -42,7 +42,6 @@
 namespace {
 
 constexpr RGBAColor kTransparent{1, 1, 1, 0};
-constexpr RGBAColor kGreen{0, 1, 0, 1};
 
 float scale() { return static_cast<float>(deviceScale()); }
 
@@ -59,6 +58,7 @@ constexpr int kMovingFinger = 2;
 constexpr float kMovingFingerTilt = 10;
 
 constexpr int kLoadResource = 218;
+constexpr int kLoadQuad = 4;
 constexpr float kHiddenElementRadius = 1000;
 constexpr int kSnowParticles = 20;
 
@@ -262,9 +262,9 @@ void GameScene::addWind(const LevelElement& element) {
 }
 
 void GameScene::addLoad(const LevelElement& element) {
-  Ref<GameObject> load = Image::createWithResIDQuad<GameObject>(kLoadResource, 0);
+  // Drawn in the bubble's atlas, where it keeps the bubble's box.
+  Ref<GameObject> load = Image::createWithResIDQuad<GameObject>(kLoadResource, kLoadQuad);
   if (!load) return;
-  load->color = kGreen;
   load->anchor = CENTER;
   load->setPosition(element.position());
   loads->addObject(load.get());

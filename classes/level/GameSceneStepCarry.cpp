@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "classes/level/GameObjectSpecial.h"
 #include "classes/level/GameScene.h"
@@ -103,6 +104,7 @@ void GameScene::stepStars(float delta) {
       star->getTimeline(Star::VANISH_TIMELINE)->setDelegate(aniPool.get());
       aniPool->addChild(star);
       stars->removeObjectAtIndex(i);
+      removeObjectFromTransporters(star.get());
       if (star->timedAnim) star->timedAnim->playTimeline(Star::VANISH_TIMELINE);
       star->playTimeline(Star::VANISH_TIMELINE);
       return;
@@ -157,11 +159,18 @@ void GameScene::collectStar(GameObject* star) {
 // --- Bubbles
 // -----------------------------------------------------------------------------------------
 
+// A ghost that changes form here (its bubble given up for another) takes
+// its fading bubble out of the list and may add a new one: the step walks
+// the bubbles it started with, skipping those taken out meanwhile.
 void GameScene::stepBubbles(float delta) {
   const float h = kBubbleHalf * scale();
+  std::vector<Ref<Bubble>> walked;
   for (Object* object : *bubbles) {
-    auto* bubble = dynamic_cast<Bubble*>(object);
-    if (bubble == nullptr) continue;
+    if (auto* bubble = dynamic_cast<Bubble*>(object)) walked.emplace_back(bubble);
+  }
+  for (const Ref<Bubble>& held : walked) {
+    Bubble* bubble = held.get();
+    if (bubbles->getObjectIndex(bubble) == -1) continue;
     bubble->update(delta);
     auto inside = [bubble, h](const GameObject* body) {
       return bubble->x - h <= body->x && body->x < bubble->x + h && bubble->y - h <= body->y &&
@@ -170,15 +179,18 @@ void GameScene::stepBubbles(float delta) {
     if (twoParts == 2) {
       if (!noCandy && !bubble->popped && inside(candy.get())) {
         catchInBubble(candy.get(), candyBubble, bubble);
+        unbindObectFromTransporters(bubble);
       }
     } else {
-      if (halfInPlay(true) && !bubble->popped && inside(candyL.get())) {
-        catchInBubble(candyL.get(), candyBubbleL, bubble);
-      }
-      if (halfInPlay(false) && !bubble->popped && inside(candyR.get())) {
-        catchInBubble(candyR.get(), candyBubbleR, bubble);
+      for (bool left : {true, false}) {
+        BindableGameObject* half = (left ? candyL : candyR).get();
+        if (halfInPlay(left) && !bubble->popped && inside(half)) {
+          catchInBubble(half, left ? candyBubbleL : candyBubbleR, bubble);
+          unbindObectFromTransporters(bubble);
+        }
       }
     }
+    // A bulb's bubble stays on its belt: the belt goes on carrying it.
     for (Object* element : *lightBulbs) {
       auto* bulb = dynamic_cast<LightBulb*>(element);
       if (bulb == nullptr || bubble->popped || !inside(bulb)) continue;
@@ -189,7 +201,7 @@ void GameScene::stepBubbles(float delta) {
       for (Object* element : *rotatedCircles) {
         auto* disc = dynamic_cast<RotatedCircle*>(element);
         if (disc != nullptr &&
-            vectDistance(disc->position(), bubble->position()) < disc->size * scale()) {
+            vectDistance(disc->position(), bubble->position()) < disc->sizeInPixels) {
           bubble->withoutShadow = true;
         }
       }
@@ -218,7 +230,6 @@ void GameScene::catchInBubble(BindableGameObject* body, Bubble*& held, Bubble* b
   body->setBubble(bubble);
   KVBSoundMgr::sharedPlaySound(kBubbleSound);
   bubble->popped = true;
-  unbindObectFromTransporters(bubble);
   if (bubble->childsCount() > 0) bubble->removeChild(bubble->getChild(0));
 }
 

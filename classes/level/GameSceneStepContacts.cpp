@@ -150,7 +150,7 @@ void GameScene::stepDiscs(float delta) {
   for (Object* object : *rotatedCircles) {
     auto* disc = dynamic_cast<RotatedCircle*>(object);
     if (disc == nullptr) continue;
-    const float size = disc->size * scale();
+    const float size = disc->sizeInPixels;
     DynamicArray& held = *disc->containedObjects;
     auto gather = [&](DynamicArray& list, float reach) {
       for (Object* element : list) {
@@ -320,9 +320,13 @@ void GameScene::breakOnSpikes(bool whole, bool leftHalf, bool rightHalf) {
   if (whole) noCandy = true;
   if (leftHalf) noCandyL = true;
   if (rightHalf) noCandyR = true;
-  if (whole) shatter(candy.get());
-  if (leftHalf) shatter(candyL.get());
-  if (rightHalf) shatter(candyR.get());
+  // One burst where the candy broke: the right half's place when both
+  // halves break at once.
+  if (whole) {
+    shatterAt(candy->matPoint->pos);
+  } else {
+    shatterAt((rightHalf ? candyR : candyL)->position());
+  }
   KVBSoundMgr::sharedPlaySound(kCandyBreakSound);
   releaseAllRopes(leftHalf);
   if (restartState != 0) {
@@ -333,9 +337,8 @@ void GameScene::breakOnSpikes(bool whole, bool leftHalf, bool rightHalf) {
   boxGaps->releaseCandy();
 }
 
-void GameScene::shatter(const BindableGameObject* piece) {
+void GameScene::shatterAt(Vector place) {
   constexpr int kShards = 5;
-  if (piece == nullptr || !piece->matPoint) return;
   Ref<Image> grid = Image::createWithResID(CANDY_RESOURCE);
   if (!grid) return;
   Ref<CandyBreak> shards = create<CandyBreak>(kShards, grid.get());
@@ -344,8 +347,8 @@ void GameScene::shatter(const BindableGameObject* piece) {
     shards->gravity.y = -shards->gravity.y;
     shards->angle = 90;
   }
-  shards->x = piece->matPoint->pos.x;
-  shards->y = piece->matPoint->pos.y;
+  shards->x = place.x;
+  shards->y = place.y;
   shards->setParticlesDelegate(aniPool.get());
   shards->startSystem(kShards);
   aniPool->addChild(shards);

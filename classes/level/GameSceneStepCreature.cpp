@@ -39,11 +39,11 @@ constexpr float kSleepSoundPause = 4;
 constexpr int kBounceBooster = 1;
 constexpr int kFingerForce = 4;
 // The finger force (times the scale): its strength, reach and the candy's
-// largest move per step while a finger drags; it grows from 0.3 s to 0.45 s.
+// largest move per step while a finger drags; it pushes at full strength
+// once the finger has been down for 0.3 s.
 constexpr float kForce = 70;
 constexpr float kForceReach = 200;
 constexpr float kForceStart = 0.3f;
-constexpr float kForceFull = 0.45f;
 constexpr float kDraggedMove = 3;
 
 // A step of a looping animation of scale, skew, rotation and alpha.
@@ -266,14 +266,12 @@ void GameScene::stepTelekinesis(float delta) {
     if (body == nullptr) continue;
     ConstraintedPoint& point = *body->matPoint;
     if (antimagnetTime > kForceStart && antimagnetFlash) {
-      const float rise =
-          std::min((antimagnetTime - kForceStart) / (kForceFull - kForceStart), 1.0f);
       const float reach = kForceReach * s;
       const float distance = vectDistance(antimagnetFlash->pulsePosition(), point.pos);
       const Vector away = vectSub(point.pos, finger);
       const float length = vectLength(away);
       if (distance <= reach && length > 0) {
-        const float force = kForce * s * rise * (1 - distance / reach);
+        const float force = kForce * s * (1 - distance / reach);
         point.applyImpulseDelta(vectMult(away, force / length), delta);
       }
     }

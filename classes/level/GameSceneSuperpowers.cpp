@@ -38,7 +38,6 @@ constexpr int kBothPowers = 5;        // the field (1) and the finger force (4)
 constexpr int kSuperpowerButton = 2;  // onButtonPressed ids
 constexpr int kGravityButton = 0;
 constexpr float kEdgeMargin = 15;  // times the device scale
-constexpr float kGravity = 784;
 constexpr int kGravityOffSound = 80;
 constexpr int kGravityOnSound = 81;
 constexpr int kFieldSound = 92;
@@ -254,11 +253,13 @@ void GameScene::onButtonPressed(int buttonID) {
   }
 }
 
+// Only the vertical pull turns over: a wind's sideways push and its share
+// of the vertical pull stay as they are, so a windy level's switch turns
+// the candy over at the first press too.
 void GameScene::switchGravity() {
-  const bool wasNormal = globalGravity.y == kGravity;
-  globalGravity.y = wasNormal ? -kGravity : kGravity;
-  gravityNormal = !wasNormal;
-  KVBSoundMgr::sharedPlaySound(wasNormal ? kGravityOnSound : kGravityOffSound);
+  globalGravity.y = -globalGravity.y;
+  gravityNormal = !gravityNormal;
+  KVBSoundMgr::sharedPlaySound(gravityNormal ? kGravityOffSound : kGravityOnSound);
   forEach<BaseElement>(earthAnims.get(),
                        [this](BaseElement& earth) { earth.playTimeline(gravityNormal ? 0 : 1); });
 }

@@ -61,6 +61,10 @@ constexpr int kBulletOn = 18;
 // Where the number of episodes last counted is kept.
 constexpr const char* kCartoonsCountKey = "PREFS_COUNT_OF_CARTOONS";
 
+// The intro leads into the first level and plays once: once that level was
+// started, the player has seen it.
+bool introWasShown() { return KVBPreferences::getAttemptsForPackLevel(0, 0) > 0; }
+
 bool isSeasonView(int viewID) {
   return viewID >= MENU_VIEW_PACK_SELECT && viewID < MENU_VIEW_PACK_SELECT + 3;
 }
@@ -332,7 +336,7 @@ void MenuController::showIntroIfNeeded() {
   showView(MENU_VIEW_MOVIE);
   // The boxes' Perfect achievements are posted by the level screen.
   replayingIntroMovie = false;
-  if (KVBPreferences::getScoreForPackLevel(0, 0) == 0) {
+  if (KVBPreferences::getScoreForPackLevel(0, 0) == 0 && !introWasShown()) {
     playMovie(kIntroMovie, this);
   } else {
     moviePlaybackFinished("");
@@ -497,12 +501,6 @@ void MenuController::startLevel() {
   root.setNextViewTransition(-1);
   if (MapPickerController* picker = mapPicker()) {
     picker->setAutoLoadMap(MapPickerController::getLevelNameForPackLevel(pack, level));
-  }
-  if (pack == 0 && level == 0 && KVBPreferences::getScoreForPackLevel(0, 0) != 0) {
-    replayingIntroMovie = true;
-    showView(MENU_VIEW_MOVIE);
-    playIntroMovie();
-    return;
   }
   activateChild(kMapPickerID);
 }

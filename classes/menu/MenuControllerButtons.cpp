@@ -1,14 +1,17 @@
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 
 #include "GameCenter/GameCenter.h"
+#include "classes/menu/GameCenterLists.h"
 #include "classes/menu/MapPickerController.h"
 #include "classes/menu/MenuController.h"
 #include "classes/play/promo/CurtainBanner.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
+#include "classes/services/ActiveScreen.h"
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/services/BoosterShopService.h"
 #include "classes/services/GameRoot.h"
@@ -38,6 +41,11 @@ constexpr int kPageBullets = 16;
 // The addresses the about view's links open.
 constexpr int kPrivacyPolicyURL = 95;
 constexpr int kTermsOfUseURL = 96;
+// The alert when nobody is signed in to the achievements service.
+constexpr int kGameCenterDisabled = 400;
+constexpr int kGameCenterSignIn = 401;
+constexpr int kCancelLabel = 321;
+constexpr int kOkLabel = 32;
 // The languages in the order the language button goes through them.
 constexpr std::array<const char*, 11> kLanguages = {"en", "ru", "de", "fr", "ko", "ja",
                                                     "br", "es", "it", "nl", "zh"};
@@ -243,14 +251,15 @@ void MenuController::onButtonPressed(int buttonID) {
       if (center != nullptr && center->isLoggedIn()) {
         leaderboards ? showLeaderboard() : showAchievements();
       } else {
-        presentAlert(AlertRequest{"Game Center Disabled",
-                                  "Sign in with Game Center application to enable",
-                                  {"Cancel", "Ok"},
-                                  1,
-                                  false,
-                                  [](int index) {
-                                    if (index == 1) Log::info("no Game Center application to open");
-                                  }});
+        presentAlert(AlertRequest{
+            gameString(gameStringID(kGameCenterDisabled)),
+            gameString(gameStringID(kGameCenterSignIn)),
+            {gameString(gameStringID(kCancelLabel)), gameString(gameStringID(kOkLabel))},
+            1,
+            false,
+            [](int index) {
+              if (index == 1) Log::info("no Game Center application to open");
+            }});
       }
       break;
     }
@@ -395,9 +404,41 @@ void MenuController::socialNetworkAccountAccessWasNotGrantedInNetwork(int networ
   if (network == SocialNetworksRequester::NETWORK_MICROBLOG) openMicroblogAccount();
 }
 
-void MenuController::showAchievements() { Log::info("the achievements have no view to show"); }
+// The platform's achievement and leaderboard screens are the game's own
+// popups, on the screen the player sees when the records arrive.
+namespace {
 
-void MenuController::showLeaderboard() { Log::info("the leaderboards have no view to show"); }
+void showListPopup(Ref<ListPopup> popup) {
+  if (!ActiveScreen::current().addPopupToActiveView(popup.get())) return;
+  popup->showPopup();
+}
+
+}  // namespace
+
+// The service's records of the player, or this device's own when the service
+// cannot be reached.
+void MenuController::showAchievements() {
+  AchievementsService::shared().loadAchievements(
+      [](const std::vector<AchievementsService::Achievement>& loaded, bool /*failed*/) {
+        std::map<std::string, double> percents;
+        const GameCenter* center = GameCenter::instance();
+        if (center != nullptr && center->cachedAchievementsDictionary()) {
+          for (const auto& [identifier, percent] : *center->cachedAchievementsDictionary()) {
+            percents[identifier] = percent;
+          }
+        }
+        for (const AchievementsService::Achievement& achievement : loaded) {
+          double& percent = percents[achievement.identifier];
+          percent = std::max(percent, achievement.percentComplete);
+        }
+        showListPopup(GameCenterLists::createAchievementsPopup(percents));
+      });
+}
+
+void MenuController::showLeaderboard() {
+  const AchievementsService& service = AchievementsService::shared();
+  showListPopup(GameCenterLists::createLeaderboardsPopup(service.scores(), service.playerID()));
+}
 
 void MenuController::openInternalLink(const std::string& link) {
   if (link == "lk:sp") {

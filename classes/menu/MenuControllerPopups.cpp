@@ -158,8 +158,8 @@ void MenuController::showGameFinishedPopup() {
   }
   panel->addChild(column.get());
 
-  Ref<GenericButton> sister = createButtonWithTextIDDelegate(gameString(gameStringID(kSisterApp)),
-                                                             MENU_BUTTON_SISTER_APP, this);
+  Ref<GenericButton> sister = createButtonWithTextIDDelegateScaleText(
+      gameString(gameStringID(kSisterApp)), MENU_BUTTON_SISTER_APP, this, true);
   sister->setAnchors(BOTTOM | HCENTER);
   sister->y = byDevice(10, 20, 40);
   panel->addChild(sister.get());

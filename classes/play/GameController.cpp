@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kLastLevel = KVBPreferences::LEVELS_PER_PACK - 1;
-constexpr double kLeaveDelay = 0.1;
 constexpr const char* kDeactivateTag = "deactivate";
 
 }  // namespace
@@ -111,7 +110,7 @@ void GameController::levelStart() {
   superpowersButton_->touchable = !playHint_;
 }
 
-void GameController::startNextLevel() {
+void GameController::startNextLevel(double leaveDelay) {
   if (KVBPreferences::sharedGetBooleanForKey("MUSIC_ON")) {
     KVBSoundMgr::playMusic(KVBSoundMgr::GAME_MUSIC);
   }
@@ -119,7 +118,7 @@ void GameController::startNextLevel() {
   deactivateSuperpowers();
   if (lastLevelInPack() && !GameRoot::current().isPicker()) {
     hud_->touchable = false;
-    deactivateLater(kLeaveDelay);
+    deactivateLater(leaveDelay);
     return;
   }
   gameScene->loadNextMap();
@@ -201,8 +200,8 @@ void GameController::gameWon() {
   }
   candyMagnetButtonDeactive();
   restart_active_magnet = false;
+  levelWon();  // recorded and saved before the replay tells of the win
   if (launchReplay_) launchReplay_->finish(gameScene, true);
-  levelWon();
   playHint_ = false;
   CloudSupport::updateInBackground();
 }

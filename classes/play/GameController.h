@@ -106,8 +106,11 @@ public:
   void levelFirstStart();
   void levelStart();
   // The next level of the box; after the last one of the box, leaves with
-  // EXIT_PACK_FINISHED (except in the development list).
-  void startNextLevel();
+  // EXIT_PACK_FINISHED (except in the development list) that many seconds
+  // later: 0.1 s, 0.2 s once an interstitial has closed.
+  static constexpr double LEAVE_DELAY = 0.1;
+  static constexpr double LEAVE_DELAY_AFTER_INTERSTITIAL = 0.2;
+  void startNextLevel(double leaveDelay = LEAVE_DELAY);
   // On the last level of the box: sets EXIT_PACK_FINISHED and stops the sounds.
   bool lastLevelInPack();
   void unlockNextLevel();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "classes/play/GameController.h"
+#include "classes/play/NotificationPermissionsPopup.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBSoundMgr.h"
@@ -47,7 +48,7 @@ void GameController::onButtonPressed(int buttonID) {
       KVBSoundMgr::stopAll();
       if (!boxCloseHandled_) boxClosed();
       postAnalyticsLevelEvent("LEVWONSCR_MENUBT_PRESSED", LEVEL_EVENT_STARS);
-      deactivateLater(0.1);
+      deactivateLater(LEAVE_DELAY);
       break;
     case GAME_BUTTON_PAUSE: pausePressed(); break;
     case GAME_BUTTON_SKIP_TO_NEXT: nextPressed(false); break;
@@ -169,7 +170,12 @@ void GameController::nextPressed(bool bookkeeping) {
     postAnalyticsLevelEvent("LEVWONSCR_NEXTBT_PRESSED", LEVEL_EVENT_STARS);
   }
   box_->touchable = false;
-  if (!banners_.showInterstitial()) startNextLevel();
+  if (shouldAskForNotificationPermission()) {
+    KVBPreferences::setAskedForNotificationOnLevel(GameRoot::current().getLevel());
+    banners_.showNotificationPermissionsPopup();
+  } else if (!banners_.showInterstitial()) {
+    startNextLevel();
+  }
 }
 
 // The switch cannot be turned off by the button, and without superpowers

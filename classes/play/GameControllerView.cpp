@@ -178,9 +178,10 @@ void GameController::createPauseMenu() {
   } buttons[] = {{kStringContinue, GAME_BUTTON_CONTINUE},
                  {kStringLevelSelect, GAME_BUTTON_LEVEL_SELECT},
                  {kStringMainMenu, GAME_BUTTON_MAIN_MENU}};
+  // Long labels (Russian "Main menu") shrink to the button as the menu's do.
   for (const auto& button : buttons) {
-    pauseMenuButtonsBox->addChild(MenuButtons::createButtonWithTextIDDelegate(
-                                      gameString(gameStringID(button.text)), button.id, this)
+    pauseMenuButtonsBox->addChild(MenuButtons::createButtonWithTextIDDelegateScaleText(
+                                      gameString(gameStringID(button.text)), button.id, this, true)
                                       .get());
   }
   if (!unlimited.superpowers()) {

@@ -64,6 +64,9 @@ void GameController::levelWonHandler() {
   const bool bannerShown = box_->levelWon(gameScene->superpowerUsed);
   unlockNextLevel();
   showHintPanel();
+  // The win is on the disk before anything tells of it: a run that ends
+  // right after the win keeps it.
+  Preferences::sharedSavePreferences();
   logWin(bannerShown);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "classes/play/GameController.h"
+#include "classes/play/NotificationPermissionsPopup.h"
 #include "classes/play/promo/BSInterstitialBanner.h"
 #include "classes/play/promo/BSInterstitialBannerSystem.h"
 #include "classes/play/promo/BannerSlots.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr const char* kShownKey = "Interstitial_times_shown";
 constexpr const char* kPressedKey = "Interstitial_times_pressed";
 constexpr const char* kRemovalTimer = "interstitialRemoval";
+constexpr const char* kQuestionName = "notificationPermissionsPopup";
 constexpr double kRemovalDelay = 0.1;
 constexpr int kGameView = 0;
 constexpr int kCurtainChild = 4;
@@ -70,6 +72,7 @@ LevelBanners::LevelBanners(GameController& level) : level_(level) {}
 
 LevelBanners::~LevelBanners() {
   TimerQueue::shared().cancelAll(this);
+  if (question_) question_->setDelegate(nullptr);
   if (interstitial_) interstitial_->setDelegate(nullptr);
   if (curtain_) curtain_->delegate = nullptr;
 }
@@ -197,7 +200,7 @@ void LevelBanners::closeInterstitial() {
   interstitial_ = nullptr;
   closing->setDelegate(nullptr);
   closing->touchable = false;
-  level_.startNextLevel();
+  level_.startNextLevel(GameController::LEAVE_DELAY_AFTER_INTERSTITIAL);
   level_.scene()->updateable = true;
   TimerQueue::shared().schedule(this, kRemovalTimer, kRemovalDelay, [closing] {
     if (closing->parent != nullptr) closing->parent->removeChild(closing.get());
@@ -229,6 +232,34 @@ void LevelBanners::interstitialActionButtonPressed() {
     // work: the next level comes.
     closeInterstitial();
   }
+}
+
+// --- The notification question -----------------------------------------------------------
+
+// Without a view to show it on, the question is skipped and play goes on.
+void LevelBanners::showNotificationPermissionsPopup() {
+  View* view = level_.activeView();
+  if (view == nullptr) {
+    popupDidFinish(nullptr);
+    return;
+  }
+  Ref<NotificationPermissionsPopup> question = create<NotificationPermissionsPopup>();
+  question_ = Ref<BluePopup>(question.get());
+  question_->setDelegate(this);
+  question_->setName(kQuestionName);
+  view->addChildWithID(question_.get(), view->childsCount() + 1);
+  question_->showPopup();
+  question_->visible = true;
+  AnalyticsEvents::current().logEvent(
+      "LEVWONSCR_PUSH-POPUP_SHOWN",
+      {{"times_shown",
+        PlistValue(NotificationPermissionsPopup::timesAskedForNotificationPermission())}});
+}
+
+void LevelBanners::popupDidFinish(BluePopup* popup) {
+  if (popup != nullptr && popup->name != kQuestionName) return;
+  question_ = nullptr;
+  if (!showInterstitial()) level_.startNextLevel();
 }
 
 void LevelBanners::bookTeaserLevel(int pack, int level, int stars) {

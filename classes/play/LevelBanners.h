@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classes/play/promo/CurtainBannerDelegate.h"
+#include "classes/popups/BluePopup.h"
 #include "classes/services/InterstitialBanners.h"
 
 class CurtainBanner;
@@ -14,8 +15,11 @@ class GameController;
 // the pull-down curtain over the pause menu (only when its "pause_menu" slot
 // has banners: the pause buttons then slide below the dropped curtain and
 // back), and the links these banners carry. Without a banner server no slot
-// has banners and the level screen stays as it is. Main thread only.
-class LevelBanners : public InterstitialBannerDelegate, public CurtainBannerDelegate {
+// has banners and the level screen stays as it is. Between two levels it
+// may also ask whether the game may send notifications. Main thread only.
+class LevelBanners : public InterstitialBannerDelegate,
+                     public CurtainBannerDelegate,
+                     public BluePopupDelegate {
 public:
   // The level screen owns this and outlives it.
   explicit LevelBanners(GameController& level);
@@ -40,6 +44,11 @@ public:
   // then starts when it closes.
   bool showInterstitial();
   void closeInterstitial();
+
+  // The notification question over the won level; once it has closed, the
+  // interstitial or the next level comes.
+  void showNotificationPermissionsPopup();
+  void popupDidFinish(BluePopup* popup) override;
   InterstitialBanner* interstitial() const { return interstitial_.get(); }
   CurtainBanner* curtainBanner() const { return curtain_.get(); }
 
@@ -70,4 +79,5 @@ private:
   GameController& level_;
   Ref<InterstitialBanner> interstitial_;
   Ref<CurtainBanner> curtain_;
+  Ref<BluePopup> question_;  // the notification question while it shows
 };

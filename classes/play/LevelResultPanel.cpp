@@ -408,9 +408,13 @@ void LevelResultPanel::setUp() {
   separateTitleAndValue();
 }
 
+// The value moves right of the title from its own place, not from where
+// the last win's fix left it (a booster win never puts it back).
 void LevelResultPanel::separateTitleAndValue() {
   Text* title = text("dataTitle");
   Text* value = text("dataValue");
+  setElementPositionWithQuadOffset(value, RESOURCE, MARK_VALUE);
+  value->y += tallShift();
   const float d = getRelativeQuadOffset(RESOURCE, MARK_TITLE, MARK_VALUE).x;
   const float gap = d - title->width / 2 - value->width / 2;
   if (gap < 0) value->x += -gap + 5 * static_cast<float>(deviceScale());

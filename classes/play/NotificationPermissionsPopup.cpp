@@ -19,13 +19,11 @@ constexpr int kDeclineLabel = 266;
 constexpr float kLabelScale = 0.85f;
 constexpr int kLevelsPerPack = 25;
 
+// The labels are drawn at 0.85, smaller where a language's answer would not
+// fit the short button at that scale.
 Ref<GenericButton> answerButton(int label, int buttonID, ButtonDelegate* delegate) {
-  Ref<GenericButton> button = MenuButtons::createShortButtonWithTextIDDelegate(
-      gameString(gameStringID(label)), buttonID, delegate);
-  for (int state : {0, 1}) {
-    if (BaseElement* text = buttonLabel(*button, state)) text->setScale(kLabelScale);
-  }
-  return button;
+  return MenuButtons::createShortButtonWithTextAutoScaleFromIDDelegate(
+      gameString(gameStringID(label)), kLabelScale, buttonID, delegate);
 }
 
 }  // namespace

@@ -42,12 +42,18 @@ void KVBLoadingView::draw() {
   gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   preDraw();
   drawCovers();
+  // The "loading" text lies on the covers' band, under the progress
+  // pictures: the creature rising through the middle of the screen passes
+  // in front of it instead of wearing it on its face.
+  postDraw();
   ResourceMgr* resources = Application::sharedResourceMgr();
   const int percent = resources != nullptr ? resources->getPercentLoaded() : 100;
   if (Ref<Texture2D> pictures = texture(kLoadingResource)) {
+    gl().enable(GL_TEXTURE_2D);
+    gl().enable(GL_BLEND);
+    gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawProgress(pictures, percent);
   }
-  postDraw();
   gl().color4f(1, 1, 1, 1);
   gl().disable(GL_TEXTURE_2D);
 }

@@ -9,14 +9,42 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace {
 
 constexpr const char* kFileProtocols = "file";
-constexpr const char* kNetworkProtocols = "https,tls,tcp";
+constexpr const char* kSecureProtocols = "https,tls,tcp";
+// Plain http: the caller opens it only to this machine (a test server).
+constexpr const char* kLoopbackProtocols = "http,tcp";
 // A read that stalls this long (microseconds) fails instead of hanging.
 constexpr const char* kNetworkTimeout = "15000000";
+// The system's bundle of trusted certificates; where it is missing, the TLS
+// library's own system trust serves.
+constexpr const char* kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
+
+// What FFmpeg may open for the URL, and how: a file from the file system
+// only; https with the peer's certificate and host name checked, as every
+// other client of the program does (FFmpeg checks neither by default).
+AVDictionary* openOptions(const std::string& url) {
+  AVDictionary* options = nullptr;
+  if (!isNetworkMovieURL(url)) {
+    av_dict_set(&options, "protocol_whitelist", kFileProtocols, 0);
+    return options;
+  }
+  const bool secure = url.rfind("https:", 0) == 0;
+  av_dict_set(&options, "protocol_whitelist", secure ? kSecureProtocols : kLoopbackProtocols, 0);
+  av_dict_set(&options, "rw_timeout", kNetworkTimeout, 0);
+  if (secure) {
+    av_dict_set(&options, "tls_verify", "1", 0);
+    if (access(kSystemCertificates, R_OK) == 0) {
+      av_dict_set(&options, "ca_file", kSystemCertificates, 0);
+    }
+  }
+  return options;
+}
 
 std::string describeError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -59,10 +87,7 @@ bool FFmpegMovieCodec::open(const std::string& url, std::function<bool()> interr
     return false;
   }
   format_->interrupt_callback = AVIOInterruptCB{&FFmpegMovieCodec::interruptCallback, this};
-  const bool network = isNetworkMovieURL(url);
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", network ? kNetworkProtocols : kFileProtocols, 0);
-  if (network) av_dict_set(&options, "rw_timeout", kNetworkTimeout, 0);
+  AVDictionary* options = openOptions(url);
   const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
   av_dict_free(&options);
   if (opened < 0) {

@@ -14,9 +14,12 @@ struct SwsContext;
 // Opens a movie with FFmpeg and decodes it in file order. Not thread-safe:
 // one thread uses it.
 //
-// A bundle file may only be read from the file system, and an "http..." URL
-// only over HTTPS: FFmpeg's protocol whitelist is set for every open, so a
-// playlist or a reference inside the movie cannot reach anything else.
+// A bundle file may only be read from the file system, and an "https" URL
+// only over TLS with the server's certificate and host name verified against
+// the system's trusted certificates: FFmpeg's protocol whitelist is set for
+// every open, so a playlist, a redirect or a reference inside the movie
+// cannot reach anything else. Plain "http" is opened as such: the caller
+// (MovieDecoder) hands it over only for this machine.
 class FFmpegMovieCodec final : public MovieCodec {
 public:
   FFmpegMovieCodec() = default;

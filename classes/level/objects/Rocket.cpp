@@ -8,8 +8,9 @@ Ref<Rocket> Rocket::createAt(float x, float y, float angle, float impulse, float
   if (!rocket) {
     return nullptr;
   }
-  rocket->color = RGBAColor{1, 0, 0, 1};
+  // The pump's box and frame, its own picture in that frame.
   Pump::dressAsPump(rocket);
+  rocket->setDrawQuad(PICTURE_QUAD);
   rocket->x = x;
   rocket->y = y;
   rocket->rotation = angle + 90;

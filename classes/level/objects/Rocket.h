@@ -3,9 +3,11 @@
 #include "tillerkit/helpers/GameObject.h"
 
 // A rocket that, once the candy touches it, pushes the candy along its
-// direction for a while (the level's rule). It looks like a red pump.
+// direction for a while (the level's rule). It is drawn from the pump's
+// atlas, in the pump's frame and with the pump's box.
 class Rocket : public GameObject {
 public:
+  static constexpr int PICTURE_QUAD = 9;  // of the pump's atlas
   // `state` of GameObject: waiting, flying, spent.
   static constexpr int WAITING = 0;
   static constexpr int FLYING = 1;

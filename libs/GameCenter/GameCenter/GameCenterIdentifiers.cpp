@@ -1,5 +1,7 @@
 #include "GameCenter/GameCenterIdentifiers.h"
 
+#include <iterator>
+
 #include "tillerkit/helpers/Device.h"
 
 namespace {
@@ -55,14 +57,11 @@ constexpr const char* kBoxLeaderboards[BOXES] = {
     ".boilerbox",  ".lampbox",   ".pantrybox",   ".cushionbox", ".clockworkbox",
 };
 
-// Highest first: the first whose total is reached wins.
-constexpr struct {
-  int totalStars;
-  Achievement achievement;
-} kBlades[] = {
-    {300, {".acGoldenBlade", "Golden Blade"}},
-    {150, {".acSilverBlade", "Silver Blade"}},
+// The total of stars that earns each blade.
+constexpr CounterAchievement kBlades[] = {
     {50, {".acBronzeBlade", "Bronze Blade"}},
+    {150, {".acSilverBlade", "Silver Blade"}},
+    {300, {".acGoldenBlade", "Golden Blade"}},
 };
 
 constexpr CounterAchievement kRopesCut[] = {
@@ -109,12 +108,16 @@ const char* GameCenterIdentifiers::boxLeaderboardSuffix(int pack) {
   return isBox(pack) ? kBoxLeaderboards[pack] : nullptr;
 }
 
+// The highest blade whose total is reached.
 const Achievement* GameCenterIdentifiers::bladeForTotalStars(int totalStars) {
-  for (const auto& blade : kBlades) {
-    if (totalStars >= blade.totalStars) return &blade.achievement;
+  const Achievement* earned = nullptr;
+  for (const CounterAchievement& blade : kBlades) {
+    if (totalStars >= blade.count) earned = &blade.achievement;
   }
-  return nullptr;
+  return earned;
 }
+
+std::span<const CounterAchievement> GameCenterIdentifiers::blades() { return kBlades; }
 
 std::span<const CounterAchievement> GameCenterIdentifiers::ropesCut() { return kRopesCut; }
 std::span<const CounterAchievement> GameCenterIdentifiers::bubblesPopped() {
@@ -138,7 +141,9 @@ std::vector<AchievementsService::Description> GameCenterIdentifiers::description
   auto add = [&list](const Achievement& a) { list.push_back({identifier(a.suffix), a.title}); };
   for (const Achievement& a : kBoxCompleted) add(a);
   for (const Achievement& a : kBoxPerfect) add(a);
-  for (const auto& blade : kBlades) add(blade.achievement);
+  for (auto blade = std::rbegin(kBlades); blade != std::rend(kBlades); ++blade) {
+    add(blade->achievement);
+  }
   for (auto counters : {ropesCut(), bubblesPopped(), spidersBusted(), candiesLost(),
                         candiesUnited(), socksUsed()}) {
     for (const CounterAchievement& c : counters) add(c.achievement);

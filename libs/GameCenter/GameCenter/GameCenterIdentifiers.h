@@ -35,6 +35,8 @@ public:
   // The blade for a total of stars: bronze from 50, silver from 150, golden
   // from 300; null below 50.
   static const Achievement* bladeForTotalStars(int totalStars);
+  // The blades with the total of stars that earns each, lowest first.
+  static std::span<const CounterAchievement> blades();
 
   // The achievements of the saved counters, lowest count first.
   static std::span<const CounterAchievement> ropesCut();       // "PREFS_ROPES_CUT"

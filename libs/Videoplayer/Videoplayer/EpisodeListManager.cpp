@@ -1,9 +1,12 @@
 #include "Videoplayer/EpisodeListManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "Videoplayer/ShippedEpisodes.h"
+#include "Videoplayer/ThumbnailPicture.h"
 #include "Videoplayer/VideoServerSettings.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
@@ -12,6 +15,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/net/URLUtils.h"
+#include "tillerkit/support/ImageDecoder.h"
 
 namespace {
 
@@ -73,8 +77,32 @@ EpisodeListManager::~EpisodeListManager() {
 
 void EpisodeListManager::initLocalDB() {
   if (context_) return;
-  context_ = EpisodeStore::open(Paths::dataFile(kStoreFileName));
+  const std::string path = Paths::dataFile(kStoreFileName);
+  std::string damage;
+  context_ = EpisodeStore::open(path, &damage);
+  if (!context_ && !damage.empty()) context_ = replaceDamagedStore(path, damage);
   if (context_) addInitialData();
+}
+
+// A store that is not a database or was cut short would fail at every start:
+// it is kept aside for a look and a new one, with the shipped episodes,
+// takes its place. Its journal goes with it, or the new file would be
+// "restored" from it.
+Ref<EpisodeStore> EpisodeListManager::replaceDamagedStore(const std::string& path,
+                                                          const std::string& damage) {
+  const std::string aside = AtomicFile::moveAside(path, "corrupt");
+  if (aside.empty()) {
+    Log::warning("the episode store " + path + " is damaged (" + damage +
+                 ") and cannot be moved aside: the cartoons go without it");
+    return nullptr;
+  }
+  const std::string journal = path + "-journal";
+  std::error_code ignored;
+  if (std::filesystem::exists(journal, ignored))
+    std::filesystem::rename(journal, aside + "-journal", ignored);
+  Log::warning("the episode store " + path + " is damaged (" + damage + "), moved to " + aside +
+               "; starting a new one");
+  return EpisodeStore::open(path);
 }
 
 void EpisodeListManager::addInitialData() {
@@ -273,7 +301,12 @@ void EpisodeListManager::merge(std::vector<Record> records, const std::string& n
     context_->insertEntry(entry);
   }
   context_->setListHash(newHash);
-  context_->save();
+  // A list that could not be written whole is not taken: the store keeps the
+  // list and the hash it had, so the next start asks for the list again.
+  if (!context_->save()) {
+    Log::warning("the episode list could not be stored; the store keeps its list");
+    return;
+  }
   fetchImages();
 }
 
@@ -305,7 +338,7 @@ void EpisodeListManager::parseImagesWithRootNode(XMLNode* root) {
     context_->rollback();
     return;
   }
-  context_->save();
+  if (!context_->save()) return;
   // The picture stays pending; fetchImages asks for it again until the cap.
   if (!requestedArrived_) ++missingPictureRequests_[requestedImageId_];
   fetchImages();
@@ -317,7 +350,12 @@ bool EpisodeListManager::storePictures(XMLNode* list) {
     XMLNode* item = list->childAt(i);
     if (item == nullptr || !hasAttributes(item, {"id", "data"})) return false;
     const std::vector<uint8_t> bytes = base64DataFromString(item->stringAttr("data"));
-    if (bytes.empty() || bytes.size() > kMaxPictureBytes) continue;
+    // Only a picture a tile can show is kept: anything else leaves the entry
+    // waiting for it, to be asked for again.
+    if (bytes.empty() || bytes.size() > kMaxPictureBytes ||
+        !decodeImageData(bytes, kMaxThumbnailSide)) {
+      continue;
+    }
     const std::string id = item->stringAttr("id");
     requestedArrived_ = requestedArrived_ || id == requestedImageId_;
     for (const VPListEntry& entry : getEntriesForImageId(id)) {

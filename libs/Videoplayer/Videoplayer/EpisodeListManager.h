@@ -19,8 +19,9 @@
 // The feed is "/feeder/episodes" on the configured feed server and its
 // pictures come from "/feeder/images" there; without a feed server the
 // store keeps the episodes shipped with the game. The merge is the only
-// writer of the list. Without an opened store every query answers empty and
-// the writers do nothing. Main thread only.
+// writer of the list, and writes a list whole or not at all. A damaged store
+// file is moved aside and a new one made. Without an opened store every
+// query answers empty and the writers do nothing. Main thread only.
 class EpisodeListManager : public Object, public XMLDomLoaderDelegate {
 public:
   // The store's file in the data folder.
@@ -84,6 +85,7 @@ public:
   };
 
 private:
+  static Ref<EpisodeStore> replaceDamagedStore(const std::string& path, const std::string& damage);
   static std::optional<Record> readRecord(XMLNode* item, int orderPosition);
   void merge(std::vector<Record> records, const std::string& newHash);
   void applyRecord(VPListEntry& entry, const Record& record);

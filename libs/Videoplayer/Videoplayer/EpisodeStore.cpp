@@ -40,8 +40,8 @@ VPEntryKind kindOf(std::int64_t stored) {
 
 }  // namespace
 
-Ref<EpisodeStore> EpisodeStore::open(const std::string& path) {
-  std::unique_ptr<SQLiteDatabase> db = SQLiteDatabase::open(path);
+Ref<EpisodeStore> EpisodeStore::open(const std::string& path, std::string* damage) {
+  std::unique_ptr<SQLiteDatabase> db = SQLiteDatabase::open(path, damage);
   if (!db || !db->execute(kSchema)) return nullptr;
   return Ref<EpisodeStore>(new EpisodeStore(std::move(db)));
 }
@@ -59,11 +59,11 @@ std::optional<VPConfig> EpisodeStore::getConfig() {
 }
 
 void EpisodeStore::insertConfig(const VPConfig& config) {
-  db_->prepare("INSERT INTO vp_config (list_hash) VALUES (?)")->bind(1, config.listHash).step();
+  run(db_->prepare("INSERT INTO vp_config (list_hash) VALUES (?)")->bind(1, config.listHash));
 }
 
 void EpisodeStore::setListHash(const std::string& hash) {
-  db_->prepare("UPDATE vp_config SET list_hash = ?")->bind(1, hash).step();
+  run(db_->prepare("UPDATE vp_config SET list_hash = ?")->bind(1, hash));
 }
 
 std::vector<VPListEntry> EpisodeStore::entriesFromOrderPosition(int n) {
@@ -109,11 +109,10 @@ void EpisodeStore::readTexts(VPListEntry& entry) {
 
 void EpisodeStore::insertTexts(const VPListEntry& entry) {
   for (const VPText& text : entry.texts) {
-    db_->prepare("INSERT INTO vp_text (entry, locale, value) VALUES (?, ?, ?)")
-        ->bind(1, entry.key)
-        .bind(2, text.locale)
-        .bind(3, text.value)
-        .step();
+    run(db_->prepare("INSERT INTO vp_text (entry, locale, value) VALUES (?, ?, ?)")
+            ->bind(1, entry.key)
+            .bind(2, text.locale)
+            .bind(3, text.value));
   }
 }
 
@@ -131,68 +130,75 @@ void EpisodeStore::insertEntry(VPListEntry& entry) {
       .bind(8, entry.hash_value)
       .bind(9, std::int64_t{entry.watched})
       .bind(10, entry.number);
-  insert->step();
+  run(*insert);
   if (!insert->ok()) return;
   entry.key = db_->lastInsertRowId();
   insertTexts(entry);
 }
 
 void EpisodeStore::updateEntry(const VPListEntry& entry) {
-  db_->prepare(
-         "UPDATE vp_list_entry SET id = ?, url = ?, image_id = ?, image_data = ?, "
-         "pending_image_update = ?, order_position = ?, hash_value = ?, watched = ?, number = ? "
-         "WHERE pk = ?")
-      ->bind(1, entry.id)
-      .bind(2, entry.url)
-      .bind(3, entry.image_id)
-      .bindBlob(4, entry.image_data)
-      .bind(5, std::int64_t{entry.pending_image_update})
-      .bind(6, std::int64_t{entry.order_position})
-      .bind(7, entry.hash_value)
-      .bind(8, std::int64_t{entry.watched})
-      .bind(9, entry.number)
-      .bind(10, entry.key)
-      .step();
-  db_->prepare("DELETE FROM vp_text WHERE entry = ?")->bind(1, entry.key).step();
+  run(db_->prepare("UPDATE vp_list_entry SET id = ?, url = ?, image_id = ?, image_data = ?, "
+                   "pending_image_update = ?, order_position = ?, hash_value = ?, watched = ?, "
+                   "number = ? WHERE pk = ?")
+          ->bind(1, entry.id)
+          .bind(2, entry.url)
+          .bind(3, entry.image_id)
+          .bindBlob(4, entry.image_data)
+          .bind(5, std::int64_t{entry.pending_image_update})
+          .bind(6, std::int64_t{entry.order_position})
+          .bind(7, entry.hash_value)
+          .bind(8, std::int64_t{entry.watched})
+          .bind(9, entry.number)
+          .bind(10, entry.key));
+  run(db_->prepare("DELETE FROM vp_text WHERE entry = ?")->bind(1, entry.key));
   insertTexts(entry);
 }
 
 void EpisodeStore::updateOrderPosition(std::int64_t key, int orderPosition) {
-  db_->prepare("UPDATE vp_list_entry SET order_position = ? WHERE pk = ?")
-      ->bind(1, std::int64_t{orderPosition})
-      .bind(2, key)
-      .step();
+  run(db_->prepare("UPDATE vp_list_entry SET order_position = ? WHERE pk = ?")
+          ->bind(1, std::int64_t{orderPosition})
+          .bind(2, key));
 }
 
 void EpisodeStore::removeEntry(std::int64_t key) {
-  db_->prepare("DELETE FROM vp_list_entry WHERE pk = ?")->bind(1, key).step();
+  run(db_->prepare("DELETE FROM vp_list_entry WHERE pk = ?")->bind(1, key));
 }
 
 void EpisodeStore::setImageData(std::int64_t key, const std::string& bytes) {
-  db_->prepare("UPDATE vp_list_entry SET image_data = ?, pending_image_update = 0 WHERE pk = ?")
-      ->bindBlob(1, bytes)
-      .bind(2, key)
-      .step();
+  run(db_->prepare("UPDATE vp_list_entry SET image_data = ?, pending_image_update = 0 WHERE pk = ?")
+          ->bindBlob(1, bytes)
+          .bind(2, key));
 }
 
 void EpisodeStore::setWatched(std::int64_t key, bool watched) {
-  db_->prepare("UPDATE vp_list_entry SET watched = ? WHERE pk = ?")
-      ->bind(1, std::int64_t{watched})
-      .bind(2, key)
-      .step();
+  run(db_->prepare("UPDATE vp_list_entry SET watched = ? WHERE pk = ?")
+          ->bind(1, std::int64_t{watched})
+          .bind(2, key));
+}
+
+void EpisodeStore::run(SQLiteStatement& statement) {
+  statement.step();
+  if (!statement.ok()) failed_ = true;
 }
 
 void EpisodeStore::begin() {
   if (inTransaction_) return;
+  failed_ = false;
   inTransaction_ = db_->execute("BEGIN");
 }
 
-void EpisodeStore::save() {
-  if (inTransaction_) db_->execute("COMMIT");
+bool EpisodeStore::save() {
+  if (!inTransaction_) return false;  // the group never began
+  if (failed_ || !db_->execute("COMMIT")) {
+    rollback();
+    return false;
+  }
   inTransaction_ = false;
+  return true;
 }
 
 void EpisodeStore::rollback() {
   if (inTransaction_) db_->execute("ROLLBACK");
   inTransaction_ = false;
+  failed_ = false;
 }

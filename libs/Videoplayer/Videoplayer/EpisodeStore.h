@@ -47,11 +47,14 @@ struct VPConfig {
 // The episode store: one SQLite file holding the config, its entries and
 // their texts. Every value goes in as a bound parameter. Writes are grouped
 // by begin() and save() (or rollback()), like the changes of an object
-// context. Main thread only.
+// context: a group in which any statement failed is rolled back whole by
+// save(). Main thread only.
 class EpisodeStore : public Object {
 public:
-  // Null, after a report, when the file cannot be opened or its tables made.
-  static Ref<EpisodeStore> open(const std::string& path);
+  // Null, after a report, when the file cannot be opened or its tables made;
+  // `damage` then says what is wrong with a damaged file (see
+  // SQLiteDatabase::open).
+  static Ref<EpisodeStore> open(const std::string& path, std::string* damage = nullptr);
   ~EpisodeStore() override;
 
   // The config, or none before the first one is inserted.
@@ -74,16 +77,20 @@ public:
   void setWatched(std::int64_t key, bool watched);
 
   void begin();
-  // Commits what was written since begin().
-  void save();
+  // Commits what was written since begin(), or rolls it all back when a
+  // statement failed in between (or the commit fails): true when committed.
+  bool save();
   void rollback();
 
 private:
   explicit EpisodeStore(std::unique_ptr<SQLiteDatabase> db);
+  // Runs a statement without rows; a failure spoils the group being written.
+  void run(SQLiteStatement& statement);
   std::vector<VPListEntry> readEntries(SQLiteStatement& query);
   void readTexts(VPListEntry& entry);
   void insertTexts(const VPListEntry& entry);
 
   std::unique_ptr<SQLiteDatabase> db_;
   bool inTransaction_ = false;
+  bool failed_ = false;  // a statement of the group failed
 };

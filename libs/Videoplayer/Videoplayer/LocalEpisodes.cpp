@@ -44,10 +44,23 @@ Ref<Video> videoOf(const VPListEntry& entry) {
   return video;
 }
 
+// The control video that names the playlist.
+Ref<Video> titleVideo() {
+  PlistValue::Dictionary fields;
+  if (applicationInfo().localizedString) {
+    if (auto title =
+            applicationInfo().localizedString(ShippedEpisodes::collectionTitleStringId())) {
+      fields["title_" + currentLocale()] = *title;
+    }
+  }
+  return create<Video>(PlistValue::Dictionary{
+      {"id", PlistValue(std::int64_t{0})}, {"name", "_title_local"}, {"customFields", fields}});
+}
+
 }  // namespace
 
 Ref<Playlist> createPlaylist(const std::vector<VPListEntry>& entries) {
-  std::vector<Ref<Video>> videos;
+  std::vector<Ref<Video>> videos{titleVideo()};
   for (const VPListEntry& entry : entries) {
     if (entry.isEpisode()) videos.push_back(videoOf(entry));
   }

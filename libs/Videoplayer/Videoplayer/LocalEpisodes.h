@@ -11,7 +11,8 @@
 // not shown). Each video's id is its store row; its title comes from the
 // entry's texts ("title_" + locale), or for a shipped episode without texts
 // from the string table; its picture from the store, or for a shipped
-// episode from the resource folder.
+// episode from the resource folder. The playlist's title (the string
+// table's, for the collections tab) rides on a "_title" control video.
 namespace LocalEpisodes {
 
 Ref<Playlist> createPlaylist(const std::vector<VPListEntry>& entries);

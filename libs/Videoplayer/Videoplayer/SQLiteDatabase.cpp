@@ -69,7 +69,18 @@ std::optional<std::string> SQLiteStatement::blob(int column) const {
   return bytes == nullptr ? std::string() : std::string(static_cast<const char*>(bytes), size);
 }
 
-std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path) {
+namespace {
+
+// Error codes that mean the file itself is broken.
+bool isDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, std::string* damage) {
+  if (damage != nullptr) damage->clear();
   // The store may hold what the player watched: only its owner reads it.
   const mode_t previous = umask(0077);
   sqlite3* db = nullptr;
@@ -83,11 +94,27 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path) {
     return nullptr;
   }
   std::unique_ptr<SQLiteDatabase> database(new SQLiteDatabase(db));
-  // A file that is not a database fails here, not at the first query.
-  if (!database->execute("PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;")) {
+  // A file that is not a database, or one cut short, fails here, not at
+  // some later query.
+  const std::optional<std::string> found = database->damageFound();
+  if (!found || !found->empty()) {
+    if (found) reportAssertion("SQLite: the store is damaged: " + *found);
+    if (damage != nullptr) *damage = found.value_or("");
     return nullptr;
   }
+  if (!database->execute("PRAGMA foreign_keys = ON")) return nullptr;
   return database;
+}
+
+std::optional<std::string> SQLiteDatabase::damageFound() {
+  SQLiteStatement check(db_, "PRAGMA quick_check");
+  if (check.step()) {
+    const std::string verdict = check.text(0);
+    return verdict == "ok" ? std::string() : verdict;
+  }
+  const int code = sqlite3_extended_errcode(db_);
+  if (!isDamage(code)) return std::nullopt;
+  return std::string(sqlite3_errstr(code));
 }
 
 SQLiteDatabase::~SQLiteDatabase() { sqlite3_close(db_); }

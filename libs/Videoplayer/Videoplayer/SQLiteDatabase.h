@@ -48,8 +48,13 @@ private:
 // missing), with foreign keys on. Main thread only.
 class SQLiteDatabase {
 public:
-  // None, after a report, when the file cannot be opened as a database.
-  static std::unique_ptr<SQLiteDatabase> open(const std::string& path);
+  // None, after a report, when the file cannot be opened as a sound
+  // database. `damage`, when given, then says why a file is damaged: it is
+  // not a database, or SQLite's check of its pages fails (a file cut short);
+  // it stays empty when the file could not be opened for another reason
+  // (access, room), which says nothing about the file.
+  static std::unique_ptr<SQLiteDatabase> open(const std::string& path,
+                                              std::string* damage = nullptr);
   ~SQLiteDatabase();
   SQLiteDatabase(const SQLiteDatabase&) = delete;
   SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
@@ -62,6 +67,9 @@ public:
 
 private:
   explicit SQLiteDatabase(sqlite3* db) : db_(db) {}
+  // What SQLite's quick check finds: "" for a sound file, else what is wrong
+  // with it; none when the check could not run for another reason.
+  std::optional<std::string> damageFound();
 
   sqlite3* db_;
 };

@@ -5,6 +5,7 @@ namespace ShippedEpisodes {
 namespace {
 
 constexpr int kStrings = 53;
+constexpr int kCollectionTitle = (kStrings << 16) | 402;
 constexpr ShippedEpisode kEpisodes[] = {
     {"---1", "episode_gulpo_01.mov", "episode_gulpo_01_still.png", (kStrings << 16) | 219},
 };
@@ -26,5 +27,7 @@ bool isShippedMovie(const std::string& file) {
   }
   return false;
 }
+
+int collectionTitleStringId() { return kCollectionTitle; }
 
 }  // namespace ShippedEpisodes

@@ -21,5 +21,7 @@ const ShippedEpisode& seed();
 const ShippedEpisode* find(const std::string& id);
 // Whether the name is the movie file of a shipped episode.
 bool isShippedMovie(const std::string& file);
+// The string of the title the store's episodes go under as a collection.
+int collectionTitleStringId();
 
 }  // namespace ShippedEpisodes

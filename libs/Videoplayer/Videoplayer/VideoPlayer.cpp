@@ -46,6 +46,7 @@ VideoPlayer::VideoPlayer() {
 VideoPlayer::~VideoPlayer() {
   if (playerView_) {
     playerView_->playbackDelegate = nullptr;
+    playerView_->adDelegate = nullptr;
     playerView_->stop();
   }
 }
@@ -147,7 +148,10 @@ void VideoPlayer::readPlaylists(const std::string& data) {
 // --- Playing ---------------------------------------------------------------------------------
 
 void VideoPlayer::play(const std::vector<Ref<Video>>& videos) {
-  if (!playerView_) playerView_ = VideoPlayerView::createWithPlaybackDelegate(this, movieMgr);
+  if (!playerView_) {
+    playerView_ = VideoPlayerView::createWithPlaybackDelegate(this, movieMgr);
+    playerView_->adDelegate = this;
+  }
   Ref<VideoPlayerView> view = playerView_;
   view->playLooped(videos);
 }

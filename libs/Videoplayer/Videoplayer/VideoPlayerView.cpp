@@ -9,6 +9,9 @@
 #include "platform/Log.h"
 #include "platform/TimerQueue.h"
 #include "tillerkit/app/Application.h"
+#include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/core/Preferences.h"
+#include "tillerkit/helpers/ApplicationFunctionality.h"
 #include "tillerkit/net/URLUtils.h"
 
 namespace {
@@ -18,17 +21,29 @@ bool isPlayableSource(const std::string& url) {
   return VideoServerSettings::isAllowedURL(url) || ShippedEpisodes::isShippedMovie(url);
 }
 
+// A source without a video id stands for the video itself.
+std::int64_t idOf(const Video& video) {
+  const std::int64_t fromURL = VideoPlayerView::getVideoIdFromUrl(video.sourceURL());
+  return fromURL != 0 ? fromURL : video.videoId();
+}
+
 }  // namespace
 
 VideoPlayerView::VideoPlayerView(PlaybackDelegate* delegate, MovieMgr* movies)
     : playbackDelegate(delegate),
-      movies_(movies != nullptr ? movies : Application::sharedMovieMgr()) {}
+      movies_(movies != nullptr ? movies : Application::sharedMovieMgr()) {
+  // The screen is up: it covers the canvas and takes the touches.
+  if (movies_) movies_->setControls(this);
+}
 
 VideoPlayerView::~VideoPlayerView() { stop(); }
 
 void VideoPlayerView::stop() {
   open_ = false;
-  if (movies_ && movies_->delegate() == this) {
+  dropAdLoader();
+  if (!movies_) return;
+  if (movies_->controls() == this) movies_->setControls(nullptr);
+  if (movies_->delegate() == this) {
     movies_->setDelegate(nullptr);
     movies_->stop();
   }
@@ -62,38 +77,152 @@ void VideoPlayerView::playVideoFromQueue() {
   close();
 }
 
+// Its pre-roll ad is asked for first, when there is an ad server.
 void VideoPlayerView::playVideo(Video* video) {
   current_ = video;
   started_ = false;
   endReported_ = false;
   currentDuration_ = 0;
   currentProgress_ = 0;
-  movies_->setDelegate(this);
-  movies_->playURL(video->sourceURL());
+  ad_.reset();
+  dropAdLoader();
+  const std::string tag = PrerollAd::tagURL(idOf(*video));
+  if (tag.empty()) {
+    playContent();
+    return;
+  }
+  phase_ = Phase::LoadingAd;
+  adLoader_ = create<XMLDomLoader>();
+  adLoader_->delegate = this;
+  adLoader_->setMaxReplyBytes(kMaxAdReplyBytes);
+  adLoader_->setTimeout(kAdTimeoutSeconds);
+  adLoader_->load(tag);
 }
+
+void VideoPlayerView::playContent() {
+  phase_ = Phase::Content;
+  movies_->setDelegate(this);
+  movies_->playURL(current_->sourceURL());
+}
+
+void VideoPlayerView::dropAdLoader() {
+  if (adLoader_) adLoader_->delegate = nullptr;
+  adLoader_ = nullptr;
+}
+
+void VideoPlayerView::xmlLoaderFinishedWithFromWithSuccess(XMLNode* root,
+                                                           const std::string& /*url*/,
+                                                           bool success) {
+  if (!open_ || phase_ != Phase::LoadingAd) return;
+  ad_ = success ? PrerollAd::fromVMAP(root) : std::nullopt;
+  dropAdLoader();  // the tree is read: the loader may go
+  if (!ad_) {
+    lifecycleEvent(Lifecycle::AdsFailed);
+    playContent();
+    return;
+  }
+  lifecycleEvent(Lifecycle::AdsLoaded);
+  phase_ = Phase::Ad;
+  movies_->setDelegate(this);
+  movies_->playURL(ad_->mediaURL);
+}
+
+// --- The movie manager's reports ------------------------------------------------------------
 
 void VideoPlayerView::moviePlaybackStarted(const std::string& /*url*/) {
   if (!open_ || !current_) return;
+  if (phase_ == Phase::Ad) {
+    lifecycleEvent(Lifecycle::AdEvent, AdEventKind::Started);
+    return;
+  }
   started_ = true;
   failedInARow_ = 0;
   startedAt_ = now();
   Log::info("video: " + urlForLog(current_->sourceURL()));
-  // A source without a video id stands for the video itself.
-  currentVideoId_ = getVideoIdFromUrl(current_->sourceURL());
-  if (currentVideoId_ == 0) currentVideoId_ = current_->videoId();
+  currentVideoId_ = idOf(*current_);
   if (playbackDelegate != nullptr) playbackDelegate->onVideoStarted(currentVideoId_);
+  lifecycleEvent(Lifecycle::Play);
 }
 
 void VideoPlayerView::moviePlaybackFinished(const std::string& /*url*/) {
   if (!open_) return;
+  if (phase_ == Phase::Ad) {
+    // An ad that could not be played ends like one that was.
+    lifecycleEvent(adIsPlaying ? Lifecycle::AdEvent : Lifecycle::AdsFailed, AdEventKind::Completed);
+    playContent();
+    return;
+  }
   currentProgress_ = now() - startedAt_;
-  if (movies_->isDismissed) {
-    close();
-  } else if (!started_) {
+  if (!started_) {
     ++failedInARow_;
     playVideoFromQueue();
   } else {
-    videoEnded();
+    lifecycleEvent(Lifecycle::End);
+  }
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+void VideoPlayerView::lifecycleEvent(Lifecycle type, std::optional<AdEventKind> kind) {
+  if (type == Lifecycle::AdEvent && kind) adEvent(*kind);
+  if (type == Lifecycle::AdsLoaded) adIsPlaying = true;
+  if (type == Lifecycle::AdsFailed || type == Lifecycle::Play) adIsPlaying = false;
+  closeButton_.setVisible(type == Lifecycle::Terminate || !adIsPlaying);
+  if (type == Lifecycle::End) videoEnded();
+}
+
+void VideoPlayerView::adEvent(AdEventKind kind) {
+  const std::string adId = ad_ ? ad_->adId : "";
+  VideoPlayerHost& host = VideoPlayerHost::current();
+  switch (kind) {
+    case AdEventKind::Clicked:
+      adIsClicked = true;
+      Preferences::incIntForKey(kBannersPressedKey);
+      host.logEvent("CARTOONSEL_CARTOONLINK_PRESSED", {{"cartoon_id", PlistValue(adId)}});
+      break;
+    case AdEventKind::Completed: adIsPlaying = false; break;
+    case AdEventKind::Resumed: adIsClicked = false; break;
+    case AdEventKind::Started:
+      adIsPlaying = true;
+      if (adDelegate == nullptr) {
+        reportAssertion("An ad started without a playback delegate");
+      } else {
+        adDelegate->onAdShown();
+      }
+      host.logEvent("CARTOONSEL_CARTOONLINK_SHOWN", {{"cartoon_id", PlistValue(adId)}});
+      break;
+  }
+}
+
+// A tap on a playing ad opens the advertiser's page and pauses the ad; a tap
+// on the paused ad plays it on.
+void VideoPlayerView::adTapped() {
+  MoviePlayer* player = movies_->moviePlayer();
+  if (player == nullptr) return;
+  if (player->playbackState() == MoviePlayer::PLAYBACK_STATE_PAUSED) {
+    player->play();
+    lifecycleEvent(Lifecycle::AdEvent, AdEventKind::Resumed);
+    return;
+  }
+  player->pause();
+  lifecycleEvent(Lifecycle::AdEvent, AdEventKind::Clicked);
+  if (ad_ && !ad_->clickThrough.empty()) ApplicationFunctionality::openURL(ad_->clickThrough);
+}
+
+void VideoPlayerView::drawOverMovie() { closeButton_.draw(); }
+
+void VideoPlayerView::movieTouches(const TouchSet& touches) {
+  if (!open_) return;
+  if (closeButton_.pressedBy(touches)) {
+    close();
+    return;
+  }
+  if (phase_ != Phase::Ad || !adIsPlaying) return;
+  for (const Touch& touch : touches) {
+    if (touch.phase == TOUCH_PHASE_BEGAN) {
+      adTapped();
+      return;
+    }
   }
 }
 
@@ -121,6 +250,8 @@ void VideoPlayerView::close() {
   Ref<VideoPlayerView> self(this);  // the delegate lets go of the screen
   if (started_ && !endReported_) currentProgress_ = now() - startedAt_;
   reportEnd();
+  adIsPlaying = false;
+  lifecycleEvent(Lifecycle::Terminate);
   stop();
   videoQueue_.clear();
   VideoPlayerHost::current().playTapSound();

@@ -25,6 +25,10 @@ std::string whatsNewPlaylistId() { return Config::string("video_whats_new_playli
 
 std::string feedServer() { return base("video_feed_server"); }
 
+std::string adServer() { return base("video_ad_server"); }
+
+std::string adPublisherId() { return Config::string("video_ad_publisher_id", "pqggoccbragfpmngw"); }
+
 bool isAllowedURL(const std::string& url) {
   const auto parts = parseURL(url);
   if (!parts || parts->host.empty()) return false;

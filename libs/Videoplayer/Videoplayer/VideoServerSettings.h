@@ -11,12 +11,17 @@
 //                           secret: never logged)
 //   video_whats_new_playlist  id of the playlist shown under "what's new"
 //   video_feed_server       base URL of the episode feed and its pictures
+//   video_ad_server         base URL of the ad server that answers each
+//                           cartoon's pre-roll ad tag; empty: no ads
+//   video_ad_publisher_id   the publisher's id sent with each ad request
 namespace VideoServerSettings {
 
 std::string mediaServer();
 std::string readToken();
 std::string whatsNewPlaylistId();
 std::string feedServer();
+std::string adServer();
+std::string adPublisherId();
 
 // Whether the program may fetch from the URL: https, or plain http to this
 // machine only (the tests' loopback server).

@@ -14,6 +14,7 @@
 #include "Videoplayer/VideoPlayer.h"
 #include "classes/VideoPlayer/PlaylistView.h"
 #include "classes/app/LaunchedGame.h"
+#include "classes/widgets/GameStrings.h"
 #include "platform/PngWriter.h"
 #include "platform/Window.h"
 #include "support/LoopbackServer.h"
@@ -23,6 +24,7 @@
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/visual/View.h"
+#include "tillerkit/visual/font/Text.h"
 
 namespace {
 
@@ -103,7 +105,6 @@ TEST_F(GalleryTest, OfflineTheShippedEpisodeIsShownAndNothingMore) {
   EXPECT_EQ(titleOf(tiles[0]), "Gulpo and the swinging candy");
   EXPECT_FALSE(tiles[0]->isNew());
   EXPECT_EQ(gallery->whatsNewContainer->container->childsCount(), 2);  // the tile and the note
-  EXPECT_TRUE(gallery->collectionsContainer->tiles().empty());
 
   ASSERT_TRUE(framesUntil([&] { return tiles[0]->hasImage(); }));
   game->frames(30);  // the tile has popped in
@@ -290,6 +291,63 @@ TEST_F(GalleryTest, ACollectionWithoutATitleVideoShowsNoTitle) {
   ASSERT_TRUE(view->title);
   EXPECT_EQ(view->title->getString().value_or("(none)"), "");
   EXPECT_EQ(view->container->tiles().size(), 1u);
+}
+
+// The collections tab is never an empty stage. Offline, the store's
+// episodes are a collection of their own, with the first one's picture, that
+// opens on them; where the video platform brings no collection, the table's
+// line says there is none yet.
+TEST_F(GalleryTest, TheCollectionsTabIsNeverAnEmptyStage) {
+  GalleryController* gallery = openGallery();
+  ASSERT_NE(gallery, nullptr);
+  const std::vector<VideoElement*> collections = gallery->collectionsContainer->tiles();
+  ASSERT_EQ(collections.size(), 1u);
+  EXPECT_EQ(titleOf(collections[0]), gameString(gameStringID(402)));
+  gallery->setActiveContainer(gallery->collectionsContainer);
+  ASSERT_TRUE(framesUntil([&] { return collections[0]->hasImage(); }));
+  game->frames(30);
+  const std::uint8_t* sky = pixelIn(screen(), collections[0]->content.get(), 0.8f, 0.15f);
+  EXPECT_GT(sky[2], 200);
+  EXPECT_GT(sky[2], sky[0]);
+  press(collections[0]);
+  auto* view = dynamic_cast<PlaylistView*>(gallery->getView(GalleryController::VIEW_PLAYLIST));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->title->getString(), gameString(gameStringID(402)));
+  ASSERT_EQ(view->container->tiles().size(), 1u);
+  EXPECT_EQ(titleOf(view->container->tiles()[0]), "Gulpo and the swinging candy");
+
+  quit();
+  forgetServices();
+  server.serve("/services/library",
+               LoopbackReply::with(200, R"({"items": [{"id": 1000000000001, "name": "New",
+                   "videos": [{"id": 21, "name": "One"}]}]})"));
+  env.set(Config::environmentName("video_media_server"), server.url(""));
+  env.set(Config::environmentName("video_read_token"), "token");
+  env.set(Config::environmentName("video_whats_new_playlist"), "1000000000001");
+  Config::reload();
+  gallery = openGallery();
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_TRUE(framesUntil([&] { return gallery->whatsNewContainer->tiles().size() == 1; }));
+  EpisodeContainer* shelf = gallery->collectionsContainer;
+  EXPECT_TRUE(shelf->tiles().empty());
+  ASSERT_EQ(shelf->container->childsCount(), 1);
+  auto* note = dynamic_cast<Text*>(shelf->container->getChild(0));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->getString(), gameString(gameStringID(403)));
+  gallery->setActiveContainer(shelf);
+  game->frames(60);
+  const RgbaImage image = screen();
+  const std::uint8_t* curtain = image.at(10, 240);  // the gallery is on the screen
+  EXPECT_GT(curtain[0], curtain[1] + 80);
+  int dark = 0;
+  for (int y = 0; y < static_cast<int>(note->height); ++y) {
+    for (int x = 0; x < static_cast<int>(note->width); ++x) {
+      const std::uint8_t* p =
+          image.at(static_cast<int>(note->drawX) + x, static_cast<int>(note->drawY) + y);
+      dark += p[0] < 90 && p[1] < 90 && p[2] < 90;
+    }
+  }
+  EXPECT_GT(dark, 0) << "the line is written";
 }
 
 }  // namespace

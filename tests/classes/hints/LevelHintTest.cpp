@@ -67,7 +67,9 @@ TEST_F(LevelHintTest, FileNamesFollowTheLevelAndTheDevice) {
        "hint_p00_l04_1.000000_lamp.dat"},
       {false, true, false, 3, 12, "hint_p03_l12_2.000000.dat", "hint_p03_l12_2.000000_candy.dat",
        "hint_p03_l12_2.000000_lamp.dat"},
-      // The tablet's files have the retina phone's names: it reads its own folder.
+      // A tablet's simulation is its own (a retina phone's hint does not win
+      // there), so its hints live in their own folder, under the retina
+      // phone's names.
       {true, false, false, 3, 12, "tablet/hint_p03_l12_2.000000.dat",
        "tablet/hint_p03_l12_2.000000_candy.dat", "hint_p03_l12_2.000000_lamp.dat"},
       {false, true, true, 3, 12, "5/hint_p03_l12_2.000000.dat", "5/hint_p03_l12_2.000000_candy.dat",

@@ -3,9 +3,13 @@
 // does not win, and a file that is no hint, say so in the exit status. Each
 // run ends with a line of its result: how it ended, when, and the stars taken.
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -160,6 +164,56 @@ TEST_F(ReplayToolTest, TheGameReplaysAHintFileInItsLevel) {
   std::ofstream(broken) << "bplist00 and nothing more";
   EXPECT_EQ(runGame(data, "--level 1 1 --replay '" + broken + "'").status, 2);
   EXPECT_EQ(runGame(data, "--replay '" + broken + "'").status, 2) << "no level to play in";
+}
+
+// The win reaches the disk before the game reports it: the game killed the
+// moment it prints "won" keeps the level won, with its stars, on the next
+// start.
+TEST_F(ReplayToolTest, AWinIsSavedBeforeItIsReported) {
+  const std::string data = levelFiles.file("killed");
+  const std::string hint = recordFirstLevel(kCutTime);
+  std::vector<std::string> args = {kGame, "--device",     "phone",   "--data-dir",
+                                   data,  "--fixed-step", "--level", "1",
+                                   "1",   "--replay",     hint};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, kGame.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  FILE* output = fdopen(out[0], "r");
+  std::string said;
+  char line[256];
+  while (std::fgets(line, sizeof line, output) != nullptr) {
+    said += line;
+    if (said.find(" won at frame") != std::string::npos) break;
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::fclose(output);
+  ASSERT_NE(said.find("level 1-1 won at frame"), std::string::npos) << said;
+  std::ifstream saved(data + "/preferences.plist");
+  std::stringstream text;
+  text << saved.rdbuf();
+  const auto value = [&](const std::string& key) {
+    const size_t at = text.str().find("<key>" + key + "</key>");
+    if (at == std::string::npos) return -1;
+    const size_t open = text.str().find("<integer>", at);
+    return open == std::string::npos ? -1 : std::atoi(text.str().c_str() + open + 9);
+  };
+  EXPECT_EQ(value("WINS_0_0"), 1);
+  EXPECT_GE(value("STARS_0_0"), 1);
+  EXPECT_EQ(value("UNLOCKED_0_1"), 1) << "the next level is open";
 }
 
 }  // namespace

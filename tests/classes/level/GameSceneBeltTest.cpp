@@ -11,7 +11,9 @@
 #include "GameSceneFixture.h"
 #include "MapCases.h"
 #include "classes/level/mechanisms/Transporter.h"
+#include "classes/level/objects/Bubble.h"
 #include "classes/level/objects/Grab.h"
+#include "classes/level/objects/LightBulb.h"
 #include "classes/level/objects/Star.h"
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
@@ -131,6 +133,35 @@ TEST_P(GameSceneBeltTest, WhatAnAutomaticBeltCarriesStaysOnIt) {
   drag(Vector{100, top() + 300}, {Vector{130, top() + 300}});
   EXPECT_TRUE(scene->autoTransportersOwnObject(star));
   EXPECT_NEAR(star->x, 160, 0.01);
+}
+
+// What leaves play leaves its belt: a timed star that runs out, a bubble
+// that takes the candy. A bubble that takes a light bulb rides on.
+TEST_P(GameSceneBeltTest, WhatLeavesPlayLeavesItsBeltButABulbsBubbleRidesOn) {
+  // A standing belt under a timed star, a bubble around the hanging candy
+  // and a bubble around a bulb hanging from a hook.
+  buildLevel(belt(20, 200, 280, "velocity='0'") + "<star " + place(60, 200) +
+             " timeout='0.2'/><bubble " + place(160, 200) + "/><candy " + place(160, 200) +
+             "/><grab " + place(160, 140) + " length='60' radius='-1'/><bubble " + place(260, 200) +
+             "/><lightBulb " + place(260, 200) + " bulbNumber='first' litRadius='60'/><grab " +
+             place(260, 140) + " length='60' radius='-1' bindBulb='true' bulbNumber='first'/>");
+  Transporter* carrier = beltAt(0);
+  auto* star = at<Star>(scene->stars, 0);
+  auto* candysBubble = at<Bubble>(scene->bubbles, 0);
+  auto* bulbsBubble = at<Bubble>(scene->bubbles, 1);
+  ASSERT_TRUE(carrier->carries(star));
+  ASSERT_TRUE(carrier->carries(candysBubble));
+  ASSERT_TRUE(carrier->carries(bulbsBubble));
+  waitForTouches();  // stars wait for the opening flight
+  runFor(0.3f);
+  EXPECT_EQ(count(scene->stars), 0) << "the star ran out";
+  EXPECT_FALSE(carrier->carries(star));
+  EXPECT_EQ(scene->candyBubble, candysBubble);
+  EXPECT_FALSE(carrier->carries(candysBubble));
+  auto* bulb = at<LightBulb>(scene->lightBulbs, 0);
+  ASSERT_NE(bulb, nullptr);
+  EXPECT_EQ(bulb->bubble(), bulbsBubble);
+  EXPECT_TRUE(carrier->carries(bulbsBubble));
 }
 
 TEST_P(GameSceneBeltTest, TheManualBeltTakenLastIsDrawnOnTop) {

@@ -34,8 +34,10 @@ const std::string kInventoryLevel = levelText(
     "<spike2 x='200' y='350' size='2' angle='90'/>"
     "<target x='160' y='420'/>");
 
-// Positions and the map scale with the device, and the tall screen moves
-// the level down 88 and stretches it to 1136.
+// Positions and the map scale with the device scale, and the tall screen
+// moves the level down 88 and stretches it to 1136. The map doubles on a
+// tablet too (and quadruples on a retina tablet), as its positions do: a
+// map kept at the file's size would leave the doubled candy off the map.
 TEST_F(GameSceneBuilderTest, ALevelFileBecomesItsObjectsAtTheDevicesScale) {
   const struct {
     const char* device;

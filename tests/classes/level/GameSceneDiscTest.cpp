@@ -8,6 +8,7 @@
 
 #include "GameSceneFixture.h"
 #include "classes/level/mechanisms/RotatedCircle.h"
+#include "classes/level/objects/Bubble.h"
 #include "classes/level/objects/Bungee.h"
 #include "classes/level/objects/Grab.h"
 #include "tillerkit/base/MathHelpers.h"
@@ -109,6 +110,37 @@ TEST_F(GameSceneDiscTest, DiscsHoldingTheSameHookShareIt) {
   EXPECT_TRUE(disc(1)->containsSameObjectWithAnotherCircle());
   EXPECT_FALSE(disc(0)->containsSameObjectWithCircle(*disc(0)));
   EXPECT_FALSE(disc(0)->containsSameObjectWithCircle(*disc(0)->copyForFront()));
+}
+
+// A disc gathers the hooks within its drawn radius (plus 5) and the bubbles
+// within it (plus 10), and a bubble under the drawn disc loses its shadow.
+// The tablet draws the phone's pictures at twice the phone's positions, so
+// its drawn radius is half the disc's radius in positions there.
+TEST_F(GameSceneDiscTest, ADiscGathersWhatLiesOnItsDrawnPicture) {
+  for (const DeviceCase& device : kDevices) {
+    SCOPED_TRACE(device.profile);
+    launchScene(device.profile);
+    build(levelText(
+        "<candy x='40' y='60'/><rotatedCircle x='160' y='240' size='60' handleAngle='90'/>"
+        "<grab x='190' y='240' length='80' radius='-1'/><grab x='200' y='240' length='80' "
+        "radius='-1'/><bubble x='160' y='265'/><bubble x='120' y='240'/>"
+        "<target x='300' y='440'/>"));
+    runFor(0.05f);
+    RotatedCircle& circle = *disc(0);
+    const float s = static_cast<float>(device.scale);
+    const float drawn = circle.vinilHighlightL->width * 60 / 160;
+    EXPECT_FLOAT_EQ(circle.sizeInPixels, drawn);
+    const auto gathered = [&](const Ref<DynamicArray>& list, int i) {
+      return circle.containedObjects->getObjectIndex(list->objectAtIndex(i)) != -1;
+    };
+    // Hooks 30 and 40 (times the scale) from the centre, bubbles 25 and 40.
+    EXPECT_EQ(gathered(scene->bungees, 0), 30 * s <= drawn + 5 * s);
+    EXPECT_EQ(gathered(scene->bungees, 1), 40 * s <= drawn + 5 * s);
+    EXPECT_EQ(gathered(scene->bubbles, 0), 25 * s <= drawn + 10 * s);
+    EXPECT_EQ(gathered(scene->bubbles, 1), 40 * s <= drawn + 10 * s);
+    EXPECT_EQ(at<Bubble>(scene->bubbles, 0)->withoutShadow, 25 * s < drawn);
+    EXPECT_EQ(at<Bubble>(scene->bubbles, 1)->withoutShadow, 40 * s < drawn);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // ghost's clouds, and a cut of the ghost's rope brings the figure back.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameSceneFixture.h"
@@ -11,6 +12,8 @@
 #include "classes/level/mechanisms/Ghost.h"
 #include "classes/level/objects/Bubble.h"
 #include "classes/level/objects/Bungee.h"
+#include "classes/level/objects/LightBulb.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
 
 namespace {
@@ -145,6 +148,40 @@ TEST_F(GameSceneGhostTest, ACandyCaughtByTheGhostBubbleWearsItsClouds) {
   EXPECT_EQ(scene->candyBubble, nullptr);
   EXPECT_TRUE(ghost()->cyclingEnabled);
   EXPECT_EQ(ghost()->ghostState, Ghost::GHOST);
+}
+
+// The candy leaving the ghost's bubble for another turns the ghost back
+// into its figure, which takes its older, fading bubble out of the list in
+// the middle of the bubble step: the step still goes on to the bubbles
+// after it (here one that takes a light bulb), and nothing is reported.
+TEST_F(GameSceneGhostTest, AGhostChangingFormMidStepLeavesTheOtherBubblesStepped) {
+  build(levelText(
+      "<candy x='40' y='60'/><bubble x='80' y='200'/><bubble x='240' y='200'/>"
+      "<lightBulb x='240' y='100' bulbNumber='first' litRadius='60'/>"
+      "<ghost x='160' y='300' radius='60' angle='0' bubble='true'/><target x='300' y='420'/>"));
+  tap();
+  runFor(0.4f);
+  tap();  // the first bubble fades, a second comes
+  ASSERT_EQ(count(scene->bubbles), 4);
+  Bubble* catcher = at<Bubble>(scene->bubbles, 0);
+  Bubble* beyond = at<Bubble>(scene->bubbles, 1);
+  Bubble* ghostBubble = ghost()->bubble.get();
+  // The candy rides in the ghost's bubble into the first level bubble; the
+  // bulb drifts into the second.
+  scene->candy->setBubble(ghostBubble);
+  scene->candyBubble = ghostBubble;
+  ghostBubble->popped = true;
+  ghost()->setCyclingEnabled(false);
+  for (auto [body, place] : {std::pair<BindableGameObject*, Bubble*>{scene->candy.get(), catcher},
+                             {at<LightBulb>(scene->lightBulbs, 0), beyond}}) {
+    body->matPoint->pos = body->matPoint->prevPos = place->position();
+  }
+  AssertionCapture reports;
+  scene->update(0);
+  EXPECT_EQ(scene->candyBubble, catcher);
+  EXPECT_EQ(ghost()->ghostState, Ghost::GHOST);
+  EXPECT_EQ(at<LightBulb>(scene->lightBulbs, 0)->bubble(), beyond);
+  EXPECT_EQ(reports.count(), 0);
 }
 
 TEST_F(GameSceneGhostTest, CuttingTheGhostRopeBringsTheFigureBack) {

@@ -2,11 +2,13 @@
 // strengths, and the column lifts a candy above an upright tube or pushes it
 // along a turned one, on a map that fits the screen and on one that scrolls.
 
+#include <numbers>
 #include <string>
 
 #include "GameSceneFixture.h"
 #include "MapCases.h"
 #include "classes/level/mechanisms/SteamTube.h"
+#include "kiln/ConstraintedPoint.h"
 #include "tillerkit/base/MathHelpers.h"
 
 namespace {
@@ -64,6 +66,46 @@ TEST_P(GameSceneSteamTubeTest, ASidewaysColumnPushesAlongItsAxisOnly) {
   EXPECT_GT(candyAt().x, 175);
   EXPECT_GT(scene->candySteamedSteps, 0);
   EXPECT_GT(candyAt().y, 300 + GetParam().top);  // gravity still wins downwards
+}
+
+// A column that is not upright pushes along its axis only, with a quarter
+// of the lift when it blows straight sideways and half otherwise; with
+// gravity turned over, the tube pointing down is the upright one.
+TEST_P(GameSceneSteamTubeTest, TurnedColumnsPushAlongTheirAxisWithAShareOfTheLift) {
+  const struct {
+    int angle;
+    bool turnedOver;  // the gravity switch pressed
+    float share;
+  } cases[] = {{0, false, 1},     {90, false, 0.25f}, {270, false, 0.25f}, {180, false, 0.5f},
+               {45, false, 0.5f}, {0, true, 0.5f},    {180, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.angle) + (c.turnedOver ? " turned over" : ""));
+    build(levelText("<candy " + place(40, 60) + "/><steamTube " + place(160, 300) + " angle='" +
+                        std::to_string(c.angle) + "'/><gravitySwitch " + place(280, 60) +
+                        "/><target " + place(40, 420) + "/>",
+                    GetParam().settings));
+    if (c.turnedOver) scene->onButtonPressed(0);
+    // A step of the candy at rest far from the column, then one at rest 20
+    // up the column on its axis: the difference is the steam's push.
+    const double a = c.angle * std::numbers::pi / 180;
+    const Vector up = vectRotate(Vector{0, -1}, a);
+    ConstraintedPoint& point = *scene->candy->matPoint;
+    const auto stepFrom = [&](Vector at) {
+      point.pos = point.prevPos = at;
+      point.v = Vector{};
+      scene->update(0);
+      return vectSub(point.pos, at);
+    };
+    const Vector fall = stepFrom(Vector{40, GetParam().top + 60});
+    const Vector moved = stepFrom(vectAdd(tube()->position(), vectMult(up, 20)));
+    // The lift, less the candy's own speed along the axis, damped 5 times
+    // in an upright column and 75 times in any other.
+    const float along = vectDot(point.v, up);
+    const float damping = c.share == 1 ? 5 : 75;
+    const float push = (32 * c.share - along / damping) * GameScene::STEP;
+    EXPECT_NEAR(moved.x - fall.x, up.x * push, 1e-3f);
+    EXPECT_NEAR(moved.y - fall.y, up.y * push, 1e-3f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, GameSceneSteamTubeTest, testing::ValuesIn(kMapCases),

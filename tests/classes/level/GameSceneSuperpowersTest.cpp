@@ -6,6 +6,7 @@
 #include "classes/level/objects/Spikes.h"
 #include "classes/level/objects/Star.h"
 #include "kiln/MaterialPoint.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/ToggleButton.h"
 
@@ -99,17 +100,49 @@ TEST_F(GameSceneSuperpowersTest, ARefusedPressFlipsTheButtonBack) {
   EXPECT_FALSE(button->on());
 }
 
-TEST_F(GameSceneSuperpowersTest, TheGravitySwitchTurnsGravityOverAndBack) {
+// The switch turns the vertical pull over and back and keeps the wind's
+// sideways push, whatever the wind adds to the pull.
+TEST_F(GameSceneSuperpowersTest, TheGravitySwitchTurnsThePullOverAndBackInAnyWind) {
+  const struct {
+    const char* wind;
+    Vector gravity;
+  } cases[] = {{"", {0, 784}},
+               {"<wind power='100' angle='90'/>", {0, 884}},
+               {"<wind power='60' angle='0'/>", {60, 784}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wind);
+    GameScene& scene = build(levelText(std::string(c.wind) +
+                                       "<candy x='160' y='150'/><grab x='160' y='50' "
+                                       "length='70' radius='-1'/><target x='160' y='420'/>"));
+    ASSERT_NEAR(globalGravity.x, c.gravity.x, 0.01f);
+    ASSERT_NEAR(globalGravity.y, c.gravity.y, 0.01f);
+    scene.onButtonPressed(0);
+    EXPECT_NEAR(globalGravity.x, c.gravity.x, 0.01f);
+    EXPECT_NEAR(globalGravity.y, -c.gravity.y, 0.01f);
+    EXPECT_FALSE(scene.gravityNormal);
+    scene.onButtonPressed(0);
+    EXPECT_NEAR(globalGravity.y, c.gravity.y, 0.01f);
+    EXPECT_TRUE(scene.gravityNormal);
+    scene.onButtonPressed(7);
+    EXPECT_NEAR(globalGravity.y, c.gravity.y, 0.01f);
+  }
+}
+
+// A finger held 100 beside the hanging candy pushes it away at full
+// strength, 70 * (1 - 100 / 200) a second, from the first step after 0.3 s;
+// before that it does not push at all.
+TEST_F(GameSceneSuperpowersTest, TheFingerForcePushesAtFullStrengthOnceAFingerIsDownFor03s) {
   GameScene& scene = build(kPlainLevel);
-  ASSERT_EQ(globalGravity.y, 784);
-  scene.onButtonPressed(0);
-  EXPECT_EQ(globalGravity.y, -784);
-  EXPECT_FALSE(scene.gravityNormal);
-  scene.onButtonPressed(0);
-  EXPECT_EQ(globalGravity.y, 784);
-  EXPECT_TRUE(scene.gravityNormal);
-  scene.onButtonPressed(7);
-  EXPECT_EQ(globalGravity.y, 784);
+  runFor(2);  // the candy comes to rest under its hook
+  ASSERT_TRUE(scene.toggleSuperpowers());
+  const Vector candy = scene.candy->matPoint->pos;
+  const Vector finger = vectSub(Vector{candy.x - 100, candy.y}, scene.camera->pos);
+  ASSERT_TRUE(scene.touchDown(finger.x, finger.y, 0));
+  while (scene.antimagnetTime + GameScene::STEP <= 0.3f) scene.update(0);
+  const float before = scene.candy->matPoint->pos.x;
+  EXPECT_NEAR(before, candy.x, 0.05f) << "no push in the first 0.3 s";
+  scene.update(0);
+  EXPECT_NEAR(scene.candy->matPoint->pos.x - before, 35 * GameScene::STEP, 0.05f);
 }
 
 // Few spikes glow in three layers, many in one; electric spikes that are

@@ -272,12 +272,7 @@ TEST_F(ChoosingALevelTest, ThePlayerGoesFromTheMainMenuToALevel) {
   EXPECT_EQ(menu->activeViewID(), MENU_VIEW_SEASON_SELECT);
   keep(screen(), "select-seasons.png");
   menu->onButtonPressed(MENU_BUTTON_SEASON);
-  // The first box was never won: the intro plays first; a touch skips it.
   game->frames(30);
-  EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
-  game->host().touchBegan(0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-  game->host().touchEnded(0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-  game->frames(60);
   ASSERT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
   const RgbaImage boxes = screen();
   keep(boxes, "select-season-1.png");
@@ -292,6 +287,33 @@ TEST_F(ChoosingALevelTest, ThePlayerGoesFromTheMainMenuToALevel) {
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
   game->frames(60);
   keep(screen(), "select-level-1.png");
+}
+
+// The intro plays once, on the way into the first level of the first run.
+// Once that level was started, neither the first season nor the first level
+// (won or not) brings it back: each opens at once.
+TEST_F(ChoosingALevelTest, TheIntroIsNotPlayedAgainAfterTheFirstLevel) {
+  levels.writeLevel(0, 0, fixtureLevelText());
+  start();
+  for (const int score : {0, 1500}) {
+    SCOPED_TRACE(score);
+    P::setAttemptsForPackLevel(1, 0, 0);
+    P::setScoreForPackLevel(score, 0, 0);
+    menu->showView(MENU_VIEW_SEASON_SELECT);
+    menu->onButtonPressed(MENU_BUTTON_SEASON);
+    game->frames(2);
+    EXPECT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
+    menu->onButtonPressed(MENU_BUTTON_BOX);
+    game->frames(2);
+    ASSERT_EQ(menu->activeViewID(), MENU_VIEW_LEVEL_SELECT);
+    menu->chooseLevel(0, 0);
+    EXPECT_NE(menu->activeViewID(), MENU_VIEW_MOVIE);
+    EXPECT_FALSE(menu->replayingIntroMovie);
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+    EXPECT_EQ(game->root().getMapName(), "1_1.xml");
+    quit();
+    start();
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "banners/SocialNetworksRequester.h"
@@ -10,6 +13,7 @@
 #include "classes/menu/MapPickerController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/KVBResourceMgr.h"
+#include "classes/services/AnalyticsEvents.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TimedButton.h"
@@ -24,6 +28,7 @@
 #include "tillerkit/core/CurrentLocale.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/Strings.h"
+#include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/net/HTTPTransferWorker.h"
 #include "tillerkit/visual/ToggleButton.h"
 #include "tillerkit/visual/TouchBaseElement.h"
@@ -506,6 +511,144 @@ TEST_F(MenuControllerTest, TheLastBoxOfASeasonIsOnlyAPlaceOnItsList) {
   for (const auto& c : cases) {
     P::setLastPackForSeason(c.stored, 0);
     EXPECT_EQ(menu->getLastPackForSeason(0), c.shown) << c.stored;
+  }
+}
+
+// Keeps every analytics event sent.
+class EventLog : public AnalyticsEvents {
+public:
+  EventLog() { install(this); }
+  ~EventLog() override { install(nullptr); }
+  void logEvent(const std::string& name, const PlistValue::Dictionary& parameters) override {
+    events.emplace_back(name, parameters);
+  }
+  std::vector<std::pair<std::string, PlistValue::Dictionary>> events;
+};
+
+// The menu's screens and buttons report the player's way through the menus
+// with the parameters the analytics expect, one step after the other.
+TEST_F(MenuControllerTest, TheMenusStepsAreLoggedWithTheirParameters) {
+  start();
+  P::setStarsForPackLevel(2, 0, 1);
+  using D = PlistValue::Dictionary;
+  const auto press = [this](int buttonID) {
+    return [this, buttonID] { menu->onButtonPressed(buttonID); };
+  };
+  const auto show = [this](int viewID) { return [this, viewID] { menu->showView(viewID); }; };
+  const auto on = [](const char* key) {
+    return PlistValue(Preferences::sharedGetBooleanForKey(key));
+  };
+  struct Step {
+    std::function<void()> act;
+    const char* event;
+    std::function<D()> parameters;  // read after the step
+  };
+  const Step steps[] = {
+      {show(MENU_VIEW_MAIN), "MMENU_SCREEN_SHOWN",
+       [] {
+         return D{{"version", PlistValue(applicationInfo().bundleVersion)},
+                  {"first_time", PlistValue(P::isFirstLaunch())}};
+       }},
+      {press(MENU_BUTTON_LOGO_CANDY), "MMENU_CANDY_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_MICROBLOG), "MMENU_TWITTER_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_SOCIAL_PAGE), "MMENU_FACEBOOK_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_DRAWINGS), "MMENU_DRAWBT_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_OPTIONS), "MMENU_SETBT_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_SOUND), "SETSCR_SOUNDBT_PRESSED",
+       [&] {
+         return D{{"sound_on", on("SOUND_ON")}};
+       }},
+      {press(MENU_BUTTON_MUSIC), "SETSCR_MUSICBT_PRESSED",
+       [&] {
+         return D{{"music_on", on("MUSIC_ON")}};
+       }},
+      {press(MENU_BUTTON_ABOUT), "SETSCR_ABOUTBT_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_PROGRESS), "SETSCR_PROGRESSBT_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_CLOUD_YES), "SETSCR_ICLOUD_ENABLED", [] { return D{}; }},
+      {press(MENU_BUTTON_LEADERBOARDS), "SETSCR_LEADERBOARDS_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_ACHIEVEMENTS), "SETSCR_ACHIEVEMENTS_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_PLAY), "MMENU_PLAYBT_PRESSED", [] { return D{}; }},
+      {show(MENU_VIEW_SEASON_SELECT), "SEASONSEL_SCREEN_SHOWN", [] { return D{}; }},
+      {press(MENU_BUTTON_SEASON + 1), "SEASONSEL_SEASON_PRESSED",
+       [] {
+         return D{{"season_id", PlistValue("1")}};
+       }},
+      {press(MENU_BUTTON_SEASON + 1), "BOXSEL_SCREEN_SHOWN",
+       [] {
+         return D{{"season", PlistValue(1)}, {"screen_number", PlistValue(0)}};
+       }},
+      {press(MENU_BUTTON_PROMO_BANNER), "BOXSEL_BANNER_PRESSED",
+       [] {
+         return D{{"location", PlistValue("bottom")}, {"banner_id", PlistValue("0")}};
+       }},
+      {press(MENU_BUTTON_SUPERPOWERS), "BOXSEL_GETSUPPOWBT_PRESSED", [] { return D{}; }},
+      {press(MENU_BUTTON_SUPERPOWERS), "SUPPOWSCR_SCREEN_SHOWN",
+       [] {
+         return D{{"tab", PlistValue("sp")}};
+       }},
+      {press(MENU_BUTTON_HINTS), "SUPPOWSCR_SCREEN_SHOWN",
+       [] {
+         return D{{"tab", PlistValue("hint")}};
+       }},
+      {press(MENU_BUTTON_MAGNETS), "SUPPOWSCR_SCREEN_SHOWN",
+       [] {
+         return D{{"tab", PlistValue("magnet")}};
+       }},
+      {press(MENU_BUTTON_BOX + 6), "BOXSEL_BOX_PRESSED",
+       [] {
+         return D{{"box_id", PlistValue(6)}, {"box_unlocked", PlistValue(false)}};
+       }},
+      {press(MENU_BUTTON_BOX_MISSING_OK), "BOXSEL_MISSING-OK_PRESSED",
+       [this] {
+         return D{{"box_id", PlistValue(menu->currentPackIndex)}};
+       }},
+      {press(MENU_BUTTON_BOX), "BOXSEL_BOX_PRESSED",
+       [] {
+         return D{{"box_id", PlistValue(0)}, {"box_unlocked", PlistValue(true)}};
+       }},
+      {press(MENU_BUTTON_BOX), "LEVSEL_SCREEN_SHOWN",
+       [] {
+         return D{{"box_id", PlistValue(0)}};
+       }},
+      {press(MENU_BUTTON_SUPERPOWERS), "LEVSEL_GETSUPPOWBT_PRESSED",
+       [] {
+         return D{{"box_id", PlistValue(0)}};
+       }},
+      {press(MENU_BUTTON_BACK_TO_BOXES), "LEVSEL_BACKBT_PRESSED", [] { return D{}; }},
+      {[this] {
+         menu->pack = 0;
+         menu->preLevelSelect();
+         menu->onButtonPressed(MENU_BUTTON_LEVEL + 1);
+       },
+       "LEVSEL_LEVEL_PRESSED",
+       [] {
+         return D{{"alredy_won", PlistValue(true)},
+                  {"box_id", PlistValue(0)},
+                  {"level_id", PlistValue(1)}};
+       }},
+      {[this] {
+         menu->showNewCartoonPopup();
+         menu->onButtonPressed(MENU_BUTTON_CARTOON_CLOSE);
+       },
+       "CARTOONPOPUP_CLOSEBT_PRESSED",
+       [] {
+         return D{{"cartoonscr_seen", PlistValue(P::getUserSawVideoplayer())}};
+       }},
+      {press(MENU_BUTTON_LANGUAGE), "SETSCR_LANGBT_PRESSED",
+       [] {
+         return D{{"lang_id", PlistValue("ru")}};
+       }},
+      {press(MENU_BUTTON_RESET_YES), "SETSCR_RESET_APPLIED", [] { return D{}; }},
+      {press(MENU_BUTTON_CARTOONS), "MMENU_CARTOONBT_PRESSED", [] { return D{}; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.event);
+    EventLog log;
+    step.act();
+    const auto sent = std::find_if(log.events.begin(), log.events.end(),
+                                   [&](const auto& event) { return event.first == step.event; });
+    ASSERT_NE(sent, log.events.end());
+    EXPECT_EQ(sent->second, step.parameters());
   }
 }
 

@@ -6,13 +6,18 @@
 #include <vector>
 
 #include "Videoplayer/EpisodeListManager.h"
+#include "classes/Superpowers/DailyRewardPopup.h"
+#include "classes/Superpowers/Free114SuperpowersPopup.h"
+#include "classes/Superpowers/FreeSuperpowersPopup.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/BoxStarGate.h"
 #include "classes/popups/Popup.h"
 #include "classes/progress/CloudSupport.h"
+#include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/widgets/ElementTree.h"
+#include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/core/Alerts.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/RichText.h"
@@ -209,6 +214,74 @@ TEST_F(MenuPopupsTest, PlatformAlertsArePopupsOnTheScreenThePlayerSees) {
   ASSERT_NE(shown("alert"), nullptr) << "a blocking alert is a popup too";
   const std::vector<std::string> texts = shownTexts(shown("alert"));
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Held"), texts.end());
+}
+
+// The popups due when the menu opens come in their order, each only where
+// its rule lets it: the upgrade gift (its mark cleared even when its levels
+// are still closed), then the pending free gift (a gift whose digest does not
+// hold is dropped instead), then the daily gift, only on the main menu; a
+// new cartoon holds all of them back.
+TEST_F(MenuPopupsTest, TheMenuOpensWithTheDuePopupsInTheirOrder) {
+  struct Case {
+    const char* what;
+    int view;
+    bool upgradeLevelsOpen, giftDigestHolds, newCartoon;
+    std::vector<std::string> popups;
+  };
+  const Case cases[] = {
+      {"all due", MENU_VIEW_MAIN, true, true, false, {"upgrade gift", "free gift", "daily gift"}},
+      {"on a box list", MENU_VIEW_PACK_SELECT, true, true, false, {"upgrade gift", "free gift"}},
+      {"closed levels, broken digest", MENU_VIEW_MAIN, false, false, false, {"daily gift"}},
+      {"a new cartoon", MENU_VIEW_MAIN, true, true, true, {"new cartoon"}},
+  };
+  start();
+  // The daily gift is due: a period has passed since the stored ticket.
+  Preferences::sharedSetStringForKey("A", DailyRewardServerConfig::TICKET_KEY);
+  const auto feed = [](const std::string& period) {
+    Ref<XMLDocument> xml = create<XMLDocument>();
+    xml->parseData("<config seq='1'>" + period +
+                   "<group><kvb_daily_gift><big_gift><gift type='hint' amount='3'/></big_gift>"
+                   "<small_gift><gift type='hint' amount='1'/></small_gift></kvb_daily_gift>"
+                   "</group></config>");
+    DailyRewardServerConfig::instance().onXmlLoadedFromServer(xml->root());
+  };
+  feed("<gift_period passed='1' periods_passed='1' period_size='86400' time_ticket='B'/>");
+  EpisodeListManager* episodes = EpisodeListManager::sharedInstance();
+  const int shipped = P::getCountOfCartoons();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KVBPreferences::sharedInstance()->showUpdatePopup = true;
+    const int upgradeLevels[][2] = {{0, 14}, {5, 1}, {10, 1}};
+    for (const auto& [box, level] : upgradeLevels) {
+      P::setUnlockedForPackLevel(c.upgradeLevelsOpen ? 1 : 0, box, level);
+    }
+    P::sharedSetIntForKey(5, "PREFS_FREE_SUPERPOWERS_PENDING_AMOUNT");
+    P::sharedSetStringForKey(c.giftDigestHolds ? P::sharedInstance()->giftHash() : "broken",
+                             "PREFS_FREE_SUPERPOWERS_HASH");
+    if (c.newCartoon) {
+      episodes->resetWatchedStatusForAllEpisodes();
+      P::setCountOfCartoons(shipped - 1);
+    }
+    // The menu as the root makes it each time it comes back.
+    Ref<MenuController> opened = create<MenuController>(&game->root());
+    menu = opened.get();
+    menu->viewToShow = c.view;
+    menu->activate();
+    std::vector<std::string> popups;
+    for (int i = 0; i < view()->childsCount(); ++i) {
+      BaseElement* child = view()->getChild(i);
+      if (dynamic_cast<Free114SuperpowersPopup*>(child)) popups.push_back("upgrade gift");
+      if (dynamic_cast<FreeSuperpowersPopup*>(child)) popups.push_back("free gift");
+      if (dynamic_cast<DailyRewardPopup*>(child)) popups.push_back("daily gift");
+      if (child != nullptr && child == menu->popup.get() && !dynamic_cast<DailyRewardPopup*>(child))
+        popups.push_back("new cartoon");
+    }
+    EXPECT_EQ(popups, c.popups);
+    EXPECT_EQ(P::shouldShowUpdatePopup(), c.newCartoon) << "the upgrade mark is cleared when seen";
+    const bool giftWaits = P::sharedGetIntForKey("PREFS_FREE_SUPERPOWERS_PENDING_AMOUNT") == 5;
+    EXPECT_EQ(giftWaits, c.giftDigestHolds) << "a gift of a broken digest is dropped";
+  }
+  feed("");  // no gift due for the tests after this one
 }
 
 }  // namespace

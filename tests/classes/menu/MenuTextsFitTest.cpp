@@ -1,8 +1,7 @@
-// Every text of the menu screens fits the room its screen gives it, in every
-// language the game ships, at both device scales and on the tablet: a button's label (after
-// the button has scaled it down to fit, as far as it may) stays on the
-// button, a wrapped text's lines stay within its width, and nothing is wider
-// than the screen.
+// Every text of the menu screens fits the room its screen gives it
+// (TextsFit.h), in every language the game ships, at both device scales, on
+// the tall screen and on the tablet; texts set on the art stay on the part
+// of the picture drawn for them.
 
 #include <gtest/gtest.h>
 
@@ -14,19 +13,15 @@
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
 #include "classes/widgets/ElementTree.h"
+#include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
-#include "tillerkit/core/ApplicationSettings.h"
-#include "tillerkit/core/CurrentLocale.h"
-#include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/HBox.h"
-#include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
 
 namespace {
 
-const char* const kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"};
 const int kViews[] = {MENU_VIEW_MAIN,
                       MENU_VIEW_OPTIONS,
                       MENU_VIEW_ABOUT,
@@ -39,30 +34,6 @@ const int kViews[] = {MENU_VIEW_MAIN,
                       MENU_VIEW_PACK_SELECT + 1,
                       MENU_VIEW_PACK_SELECT + 2,
                       MENU_VIEW_DRAWINGS};
-
-// The room a text has: its button's picture for a label, less twice the
-// width of any picture set on the button's ends (the label is centred), else
-// its own width (the wrap width, or the string's); never more than the screen.
-float roomFor(const Text& text) {
-  BaseElement* picture = text.parent;
-  BaseElement* button = picture != nullptr ? picture->parent : nullptr;
-  if (dynamic_cast<const GenericButton*>(button) == nullptr) {
-    return std::min(text.width * text.scaleX, SCREEN_WIDTH);
-  }
-  float room = picture->width;
-  // A cell of the button's own size holds the pictures set on its ends.
-  BaseElement* cell = button->parent;
-  if (cell != nullptr && cell->width == button->width && cell->height == button->height) {
-    BaseElement* row = cell;
-    for (int i = 0; i < row->childsCount(); ++i) {
-      const BaseElement* beside = row->getChild(i);
-      if (beside != button && beside->visible) {
-        room -= 2 * beside->width;
-      }
-    }
-  }
-  return std::min(room, SCREEN_WIDTH);
-}
 
 // Places in the art that carry a text, as shares of the picture: a box
 // cover's title band (columns 71 to 269 of its 320-wide cell), the padlock's plate for the
@@ -114,38 +85,15 @@ void checkArtPlaces(int viewID, BaseElement* view, std::vector<std::string>& fou
   });
 }
 
-// "view: text (width > room)" for every text of the view that overflows.
-std::vector<std::string> overflowsIn(int viewID, BaseElement* view) {
-  std::vector<std::string> found;
-  checkArtPlaces(viewID, view, found);
-  findElement(view, [&](BaseElement* e) {
-    auto* text = dynamic_cast<Text*>(e);
-    if (text == nullptr || !text->getString() || !text->visible) return false;
-    const float width = text->getRealWidth() * text->scaleX;
-    const float room = roomFor(*text);
-    // Line breaking cuts widths to whole pixels, and pictures have clear
-    // edges: a text may pass its room by a few pixels.
-    if (width > room * 1.01f + 2.5f) {
-      std::ostringstream line;
-      line << "view " << viewID << ": \"" << *text->getString() << "\" (" << width << " > " << room
-           << ")";
-      found.push_back(line.str());
-    }
-    return false;
-  });
-  return found;
-}
-
 class MenuTextsFitTest : public GameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
   ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
   MenuController* menu = game->menu();
-  for (const char* language : kLanguages) {
+  for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
-    setCurrentLocale(language);
-    Application::sharedAppSettings()->setString(SETTING_LOCALE, language);
+    texts_fit::useLanguage(language);
     menu->changeLang();
     for (int viewID : kViews) {
       // The album and the selects are built when they open.
@@ -155,7 +103,13 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
       BaseElement* view = menu->getView(viewID);
       ASSERT_NE(view, nullptr) << viewID;
       layOut(*view);
-      for (const std::string& overflow : overflowsIn(viewID, view)) ADD_FAILURE() << overflow;
+      std::vector<std::string> found;
+      checkArtPlaces(viewID, view, found);
+      for (const std::string& overflow : found) ADD_FAILURE() << overflow;
+      const std::string where = "view " + std::to_string(viewID);
+      for (const std::string& overflow : texts_fit::overflows(*view, where)) {
+        ADD_FAILURE() << overflow;
+      }
     }
   }
 }

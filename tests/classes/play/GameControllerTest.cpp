@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "classes/app/LaunchedGame.h"
 #include "classes/play/SceneTouch.h"
@@ -123,12 +124,31 @@ TEST_F(GameControllerTest, PauseHoldsTheLevelAndContinueLetsItRun) {
   GameController& level = open();
   KVBPreferences::setScoreForPackLevel(1234, 0, 0);
   GameScene* scene = level.scene();
-  game->frames(10);
+  game->frames(120);  // the box has opened
   level.onButtonPressed(GAME_BUTTON_PAUSE);
   EXPECT_TRUE(level.isGamePaused);
   EXPECT_TRUE(level.pauseMenu()->isEnabled());
   EXPECT_FALSE(level.hud()->visible);
   EXPECT_EQ(textOf(level.mapNameLabel.get()), gameString(gameStringID(23)) + ": 1234");
+  // The label's dark letters lie on the panel's light paper tag, drawn in
+  // the panel's top band.
+  game->frames(1);
+  const RgbaImage shown =
+      game->app().window()->readPixels(Application::sharedCanvas()->viewFramebuffer());
+  const Text& label = *level.mapNameLabel;
+  const auto brightness = [&](float x, float y) {
+    const std::uint8_t* p = shown.at(static_cast<int>(x), static_cast<int>(y));
+    return p[0] + p[1] + p[2];
+  };
+  int letters = 0;
+  for (float x = label.drawX; x < label.drawX + label.width; ++x) {
+    for (float y = 14; y < 30; ++y) letters += brightness(x, y) < 200 ? 1 : 0;
+  }
+  EXPECT_GT(letters, 60) << "dark letters";
+  EXPECT_GT(brightness(label.drawX - 2, 22), 700) << "the tag under the label";
+  EXPECT_GT(brightness(label.drawX + label.width + 4, 22), 700) << "the tag beside its end";
+  EXPECT_LT(brightness(label.drawX - 2, 40), 700) << "the panel below the tag";
+  EXPECT_LT(brightness(245, 22), 700) << "the panel's band beyond the tag";
   const float held = scene->levelTime;
   game->frames(30);
   EXPECT_EQ(scene->levelTime, held);

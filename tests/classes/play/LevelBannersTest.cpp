@@ -54,11 +54,11 @@ protected:
 
   // An interstitial after box 1's first level, carrying the link, and a
   // curtain banner over the pause menu.
-  static std::string feed(const std::string& link) {
+  static std::string feed(const std::string& link, const std::string& after = "1-1") {
     return BannerFeedFixture::changeReply(
         BannerFeedFixture::banner(7, "interstitial", "between_levels", "p1", 1, link) +
-        "<bms_game_parameter_interstitials_locations>1-1</"
-        "bms_game_parameter_interstitials_locations>" +
+        "<bms_game_parameter_interstitials_locations>" + after +
+        "</bms_game_parameter_interstitials_locations>" +
         BannerFeedFixture::banner(9, "curtain", "pause_menu", "p2", 1,
                                   "https://example.org/curtain"));
   }
@@ -102,6 +102,20 @@ TEST_F(LevelBannersTest, AnInterstitialComesAfterTheLevelsTheFeedNames) {
   EXPECT_EQ(level(), 2);
   EXPECT_EQ(shown(), 1);
   EXPECT_TRUE(opener.opened.empty());
+}
+
+// After the box's last level the banner's close leaves the level screen
+// 0.2 s later (0.1 s without a banner, GameControllerTest).
+TEST_F(LevelBannersTest, AfterTheBoxsLastLevelTheScreenLeaves02sAfterTheBannerCloses) {
+  GameController& screen = open(feed("https://example.org/promo", "1-25"), 25);
+  winAndGoOn(screen);
+  ASSERT_NE(screen.banners().interstitial(), nullptr);
+  screen.banners().interstitialCancelButtonPressed();
+  EXPECT_EQ(screen.exitCode, EXIT_PACK_FINISHED);
+  game->frames(9);  // 0.15 s
+  EXPECT_EQ(screen.controllerState(), CONTROLLER_ACTIVE);
+  game->frames(6);  // 0.25 s
+  EXPECT_NE(game->root().activeChildID(), ROOT_CHILD_GAME);
 }
 
 // A web link opens the page and closes the banner; a store link with a

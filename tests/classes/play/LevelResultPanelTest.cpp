@@ -105,6 +105,26 @@ TEST_F(LevelResultPanelTest, AfterABoosterOnlyTheBoosterLineShows) {
   EXPECT_FALSE(panel->stamp->isEnabled());
 }
 
+// The star bonus stands at its own place each time the counting starts,
+// moved right of its title only as far as an overlap needs: where an
+// earlier win's overlap fix left it does not count (a booster win never
+// reaches the step that puts it back).
+TEST_F(LevelResultPanelTest, TheStarBonusStartsFromItsOwnPlaceEveryWin) {
+  Ref<BaseElement> probe = create<BaseElement>();
+  setElementPositionWithQuadOffset(probe.get(), LevelResultPanel::RESOURCE, 3);
+  for (int win = 0; win < 3; ++win) {
+    SCOPED_TRACE(win);
+    panel->text("dataValue")->x += 40;  // where an earlier overlap fix left it
+    panel->start(true);
+    panel->count(kFrame);
+    const Text& title = *panel->text("dataTitle");
+    const Text& value = *panel->text("dataValue");
+    const float d = getRelativeQuadOffset(LevelResultPanel::RESOURCE, 2, 3).x;
+    const float gap = d - title.width / 2 - value.width / 2;
+    EXPECT_NEAR(value.x - probe->x, gap < 0 ? -gap + 5 : 0, 0.01f);
+  }
+}
+
 // The next button nudges the player: its pressed look flashes twice.
 TEST_F(LevelResultPanelTest, TheNextButtonFlashesItsPressedLook) {
   BaseElement* next = panel->getChildWithName("next button");

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "classes/app/LaunchedGame.h"
+#include "classes/play/GameController.h"
 #include "classes/progress/SavedProgressFixture.h"
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/services/GameRoot.h"
 #include "classes/services/NotificationRegistration.h"
 #include "classes/widgets/ElementTree.h"
+#include "tillerkit/visual/View.h"
 
 namespace {
 
@@ -112,6 +116,47 @@ TEST_F(NotificationQuestionTest, AcceptingRegistersAndLogsHowOftenItWasAsked) {
   EXPECT_EQ(log.events[0].first, "LEVWONSCR_PUSH-POPUP_ACCEPTED");
   EXPECT_EQ(log.events[0].second.at("times_shown"), PlistValue(2));
   EXPECT_FALSE(winLevel(0, 19));
+}
+
+// The level screen asks between the first box's tenth level and the next:
+// the next level waits for the answer; after any other level it comes at once.
+class LevelNotificationQuestionTest : public GameTest {};
+
+TEST_F(LevelNotificationQuestionTest, TheNextButtonAsksAfterTheTenthLevelAndGoesOnOnceAnswered) {
+  for (const int level : {10, 11}) {  // counted from 1
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(launch({}, "phone", 1, level).ready()) << game->error();
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+    P::turnAgeRestrictionsOff();
+    EventLog log;
+    AnalyticsEvents::install(&log);
+    auto& screen = *dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME));
+    screen.onButtonPressed(GAME_BUTTON_NEXT);
+    BaseElement* question = screen.activeView()->getChildWithName("notificationPermissionsPopup");
+    const bool shown = std::any_of(log.events.begin(), log.events.end(), [](const auto& event) {
+      return event.first == "LEVWONSCR_PUSH-POPUP_SHOWN" &&
+             event.second.at("times_shown") == PlistValue(1);
+    });
+    AnalyticsEvents::install(nullptr);
+    if (level == 11) {
+      EXPECT_EQ(question, nullptr);
+      EXPECT_FALSE(shown);
+      EXPECT_EQ(game->root().getLevel(), level) << "the next level came at once";
+      continue;
+    }
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(P::isAskedForNotificationOnLevel(9));
+    EXPECT_EQ(game->root().getLevel(), 9) << "the next level waits for the answer";
+    game->frames(40);  // the question has opened
+    GenericButton* decline = findButton(question, NotificationPermissionsPopup::DECLINE);
+    ASSERT_NE(decline, nullptr);
+    EXPECT_TRUE(tapOn(*screen.activeView(), *decline));
+    game->frames(30);  // and closed
+    EXPECT_EQ(screen.activeView()->getChildWithName("notificationPermissionsPopup"), nullptr);
+    EXPECT_EQ(game->root().getLevel(), 10);
+    EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_GAME);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "classes/app/LaunchedGame.h"
@@ -42,13 +43,18 @@ protected:
     KVBRootController::loadCoverImmediately(0);
   }
 
-  // The view drawn over a cleared screen with the loading at `percent`: 100
-  // after a batch, 0 with one id queued and nothing loaded yet.
-  RgbaImage draw(bool gameNext, int percent) {
+  // The view drawn over a cleared screen with the loading at `percent` (a
+  // multiple of 10): 100 after a batch, else that share of ten queued ids
+  // loaded. A new bare view unless one is given.
+  RgbaImage draw(bool gameNext, int percent, KVBLoadingView* given = nullptr) {
     ResourceMgr* resources = Application::sharedResourceMgr();
     resources->initLoading();
-    if (percent == 0) resources->addResourceToLoadQueue(177);
-    Ref<KVBLoadingView> view = create<KVBLoadingView>();
+    if (percent < 100) {
+      for (int i = 0; i < 10; ++i) resources->addResourceToLoadQueue(177);
+      for (int i = 0; i < percent / 10; ++i) resources->update();
+    }
+    Ref<KVBLoadingView> view =
+        given != nullptr ? Ref<KVBLoadingView>(given) : create<KVBLoadingView>();
     view->game = gameNext;
     gl().clearColor(0, 0, 0, 1);
     gl().clear(GL_COLOR_BUFFER_BIT);
@@ -78,6 +84,32 @@ TEST_F(KVBLoadingViewTest, TheProgressRevealsTheRibbonsOrRaisesTheCreature) {
   EXPECT_TRUE(isGreen(toLevel.at(160, 420)));
   const RgbaImage levelLoaded = draw(true, 100);
   EXPECT_FALSE(isGreen(levelLoaded.at(160, 420))) << "risen out of the screen";
+}
+
+// The loading screen's word lies under the rising creature: while the
+// creature passes the middle of the screen, its picture is the same with
+// the word or without it.
+TEST_F(KVBLoadingViewTest, TheCreatureRisesInFrontOfTheLoadingWord) {
+  auto* loading =
+      dynamic_cast<KVBLoadingView*>(game->root().getChild(ROOT_CHILD_LOADING)->getView(0));
+  ASSERT_NE(loading, nullptr);
+  BaseElement* word = loading->getChild(0);
+  ASSERT_NE(word, nullptr);
+  const RgbaImage withWord = draw(true, 30, loading);
+  word->visible = false;
+  const RgbaImage without = draw(true, 30, loading);
+  word->visible = true;
+  int creature = 0;
+  int covered = 0;
+  for (int y = 0; y < without.height; ++y) {
+    for (int x = 0; x < without.width; ++x) {
+      if (!isGreen(without.at(x, y))) continue;
+      ++creature;
+      covered += std::equal(without.at(x, y), without.at(x, y) + 3, withWord.at(x, y)) ? 0 : 1;
+    }
+  }
+  EXPECT_GT(creature, 2000) << "the creature crosses the middle";
+  EXPECT_EQ(covered, 0);
 }
 
 }  // namespace

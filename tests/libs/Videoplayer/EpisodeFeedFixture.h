@@ -15,10 +15,19 @@
 #include "platform/Config.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
+#include "platform/PngWriter.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tillerkit/base/MathHelpers.h"
+
+// A small picture of one shade: what the feed serves as an episode's
+// picture.
+inline std::string picture(std::uint8_t shade) {
+  RgbaImage image(4, 3);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = i % 4 == 3 ? 255 : shade;
+  return encodePng(image).value_or("");
+}
 
 // One item of a list reply.
 struct FeedItem {

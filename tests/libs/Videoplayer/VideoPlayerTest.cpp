@@ -1,19 +1,24 @@
 // The cartoon playlists from the video platform's media API (a loopback
 // server), the play queue, and the player screen playing the shipped episode
-// through a movie manager of the test's own.
+// through a movie manager of the test's own: its close button and the
+// pre-roll ads of an ad server (the loopback server too).
 #include "Videoplayer/VideoPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include "Videoplayer/EpisodeListManager.h"
 #include "Videoplayer/VideoPlayerHost.h"
+#include "platform/AtomicFile.h"
 #include "platform/Config.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "support/GLTestContext.h"
 #include "support/LoopbackServer.h"
+#include "support/RecordingOpener.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/media/MediaFixtures.h"
 #include "tillerkit/media/MovieMgr.h"
@@ -42,16 +47,23 @@ public:
   }
   void videoWachedNotification(std::int64_t videoId) override { started.push_back(videoId); }
   void playMenuMusic() override { ++music; }
+  void logEvent(const std::string& name, const PlistValue::Dictionary& parameters) override {
+    events.push_back(name + " " + parameters.at("cartoon_id").asString());
+  }
 
   int answers = 0;
   std::vector<Ref<Playlist>> playlists;
   std::vector<std::int64_t> started;
   int music = 0;
+  std::vector<std::string> events;  // "NAME cartoon_id"
 };
 
 class VideoPlayerTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    REAL_SCREEN_WIDTH = SCREEN_WIDTH = kScreenWidth;
+    REAL_SCREEN_HEIGHT = SCREEN_HEIGHT = kScreenHeight;
+    URLOpener::install(&opener);
     Paths::setDataDir(data.path());
     UserDefaults::resetStandardUserDefaults();
     Config::reload();
@@ -74,6 +86,8 @@ protected:
     ResourceMgr::setResourceFolder("");
     UserDefaults::resetStandardUserDefaults();
     Paths::setDataDir("");
+    URLOpener::install(nullptr);
+    REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = SCREEN_WIDTH = SCREEN_HEIGHT = 0;
   }
 
   VideoPlayer& player() { return *VideoPlayer::instance(); }
@@ -91,12 +105,26 @@ protected:
 
   // The movie ends by itself.
   void endMovie() { movies->stop(); }
-  // The player taps the movie (the close button).
-  void tapMovie() {
-    movies->dismiss();
-    movies->animationDidStopFinished();
+  // A finger down and up at a point of the screen (no retina doubling here:
+  // points are drawing units).
+  void tapAt(Vector point) {
+    Touch touch;
+    touch.location = point;
+    ASSERT_TRUE(movies->interceptTouches({touch}));
+    touch.phase = TOUCH_PHASE_ENDED;
+    ASSERT_TRUE(movies->interceptTouches({touch}));
   }
+  void tapClose() {
+    ASSERT_NE(player().playerView(), nullptr);
+    const Rectangle box = player().playerView()->closeButton().frame();
+    ASSERT_GT(box.w, 0) << "the close button's picture";
+    tapAt(Vector{box.x + box.w / 2, box.y + box.h / 2});
+  }
+  void tapMiddle() { tapAt(Vector{kScreenWidth / 2, kScreenHeight / 2}); }
 
+  static constexpr float kScreenWidth = 160;
+  static constexpr float kScreenHeight = 240;
+  RecordingOpener opener;
   TempDir data;
   ScopedEnv env;
   LoopbackServer server;
@@ -196,8 +224,9 @@ TEST(VideoPlayerView, TheVideoIdOfASourceURL) {
 }
 
 // The queue plays in turn and wraps; each start marks the video watched,
-// makes the player an old user and is told to the observers.
-TEST_F(VideoPlayerTest, AQueuePlaysInTurnUntilThePlayerTapsTheMovie) {
+// makes the player an old user and is told to the observers. A tap on the
+// movie does nothing; the close button closes the screen.
+TEST_F(VideoPlayerTest, AQueuePlaysInTurnUntilThePlayerClosesIt) {
   player().play({video(1, "a"), video(2, "b"), video(3, "c")});
   untilStarted(1);
   for (std::size_t n = 2; n <= 4; ++n) {
@@ -211,10 +240,14 @@ TEST_F(VideoPlayerTest, AQueuePlaysInTurnUntilThePlayerTapsTheMovie) {
   EXPECT_EQ(player().videosPerSession(), 4);
   EXPECT_EQ(Preferences::sharedGetIntForKey(VideoPlayer::kWatchedWithoutAdsKey), 4);
 
-  tapMovie();
+  tapMiddle();
+  ASSERT_NE(player().playerView(), nullptr);
+  EXPECT_EQ(recorder.started.size(), 4u);
+  tapClose();
   EXPECT_EQ(player().playerView(), nullptr);
   EXPECT_EQ(recorder.music, 1);
   EXPECT_EQ(movies->delegate(), nullptr);
+  EXPECT_EQ(movies->controls(), nullptr);
 }
 
 // A single video closes the screen when it ends, and its end is told once.
@@ -236,6 +269,7 @@ TEST_F(VideoPlayerTest, AOneVideoQueueEndsOnce) {
   endMovie();
   ASSERT_EQ(delegate.ends.size(), 1u);
   EXPECT_EQ(delegate.ends[0].first, 42);  // its source has no video id
+  EXPECT_FLOAT_EQ(delegate.ends[0].second, 1);  // watched to its end
   EXPECT_EQ(delegate.closed, 1);
   EXPECT_FALSE(view->isOpen());
 }
@@ -247,7 +281,7 @@ TEST_F(VideoPlayerTest, VideosThatCannotBePlayedArePassedOver) {
                  video(3, "missing", "https://127.0.0.1:1/none.mp4"), video(4, "shipped")});
   untilStarted(1);
   EXPECT_EQ(recorder.started, std::vector<std::int64_t>{4});
-  tapMovie();
+  tapClose();
 
   player().play({video(5, "none", ""), video(6, "file", "../episode_gulpo_01.mov")});
   EXPECT_EQ(player().playerView(), nullptr);
@@ -255,7 +289,8 @@ TEST_F(VideoPlayerTest, VideosThatCannotBePlayedArePassedOver) {
 }
 
 // Without a video platform account the playlist is the local store: the
-// shipped episode, with its still picture; playing it marks it watched there.
+// shipped episode, with its still picture, after the control video that
+// names the playlist; playing it marks it watched there.
 TEST_F(VideoPlayerTest, OfflineTheShippedEpisodeIsTheWhatsNewPlaylist) {
   EpisodeListManager& store = *EpisodeListManager::sharedInstance();
   store.initLocalDB();
@@ -267,8 +302,9 @@ TEST_F(VideoPlayerTest, OfflineTheShippedEpisodeIsTheWhatsNewPlaylist) {
   ASSERT_EQ(recorder.playlists.size(), 1u);
   const Ref<Playlist> playlist = recorder.playlists[0];
   EXPECT_EQ(playlist->playlistId(), "whats-new");
-  ASSERT_EQ(playlist->videos().size(), 1u);
-  Video* episode = playlist->videos()[0].get();
+  ASSERT_EQ(playlist->videos().size(), 2u);
+  EXPECT_TRUE(playlist->videos()[0]->isHidden());
+  Video* episode = playlist->videos()[1].get();
   EXPECT_EQ(episode->sourceURL(), kEpisode);
   ASSERT_NE(episode->stillData, nullptr);
   EXPECT_EQ(episode->stillData->substr(1, 3), "PNG");
@@ -278,6 +314,128 @@ TEST_F(VideoPlayerTest, OfflineTheShippedEpisodeIsTheWhatsNewPlaylist) {
   untilStarted(1);
   EXPECT_EQ(recorder.started[0], episode->videoId());
   EXPECT_FALSE(store.isThereUnwatchedEpisode());
+}
+
+// The close button stands over the movie in the screen's top-right corner:
+// the red of its picture there, the movie elsewhere.
+TEST_F(VideoPlayerTest, TheCloseButtonShowsOverTheMovieInTheTopRightCorner) {
+  GLTestContext context{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
+  ASSERT_TRUE(context.ready()) << context.error();
+  movies->setWaitsForFrames(true);
+  player().play({video(1, "a")});
+  untilStarted(1);
+  const Rectangle box = player().playerView()->closeButton().frame();
+  EXPECT_FLOAT_EQ(box.w, 44);  // half the picture's 88 pixels
+  EXPECT_FLOAT_EQ(box.x + box.w, kScreenWidth);
+  EXPECT_FLOAT_EQ(box.y, 0);
+  movies->drawOverCanvas();
+  const RgbaImage pixels = context.pixels();
+  const Rgba button = pixelAt(pixels, static_cast<int>(box.x + box.w * 0.25f),
+                              static_cast<int>(box.y + box.h * 0.45f));
+  EXPECT_GT(button.r, 150);
+  EXPECT_LT(button.g, 110);
+  const Rgba cross = pixelAt(pixels, static_cast<int>(box.x + box.w * 0.5f),
+                             static_cast<int>(box.y + box.h * 0.47f));
+  EXPECT_GT(cross.g, 200) << "the white cross";
+  EXPECT_GT(countPixels(pixels, [](Rgba p) { return p.r > 150 && p.g < 110; }), 300);
+  tapClose();
+}
+
+// An ad server answers each cartoon's ad tag with a pre-roll: it plays
+// first, without the close button; a tap opens the advertiser's page, pauses
+// the ad and is counted; the next tap plays it on; then the cartoon plays and
+// the close button is back. Starts and clicks are logged with the ad's id.
+TEST_F(VideoPlayerTest, APrerollAdPlaysBeforeTheCartoonAndCountsItsStartAndClick) {
+  LoopbackReply adMovie;
+  adMovie.body = *AtomicFile::read(generatedSampleFolder() + "/sample_movie.mov");
+  adMovie.contentType = "video/quicktime";
+  server.serve("/ad.mov", adMovie);
+  server.serve("/vmap", LoopbackReply::with(
+                            200, R"(<vmap:VMAP xmlns:vmap="http://www.iab.net/videosuite/vmap">
+  <vmap:AdBreak timeOffset="50%" breakType="linear"><vmap:AdSource><vmap:VASTAdData><VAST>
+    <Ad id="mid"><InLine><Creatives><Creative><Linear><MediaFiles>
+      <MediaFile>https://ads.example/mid.mp4</MediaFile></MediaFiles></Linear></Creative></Creatives></InLine></Ad>
+  </VAST></vmap:VASTAdData></vmap:AdSource></vmap:AdBreak>
+  <vmap:AdBreak timeOffset="start" breakType="linear"><vmap:AdSource><vmap:VASTAdData><VAST version="3.0">
+    <Ad id="ad-7"><InLine><Creatives><Creative><Linear>
+      <MediaFiles><MediaFile type="video/quicktime"><![CDATA[ )" +
+                                     server.url("/ad.mov") + R"( ]]></MediaFile></MediaFiles>
+      <VideoClicks><ClickThrough>https://advertiser.example/page</ClickThrough></VideoClicks>
+    </Linear></Creative></Creatives></InLine></Ad>
+  </VAST></vmap:VASTAdData></vmap:AdSource></vmap:AdBreak>
+</vmap:VMAP>)"));
+  env.set(Config::environmentName("video_ad_server"), server.url(""));
+  Config::reload();
+
+  player().play({video(1, "a")});
+  ASSERT_TRUE(drainMainThreadUntil([&] { return player().adsPerSession() == 1; }));
+  VideoPlayerView* view = player().playerView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isShowingAd());
+  EXPECT_EQ(movies->urlString(), server.url("/ad.mov"));
+  EXPECT_FALSE(view->closeButton().isVisible());
+  EXPECT_EQ(server.requests().front().target, "/vmap?video_id=1&ppid=pqggoccbragfpmngw&hl=en");
+  EXPECT_EQ(Preferences::sharedGetIntForKey(VideoPlayer::kWatchedWithoutAdsKey), 1);
+
+  tapClose();  // hidden: the tap is the ad's
+  ASSERT_NE(player().playerView(), nullptr);
+  EXPECT_TRUE(view->adIsClicked);
+  EXPECT_EQ(movies->moviePlayer()->playbackState(), MoviePlayer::PLAYBACK_STATE_PAUSED);
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://advertiser.example/page"});
+  EXPECT_EQ(Preferences::sharedGetIntForKey(VideoPlayerView::kBannersPressedKey), 1);
+  tapMiddle();
+  EXPECT_FALSE(view->adIsClicked);
+  EXPECT_EQ(movies->moviePlayer()->playbackState(), MoviePlayer::PLAYBACK_STATE_PLAYING);
+  EXPECT_TRUE(recorder.started.empty());
+
+  endMovie();  // the ad ends: the cartoon plays
+  untilStarted(1);
+  EXPECT_EQ(movies->urlString(), kEpisode);
+  EXPECT_TRUE(view->closeButton().isVisible());
+  EXPECT_FALSE(view->adIsPlaying);
+  EXPECT_EQ(Preferences::sharedGetIntForKey(VideoPlayer::kWatchedWithoutAdsKey), 2);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"CARTOONSEL_CARTOONLINK_SHOWN ad-7",
+                                                       "CARTOONSEL_CARTOONLINK_PRESSED ad-7"}));
+  tapClose();
+  EXPECT_EQ(player().playerView(), nullptr);
+}
+
+// Without an ad server nothing is asked; an answer that is not a document or
+// holds no pre-roll, or an ad movie that cannot be played, lets the cartoon
+// play at once, with its close button.
+TEST_F(VideoPlayerTest, WithoutAPrerollTheCartoonPlaysAtOnce) {
+  const struct {
+    const char* why;
+    std::string answer;  // empty: no ad server
+  } cases[] = {
+      {"no ad server", ""},
+      {"not a document", "<vmap:VMAP"},
+      {"no pre-roll",
+       R"(<VMAP><AdBreak timeOffset="00:05:00"><AdSource><VASTAdData><VAST><Ad><InLine>
+         <Creatives><Creative><Linear><MediaFiles><MediaFile>https://ads.example/a.mp4</MediaFile>
+         </MediaFiles></Linear></Creative></Creatives></InLine></Ad></VAST></VASTAdData></AdSource>
+         </AdBreak></VMAP>)"},
+      {"a movie that cannot be played", R"(<VMAP><AdBreak timeOffset="start"><AdSource><VASTAdData>
+         <VAST><Ad id="x"><InLine><Creatives><Creative><Linear><MediaFiles>
+         <MediaFile>https://127.0.0.1:1/none.mp4</MediaFile></MediaFiles></Linear></Creative>
+         </Creatives></InLine></Ad></VAST></VASTAdData></AdSource></AdBreak></VMAP>)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    recorder.started.clear();
+    const std::size_t asked = server.requests().size();
+    env.set(Config::environmentName("video_ad_server"), c.answer.empty() ? "" : server.url(""));
+    Config::reload();
+    server.serve("/vmap", LoopbackReply::with(200, c.answer));
+    player().play({video(1, "a")});
+    untilStarted(1);
+    EXPECT_EQ(movies->urlString(), kEpisode);
+    EXPECT_TRUE(player().playerView()->closeButton().isVisible());
+    EXPECT_EQ(server.requests().size() - asked, c.answer.empty() ? 0u : 1u);
+    tapClose();
+  }
+  EXPECT_EQ(player().adsPerSession(), 0);
+  EXPECT_TRUE(recorder.events.empty());
 }
 
 }  // namespace

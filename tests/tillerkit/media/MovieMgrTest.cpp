@@ -35,6 +35,7 @@ bool isRed(Rgba p) { return p.r > 220 && p.g < 40 && p.b < 40; }
 bool isBlue(Rgba p) { return p.r < 40 && p.g < 40 && p.b > 220; }
 bool isGreen(Rgba p) { return p.r < 40 && p.g > 220 && p.b < 40; }
 bool isWhite(Rgba p) { return p.r > 250 && p.g > 250 && p.b > 250; }
+bool isBlack(Rgba p) { return p.r < 10 && p.g < 10 && p.b < 10; }
 
 class Movies : public ::testing::Test {
  protected:
@@ -58,9 +59,12 @@ class Movies : public ::testing::Test {
     REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = SCREEN_WIDTH = SCREEN_HEIGHT = 0;
   }
 
-  // Starts the sample movie and delivers its "loaded" notification.
+  // Starts the sample movie, stretched over the view as the menu asks for
+  // its movies, and delivers its "loaded" notification.
   void startMovie() {
-    movies->playURL(kMovie);
+    movies->playURLWithParameters(
+        kMovie, PlistValue(PlistValue::Dictionary{
+                    {"scalingMode", PlistValue(MoviePlayer::SCALING_MODE_FILL)}}));
     MainThreadQueue::shared().drain();
     ASSERT_NE(movies->moviePlayer(), nullptr);
     ASSERT_EQ(movies->moviePlayer()->playbackState(), MoviePlayer::PLAYBACK_STATE_PLAYING);
@@ -82,15 +86,22 @@ class Movies : public ::testing::Test {
   Ref<MovieMgr> movies;
 };
 
-// The landscape movie is turned a quarter onto the portrait screen: its left
-// half (red) lies along the top, its right half (blue) along the bottom.
-TEST_F(Movies, FramesShowOnTheCanvasTurnedToLandscape) {
+// A window cannot be turned: the landscape movie (96 x 64) stands upright,
+// whole and unstretched across the portrait window's width (64 x 42.7),
+// with black above and below. Its left half is red, its right half blue.
+TEST_F(Movies, FramesShowUprightLetterboxedToTheWindowsWidth) {
   // An OpenAL context for the movie's sound, on a device that needs no sound card.
   Ref<SoundMgr> sound = create<SoundMgr>(nullptr, LoopbackAudio::open());
   startMovie();
   RgbaImage pixels = frame();
-  EXPECT_TRUE(isRed(pixelAt(pixels, 32, 20)));
-  EXPECT_TRUE(isBlue(pixelAt(pixels, 32, 76)));
+  EXPECT_TRUE(isRed(pixelAt(pixels, 16, 48)));
+  EXPECT_TRUE(isBlue(pixelAt(pixels, 48, 48)));
+  const PixelBox red = boundingBox(pixels, isRed);
+  EXPECT_EQ(red.left, 0);
+  EXPECT_NEAR(red.right, 31, 1);
+  EXPECT_NEAR(red.top, 27, 1);
+  EXPECT_NEAR(red.bottom, 69, 1);
+  for (int y : {5, 25, 71, 90}) EXPECT_TRUE(isBlack(pixelAt(pixels, 32, y))) << y;
   EXPECT_EQ(countPixels(pixels, isWhite), 0);  // the view covers the canvas
   // The canvas's drawing state is left as it was found.
   GLfloat colour[4] = {};
@@ -102,8 +113,8 @@ TEST_F(Movies, FramesShowOnTheCanvasTurnedToLandscape) {
   EXPECT_EQ(depth, 1);
 
   pixels = frame(0.45);  // the green frames
-  EXPECT_TRUE(isGreen(pixelAt(pixels, 32, 20)));
-  EXPECT_TRUE(isGreen(pixelAt(pixels, 32, 76)));
+  EXPECT_TRUE(isGreen(pixelAt(pixels, 16, 48)));
+  EXPECT_TRUE(isGreen(pixelAt(pixels, 48, 48)));
 
   ALint state = 0;
   alGetSourcei(movies->moviePlayer()->audioSource(), AL_SOURCE_STATE, &state);
@@ -127,7 +138,7 @@ TEST_F(Movies, ATouchFadesTheMovieOutThenTheDelegateHearsOnce) {
   EXPECT_TRUE(movies->interceptTouches({touch}));
   EXPECT_TRUE(movies->isDismissed);
 
-  const Rgba halfway = pixelAt(frame(0.15), 32, 20);  // red at half opacity over white
+  const Rgba halfway = pixelAt(frame(0.15), 16, 48);  // red at half opacity over white
   EXPECT_GT(halfway.r, 245);
   EXPECT_NEAR(halfway.g, 128, 12);
   EXPECT_TRUE(movies->interceptTouches({touch}));  // a second skip while fading does nothing
@@ -161,15 +172,17 @@ TEST_F(Movies, AnEndInTheBackgroundIsToldOnReturnWithItsURL) {
   EXPECT_EQ(delegate.urls.size(), 1u);
 }
 
-// Only https leaves the machine, and a playlist in the bundle can open
-// nothing but files: neither reaches the server, and each movie ends.
-TEST_F(Movies, NothingButHTTPSOrBundleFilesIsOpened) {
+// Only https leaves the machine (plain http reaches this machine alone),
+// and a playlist outside the bundle is not opened: neither reaches the
+// server, and each movie ends.
+TEST_F(Movies, NothingButSecureURLsOrBundleFilesIsOpened) {
   LoopbackServer server;
   server.serve("/movie.mov", LoopbackReply::with(200, "not a movie"));
   TempDir dir;
   std::ofstream(dir.file("list.m3u8")) << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n"
                                        << server.url("/movie.mov") << "\n#EXT-X-ENDLIST\n";
-  for (const std::string& url : {server.url("/movie.mov"), dir.file("list.m3u8")}) {
+  for (const std::string& url :
+       {std::string("http://192.0.2.1:9/movie.mov"), dir.file("list.m3u8")}) {
     delegate.urls.clear();
     movies->playURL(url);
     MainThreadQueue::shared().drain();

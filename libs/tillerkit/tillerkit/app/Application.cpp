@@ -158,7 +158,7 @@ Ref<MovieMgr> Application::createMovieMgr() {
   if (movieMgr_) {
     reportAssertion("Assert");
   }
-  Ref<MovieMgr> movies = create<MovieMgr>(appSettings_->getInt(SETTING_ORIENTATION));
+  Ref<MovieMgr> movies = create<MovieMgr>();
   // A deterministic run shows, in every frame, the movie frame that is due.
   movies->setWaitsForFrames(host_ != nullptr && host_->options().fixedStep);
   return movies;

@@ -82,7 +82,7 @@ public:
   // --- Touches ---
   // A canvas point (points) in game coordinates: doubled when the screen was
   // doubled for retina drawing, then turned for the screen's orientation.
-  Vector convertTouchForLandscape(Vector point);
+  static Vector convertTouchForLandscape(Vector point);
   virtual void touchesBeganWithEvent(const TouchSet& touches, const TouchEvent& event);
   virtual void touchesMovedWithEvent(const TouchSet& touches, const TouchEvent& event);
   virtual void touchesEndedWithEvent(const TouchSet& touches, const TouchEvent& event);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "platform/Paths.h"
+#include "tillerkit/net/URLUtils.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ MovieDecoder::~MovieDecoder() = default;
 bool MovieDecoder::open(const std::string& url, std::function<bool()> interrupt,
                         std::string& error) {
   codec_.reset();
+  // Plain http crosses the network in clear: only a server on this machine
+  // (a test's) is read that way.
+  if (isNetworkURL(url) && !isSecureWebURL(url)) {
+    error = "refused: a network movie is read over https only: " + urlForLog(url);
+    return false;
+  }
   const MoviePlugin& movies = plugin();
   if (movies.entry == nullptr) {
     error = movies.error;

@@ -11,7 +11,9 @@
 // first open loads. Not thread-safe: one thread uses it.
 //
 // A bundle file may only be read from the file system, and an "http..." URL
-// only over HTTPS (the plug-in restricts FFmpeg's protocols for every open).
+// only over https with the server's certificate and host name verified
+// (the plug-in restricts FFmpeg's protocols for every open), or as plain
+// http from this machine (loopback: a test's server).
 class MovieDecoder {
  public:
    using Output = MovieCodec::Output;

@@ -1,13 +1,13 @@
 #include "tillerkit/media/MovieMgr.h"
 
 #include <algorithm>
-#include <numbers>
 #include <optional>
 
 #include "platform/TimerQueue.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/net/URLUtils.h"
 
 namespace {
 
@@ -16,13 +16,14 @@ constexpr const char* kFadeTag = "animateOpacity";
 constexpr double kLoadWait = 10;
 constexpr double kFrameWait = 2;
 
-// What the player may open: an https URL as it is, or a file of the bundle
-// (a path relative to the resource folder) as its full path. Anything else
-// (another scheme, an absolute path, a name the bundle does not hold) is
-// reported and becomes "", which no player opens: the movie then ends at once
-// like any movie that cannot be played.
+// What the player may open: an https URL (or an http one to this machine) as
+// it is, or a file of the bundle (a path relative to the resource folder) as
+// its full path. Anything else (another scheme, plain http to another host,
+// an absolute path, a name the bundle does not hold) is reported and becomes
+// "", which no player opens: the movie then ends at once like any movie that
+// cannot be played.
 std::string moviePath(const std::string& url) {
-  if (url.rfind("https://", 0) == 0) return url;
+  if (isSecureWebURL(url)) return url;
   const bool relative = !url.empty() && url.front() != '/' && url.find(':') == std::string::npos;
   std::optional<std::string> bundleFile =
       relative ? ResourceMgr::fullPathFromRelativePath(url) : std::nullopt;
@@ -33,12 +34,20 @@ std::string moviePath(const std::string& url) {
   return *bundleFile;
 }
 
+// The stretching modes were chosen for a view turned to the movie's own
+// shape; across an upright window they would squash a landscape movie or cut
+// most of it away, so the picture is fitted whole instead (letterboxed).
+int uprightScalingMode(int scalingMode) {
+  const bool stretches = scalingMode == MoviePlayer::SCALING_MODE_FILL ||
+                         scalingMode == MoviePlayer::SCALING_MODE_ASPECT_FILL;
+  return stretches ? MoviePlayer::SCALING_MODE_ASPECT_FIT : scalingMode;
+}
+
 }  // namespace
 
-MovieMgr::MovieMgr(int orientation)
+MovieMgr::MovieMgr()
     : frame_{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT},
-      layout_{Vector{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2}, SCREEN_WIDTH, SCREEN_HEIGHT, 0},
-      orientation_(orientation) {}
+      layout_{Vector{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2}, SCREEN_WIDTH, SCREEN_HEIGHT} {}
 
 MovieMgr::~MovieMgr() {
   TimerQueue::shared().cancelAll(this);
@@ -73,7 +82,7 @@ void MovieMgr::start(const std::string& url) {
   moviePlayer_->prepareToPlay();
   moviePlayer_->controlsShown = !controlsHidden;
   moviePlayer_->fullscreen = true;
-  layout_ = MovieViewLayout{Vector{frame_.w / 2, frame_.h / 2}, frame_.w, frame_.h, 0};
+  layout_ = MovieViewLayout{Vector{frame_.w / 2, frame_.h / 2}, frame_.w, frame_.h};
   viewOnCanvas_ = true;
   if (waitsForFrames_) moviePlayer_->waitUntilLoaded(kLoadWait);
 }
@@ -87,19 +96,16 @@ void MovieMgr::moviePlayerLoadStateChanged(MoviePlayer* player) {
   if (delegate_ != nullptr) delegate_->moviePlaybackStarted(urlString_);
 }
 
-// The player's view lies in landscape across the portrait screen: a box of
-// the screen's height by its width, turned a quarter.
-void MovieMgr::layOutPlayerView() {
+// The player's view covers the window, upright.
+void MovieMgr::layOutPlayerView() { layout_ = windowLayout(); }
+
+MovieViewLayout MovieMgr::windowLayout() {
   const float w = REAL_SCREEN_WIDTH;
   const float h = REAL_SCREEN_HEIGHT;
-  const bool otherWay = orientation_ == 1 || orientation_ == 2;
-  layout_.centre = Vector{w / 2, h / 2};
-  layout_.width = h;
-  layout_.height = w;
-  layout_.rotation = otherWay ? 3 * std::numbers::pi_v<float> / 2 : std::numbers::pi_v<float> / 2;
+  return MovieViewLayout{Vector{w / 2, h / 2}, w, h};
 }
 
-void MovieMgr::addTouchOverlay() { overlay_ = controlsHidden; }
+void MovieMgr::addTouchOverlay() { overlay_ = controlsHidden && controls_ == nullptr; }
 
 // --- Dismissing and finishing ----------------------------------------------------------
 
@@ -192,19 +198,33 @@ float MovieMgr::opacity() const {
   return static_cast<float>(std::clamp(1.0 - t, 0.0, 1.0));
 }
 
+// The screen of the controls covers the canvas while they are set: black
+// where no movie plays (between movies, while an ad is asked for).
 void MovieMgr::drawOverCanvas() {
-  if (!moviePlayer_ || !viewOnCanvas_) return;
+  if (!drawMovie() && controls_ != nullptr) {
+    drawMovieView(windowLayout(), MoviePicture{}, MoviePlayer::SCALING_MODE_NONE, 1);
+  }
+  if (controls_ != nullptr) controls_->drawOverMovie();
+}
+
+bool MovieMgr::drawMovie() {
+  if (!moviePlayer_ || !viewOnCanvas_) return false;
   Ref<MoviePlayer> player = moviePlayer_;
   if (waitsForFrames_) player->waitForFrameAt(player->currentPlaybackTime(), kFrameWait);
   player->update();
   const float alpha = opacity();
-  if (alpha <= 0) return;
+  if (alpha <= 0) return false;
   const MoviePicture picture{player->textureName(), player->pictureWidth(), player->pictureHeight(),
                              player->maxS(), player->maxT()};
-  drawMovieView(layout_, picture, player->scalingMode, alpha);
+  drawMovieView(layout_, picture, uprightScalingMode(player->scalingMode), alpha);
+  return true;
 }
 
 bool MovieMgr::interceptTouches(const TouchSet& touches) {
+  if (controls_ != nullptr) {
+    controls_->movieTouches(touches);
+    return true;
+  }
   if (!viewOnCanvas_) return false;
   for (const Touch& touch : touches) {
     if (overlay_ && touch.phase == TOUCH_PHASE_BEGAN) {

@@ -8,6 +8,7 @@
 #include "tillerkit/base/Object.h"
 #include "tillerkit/core/CanvasOverlay.h"
 #include "tillerkit/core/Touch.h"
+#include "tillerkit/media/MovieControls.h"
 #include "tillerkit/media/MovieMgrDelegate.h"
 #include "tillerkit/media/MoviePlayer.h"
 #include "tillerkit/media/MovieView.h"
@@ -31,14 +32,14 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
   // Seconds of the fade of a skipped movie.
   static constexpr double kFadeDuration = 0.3;
 
-  // A view of SCREEN_WIDTH x SCREEN_HEIGHT at the origin. `orientation` is
-  // the application's SETTING_ORIENTATION: movies are turned to landscape
-  // one way for 1 and 2, the other way otherwise.
-  explicit MovieMgr(int orientation = 0);
+  // A view of SCREEN_WIDTH x SCREEN_HEIGHT at the origin. A window cannot be
+  // turned in the player's hands, so a movie is shown upright: a landscape
+  // movie keeps its shape across the window's width, black above and below.
+  MovieMgr();
   ~MovieMgr() override;
 
   // A path relative to the resource folder (or absolute), or a URL beginning
-  // with "http" (only https is opened).
+  // with "http" (only https is opened, or plain http to this machine).
   void playURL(const std::string& url);
   // The same with playing parameters: "scalingMode" (a MoviePlayer scaling
   // mode).
@@ -52,6 +53,12 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
   void animationDidStopFinished();
 
   void setControlsHidden(bool hidden) { controlsHidden = hidden; }
+  // Drawn over the movie and given every touch of the canvas while set (not
+  // owned: the owner clears it before it goes away); their screen covers the
+  // canvas, black where no movie plays. A movie with controls has no
+  // skip-on-touch overlay.
+  void setControls(MovieControls* controls) { controls_ = controls; }
+  MovieControls* controls() const { return controls_; }
   void setFadeOnDismiss(bool fade) { fadeOnDismiss = fade; }
   MovieMgrDelegate* delegate() const { return delegate_; }
   // Not retained: its owner clears it before it goes away.
@@ -94,6 +101,9 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
  private:
   void start(const std::string& url);
   void layOutPlayerView();
+  static MovieViewLayout windowLayout();
+  // Draws the movie; false when none shows.
+  bool drawMovie();
   void addTouchOverlay();
   void clearMoviePlayer();
   void tellDelegate(const std::string& url);
@@ -102,11 +112,11 @@ class MovieMgr : public Object, public MoviePlayerDelegate, public CanvasOverlay
   bool overlay_ = false;
   bool viewOnCanvas_ = false;
   MovieMgrDelegate* delegate_ = nullptr;
+  MovieControls* controls_ = nullptr;
   std::string urlString_;
   std::optional<PlistValue> mpParameters_;
   Rectangle frame_;
   MovieViewLayout layout_;
   std::optional<double> fadeStart_;
   bool waitsForFrames_ = false;
-  int orientation_;
 };

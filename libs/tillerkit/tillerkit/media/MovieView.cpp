@@ -1,7 +1,6 @@
 #include "tillerkit/media/MovieView.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/media/MoviePlayer.h"
@@ -49,11 +48,8 @@ void drawBars(float width, float height, const Rectangle& picture, float opacity
 
 void drawMovieView(const MovieViewLayout& layout, const MoviePicture& picture, int scalingMode,
                    float opacity) {
-  constexpr float kDegreesPerRadian = 180 / std::numbers::pi_v<float>;
   gl().pushMatrix();
-  gl().translatef(layout.centre.x, layout.centre.y, 0);
-  gl().rotatef(layout.rotation * kDegreesPerRadian, 0, 0, 1);
-  gl().translatef(-layout.width / 2, -layout.height / 2, 0);
+  gl().translatef(layout.centre.x - layout.width / 2, layout.centre.y - layout.height / 2, 0);
   const bool shown = picture.texture != 0;
   const Rectangle r = shown ? moviePictureRect(scalingMode, layout.width, layout.height,
                                                picture.width, picture.height)

@@ -4,14 +4,12 @@
 
 #include "tillerkit/base/FrameworkTypes.h"
 
-// Where and how the movie player's view sits over the canvas: a box of
-// `width` x `height` drawing units centred at `centre`, turned by `rotation`
-// radians about its centre (a landscape movie on a portrait screen).
+// Where the movie player's view sits over the canvas: an upright box of
+// `width` x `height` drawing units centred at `centre`.
 struct MovieViewLayout {
   Vector centre;
   float width = 0;
   float height = 0;
-  float rotation = 0;
 };
 
 // What the view shows: a picture in a texture.

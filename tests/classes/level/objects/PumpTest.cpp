@@ -1,5 +1,7 @@
 #include "classes/level/objects/Pump.h"
 
+#include <cstdint>
+
 #include "LevelObjectsFixture.h"
 #include "classes/level/objects/Rocket.h"
 
@@ -35,18 +37,39 @@ TEST_F(PumpTest, APumpBlowsAlongItsAngleAndBindsJustAheadOfItsCentre) {
   }
 }
 
-TEST_F(PumpTest, ARocketIsARedPumpWithADirection) {
+// A rocket stands in the pump's frame with the pump's box, drawn as itself
+// in its own colours: a red body, yellow fins, a blue window.
+TEST_F(PumpTest, ARocketHasThePumpsBoxItsOwnPictureAndADirection) {
   launch();
   Ref<Rocket> rocket = Rocket::createAt(100, 100, 90, 300, 1.5f);
   ASSERT_TRUE(rocket);
-  EXPECT_EQ(rocket->color, (RGBAColor{1, 0, 0, 1}));
+  Ref<Pump> pump = Pump::createAt(100, 100, 90);
   EXPECT_EQ(rocket->texture, textureForResource(Pump::RESOURCE));
+  EXPECT_EQ(rocket->getDrawQuad(), Rocket::PICTURE_QUAD);
+  EXPECT_EQ(rocket->color, (RGBAColor{1, 1, 1, 1}));
+  EXPECT_EQ(rocket->bb.x, pump->bb.x);
+  EXPECT_EQ(rocket->bb.w, pump->bb.w);
   EXPECT_EQ(rocket->rotation, 180);
   EXPECT_NEAR(rocket->angle, 3.14159265358979, 1e-9);
   EXPECT_EQ(rocket->impulse, 300);
   EXPECT_EQ(rocket->time, 1.5f);
   EXPECT_EQ(rocket->state, Rocket::WAITING);
   EXPECT_NEAR(rocket->t1.x, 100 + rocket->bb.w / 2, 1e-4);
+
+  Ref<Rocket> upright = Rocket::createAt(160, 240, -90, 300, 1);
+  const RgbaImage image = drawn([&] { upright->draw(); });
+  int red = 0, yellow = 0, blue = 0;
+  for (int y = 200; y < 280; ++y) {
+    for (int x = 120; x < 200; ++x) {
+      const std::uint8_t* p = image.at(x, y);
+      red += p[0] > 170 && p[1] < 90 && p[2] < 90 ? 1 : 0;
+      yellow += p[0] > 200 && p[1] > 160 && p[2] < 110 ? 1 : 0;
+      blue += p[2] > 150 && p[2] > p[0] + 40 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 80);
+  EXPECT_GT(yellow, 30);
+  EXPECT_GT(blue, 10);
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ SystemFont::SystemFont(int fontID)
 SystemFont::SystemFont(int fontID, FontGeneric* firstPlace) : SystemFont(fontID) {
   firstPlaceFont = firstPlace;
   if (!firstPlaceFont) return;
+  // Lines are laid out one font height plus the line offset apart, and the
+  // height is the first-place font's: its own line offset is the one drawn
+  // for that height (the small font's run-time offset would step its lines
+  // closer than its letters are high).
+  lineOffset = firstPlaceFont->getLineOffset();
   const int count = firstPlaceFont->totalCharmaps();
   for (int k = 0; k < count; ++k) charmaps->addObject(firstPlaceFont->getCharmap(k));
   firstPlaceCharmapsOffset = count;

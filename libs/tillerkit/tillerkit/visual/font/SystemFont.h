@@ -25,6 +25,7 @@ public:
   ~SystemFont() override;
 
   // The first-place font's height; without one, that of quad 0 of char map 0.
+  // With a first-place font, its line offset is also this font's.
   float fontHeight() override;
   float getLineOffset() override;
   bool canDraw(char32_t /*c*/) override { return true; }
