@@ -20,10 +20,10 @@
 //     screen (moved down or in first: only the moved values change in the file).
 //   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
 //     puts the box's puzzle levels back in order of rising difficulty.
-//   gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] [--hints DIR]
-//                             [--resources DIR]
-//     records the hints of the box's levels (level L's alone when given) on
-//     the device (every device when none is named).
+//   gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] [--hints DIR]
+//                                 [--resources DIR]
+//     records the hints of the box's levels (level L's alone when given; every
+//     box's with "all") on the device (every device when none is named).
 //
 // DIR is content/levels of the source tree by default (the hints
 // content/hints), the resources are those the build made.
@@ -62,7 +62,8 @@ struct Arguments {
 bool parse(int argc, char** argv, Arguments& arguments) {
   if (argc < 3) return false;
   arguments.mode = argv[1];
-  arguments.box = std::atoi(argv[2]);
+  // Box 0: every box, for the modes that take "all".
+  arguments.box = std::string(argv[2]) == "all" ? 0 : std::atoi(argv[2]);
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -91,7 +92,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   const bool known = arguments.mode == "generate" || arguments.mode == "check" ||
                      arguments.mode == "hide" || arguments.mode == "repair" ||
                      arguments.mode == "hints" || arguments.mode == "order";
-  return known && arguments.box >= 1 && arguments.box <= LayoutProposer::kLastBox &&
+  const int firstBox = arguments.mode == "hints" && arguments.level == 0 ? 0 : 1;
+  return known && arguments.box >= firstBox && arguments.box <= LayoutProposer::kLastBox &&
          arguments.levels >= 1 && arguments.levels <= 25 && arguments.seeds >= 0 &&
          arguments.level >= 0 && arguments.level <= 25;
 }
@@ -108,13 +110,16 @@ int hints(const Arguments& arguments) {
                 << "\n";
       return 1;
     }
-    player.setBox(arguments.box);
     std::cout << "device " << device << "\n";
     HintRecorder recorder(player, device, std::cout);
-    if (!recorder.recordBox(arguments.box, arguments.folder, arguments.hints, missing,
-                            arguments.level)) {
-      std::cerr << "cannot write into " << arguments.hints << "\n";
-      return 1;
+    const int first = arguments.box == 0 ? 1 : arguments.box;
+    const int last = arguments.box == 0 ? LayoutProposer::kLastBox : arguments.box;
+    for (int box = first; box <= last; ++box) {
+      player.setBox(box);
+      if (!recorder.recordBox(box, arguments.folder, arguments.hints, missing, arguments.level)) {
+        std::cerr << "cannot write into " << arguments.hints << "\n";
+        return 1;
+      }
     }
   }
   std::cout << missing << " hints missing\n";
@@ -168,7 +173,7 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n"
-                 "       gulpo-leveltool hints BOX [--level L] [--device NAME] [--folder DIR] "
+                 "       gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] "
                  "[--hints DIR] [--resources DIR]\n";
     return 2;
   }
