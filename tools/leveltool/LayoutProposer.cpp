@@ -154,7 +154,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   // Box 2's first teaching kind sends its bubble into the top right corner.
   if (wanted(2)) addBubbles(layout, teaching && box == 2, teachingKind == 0, random);
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
-  if (wanted(4)) addSocks(layout, teaching && box == 4, random);
+  if (wanted(4)) addSocks(layout, teaching && box == 4, box == 4, random);
   if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
   if (box == 9) {
     addBelts(layout, teaching, random);
@@ -335,8 +335,15 @@ void LayoutProposer::addPumps(LevelLayout& layout, bool teaching, Random& random
 }
 
 // A pair of socks: the first lies under the candy's fall and takes it (its
-// mouth upwards), the other throws it back out somewhere else.
-void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, Random& random) const {
+// mouth upwards), the other throws it back out somewhere else. In the socks'
+// own box the other throws it down (a teaching level's straight down, a
+// puzzle's within kDownTilt of it): a sock's throw grows with the device's
+// scale, so a sideways throw that feeds Gulpo on a phone flies past him on a
+// tablet, while a throw downwards lands alike on every device.
+void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, bool throwsDown,
+                              Random& random) const {
+  constexpr int kDown = 90;
+  constexpr int kDownTilt = 20;
   const LevelLayout::Piece candy = candyOf(layout);
   const int inX = clampX(candy.x + (teaching ? random.rangeInt(-5, 5) : random.rangeInt(-50, 50)));
   const int inY = clampY(candy.y + random.rangeInt(90, 170));
@@ -345,11 +352,15 @@ void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, Random& random
                            : random.rangeInt(std::min(280, inX + 110), 285);
   const int outY = random.rangeInt(150, 350);
   // A sock sends along (0, -1) turned by its angle plus the quarter turn it
-  // is given when built: -90 opens upwards.
-  const int outAngle =
-      angleTowards(static_cast<float>(outX), static_cast<float>(outY), outLeft ? 320.0f : 0.0f,
-                   static_cast<float>(outY - random.rangeInt(0, 250))) -
-      90;
+  // is given when built: -90 opens upwards, 90 downwards.
+  const int sideways = throwsDown
+                           ? 0
+                           : angleTowards(static_cast<float>(outX), static_cast<float>(outY),
+                                          outLeft ? 320.0f : 0.0f,
+                                          static_cast<float>(outY - random.rangeInt(0, 250))) -
+                                 90;
+  const int tilt = throwsDown && !teaching ? random.rangeInt(-kDownTilt, kDownTilt) : 0;
+  const int outAngle = throwsDown ? kDown + tilt : sideways;
   layout.add("sock", inX, inY, {{"group", "0"}, {"angle", "-90"}});
   layout.add("sock", outX, outY, {{"group", "0"}, {"angle", number(outAngle)}});
 }

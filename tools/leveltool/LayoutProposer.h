@@ -66,7 +66,7 @@ private:
   // Belts, electric spikes or both, as an earlier box's objects.
   void addWorkshop(LevelLayout& layout, Random& random) const;
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
-  void addSocks(LevelLayout& layout, bool teaching, Random& random) const;
+  void addSocks(LevelLayout& layout, bool teaching, bool throwsDown, Random& random) const;
   void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
 
   // Boxes 9 to 11, in LayoutProposerWorkshop.cpp, LayoutProposerHive.cpp
