@@ -34,6 +34,10 @@ constexpr int kMoves[] = {-16, -8, -4, -2, -1, 1, 2, 4, 8, 16};
 constexpr int kRounds = 8;
 // A play that gives the hint.
 constexpr int kFound = 1000;
+// The searches on the device draw their tries from this seed whatever the
+// level's place in its box: the device check, which runs before the box is
+// put in order, and the box's recording then find the same hint.
+const uint32_t kSearchSeed = SolutionRepair::seedOf(1);
 
 std::vector<LevelAction> stretched(std::vector<LevelAction> actions, float stretch) {
   for (LevelAction& action : actions) {
@@ -136,8 +140,8 @@ std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& te
       {SolutionSearch::plannedTry, "the solution found"},
       {SolutionSearch::randomTry, "a random player's win"}};
   for (const auto& [draw, what] : searches) {
-    if (SolutionSearch(player_).everyStarWin(text, stars, draw, SolutionRepair::seedOf(level),
-                                             effort_.tries, gives)) {
+    if (SolutionSearch(player_).everyStarWin(text, stars, draw, kSearchSeed, effort_.tries,
+                                             gives)) {
       log_ << levelName(box, level) << ": hint from " << what << " on this device "
            << LevelAction::listText(found->actions) << "\n";
       return found;

@@ -2,7 +2,7 @@
 // no play wins with every star gets no hint, on a phone or a tablet; a
 // tablet's hint is found with the solution's timing stretched; a level whose
 // win on the retina phone needs a cut far later than on the phone still
-// gets its hint there.
+// gets its hint there, the same hint whatever the level's place in its box.
 
 #include "HintRecorder.h"
 
@@ -115,6 +115,12 @@ TEST(HintRecorderDeviceTest, ARetinaWinNeedingALaterCutThanThePhonesIsFoundThere
   EXPECT_EQ(recorded->stars, 3);
   EXPECT_TRUE(player.replay(kRocketLevel, *recorded->hint).won);
   EXPECT_NE(log.str().find("random player"), std::string::npos) << log.str();
+  // The same hint whatever the level's place in its box: the device check
+  // plays a level before the box is put in order.
+  const std::optional<HintRecorder::Recorded> elsewhere =
+      recorder.record(kRocketLevel, phone, 15, 9, 3);
+  ASSERT_TRUE(elsewhere) << log.str();
+  EXPECT_EQ(LevelAction::listText(elsewhere->actions), LevelAction::listText(recorded->actions));
 }
 
 }  // namespace
