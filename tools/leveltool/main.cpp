@@ -22,8 +22,9 @@
 //     puts the box's puzzle levels back in order of rising difficulty.
 //   gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] [--hints DIR]
 //                                 [--resources DIR]
-//     records the hints of the box's levels (level L's alone when given; every
-//     box's with "all") on the device (every device when none is named).
+//     records the hints of the box's levels (level L's alone when given; with
+//     "all" every box made from a recipe) on the device (every device when
+//     none is named).
 //
 // DIR is content/levels of the source tree by default (the hints
 // content/hints), the resources are those the build made.
@@ -115,6 +116,12 @@ int hints(const Arguments& arguments) {
     const int first = arguments.box == 0 ? 1 : arguments.box;
     const int last = arguments.box == 0 ? LayoutProposer::kLastBox : arguments.box;
     for (int box = first; box <= last; ++box) {
+      // "all" is every box the tool made: a box without its recipe keeps
+      // its hints, some of which win with fewer than every star.
+      if (arguments.box == 0 && !BoxGenerator::recipe(box, arguments.folder)) {
+        std::cout << "box " << box << " has no recipe: its hints stay as they are\n";
+        continue;
+      }
       player.setBox(box);
       if (!recorder.recordBox(box, arguments.folder, arguments.hints, missing, arguments.level)) {
         std::cerr << "cannot write into " << arguments.hints << "\n";
