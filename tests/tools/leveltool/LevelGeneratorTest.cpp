@@ -60,4 +60,26 @@ TEST_F(LevelGeneratorTest, ATeachingLevelShowsItsTutorialStep) {
   }
 }
 
+TEST_F(LevelGeneratorTest, TheFirstBoxsTeachingLevelsComeBackFromTheirSeeds) {
+  ASSERT_TRUE(texts->ready()) << texts->error();
+  const std::filesystem::path folder = LEVELTOOL_LEVELS;
+  const std::map<int, std::string> seeds =
+      SolutionFile::readSeeds(readFile(folder / "solutions" / SolutionFile::metricsName(1)));
+  std::vector<std::string> errors;
+  const auto solutions = SolutionFile::readSolutions(
+      readFile(folder / "solutions" / SolutionFile::solutionsName(1)), errors);
+  player->setBox(1);
+  LevelGenerator generator(*player, *texts);
+  for (int level = 1; level <= BoxRules::teachingLevels(1); ++level) {
+    SCOPED_TRACE("1_" + std::to_string(level));
+    ASSERT_EQ(seeds.count(level), 1u);
+    const auto seed = static_cast<uint32_t>(std::stoul(seeds.at(level).substr(5)));
+    const std::optional<GeneratedLevel> made =
+        generator.generate(1, true, seed, BoxRules::teachingKind(1, level));
+    ASSERT_TRUE(made.has_value()) << generator.lastRefusal();
+    EXPECT_EQ(made->text, readFile(folder / ("1_" + std::to_string(level) + ".xml")));
+    EXPECT_EQ(made->solution, solutions.at(level));
+  }
+}
+
 }  // namespace
