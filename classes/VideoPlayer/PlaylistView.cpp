@@ -2,8 +2,21 @@
 
 #include "classes/VideoPlayer/GalleryArt.h"
 #include "classes/VideoPlayer/GalleryLayout.h"
+#include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/Factory.h"
 #include "classes/widgets/MenuArt.h"
+#include "tillerkit/base/DeviceFlags.h"
+
+namespace {
+
+// A long title (Russian, French) shrinks to the screen's width less a margin
+// on each side instead of running off its edges.
+void fitTitle(BaseElement& title) {
+  const float room = SCREEN_WIDTH - 2 * byDevice(20, 40, 80);
+  title.setScale(title.width > room ? room / title.width : 1);
+}
+
+}  // namespace
 
 PlaylistView::PlaylistView(Playlist* shown, EpisodeContainerDelegate* containerDelegate)
     : playlist(shown) {
@@ -28,7 +41,10 @@ PlaylistView::PlaylistView(Playlist* shown, EpisodeContainerDelegate* containerD
   for (const Ref<Video>& video : playlist->videos()) {
     const std::string& name = video->name();
     if (name.rfind("_title", 0) == 0) {
-      if (title) title->setString(VideoElement::getTitleFromDictionary(video->customFields()));
+      if (title) {
+        title->setString(VideoElement::getTitleFromDictionary(video->customFields()));
+        fitTitle(*title);
+      }
     } else if (!video->isHidden()) {
       container->addVideo(video.get());
     }

@@ -64,7 +64,7 @@ TEST_F(AgeGateTest, AFlungWheelSettlesOnAnAgeThatTheOkButtonAccepts) {
   }
   view()->onTouchUpXY(x, y);
   EXPECT_NE(wheel.speedY, 0) << "the wheel was flung";
-  game->frames(300);
+  game->framesDrawingTheLast(300);
 
   const double cell = wheel.centralCellHeight;
   const double rest = wheel.offsetY / cell;
@@ -146,3 +146,36 @@ TEST_F(AgeGateTest, EveryDeviceShowsTheQuestionWithItsPictureAndAMissingOneBlock
 }
 
 }  // namespace
+
+// The very first run on every device, in a country that asks for the age and
+// in one that does not: the player gets past the menu's opening (answering
+// the question where it is asked) and the game goes on to the intro.
+TEST_F(AgeGateTest, EveryFirstRunOnEveryDeviceGoesOnToTheIntroInEveryRegion) {
+  const struct {
+    const char* locale;
+    bool asks;
+  } regions[] = {{"en_US.UTF-8", true}, {"de_DE.UTF-8", false}};
+  for (const auto& region : regions) {
+    ScopedEnv locale("LC_ALL", region.locale);
+    for (const char* device : {"phone", "retina", "tall", "tablet", "retina-tablet"}) {
+      SCOPED_TRACE(std::string(region.locale) + " " + device);
+      TempDir installation;
+      Paths::setDataDir(installation.path());
+      UserDefaults::resetStandardUserDefaults();
+      ASSERT_TRUE(launch({}, device).ready()) << game->error();
+      ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+      decide();
+      menu = game->menu();
+      ASSERT_EQ(view()->getChildWithName("agePopup") != nullptr, region.asks);
+      if (region.asks) {
+        turnTo(13);
+        layOut(*view());
+        ASSERT_TRUE(tapOn(*view(), *okButton()));
+        game->frames(10);
+      }
+      EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
+      EXPECT_EQ(view()->getChildWithName("agePopup"), nullptr);
+      quit();
+    }
+  }
+}
