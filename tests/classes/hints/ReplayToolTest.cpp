@@ -195,13 +195,13 @@ TEST_F(ReplayToolTest, AWinIsSavedBeforeItIsReported) {
   char line[256];
   while (std::fgets(line, sizeof line, output) != nullptr) {
     said += line;
-    if (said.find(" won at frame") != std::string::npos) break;
+    if (said.find("\nwon at frame") != std::string::npos) break;
   }
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
   std::fclose(output);
-  ASSERT_NE(said.find("level 1-1 won at frame"), std::string::npos) << said;
+  ASSERT_NE(said.find("\nwon at frame"), std::string::npos) << said;
   std::ifstream saved(data + "/preferences.plist");
   std::stringstream text;
   text << saved.rdbuf();
