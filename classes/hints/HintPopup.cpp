@@ -105,7 +105,7 @@ Ref<BaseElement> HintPopup::makePanel() {
 
   if (Ref<Image> gift = Image::createWithResIDQuad(kGiftResource, 0)) {
     gift->setAnchors(TOP | HCENTER);
-    gift->x = IS_RETINA || IS_IPAD ? -200 : -100;
+    gift->x = -100 * scale();
     gift->y = -10 * scale();
     panel->addChild(gift.get());
   }

@@ -525,6 +525,11 @@ public:
 
   // How far down the level's elements were moved (the tall screen's offset; 0 elsewhere).
   float verticalOffset() const { return verticalOffset_; }
+  // Where the scene's top-left corner stands on the screen: a map narrower
+  // or lower than a tablet's screen stands centred on it (0 elsewhere). The
+  // scene takes touches in its own points, the screen's less this offset,
+  // as its hints record them.
+  Vector sceneOffset() const { return sceneOffset_; }
 
 private:
   // Builder steps (GameSceneBuilder.cpp).
@@ -693,6 +698,11 @@ private:
   // The join strips of a map taller or wider than the screen, and the
   // gravity box's earths (stretched with a stretched map).
   void drawBackgroundExtensions();
+  // Centres a small map on a tablet's screen, its background stretched
+  // over the whole screen.
+  void centreOnTablet();
+  // The background's stretch, for the pictures drawn over it.
+  void applyBackgroundStretch();
   void drawEarthAnims();
 
   // Superpower helpers (GameSceneSuperpowers.cpp).
@@ -734,6 +744,7 @@ private:
   Random levelRandom_;
   // Added to every y read after the "map" element (the tall screen's shift).
   float verticalOffset_ = 0;
+  Vector sceneOffset_{};
   bool levelBuilt_ = false;
   std::optional<Advance> pendingAdvance_;
 };

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <map>
 #include <set>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "classes/resources/KVBResourceMgr.h"
 #include "classes/resources/KVBSoundMgr.h"
 #include "classes/services/GameRoot.h"
+#include "classes/widgets/DeviceValues.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLNode.h"
@@ -87,7 +89,7 @@ void GameScene::show() {
   XMLNode* map = GameRoot::current().getMap();
   const std::string refusal = LevelFile::refusalReason(map, true);
   if (!refusal.empty()) {
-    reportAssertion("The level is not built: " + refusal);
+    LevelFile::reportRefused("The level is not built: " + refusal);
     return;
   }
   // A level still standing is torn down first: every object is made anew.
@@ -163,7 +165,7 @@ bool GameScene::makeCandy() {
   candy->doRestoreCutTransparency();
   candy->matPoint = point;
   candy->anchor = CENTER;
-  candy->bb = IS_RETINA ? kRetinaCandyBox : kCandyBox;
+  candy->bb = byRetinaAboutCentre(kCandyBox, kRetinaCandyBox, {candy->width, candy->height});
   candy->passTransformationsToChilds = false;
   candy->scaleX = candy->scaleY = kCandyScale;
   candy->candyNumber = BindableGameObject::CANDY;
@@ -234,6 +236,7 @@ void GameScene::readMap(const LevelElement& element) {
     back->translateY = stretched ? kTallOffset : 0;
     back->scaleY = stretched ? static_cast<float>(kTallStretch) : 1;
   }
+  if (IS_IPAD) centreOnTablet();
   if (pack == kGravityPack) {
     earthAnims = create<DynamicArray>();
     if (mapWidth > SCREEN_WIDTH) createEarthImageWithOffsetXY(SCREEN_WIDTH, 0);
@@ -242,6 +245,33 @@ void GameScene::readMap(const LevelElement& element) {
     }
     createEarthImageWithOffsetXY(0, 0);
   }
+}
+
+// Along each axis where the map fits the screen, the scene stands centred
+// and the background tile, stretched, spans the screen from edge to edge:
+// its frame stays at the screen's edges, outside the play field. Along an
+// axis where the map scrolls, the tile repeats as on a phone.
+void GameScene::centreOnTablet() {
+  struct Fit {
+    float offset = 0;
+    float scale = 1;
+    float shift = 0;  // in scaled units: the tile is scaled about its centre
+  };
+  const auto fit = [](float screen, float map, float tile) {
+    if (map > screen || tile <= 0) return Fit{};
+    Fit f;
+    f.offset = std::trunc((screen - map) / 2);
+    f.scale = screen / tile;
+    f.shift = (screen / 2 - tile / 2 - f.offset) / f.scale;
+    return f;
+  };
+  const Fit x = fit(SCREEN_WIDTH, mapWidth, back->width);
+  const Fit y = fit(SCREEN_HEIGHT, mapHeight, back->height);
+  sceneOffset_ = Vector{x.offset, y.offset};
+  back->scaleX = x.scale;
+  back->scaleY = y.scale;
+  back->translateX = x.shift;
+  back->translateY = y.shift;
 }
 
 void GameScene::readGameDesign(const LevelElement& element) {
@@ -270,7 +300,7 @@ void GameScene::readCandyHalf(const LevelElement& element, bool left) {
   half->setPosition(point->pos);
   half->matPoint = point;
   half->candyNumber = left ? BindableGameObject::CANDY_LEFT : BindableGameObject::CANDY_RIGHT;
-  half->bb = IS_RETINA ? kRetinaHalfBox : kHalfBox;
+  half->bb = byRetinaAboutCentre(kHalfBox, kRetinaHalfBox, {half->width, half->height});
   (left ? candyL : candyR) = half;
 }
 
@@ -371,7 +401,8 @@ void GameScene::finishBuild() {
 
 void GameScene::showLevelLabel() {
   const GameRoot& root = GameRoot::current();
-  const Vector place = IS_RETINA ? kRetinaLabelPlace : kLabelPlace;
+  const Vector place{byArt(kLabelPlace.x, kRetinaLabelPlace.x),
+                     byArt(kLabelPlace.y, kRetinaLabelPlace.y)};
   Ref<Text> label = Text::createWithFontAndString(
       BIG_FONT, std::to_string(root.getPack() + 1) + " - " + std::to_string(root.getLevel() + 1));
   label->anchor = BOTTOM | LEFT;

@@ -33,7 +33,7 @@ constexpr float kHintCutSize = 5;
 }  // namespace
 
 Ref<HBox> GameScene::createHudStars() {
-  const float s = pictureScale();
+  const float s = byDeviceScale(1);
   starsBox = create<HBox>(kHudStarSpacing * s, TOP, 0.0f);
   for (int i = 0; i < static_cast<int>(hudStar.size()); ++i) {
     Ref<Animation> star = Image::createWithResID<Animation>(HUD_STAR_RESOURCE);
@@ -63,11 +63,8 @@ Ref<HBox> GameScene::createHudStars() {
 
 // Between the booster buttons and the HUD's buttons on the right, an eighth
 // of the row's width to the right of the middle (it slides in from there).
-// The buttons are spaced by the pictures' scale, which on a tablet is half
-// the device's: spaced by the device's the row would cover the restart
-// button.
 void GameScene::placeHudStars() {
-  const float s = pictureScale();
+  const float s = byDeviceScale(1);
   setElementPositionWithQuadOffset(starsBox.get(), HUD_STAR_RESOURCE, 0);
   const float left = kHudStarsMargin * s + getQuadOffset(MAGNET_BUTTON_RESOURCE, 0).x +
                      getQuadSize(MAGNET_BUTTON_RESOURCE, 0).x;

@@ -20,6 +20,7 @@
 #include "classes/level/objects/Spikes.h"
 #include "classes/level/objects/TransporterBindableObject.h"
 #include "classes/widgets/Curtains.h"
+#include "classes/widgets/DeviceValues.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/support/Texture2D.h"
@@ -84,6 +85,8 @@ void drawBody(BindableGameObject* body, CandyMagnetEffect* magnet, bool magnetOn
 void GameScene::draw() {
   gl().clear(GL_COLOR_BUFFER_BIT);
   preDraw();
+  gl().pushMatrix();
+  gl().translatef(sceneOffset_.x, sceneOffset_.y, 0);
   camera->applyCameraTransformation();
   gl().enable(GL_TEXTURE_2D);
   gl().disable(GL_BLEND);
@@ -212,17 +215,29 @@ void GameScene::draw() {
   gl().enable(GL_TEXTURE_2D);
   premultiplied();
   camera->cancelCameraTransformation();
+  gl().popMatrix();
   staticAniPool->draw();
   // A night level's screen-space layers are never clipped, whatever clip a
   // layer under them left on.
   if (nightLevel) gl().disable(GL_SCISSOR_TEST);
   drawIfShown(hintCurtains.get());
   if (forceSpUsing && blackView) blackView->draw();
-  if (superpowerTip) superpowerTip->draw();
+  if (superpowerTip) {
+    // Laid out as the HUD is: the retina layout, centred on a tablet.
+    const Vector frame = layoutFrameOffset();
+    gl().pushMatrix();
+    gl().translatef(frame.x, frame.y, 0);
+    superpowerTip->draw();
+    gl().popMatrix();
+  }
+  // The fingers point at the level's objects, in the scene's points.
+  gl().pushMatrix();
+  gl().translatef(sceneOffset_.x, sceneOffset_.y, 0);
   if (hintFinger1) hintFinger1->draw();
   if (hintFinger2) hintFinger2->draw();
   premultiplied();
   drawIfShown(spTutorialFinger.get());
+  gl().popMatrix();
   // An opened drawing is on top of everything.
   if (drawings) {
     for (Object* object : *drawings) {
@@ -239,7 +254,9 @@ void GameScene::draw() {
 void GameScene::drawBackgroundExtensions() {
   Ref<Texture2D> texture = textureForResource(backgroundResourceForPack(pack));
   if (!texture) return;
-  const float m = IS_RETINA ? 4.0f : 2.0f;
+  gl().pushMatrix();
+  applyBackgroundStretch();
+  const float m = byArt(2, 4);
   const size_t tallQuad = pack == 0 || pack == 9 ? 1 : 2;
   if (mapHeight > SCREEN_HEIGHT && hasQuad(*texture, tallQuad)) {
     const Rectangle& r = texture->quadRects[tallQuad];
@@ -253,12 +270,28 @@ void GameScene::drawBackgroundExtensions() {
                     0);
     if (IS_TALL_SCREEN) gl().scalef(1, 1 / kTallStretch, 1);
   }
+  gl().popMatrix();
+}
+
+// A tablet's background tile is stretched about its centre (centreOnTablet):
+// the pictures that belong to it go with it. Elsewhere nothing changes.
+void GameScene::applyBackgroundStretch() {
+  if (!IS_IPAD) return;
+  const float pivotX = back->width / 2;
+  const float pivotY = back->height / 2;
+  gl().translatef(pivotX, pivotY, 0);
+  gl().scalef(back->scaleX, back->scaleY, 1);
+  gl().translatef(-pivotX, -pivotY, 0);
+  gl().translatef(back->translateX, back->translateY, 0);
 }
 
 void GameScene::drawEarthAnims() {
   const bool stretched = IS_TALL_SCREEN && mapHeight <= SCREEN_HEIGHT;
   if (stretched) gl().scalef(1, kTallStretch, 1);
+  gl().pushMatrix();
+  applyBackgroundStretch();
   drawEach(earthAnims.get());
+  gl().popMatrix();
   if (stretched) gl().scalef(1, 1 / kTallStretch, 1);
 }
 

@@ -27,6 +27,7 @@
 #include "classes/level/objects/Star.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/GameRoot.h"
+#include "classes/widgets/DeviceValues.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -451,7 +452,8 @@ void GameScene::addTarget(const LevelElement& element) {
     return;
   }
   target->doRestoreCutTransparency();
-  target->bb = IS_RETINA ? kRetinaCreatureBox : kCreatureBox;
+  target->bb =
+      byRetinaAboutCentre(kCreatureBox, kRetinaCreatureBox, {target->width, target->height});
   makeCreatureAnimations();
   makeBoosterCreature();
   GameRoot& root = GameRoot::current();

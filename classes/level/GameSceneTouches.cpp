@@ -65,7 +65,9 @@ bool GameScene::hintFingersTakeTouch(bool (TouchableHint::*handle)(Vector), Vect
 
 bool GameScene::touchDown(float x, float y, int index) {
   if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchDown, Vector{x, y});
-  if (drawingPoppedUp != nullptr && drawingPoppedUp->onTouchDownXY(x, y)) return true;
+  if (drawingPoppedUp != nullptr &&
+      drawingPoppedUp->onTouchDownXY(x + sceneOffset_.x, y + sceneOffset_.y))
+    return true;
   if (ignoreTouches) {
     if (camera && camera->type == 0) {
       fastenCamera = true;
@@ -224,7 +226,9 @@ bool GameScene::touchDownOnHook(Vector p, int index) {
 
 bool GameScene::touchMove(float x, float y, int index) {
   if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchMove, Vector{x, y});
-  if (drawingPoppedUp != nullptr && drawingPoppedUp->onTouchMoveXY(x, y)) return true;
+  if (drawingPoppedUp != nullptr &&
+      drawingPoppedUp->onTouchMoveXY(x + sceneOffset_.x, y + sceneOffset_.y))
+    return true;
   if (!validFinger(index) || ignoreTouches) return true;
   slastTouch = Vector{x, y};
   const Vector p = levelPoint(x, y);
@@ -335,7 +339,9 @@ void GameScene::countCuts(int cutCount) {
 
 bool GameScene::touchUp(float x, float y, int index) {
   if (pauseReplay) return hintFingersTakeTouch(&TouchableHint::handleTouchUp, Vector{x, y});
-  if (drawingPoppedUp != nullptr && drawingPoppedUp->onTouchUpXY(x, y)) return true;
+  if (drawingPoppedUp != nullptr &&
+      drawingPoppedUp->onTouchUpXY(x + sceneOffset_.x, y + sceneOffset_.y))
+    return true;
   if (ignoreTouches || !validFinger(index)) return true;
   dragging[index] = false;
   const Vector p = levelPoint(x, y);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/CutImage.h"
@@ -19,7 +21,6 @@ constexpr int kGlow = 127;
 constexpr int kCandies = 128;  // a quad per candy; quad 4 places the glow
 constexpr int kLogoBase = 129;
 constexpr int kGlowAnchorQuad = 4;
-constexpr float kTallStretch = 1136.0f / 960.0f;
 constexpr float kTallLogoShift = 36;
 constexpr float kVignetteScale = 2.0f;
 constexpr float kVignetteTurnSeconds = 75;
@@ -71,7 +72,9 @@ Ref<BaseElement> MenuController::createVignette() {
   Ref<Image> vignette = Image::createWithResID(kVignette);
   if (!vignette) return create<BaseElement>();
   vignette->setAnchors(CENTER);
-  vignette->setScale(kVignetteScale * (IS_TALL_SCREEN ? kTallStretch : 1.0f));
+  // It grows with the wallpaper's stretch, so its edge stays off the screen.
+  const Vector stretch = screenStretch();
+  vignette->setScale(kVignetteScale * std::max(stretch.x, stretch.y));
   Ref<Timeline> turn = Timeline::createWithMaxKeyFramesOnTrack(2);
   turn->addKeyFrame(KeyFrame::makeRotation(0, 45, FRAME_TRANSITION_LINEAR));
   turn->addKeyFrame(KeyFrame::makeRotation(kVignetteTurnSeconds, 405, FRAME_TRANSITION_LINEAR));
@@ -81,26 +84,37 @@ Ref<BaseElement> MenuController::createVignette() {
   return vignette;
 }
 
+// The wallpaper covers a screen taller or wider than the art's frame (the
+// tall phone, a tablet) stretched, its children keeping their size and the
+// frame's layout: they stand centred on the screen.
 Ref<BaseElement> MenuController::createBackgroundWithLogo(bool withLogo) {
   Ref<BaseElement> wallpaper = quadPicture(kWallpaper, 0);
   wallpaper->setAnchors(CENTER);
-  if (IS_TALL_SCREEN) {
-    wallpaper->scaleY = kTallStretch;
+  const Vector stretch = screenStretch();
+  if (stretch.x != 1 || stretch.y != 1) {
+    wallpaper->scaleX = stretch.x;
+    wallpaper->scaleY = stretch.y;
     wallpaper->passTransformationsToChilds = false;
   }
   if (withLogo) {
     Ref<BaseElement> logo = cutPicture(kWallpaper, 1, TOP);
     logo->setAnchors(BOTTOM | HCENTER);
     if (IS_TALL_SCREEN) {
-      logo->scaleY = kTallStretch;
+      logo->scaleY = stretch.y;
       logo->translateY = kTallLogoShift;
+      logo->passTransformationsToChilds = false;
+    } else if (IS_IPAD) {
+      // Stretched as the wallpaper is, about the wallpaper's centre.
+      logo->scaleX = stretch.x;
+      logo->scaleY = stretch.y;
+      logo->translateY = (wallpaper->height - logo->height) / 2 * (stretch.y - 1);
       logo->passTransformationsToChilds = false;
     }
     wallpaper->addChild(logo.get());
 
     Ref<BaseElement> base = cutPicture(kLogoBase, 0, BOTTOM | RIGHT);
     base->setAnchors(TOP | HCENTER);
-    base->y = byRetina(5, 10);
+    base->y = byArt(5, 10);
     const int candyQuad = KVBPreferences::sharedGetIntForKey("PREFS_SELECTED_CANDY");
     if (Ref<TouchImage> candy = Image::createWithResIDQuad<TouchImage>(kCandies, candyQuad)) {
       candy->bid = MENU_BUTTON_LOGO_CANDY;

@@ -6,6 +6,7 @@
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
+#include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArt.h"
 #include "platform/TimerQueue.h"
@@ -89,8 +90,11 @@ void MenuController::createDrawings() {
     holder->passTransformationsToChilds = false;
   }
 
+  // A tablet shows the album's pages as the retina layout lays them out,
+  // centred on its larger screen.
+  const Vector frame = layoutFrameOffset();
   const Ref<Texture2D> markers = textureForResource(kAlbumMarkers);
-  const float albumWidth = markers ? markers->preCutSize.x : SCREEN_WIDTH;
+  const float albumWidth = (markers ? markers->preCutSize.x : SCREEN_WIDTH) + 2 * frame.x;
   Ref<ScrollableContainer> album =
       create<ScrollableContainer>(SCREEN_WIDTH, SCREEN_HEIGHT, albumWidth, SCREEN_HEIGHT);
   album->shouldBounceHorizontally = true;
@@ -110,6 +114,8 @@ void MenuController::createDrawings() {
     Ref<Drawing> thumbnail = Drawing::createThumbnail(thumbnailFor(i, found), place.thumbScale);
     if (!thumbnail) continue;
     setElementPositionWithQuadCenter(thumbnail.get(), kAlbumMarkers, i);
+    thumbnail->x += frame.x;
+    thumbnail->y += frame.y;
     thumbnail->parentAnchor = TOP | LEFT;
     thumbnail->setScale(place.scale);
     thumbnail->rotation = place.rotation;

@@ -61,6 +61,13 @@ Ref<BaseElement> createCover(int box) {
       half->scaleY = kTallStretch;
     }
     left->passTransformationsToChilds = false;
+  } else if (IS_IPAD) {
+    // The whole cover, centred, stretched about the screen's centre to
+    // reach every edge: the right half is drawn in the left one's stretch.
+    left->y = right->y = layoutFrameOffset().y;
+    left->scaleX = screenStretch().x;
+    left->scaleY = screenStretch().y;
+    left->rotationCenterX = left->width / 2;
   }
   left->setName("levelsBack");
   Ref<Timeline> darken = Timeline::createWithMaxKeyFramesOnTrack(2);
@@ -78,7 +85,7 @@ Ref<BaseElement> createShadow(TimelineDelegate* delegate) {
   if (!shadow) return create<BaseElement>();
   shadow->setName("shadow");
   shadow->setAnchors(CENTER);
-  const float stretch = IS_TALL_SCREEN ? kTallStretch : 1;
+  const float stretch = std::max(screenStretch().x, screenStretch().y);
   shadow->setScale(2.0f * stretch);
   Ref<Timeline> zoom = Timeline::createWithMaxKeyFramesOnTrack(2);
   zoom->addKeyFrame(
@@ -111,12 +118,14 @@ void MenuController::createLevelSelect() {
   const bool known = box >= 0 && box < KVBPreferences::PACKS_COUNT;
   view->addChild(createCover(box).get());
 
-  const float ribbonY = IS_TALL_SCREEN ? byRetina(60, 120) : byRetina(25, 50);
-  const float ribbonX[2] = {byRetina(141, 282), byRetina(160, 320)};
+  const float ribbonY = IS_TALL_SCREEN ? byArt(60, 120) : byArt(25, 50);
+  const float ribbonX[2] = {byArt(141, 282), byArt(160, 320)};
+  // A tablet's layout stands centred on its larger screen.
+  const Vector frame = layoutFrameOffset();
   for (int quad = 0; quad < 2; ++quad) {
     if (Ref<Image> ribbon = Image::createWithResIDQuad(kRibbons, quad)) {
-      ribbon->x = ribbonX[quad];
-      ribbon->y = ribbonY;
+      ribbon->x = frame.x + ribbonX[quad];
+      ribbon->y = frame.y + ribbonY;
       view->addChild(ribbon.get());
     }
   }
@@ -129,17 +138,17 @@ void MenuController::createLevelSelect() {
       createTextWithStar(std::to_string(stars) + "/" + std::to_string(kStarsPerBox));
   starText->setName("starText");
   starText->setAnchors(TOP | RIGHT);
-  starText->x = -byRetina(10, 20);
+  starText->x = -byArt(10, 20);
   starText->addTimelineWithID(fadeOut().get(), 0);
   view->addChild(starText.get());
 
-  Ref<VBox> grid = create<VBox>(byRetina(8, 16), HCENTER, SCREEN_WIDTH);
+  Ref<VBox> grid = create<VBox>(byArt(8, 16), HCENTER, SCREEN_WIDTH);
   grid->setName("levelsBox");
   grid->x = 0;
-  grid->y = byRetina(50, 100) + (IS_TALL_SCREEN ? kTallShift : 0);
+  grid->y = frame.y + byArt(50, 100) + (IS_TALL_SCREEN ? kTallShift : 0);
   grid->addTimelineWithID(fadeOut().get(), kFadeOut);
   for (int r = 0; r < kGridSide; ++r) {
-    Ref<HBox> row = create<HBox>(-byRetina(9, 18), VCENTER, byRetina(63, 126));
+    Ref<HBox> row = create<HBox>(-byArt(9, 18), VCENTER, byArt(63, 126));
     for (int c = 0; c < kGridSide; ++c) {
       const int levelIndex = kGridSide * r + c;
       row->addChild(createButtonForLevel(levelIndex, box, levelIndex).get());

@@ -91,7 +91,7 @@ void MenuController::createMainMenu() {
 
   Ref<VBox> column = create<VBox>(IS_TALL_SCREEN ? 20 : 5, HCENTER, SCREEN_WIDTH);
   column->setAnchors(TOP | HCENTER);
-  column->y = byRetina(265, 530);
+  column->y = byArt(265, 530);
   column->addChild(
       createButtonWithTextIDDelegate(gameString(gameStringID(kPlay)), MENU_BUTTON_PLAY, this)
           .get());

@@ -69,15 +69,15 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
   Ref<BaseElement> total =
       createTextWithStar(formatGameString(gameStringID(kStarsCount), {std::to_string(stars)}));
   total->setAnchors(RIGHT | TOP);
-  total->x = -byRetina(10, 20);
+  total->x = -byArt(10, 20);
   if (IS_TALL_SCREEN) total->y = -kTallShift;
   background->addChild(total.get());
 
-  const float offset = -byRetina(50, 100);
+  const float offset = -byArt(50, 100);
   Ref<HBox> row = create<HBox>(offset, VCENTER, SCREEN_HEIGHT);
   Ref<ScrollableContainer> list =
       create<ScrollableContainer>(SCREEN_WIDTH, SCREEN_HEIGHT, row.get());
-  list->minAutoScrollToSpointLength = byRetina(5, 10);
+  list->minAutoScrollToSpointLength = byArt(5, 10);
   list->shouldBounceHorizontally = true;
   list->resetScrollOnShow = false;
   list->dontHandleTouchUpsHandledByChilds = true;
@@ -85,6 +85,9 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
   list->setName("packContainer");
   list->turnScrollPointsOnWithCapacity(lastBox - first + 4);
   list->setDelegate(this);
+  // The list spans a tablet's whole screen and rests with its box where
+  // the retina layout, centred, puts it.
+  const Vector frame = layoutFrameOffset();
   // The more-games shelf, when the feed has games for it, is the list's
   // first page; without it the first box starts the list.
   Ref<MoreGamesBanner> shelf = createMoreGamesShelf(*list);
@@ -97,7 +100,7 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
   }
   season = KVBPreferences::getSeasonForPack(first);
 
-  const Rectangle touchCorrection{byRetina(70, 140), 0, -byRetina(70, 140), 0};
+  const Rectangle touchCorrection{byArt(70, 140), 0, -byArt(70, 140), 0};
   float pointX = x0;
   float lastPointX = x0;
   for (int box = first; box <= lastBox; ++box) {
@@ -107,8 +110,8 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
     row->addChild(tile.get());
     tile->x = std::trunc(x0) +
               static_cast<float>(position - first) * std::trunc(offset + tile->width) -
-              byRetina(25, 50);
-    tile->y -= byRetina(20, 40);
+              byArt(25, 50) + frame.x;
+    tile->y -= byArt(20, 40);
     list->addScrollPointAtXY(pointX, 0);
     lastPointX = pointX;
     pointX += offset + tile->width;
@@ -117,8 +120,8 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
   if (season < KVBPreferences::SEASONS_COUNT - 1) {
     Ref<BaseElement> next = createNextSeasonElement();
     row->addChild(next.get());
-    next->x -= byRetina(25, 50);
-    next->y -= byRetina(20, 40);
+    next->x += frame.x - byArt(25, 50);
+    next->y -= byArt(20, 40);
     list->addScrollPointAtXY(pointX, 0);
     lastPointX = pointX;
     if (auto* touch = dynamic_cast<TouchBaseElement*>(next.get())) {
@@ -180,7 +183,7 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
     bar->addChild(bullets.get());
     bar->createLift(kArt, kKnobQuad, kKnobPressedQuad);
     bar->setContainer(list.get());
-    bar->y = -byRetina(75, 150);
+    bar->y = -byArt(75, 150);
     bullets->setSize({bar->width, bar->height});
     bullets->setAnchors(BOTTOM | HCENTER);
     bullets->blendingMode = 1;

@@ -103,7 +103,7 @@ Ref<BaseElement> boxTitle(int box, int position, float coverWidth) {
   title->setName("labelText");
   title->setAlignment(HCENTER);
   title->setAnchors(TOP | HCENTER);
-  title->y = byRetina(100, 200);
+  title->y = byArt(100, 200);
   title->x = std::trunc(coverWidth * kTitleBandShift);
   shrinkToWidth(*title, std::trunc(std::trunc(coverWidth) * kTitleBandShare));
   return title;
@@ -144,13 +144,14 @@ Ref<BaseElement> MenuController::createPackElement(int box, ScrollableContainer*
     // The shelf of more games, when there is one, is the list's first page.
     const int k =
         (hasMoreGamesShelf() ? 1 : 0) + position - KVBPreferences::getSeasonFirstPack(season);
-    window->s = static_cast<float>(k) * byRetina(250, 500) - byRetina(80, 160);
-    window->e = window->s + byRetina(160, 320);
+    window->s = static_cast<float>(k) * byArt(250, 500) - byArt(80, 160);
+    window->e = window->s + byArt(160, 320);
     if (Ref<Image> figure = Image::createWithResIDQuad(kArt, kFigure)) {
       figure->doRestoreCutTransparency();
       figure->anchor = CENTER;
-      figure->x = byRetina(160, 320);
-      figure->y = byRetina(246, 492) + (IS_TALL_SCREEN ? kTallShift : 0);
+      // Fixed on the screen where the retina layout, centred, puts it.
+      figure->x = layoutFrameOffset().x + byArt(160, 320);
+      figure->y = layoutFrameOffset().y + byArt(246, 492) + (IS_TALL_SCREEN ? kTallShift : 0);
       window->addChild(figure.get());
     }
     content->addChild(window.get());

@@ -78,7 +78,7 @@ void MenuController::showCantUnlockPopupForPack(int box) {
 
   Ref<BaseElement> panel = createPopupPanel(byDevice(330, 660, 1320));
   popup->addChild(panel.get());
-  Ref<VBox> column = create<VBox>(byRetina(-10, -20), HCENTER, panel->width);
+  Ref<VBox> column = create<VBox>(byArt(-10, -20), HCENTER, panel->width);
   column->setAnchors(TOP | HCENTER);
   column->y = byDevice(30, 60, 120);
   column->addChild(centredText(MenuArt::BIG_FONT, gameString(gameStringID(kCollect))).get());
@@ -86,9 +86,9 @@ void MenuController::showCantUnlockPopupForPack(int box) {
   std::snprintf(count, sizeof count, "%d ", std::max(missing, 0));
   column->addChild(createTextWithStar(count).get());
   column->addChild(centredText(MenuArt::BIG_FONT, gameString(gameStringID(kMoreStars))).get());
-  column->addChild(wrappedText(MenuArt::SMALL_FONT, gameString(gameStringID(kWinStarsMessage)),
-                               byRetina(250, 500))
-                       .get());
+  column->addChild(
+      wrappedText(MenuArt::SMALL_FONT, gameString(gameStringID(kWinStarsMessage)), byArt(250, 500))
+          .get());
   panel->addChild(column.get());
 
   popup->addChild(closeButtonAtCorner(MENU_BUTTON_BOX_MISSING_OK, this, *panel,
@@ -201,7 +201,7 @@ void MenuController::popupDidFinish(BluePopup* finished) {
 Ref<BaseElement> MenuController::createTextWithStar(const std::string& text) {
   const bool blueStars = KVBPreferences::atLeastOneBlueStarGained();
   const bool fraction = text.find('/') != std::string::npos;
-  Ref<HBox> label = create<HBox>(0, VCENTER, byRetina(50, 100));
+  Ref<HBox> label = create<HBox>(0, VCENTER, byArt(50, 100));
   label->addChild(Text::createWithFontAndString(MenuArt::BIG_FONT, text).get());
   label->addChild(quadPicture(kBoxSelectionArt, blueStars && !fraction ? kBlueStar : kStar).get());
   const std::string countPrefix = gameString(gameStringID(kStarsCount)).substr(0, 2);

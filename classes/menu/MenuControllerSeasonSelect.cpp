@@ -268,7 +268,7 @@ Ref<BaseElement> MenuController::createSeasonElementCartoons() {
   picture->addChild(createNewMark().get());
 
   Ref<BaseElement> tile = create<BaseElement>();
-  tile->setSize({picture->width, picture->height - (IS_IPAD ? byRetina(22, 44) : 0)});
+  tile->setSize({picture->width, picture->height - byDeviceColumn(0, 0, 22, 44)});
   tile->addChild(picture.get());
   return tile;
 }

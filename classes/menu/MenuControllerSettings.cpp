@@ -80,7 +80,7 @@ void MenuController::createOptions() {
   Ref<MenuView> view = create<MenuView>();
   Ref<BaseElement> background = createBackgroundWithLogo(false);
   view->addChild(background.get());
-  Ref<VBox> column = centredColumn(byRetina(10, 20), SCREEN_WIDTH);
+  Ref<VBox> column = centredColumn(byArt(10, 20), SCREEN_WIDTH);
 
   Ref<ToggleButton> sound =
       createAudioButtonWithQuadDelegateID(kSoundQuad, this, MENU_BUTTON_SOUND);
@@ -121,11 +121,11 @@ void MenuController::createReset() {
   Ref<MenuView> view = create<MenuView>();
   Ref<BaseElement> background = createBackgroundWithLogo(false);
   view->addChild(background.get());
-  const float width = SCREEN_WIDTH - byRetina(40, 80);
+  const float width = SCREEN_WIDTH - byArt(40, 80);
   Ref<Text> title = wrappedText(MenuArt::BIG_FONT, text(kResetTitle), width);
   const float lineHeight = title->font ? title->font->fontHeight() : 0;
   Ref<VBox> column = centredColumn(title->height > 3 * lineHeight ? -15 : 10, width);
-  column->y = byRetina(-65, -130);
+  column->y = byArt(-65, -130);
   column->addChild(title.get());
   column->addChild(wrappedText(MenuArt::SMALL_FONT, text(kResetMessage), width).get());
   background->addChild(column.get());
@@ -133,11 +133,11 @@ void MenuController::createReset() {
   Ref<TimedButton> yes = createTimedButtonWithTextIDDelegateTimer(text(kYes), MENU_BUTTON_RESET_YES,
                                                                   this, kResetHoldSeconds);
   yes->setAnchors(BOTTOM | HCENTER);
-  yes->y = byRetina(-140, -280);
+  yes->y = byArt(-140, -280);
   background->addChild(yes.get());
   Ref<GenericButton> no = createButtonWithTextIDDelegate(text(kNo), MENU_BUTTON_RESET_NO, this);
   no->setAnchors(BOTTOM | HCENTER);
-  no->y = byRetina(-80, -160);
+  no->y = byArt(-80, -160);
   background->addChild(no.get());
   addBackButton(
       *background, this,
@@ -149,7 +149,7 @@ void MenuController::createCloudView() {
   Ref<MenuView> view = create<MenuView>();
   Ref<BaseElement> background = createBackgroundWithLogo(false);
   view->addChild(background.get());
-  Ref<VBox> column = centredColumn(byRetina(8, 16), SCREEN_WIDTH);
+  Ref<VBox> column = centredColumn(byArt(8, 16), SCREEN_WIDTH);
   column->addChild(wrappedText(MenuArt::BIG_FONT, text(kCloudQuestion), SCREEN_WIDTH - 5).get());
   column->addChild(createButtonWithTextIDDelegate(text(kYes), MENU_BUTTON_CLOUD_YES, this).get());
   column->addChild(createButtonWithTextIDDelegate(text(kNo), MENU_BUTTON_CLOUD_NO, this).get());
@@ -162,7 +162,7 @@ void MenuController::createProgressView() {
   Ref<MenuView> view = create<MenuView>();
   Ref<BaseElement> background = createBackgroundWithLogo(false);
   view->addChild(background.get());
-  Ref<VBox> column = centredColumn(byRetina(8, 16), SCREEN_WIDTH);
+  Ref<VBox> column = centredColumn(byArt(8, 16), SCREEN_WIDTH);
   column->addChild(
       createButtonWithTextAutoScaleFromIDDelegate(text(kReset), 1.0f, MENU_BUTTON_RESET, this)
           .get());
@@ -210,7 +210,7 @@ void MenuController::createCredits() {
   const std::string version = info.shortVersion + " (" + info.bundleVersion + ")";
   const std::string buildStamp = std::string(__DATE__) + " " + __TIME__;
 
-  const float width = byRetina(310, 620);
+  const float width = byArt(310, 620);
   Ref<VBox> column = create<VBox>(0, HCENTER, width);
   column->addChild(quadPicture(kCreditsArt, 5).get());
   column->addChild(wrappedText(MenuArt::SMALL_FONT,
@@ -220,7 +220,7 @@ void MenuController::createCredits() {
   column->addChild(quadPicture(kCreditsArt, 6).get());
   column->addChild(wrappedText(MenuArt::SMALL_FONT, text(kThanks), width).get());
 
-  const float height = byRetina(350, 700) + (IS_TALL_SCREEN ? kTallCreditsGrowth : 0);
+  const float height = byArt(350, 700) + (IS_TALL_SCREEN ? kTallCreditsGrowth : 0);
   Ref<ScrollableContainer> credits = create<ScrollableContainer>(width, height, column.get());
   credits->setAnchors(CENTER);
   credits->shouldBounceVertically = true;

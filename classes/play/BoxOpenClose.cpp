@@ -62,6 +62,10 @@ Ref<BaseElement> picture(int res, int quad) {
   return image ? Ref<BaseElement>(image.get()) : create<BaseElement>();
 }
 
+// The width the cover's pieces are laid out across: the screen's, or on a
+// tablet the frame's (the container stretches it over the screen).
+float coverWidth() { return IS_IPAD ? layoutFrameSize().x : SCREEN_WIDTH; }
+
 // The box of the level being played (0 when none is chosen).
 int currentBox() {
   const int pack = GameRoot::current().getPack();
@@ -127,6 +131,11 @@ void BoxOpenClose::createOpenCloseAnims() {
   if (IS_TALL_SCREEN) {
     openCloseAnims_->scaleY = kTallStretch;
     openCloseAnims_->translateY = -kTallShift;
+  } else if (IS_IPAD) {
+    // A tablet's cover is built in the retina layout's frame and stretched
+    // over the whole screen (the container's corner is the screen's).
+    openCloseAnims_->scaleX = screenStretch().x;
+    openCloseAnims_->scaleY = screenStretch().y;
   }
 }
 
@@ -168,21 +177,18 @@ void BoxOpenClose::addShade(bool open) {
 
 // The flaps' cut edges, drawn under the halves.
 void BoxOpenClose::addEdges(bool open, int cover, float w) {
-  const float W = SCREEN_WIDTH;
+  const float W = coverWidth();
   const float y = IS_TALL_SCREEN ? kTallShift : 0;
   const float tall = IS_TALL_SCREEN ? kTallStretch : 1;
   const Track unfold{TRACK_SCALE, 0.53f, {0, 1.3f * tall}, {1, tall}};
   const Track fold{TRACK_SCALE, 0.53f, {1, tall}, {0, 1.3f * tall}};
-  const float inner = whole(w - byRetina(6, 12));
+  const float inner = whole(w - byArt(6, 12));
   const Track moves[2][2] = {
       // closing, opening
-      {{TRACK_POSITION, 0.49f, {byRetina(-5, -10), y}, {inner, y}},
-       {TRACK_POSITION, 0.53f, {inner, y}, {byRetina(-10, -20), y}}},
-      {{TRACK_POSITION,
-        0.48f,
-        {whole(W - byRetina(13, 26)), y},
-        {whole(byRetina(7, 14) + W - w), y}},
-       {TRACK_POSITION, 0.56f, {whole(W - w + byRetina(7, 14)), y}, {whole(W), y}}}};
+      {{TRACK_POSITION, 0.49f, {byArt(-5, -10), y}, {inner, y}},
+       {TRACK_POSITION, 0.53f, {inner, y}, {byArt(-10, -20), y}}},
+      {{TRACK_POSITION, 0.48f, {whole(W - byArt(13, 26)), y}, {whole(byArt(7, 14) + W - w), y}},
+       {TRACK_POSITION, 0.56f, {whole(W - w + byArt(7, 14)), y}, {whole(W), y}}}};
   for (bool left : {true, false}) {
     Ref<BaseElement> edge = picture(cover, 1);
     edge->rotationCenterX = -edge->width / 2;
@@ -194,7 +200,7 @@ void BoxOpenClose::addEdges(bool open, int cover, float w) {
 // The two halves fold about the screen's sides; the right one is the left
 // one turned half a turn.
 void BoxOpenClose::addCoverHalves(bool open, int cover, float w) {
-  const float W = SCREEN_WIDTH;
+  const float W = coverWidth();
   const float grey = 0.85f;
   for (bool left : {true, false}) {
     Ref<BaseElement> half = picture(cover, 0);
@@ -214,20 +220,17 @@ void BoxOpenClose::addCoverHalves(bool open, int cover, float w) {
 
 // The ribbon's two strips slide with the halves' inner edges.
 void BoxOpenClose::addRibbon(bool open, float w) {
-  const float W = SCREEN_WIDTH;
-  const float y = byRetina(kStripY, 2 * kStripY);
+  const float W = coverWidth();
+  const float y = byArt(kStripY, 2 * kStripY);
   const float a = y;
   const Track grow{TRACK_SCALE, 0.53f, {0, 1.3f}, {1, 1}};
   const Track shrink{TRACK_SCALE, 0.53f, {1, 1}, {0, 1.3f}};
   const Track moves[2][2] = {
       // closing, opening
-      {{TRACK_POSITION, 0.49f, {byRetina(-15, -30), y}, {whole(w - a), y}},
-       {TRACK_POSITION, 0.53f, {whole(w - a), y}, {byRetina(-10, -20), y}}},
-      {{TRACK_POSITION, 0.48f, {whole(W - byRetina(9, 18)), y}, {whole(byRetina(4, 8) + W - w), y}},
-       {TRACK_POSITION,
-        0.56f,
-        {whole(byRetina(3, 6) + W - w), y},
-        {whole(byRetina(6, 12) + W), y}}}};
+      {{TRACK_POSITION, 0.49f, {byArt(-15, -30), y}, {whole(w - a), y}},
+       {TRACK_POSITION, 0.53f, {whole(w - a), y}, {byArt(-10, -20), y}}},
+      {{TRACK_POSITION, 0.48f, {whole(W - byArt(9, 18)), y}, {whole(byArt(4, 8) + W - w), y}},
+       {TRACK_POSITION, 0.56f, {whole(byArt(3, 6) + W - w), y}, {whole(byArt(6, 12) + W), y}}}};
   for (int side = 0; side < 2; ++side) {
     Ref<BaseElement> strip = picture(STRIP_RESOURCE, side);
     animate(strip.get(), {moves[side][open ? 1 : 0], open ? shrink : grow});

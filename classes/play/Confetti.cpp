@@ -24,12 +24,12 @@ Ref<Confetti> Confetti::createNear(Vector /*near*/, Random& random) {
   if (!piece) return nullptr;
   // Run 0 of the choice is the atlas's last run.
   const int first = (2 - static_cast<int>(random.nextUInt32() % 3)) * FRAMES_PER_RUN;
-  const float x = static_cast<float>(randomBetween(random, byRetina(-100, -200), SCREEN_WIDTH));
-  const float y = static_cast<float>(randomBetween(random, byRetina(-20, -40), byRetina(50, 100)));
+  const float x = static_cast<float>(randomBetween(random, byArt(-100, -200), SCREEN_WIDTH));
+  const float y = static_cast<float>(randomBetween(random, byArt(-20, -40), byArt(50, 100)));
   const float life = static_cast<float>(random.nextUInt32() % 3001 + 2000) / 1000.0f;
-  const float fall = static_cast<float>(randomBetween(random, byRetina(150000, 300000),
-                                                      byRetina(250000, 500000))) /
-                     1000.0f;
+  const float fall =
+      static_cast<float>(randomBetween(random, byArt(150000, 300000), byArt(250000, 500000))) /
+      1000.0f;
 
   const int animation =
       piece->addAnimationDelayLoopFirstLast(kFrameDelay, TIMELINE_REPLAY, first, first + 8);

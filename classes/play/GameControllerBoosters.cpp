@@ -14,6 +14,7 @@
 #include "classes/services/GameRoot.h"
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
+#include "classes/widgets/LayoutFrame.h"
 #include "classes/widgets/QuadPictures.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/GameView.h"
@@ -54,7 +55,7 @@ const HudCounter kHintsCounter{"hintsCounter", GameController::HINTS_HUD, 3, 4, 
 constexpr int kHintUsedQuad = 5;
 const HudCounter kMagnetCounter{"cmCount", GameController::MAGNET_HUD, 4, 5, 70};
 
-float shiftOf(const HudCounter& counter) { return counter.shift * pictureScale(); }
+float shiftOf(const HudCounter& counter) { return counter.shift * byDeviceScale(1); }
 
 Ref<BaseElement> counterPicture(const HudCounter& counter, int quad) {
   Ref<BaseElement> picture = quadPicture(counter.res, quad);
@@ -329,7 +330,7 @@ Ref<Timeline> tutorialFade() {
 
 // The finger taps the magnet: seven times a little up-left and down-right.
 Ref<Timeline> tappingFinger(Vector at) {
-  const float d = 7 * pictureScale();
+  const float d = 7 * byDeviceScale(1);
   constexpr int kTaps = 7;
   Ref<Timeline> taps = Timeline::createWithMaxKeyFramesOnTrack(1 + 4 * kTaps);
   taps->addKeyFrame(KeyFrame::makePosition(0, at.x, at.y, FRAME_TRANSITION_LINEAR));
@@ -349,11 +350,13 @@ Ref<Timeline> tappingFinger(Vector at) {
 
 void GameController::createTutorialForMagnet() {
   if (KVBPreferences::isMagnetTutorialShowed()) return;
-  const float s = pictureScale();
-  magnetTutorial_ = create<BaseElement>();
-  magnetTutorial_->width = SCREEN_WIDTH;
-  magnetTutorial_->height = SCREEN_HEIGHT;
+  const float s = byDeviceScale(1);
+  // Laid out over the HUD's buttons, as the HUD is (centred on a tablet);
+  // the veil covers the whole screen.
+  magnetTutorial_ = Ref<BaseElement>(create<LayoutFrame>().get());
   Ref<RectangleElement> dark = create<RectangleElement>();
+  dark->x = -layoutFrameOffset().x;
+  dark->y = -layoutFrameOffset().y;
   dark->width = SCREEN_WIDTH;
   dark->height = SCREEN_HEIGHT;
   dark->color = RGBAColor{0, 0, 0, 0.7f};
@@ -393,7 +396,7 @@ void GameController::createTutorialForMagnet() {
   sign->setName("imTip");
   Ref<Text> after = Text::createWithFontAndString(kSmallFont, std::string());
   after->setStringAndWidth(gameString(gameStringID(kStringMagnetTutorialAfter)),
-                           SCREEN_WIDTH / 1.1f - sign->width - 20 * s);
+                           layoutFrameSize().x / 1.1f - sign->width - 20 * s);
   after->x = sign->x + sign->width + 20 * s;
   after->y = sign->y - 8 * s;
   after->setName("texTutAfter");

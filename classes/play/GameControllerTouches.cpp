@@ -94,12 +94,16 @@ void GameController::endTouches(const TouchSet& touches, const TouchEvent& event
   handToScene(sceneTouches(touches, fingers).get(), phase, true);
 }
 
+// The scene takes touches in its own points (a scene centred on a tablet
+// stands off the screen's corner); hints record and replay those.
 Ref<DynamicArray> GameController::sceneTouches(const TouchSet& touches,
                                                const std::vector<int>& fingers) {
   Ref<DynamicArray> records = create<DynamicArray>();
+  const Vector offset = gameScene->sceneOffset();
   for (size_t i = 0; i < touches.size() && i < fingers.size(); ++i) {
+    const Vector p = convertTouchForLandscape(touches[i].location);
     records->addObject(
-        create<SceneTouch>(convertTouchForLandscape(touches[i].location), fingers[i]).get());
+        create<SceneTouch>(Vector{p.x - offset.x, p.y - offset.y}, fingers[i]).get());
   }
   return records;
 }

@@ -7,6 +7,7 @@
 #include "classes/services/GameRoot.h"
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
+#include "classes/widgets/LayoutFrame.h"
 #include "classes/widgets/MenuButtons.h"
 #include "classes/widgets/QuadPictures.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -62,9 +63,9 @@ void GameController::createCrossPromo() {
 }
 
 void GameController::createHud() {
-  hud_ = create<BaseElement>();
-  hud_->width = SCREEN_WIDTH;
-  hud_->height = SCREEN_HEIGHT;
+  // The HUD is laid out at the quads' places: on a tablet it stands
+  // centred, over the level centred with it.
+  hud_ = Ref<BaseElement>(create<LayoutFrame>().get());
   addHudButtons();
   addHudShines();
   view_->addChildWithID(hud_.get(), VIEW_HUD);
@@ -120,7 +121,7 @@ void addGlow(BaseElement& hud, const char* name, int res, int quad, float dx, in
 }  // namespace
 
 void GameController::addHudButtons() {
-  const float s = pictureScale();
+  const float s = byDeviceScale(1);
   hud_->addChildWithID(MenuButtons::createButtonWithImageQuad1Quad2IDDelegate(
                            kHudButtons, kPauseUp, kPauseUp + 1, GAME_BUTTON_PAUSE, this)
                            .get(),
@@ -138,7 +139,7 @@ void GameController::addHudButtons() {
 }
 
 void GameController::addHudShines() {
-  const float s = pictureScale();
+  const float s = byDeviceScale(1);
   addGlow(*hud_, "buttonIdleShine", SUPERPOWERS_HUD, 2, 35 * s, 1, true);
   addGlow(*hud_, "buttonShine", SUPERPOWERS_HUD, 4, 35 * s, 3, false);
   addGlow(*hud_, "buttonShineMagnet", MAGNET_HUD, 3, 70 * s, 3, false);
@@ -164,14 +165,14 @@ void GameController::createPauseMenu() {
   pauseMenu_->setAnchorParentAnchor(TOP | HCENTER, TOP | HCENTER);
   mapNameLabel = Text::createWithFontAndString(kSmallFont, std::string());
   mapNameLabel->setAnchorParentAnchor(TOP | LEFT, TOP | LEFT);
-  mapNameLabel->x = byRetina(10, 20);
-  mapNameLabel->y = byRetina(-5, -10);
+  mapNameLabel->x = byArt(10, 20);
+  mapNameLabel->y = byArt(-5, -10);
   pauseMenu_->addChild(mapNameLabel.get());
   refreshPauseLabel();
   pauseMenuButtonsBox = create<VBox>(5.0f, HCENTER, static_cast<float>(SCREEN_WIDTH));
   pauseMenuButtonsBox->setName("pause_button_box");
   pauseMenuButtonsBox->setAnchorParentAnchor(TOP | HCENTER, TOP | HCENTER);
-  pauseMenuButtonsBox->y = byRetina(140, 280) + (IS_TALL_SCREEN ? kTallShift : 0);
+  pauseMenuButtonsBox->y = byArt(140, 280) + (IS_TALL_SCREEN ? kTallShift : 0);
   const struct {
     int text;
     int id;

@@ -77,7 +77,6 @@ Ref<Timeline> fadeTimeline(float from, float to) {
 
 LevelResultPanel::LevelResultPanel(ButtonDelegate* buttons) {
   blendingMode = BLENDING_PREMULTIPLIED;
-  setSize(Vector{SCREEN_WIDTH, SCREEN_HEIGHT});
   setAnchorParentAnchor(CENTER, CENTER);
   addTimelineWithID(fadeTimeline(0, 1).get(), 0);
   addTimelineWithID(fadeTimeline(1, 0).get(), 1);
@@ -220,7 +219,7 @@ void LevelResultPanel::addHintPanel(ButtonDelegate* buttons) {
   panel->setName("hintPanel");
   panel->passTransformationsToChilds = true;
   setElementPositionWithQuadOffset(panel.get(), res, HINT_HALF);
-  panel->x = SCREEN_WIDTH / 2 - half.x;
+  panel->x = layoutFrameSize().x / 2 - half.x;
   // Down with the buttons above it on the tall screen, which it would cover.
   panel->y += tallShift();
   auto wholePanel = [&] {

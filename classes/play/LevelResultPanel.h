@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "classes/widgets/LayoutFrame.h"
 #include "tillerkit/visual/BaseElement.h"
 
 class ButtonDelegate;
@@ -18,7 +19,7 @@ class Text;
 // values, then start() fades the panel in and count() runs one frame of the
 // counting while its box stays closed. Positions come from the marks of the
 // result atlas (moved down 88 on the tall phone screen). Main thread only.
-class LevelResultPanel : public BaseElement {
+class LevelResultPanel : public LayoutFrame {
 public:
   static constexpr int RESOURCE = 229;
   static constexpr int STAMP_RESOURCE = 390;  // language-mapped

@@ -31,8 +31,8 @@ Ref<GenericButton> answerButton(int label, int buttonID, ButtonDelegate* delegat
 NotificationPermissionsPopup::NotificationPermissionsPopup() {
   Ref<GenericButton> accept = answerButton(kAcceptLabel, ACCEPT, this);
   Ref<GenericButton> decline = answerButton(kDeclineLabel, DECLINE, this);
-  Ref<BaseElement> panel = createQuestionPanel(
-      byRetina(250, 500), gameString(gameStringID(kQuestion)), {decline, accept}, 0.4f);
+  Ref<BaseElement> panel = createQuestionPanel(byArt(250, 500), gameString(gameStringID(kQuestion)),
+                                               {decline, accept}, 0.4f);
   panel->passTransformationsToChilds = false;
   Ref<BaseElement> mascot = quadPicture(MenuArt::MASCOT_MESSAGE, 0);
   mascot->setAnchors(TOP | HCENTER);

@@ -31,7 +31,7 @@ Ref<BaseElement> buttonBlock(const std::vector<std::string>& titles, ButtonDeleg
                              : MenuButtons::createButtonWithTextAutoScaleFromIDDelegate(
                                    titles[i], 1, index, delegate));
   }
-  if (across) return createButtonRow(byRetina(20, 40), buttons);
+  if (across) return createButtonRow(byArt(20, 40), buttons);
   Ref<VBox> column = create<VBox>(byDevice(10, 20, 40), HCENTER, buttons.front()->width);
   for (const Ref<GenericButton>& button : buttons) column->addChild(button.get());
   column->setAnchors(BOTTOM | HCENTER);

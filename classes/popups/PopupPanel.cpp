@@ -57,7 +57,7 @@ Ref<BaseElement> createQuestionPanel(float height, const std::string& message,
   text->setAlignment(HCENTER);
   text->setStringAndWidth(message, column->width);
   column->addChildWithAdditionalOffset(text.get(), gapAboveInLines * text->height);
-  Ref<HBox> row = createButtonRow(byRetina(20, 40), buttons);
+  Ref<HBox> row = createButtonRow(byArt(20, 40), buttons);
   column->y -= row->height / 2;
   panel->addChild(column.get());
   panel->addChild(row.get());

@@ -42,7 +42,7 @@ TextPromptPopup::TextPromptPopup(const TextAlertRequest& request)
     buttons.push_back(MenuButtons::createShortButtonWithTextAutoScaleFromIDDelegate(
         titles[static_cast<size_t>(i)], 1, i, this));
   }
-  Ref<BaseElement> row = createButtonRow(byRetina(20, 40), buttons);
+  Ref<BaseElement> row = createButtonRow(byArt(20, 40), buttons);
   row->y = -step / 2;
   Ref<BaseElement> panel = createPopupPanel(column->height + row->height + 2.5f * step);
   panel->addChild(column.get());

@@ -184,7 +184,7 @@ void CloudSupport::showCloudNotification() {
   Ref<Popup> popup = create<Popup>();
   popup->setName(kPopupName);
   popup->addChild(
-      createQuestionPanel(byRetina(330, 660), gameString(kQuestionTextID),
+      createQuestionPanel(byArt(330, 660), gameString(kQuestionTextID),
                           {answer(kYesTextID, BUTTON_YES), answer(kNoTextID, BUTTON_NO)})
           .get());
   popup->showPopup();

@@ -13,7 +13,7 @@
 
 // The game's resource manager: the game's table of 518 resources, and the
 // translation of resource ids for the screen (the high-resolution variant of
-// a picture on retina screens), for the language (the localised result
+// a picture on retina screens and tablets), for the language (the localised result
 // lettering) and for the candy the player chose. Packs are loaded and freed
 // through that translation; a level loads only the level-object pictures its
 // box uses; pictures kept as a JPEG plus an alpha picture are combined once
@@ -54,10 +54,11 @@ public:
 
   // --- Id maps (pure functions of the id, the device flags, the locale and
   // the candy preference) ---
-  // On a retina screen the high-resolution id of a picture, else the id.
+  // On a retina screen or a tablet (art scale 2) the high-resolution id of
+  // a picture, else the id.
   static int handleRetinaResource(int id);
-  // On a retina screen the high-resolution pack that replaces a pack (known
-  // by its first id), else the pack itself. The answer lives for the run.
+  // There, the high-resolution pack that replaces a pack (known by its
+  // first id), else the pack itself. The answer lives for the run.
   static const int* handleRetinaPack(const int* pack);
   // The result lettering of the locale and the candy the player chose.
   static int handleLocalizedResource(int id);

@@ -141,8 +141,11 @@ const int* retinaStartupPack(bool tall) {
 
 }  // namespace
 
+// Every screen finer than the plain phone's draws the retina phone's
+// pictures (a retina tablet magnifies them): the art follows the device
+// scale, not the retina flag.
 int KVBResourceMgr::handleRetinaResource(int id) {
-  if (!IS_RETINA) {
+  if (artScale() == 1) {
     return id;
   }
   if (id == kLaunchImage) {
@@ -157,7 +160,7 @@ int KVBResourceMgr::handleRetinaResource(int id) {
 }
 
 const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
-  if (!IS_RETINA || pack == nullptr) {
+  if (artScale() == 1 || pack == nullptr) {
     return pack;
   }
   if (pack[0] == kLaunchImage) {
@@ -169,7 +172,8 @@ const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
 }
 
 std::vector<std::string> KVBResourceMgr::startupPictureFiles(const DeviceProfile& device) {
-  const int* pack = device.isRetina ? retinaStartupPack(device.isTall) : ResourcePacks::startup();
+  const bool retinaArt = device.isRetina || device.isIPad;
+  const int* pack = retinaArt ? retinaStartupPack(device.isTall) : ResourcePacks::startup();
   std::vector<std::string> files;
   for (const int* id = pack; *id != RESOURCE_PACK_END; ++id) {
     if (std::optional<std::string> full = fullPathFromRelativePath(resourceTable()[*id].path)) {

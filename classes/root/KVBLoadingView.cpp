@@ -5,6 +5,7 @@
 #include "classes/resources/KVBResourceMgr.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/GameRoot.h"
+#include "classes/widgets/DeviceValues.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -17,9 +18,6 @@ namespace {
 // The tall screen's stretch of a 960-pixel high picture to 1136 pixels.
 constexpr float kTallStretch = 1.1833333f;
 constexpr float kCoverTint = 0.85f;
-
-// The standard value, or the retina one (the tall screen is always retina).
-float byScreen(float standard, float retina) { return IS_RETINA ? retina : standard; }
 
 Ref<Texture2D> texture(int id) {
   ResourceMgr* resources = Application::sharedResourceMgr();
@@ -81,21 +79,21 @@ void KVBLoadingView::drawCovers() {
 void KVBLoadingView::drawProgress(Texture2D* pictures, int percent) {
   if (pictures->quadsCount < 4) return;
   const float p = static_cast<float>(percent);
-  const float revealed = p * byScreen(500, 1000) / 100;
+  const float revealed = p * byArt(500, 1000) / 100;
   if (!game) {
     gl().enable(GL_SCISSOR_TEST);
     setScissorRectangle(0, 0, SCREEN_WIDTH, revealed + (IS_TALL_SCREEN ? 70.0f : 0.0f));
   }
   gl().color4f(1, 1, 1, 1);
-  const float titleY = IS_TALL_SCREEN ? 120 : byScreen(25, 50);
-  drawTextureQuad(pictures, 0, byScreen(141, 282), titleY);
-  drawTextureQuad(pictures, 1, byScreen(160, 320), titleY);
+  const float titleY = IS_TALL_SCREEN ? 120 : byArt(25, 50);
+  drawTextureQuad(pictures, 0, byArt(141, 282), titleY);
+  drawTextureQuad(pictures, 1, byArt(160, 320), titleY);
   if (!game) {
     gl().disable(GL_SCISSOR_TEST);
-    const float lift = IS_TALL_SCREEN ? 30 : byScreen(50, 100);
-    drawTextureQuad(pictures, 3, byScreen(94, 188), revealed - lift);
+    const float lift = IS_TALL_SCREEN ? 30 : byArt(50, 100);
+    drawTextureQuad(pictures, 3, byArt(94, 188), revealed - lift);
   } else {
-    const float bottom = IS_TALL_SCREEN ? 770 : byScreen(350, 700);
-    drawTextureQuad(pictures, 2, 0, bottom - p * byScreen(600, 1200) / 100);
+    const float bottom = IS_TALL_SCREEN ? 770 : byArt(350, 700);
+    drawTextureQuad(pictures, 2, 0, bottom - p * byArt(600, 1200) / 100);
   }
 }

@@ -316,8 +316,9 @@ Ref<GenericButton> MenuButtons::createPromoBanner(ButtonDelegate* delegate) {
   Ref<GenericButton> banner = createButton2WithImageQuad1Quad2IDDelegate(
       MenuArt::PROMO, kBannerQuad, kBannerQuad, PROMO_BANNER_ID, delegate);
   banner->setAnchors(BOTTOM | RIGHT);
-  // The tall screen's extra height lies below the picture the menus are made for.
-  const float t = IS_TALL_SCREEN ? 88 : 0;
+  // A taller screen's extra height (the tall phone's, a tablet's) lies half
+  // below the picture the menus are made for, which stands centred on it.
+  const float t = (SCREEN_HEIGHT - layoutFrameSize().y) / 2;
   const float hidden = banner->height + t;
   banner->y = hidden;
   banner->addTimelineWithID(bannerSlide(hidden, t, FRAME_TRANSITION_EASE_OUT).get(), 0);

@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include "classes/widgets/DeviceValues.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/support/GLDrawer.h"
@@ -21,8 +22,8 @@ void MonsterSlot::draw() {
     return;
   }
   const float m = scroll - (s + e) / 2;
-  const float left = (IS_RETINA ? 2 * scissorRange : scissorRange) - m;
-  const float w = IS_RETINA ? 2 * (scissorRange - 10) : scissorRange - 10;
+  const float left = layoutFrameOffset().x + byArt(1, 2) * scissorRange - m;
+  const float w = byArt(1, 2) * (scissorRange - 10);
   setScissorRectangle(left, 0, w, SCREEN_HEIGHT);
   gl().enable(GL_SCISSOR_TEST);
   postDraw();

@@ -97,10 +97,16 @@ std::string at(const LevelLayout::Piece& piece) {
 
 }  // namespace
 
+float DrawnLayout::pictureScale() { return byArt(1, 2); }
+
+float DrawnLayout::buttonsStripEnd() {
+  return layoutFrameOffset().y + kButtonsStrip * pictureScale();
+}
+
 std::vector<int> DrawnLayout::roundPicture(const LevelLayout::Piece& piece, float radius, int width,
                                            int height) const {
-  const Vector centre =
-      player_.scenePoint(Vector{static_cast<float>(piece.x), static_cast<float>(piece.y)});
+  const Vector centre = player_.screenPoint(
+      player_.scenePoint(Vector{static_cast<float>(piece.x), static_cast<float>(piece.y)}));
   const float r = radius * pictureScale();
   std::vector<int> pixels;
   for (int y = std::max(0, static_cast<int>(centre.y - r));
@@ -211,10 +217,10 @@ const std::vector<int>& DrawnLayout::captionPixels(const LevelLayout& alone) {
 
 std::string DrawnLayout::edgeFault(const LevelLayout& layout, const LevelLayout::Piece& piece,
                                    const std::vector<int>& pixels, int width) const {
-  const Vector mapStart = player_.scenePoint(Vector{0, 0});
-  const Vector mapEnd = player_.scenePoint(
-      Vector{static_cast<float>(layout.mapWidth), static_cast<float>(layout.mapHeight)});
-  const float strip = kButtonsStrip * pictureScale();
+  const Vector mapStart = player_.screenPoint(player_.scenePoint(Vector{0, 0}));
+  const Vector mapEnd = player_.screenPoint(player_.scenePoint(
+      Vector{static_cast<float>(layout.mapWidth), static_cast<float>(layout.mapHeight)}));
+  const float strip = buttonsStripEnd();
   for (const int pixel : pixels) {
     const float x = static_cast<float>(pixel % width);
     const float y = static_cast<float>(pixel / width);

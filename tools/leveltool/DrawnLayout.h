@@ -24,6 +24,12 @@ public:
   // counter cover, in the phone's pixels; pictures drawn twice as large
   // (retina) cover twice as much.
   static constexpr float kButtonsStrip = 45;
+  // How much larger than the phone's the pictures are drawn: the art's scale
+  // (the retina art on a tablet, magnified twice on a retina tablet).
+  static float pictureScale();
+  // The screen's row where that strip ends: a tablet's buttons stand with
+  // the centred layout, below its top edge.
+  static float buttonsStripEnd();
   // The round picture of a rope's hook, in base units.
   static constexpr float kHookRadius = 10;
 

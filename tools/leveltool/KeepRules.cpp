@@ -4,7 +4,6 @@
 
 #include "DrawnLayout.h"
 #include "LevelLayout.h"
-#include "classes/widgets/DeviceValues.h"
 
 namespace {
 
@@ -105,13 +104,13 @@ std::string KeepRules::earnedStarsFault(const PlayResult& won,
 }
 
 std::string KeepRules::gestureFault(const PlayResult& played, const LevelLayout& layout) const {
-  const float strip = DrawnLayout::kButtonsStrip * pictureScale();
+  const float strip = DrawnLayout::buttonsStripEnd();
   const float right = static_cast<float>(layout.mapWidth) - kGestureMargin;
   const float bottom = static_cast<float>(layout.mapHeight) - kGestureMargin;
   for (const Ref<TouchRecord>& touch : played.touches) {
-    const Vector screen = touch->position();
-    const Vector at = player_.levelPoint(screen);
-    if (at.x < kGestureMargin || at.x > right || at.y > bottom || screen.y < strip) {
+    const Vector at = player_.levelPoint(touch->position());
+    if (at.x < kGestureMargin || at.x > right || at.y > bottom ||
+        player_.screenPoint(touch->position()).y < strip) {
       return "a gesture is made at the screen's edge";
     }
   }

@@ -231,6 +231,7 @@ bool LevelPlayer::show(GameScene& scene, PlayResult& result) {
   Random::shared().seed(kPlaySeed);
   scene.show();
   verticalOffset_ = scene.verticalOffset();
+  sceneOffset_ = scene.sceneOffset();
   if (!scene.candy || !scene.target) return false;
   result.built = true;
   result.space = spaceOf(scene);
@@ -275,6 +276,10 @@ Vector LevelPlayer::levelPoint(Vector scenePoint) const {
 Vector LevelPlayer::scenePoint(Vector levelPoint) const {
   const float scale = static_cast<float>(deviceScale());
   return Vector{levelPoint.x * scale, levelPoint.y * scale + verticalOffset_};
+}
+
+Vector LevelPlayer::screenPoint(Vector scenePoint) const {
+  return Vector{scenePoint.x + sceneOffset_.x, scenePoint.y + sceneOffset_.y};
 }
 
 PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<LevelAction>& actions,

@@ -48,14 +48,14 @@ struct PlayResult {
   bool lost = false;
   int stars = 0;  // stars taken by the end
   int frames = 0;
-  int bubbleFrame = -1;  // the first frame a bubble held the candy, or -1
-  int sockFrame = -1;    // the first frame the candy travelled through a sock, or -1
-  int bounceFrame = -1;  // the first frame a bouncer threw the candy, or -1
-  int joinFrame = -1;    // the frame the two halves of the candy joined, or -1
-  int beltFrame = -1;    // the first frame a belt moved a hook whose rope holds candy, or -1
-  int beeFrame = -1;     // the first frame a bee carried a hook whose rope holds candy, or -1
-  int ghostFrame = -1;   // the first frame a ghost's form held or threw the candy, or -1
-  int steamFrame = -1;   // the first frame steam blew the candy, or -1
+  int bubbleFrame = -1;   // the first frame a bubble held the candy, or -1
+  int sockFrame = -1;     // the first frame the candy travelled through a sock, or -1
+  int bounceFrame = -1;   // the first frame a bouncer threw the candy, or -1
+  int joinFrame = -1;     // the frame the two halves of the candy joined, or -1
+  int beltFrame = -1;     // the first frame a belt moved a hook whose rope holds candy, or -1
+  int beeFrame = -1;      // the first frame a bee carried a hook whose rope holds candy, or -1
+  int ghostFrame = -1;    // the first frame a ghost's form held or threw the candy, or -1
+  int steamFrame = -1;    // the first frame steam blew the candy, or -1
   int lanternFrame = -1;  // the first frame a lantern swallowed the candy, or -1
   int rocketFrame = -1;   // the first frame a rocket pushed the candy, or -1
   int weightFrame = -1;   // the first frame the candy carried a weight, or -1
@@ -111,6 +111,9 @@ public:
   // the last level built was moved).
   Vector levelPoint(Vector scenePoint) const;
   Vector scenePoint(Vector levelPoint) const;
+  // Where the scene's point is drawn on the screen: a tablet centres a small
+  // map on its screen (touches stay in the scene's points).
+  Vector screenPoint(Vector scenePoint) const;
   // Plays the hint through the level screen's replay (a hint replayer owns
   // the scene and repeats every gesture its fingers show).
   PlayResult replay(const std::string& levelText, LevelHint& hint);
@@ -129,4 +132,5 @@ private:
   std::unique_ptr<LaunchedApp> app_;
   std::unique_ptr<LevelPlayerRoot> root_;
   float verticalOffset_ = 0;
+  Vector sceneOffset_{};
 };

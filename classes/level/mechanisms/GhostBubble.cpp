@@ -6,9 +6,8 @@
 
 namespace {
 
-// Unlike a level's bubble, whose box follows the retina flag alone, the
-// ghost's form takes the retina phone's box on a plain tablet too and twice
-// it on a retina tablet.
+// The ghost's form has a bubble's box: the retina phone's on a plain tablet
+// too (it draws the retina art) and twice it on a retina tablet.
 Rectangle formBox() {
   const float inset = byDevice(0, 30, 60);
   const float side = byDevice(57, 100, 200);

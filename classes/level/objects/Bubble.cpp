@@ -1,5 +1,6 @@
 #include "classes/level/objects/Bubble.h"
 
+#include "classes/widgets/DeviceValues.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/Timeline.h"
@@ -15,7 +16,7 @@ int Bubble::randomLook() { return Random::shared().nextInt(3) + 1; }
 
 bool Bubble::dress(float atX, float atY) {
   doRestoreCutTransparency();
-  bb = IS_RETINA ? Rectangle{30, 30, 100, 100} : Rectangle{0, 0, 57, 57};
+  bb = byRetinaAboutCentre(Rectangle{0, 0, 57, 57}, Rectangle{30, 30, 100, 100}, {width, height});
   x = atX;
   y = atY;
   anchor = CENTER;

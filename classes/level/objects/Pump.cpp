@@ -1,6 +1,7 @@
 #include "classes/level/objects/Pump.h"
 
 #include "classes/level/objects/HitLines.h"
+#include "classes/widgets/DeviceValues.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/Timeline.h"
@@ -29,7 +30,8 @@ void Pump::dressAsPump(GameObject* object) {
   object->doRestoreCutTransparency();
   object->addAnimationWithDelayLoopedCountSequence(kSqueezeFrameDelay, TIMELINE_NO_LOOP, 4,
                                                    {1, 2, 3, 0});
-  object->bb = IS_RETINA ? Rectangle{188, 190, 114, 114} : Rectangle{94, 95, 57, 57};
+  object->bb = byRetinaAboutCentre(Rectangle{94, 95, 57, 57}, Rectangle{188, 190, 114, 114},
+                                   {object->width, object->height});
 }
 
 void Pump::updateRotation() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "classes/resources/KVBSoundMgr.h"
+#include "classes/widgets/DeviceValues.h"
 #include "platform/Random.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/KeyFrame.h"
@@ -40,9 +41,7 @@ Ref<Star> Star::createAt(float x, float y, float timeout, Random& random) {
   star->y = y;
   star->timeout = timeout;
   star->createAnimations(random);
-  if (IS_RETINA) {
-    star->bb = Rectangle{44, 40, 55, 55};
-  }
+  star->bb = byRetinaAboutCentre(star->bb, Rectangle{44, 40, 55, 55}, {star->width, star->height});
   return star;
 }
 

@@ -104,7 +104,7 @@ void MoreGamesBanner::constructBanner() {
   scroller->shouldBounceVertically = true;
   scroller->resetScrollOnShow = false;
   scroller->untouchChildsOnMove = true;
-  scroller->minAutoScrollToSpointLength = byRetina(5, 10);
+  scroller->minAutoScrollToSpointLength = byArt(5, 10);
   scroller->dontHandleTouchDownsHandledByChilds = true;
   scroller->dontHandleTouchMovesHandledByChilds = true;
   scroller->dontHandleTouchUpsHandledByChilds = true;

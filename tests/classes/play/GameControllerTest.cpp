@@ -6,16 +6,19 @@
 #include <cstdint>
 
 #include "classes/app/LaunchedGame.h"
+#include "classes/level/objects/Grab.h"
 #include "classes/play/SceneTouch.h"
 #include "classes/play/TutorialTip.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/BoosterShopService.h"
+#include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "platform/Window.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
 
@@ -75,7 +78,8 @@ TEST_F(GameControllerTest, TheHudStarsLeaveTheButtonsBesideThemFree) {
     const RgbaImage withStars = screen();
     level.scene()->starsBox->visible = false;
     const RgbaImage without = screen();
-    const Vector at = getQuadOffset(227, 0);  // the restart button's picture
+    // The restart button's picture, where the HUD stands (centred on a tablet).
+    const Vector at = vectAdd(getQuadOffset(227, 0), layoutFrameOffset());
     const Vector size = getQuadSize(227, 0);
     int changed = 0;
     for (int y = static_cast<int>(at.y); y < at.y + size.y; ++y) {
@@ -86,6 +90,46 @@ TEST_F(GameControllerTest, TheHudStarsLeaveTheButtonsBesideThemFree) {
     EXPECT_EQ(changed, 0);
     const BaseElement* magnet = level.hud()->getChildWithName("candyMagnetButton");
     EXPECT_GE(level.scene()->hudStar[0]->drawX, magnet->drawX + magnet->width);
+  }
+}
+
+// On a tablet the level and its heads-up display stand centred on the
+// screen: a finger meets what is drawn under it, the pause button and the
+// rope alike (they stand 64 or 128 units off the screen's corner, far more
+// than the stroke's reach).
+TEST_F(GameControllerTest, OnATabletAFingerMeetsWhatIsDrawnUnderIt) {
+  for (const char* device : {"tablet", "retina-tablet"}) {
+    SCOPED_TRACE(device);
+    GameController& level = open(1, 1, device);
+    game->frames(120);  // the box has opened
+    // The pause button's picture (quad 4 of the HUD's buttons) on the screen.
+    const Vector centre = vectAdd(
+        vectAdd(getQuadOffset(227, 4), vectMult(getQuadSize(227, 4), 0.5f)), layoutFrameOffset());
+    level.hud()->onTouchDownXY(centre.x, centre.y);
+    level.hud()->onTouchUpXY(centre.x, centre.y);
+    EXPECT_TRUE(level.isGamePaused) << "the tap on the drawn pause button";
+    level.setPaused(false);
+
+    GameScene* scene = level.scene();
+    Grab* grab = scene->bungees->objectAs<Grab>(0);
+    ASSERT_TRUE(grab != nullptr && grab->zovi);
+    ASSERT_EQ(grab->zovi->cut, -1);
+    // A short stroke across the middle segment, on the screen.
+    const auto& parts = grab->zovi->parts;
+    const Vector a = parts[parts.size() / 2 - 1]->pos;
+    const Vector b = parts[parts.size() / 2]->pos;
+    const Vector middle = vectAdd(vectMult(vectAdd(a, b), 0.5f), scene->sceneOffset());
+    const Vector across = vectMult(vectNormalize(Vector{b.y - a.y, a.x - b.x}), 4);
+    // The window reports points: half the drawing units on a retina screen.
+    const float points = IS_RETINA ? 0.5f : 1;
+    const Vector from = vectMult(vectSub(middle, across), points);
+    const Vector to = vectMult(vectAdd(middle, across), points);
+    const TouchSet down{touchAt(0, from.x, from.y)};
+    const TouchSet over{touchAt(0, to.x, to.y)};
+    level.touchesBeganWithEvent(down, TouchEvent{down});
+    level.touchesMovedWithEvent(over, TouchEvent{over});
+    level.touchesEndedWithEvent(over, TouchEvent{over});
+    EXPECT_NE(grab->zovi->cut, -1) << "the stroke across the drawn rope cuts it";
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/PngWriter.h"
 #include "support/GLTestContext.h"
+#include "support/ScopedDeviceFlags.h"
 #include "support/TempDir.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLDocument.h"
@@ -147,7 +148,16 @@ RgbaImage halves(int width, int height, std::array<uint8_t, 4> left, std::array<
   return image;
 }
 
-enum ImageRow { RAW, PNG, JPEG_WITH_ALPHA, UNDESCRIBED, PNG_4444, JPEG_4444, ROW_COUNT };
+enum ImageRow {
+  RAW,
+  PNG,
+  JPEG_WITH_ALPHA,
+  UNDESCRIBED,
+  PNG_4444,
+  JPEG_4444,
+  PLACED_ATLAS,
+  ROW_COUNT
+};
 
 const ResEntry kImages[ROW_COUNT] = {
     {"atlas.raw", RESOURCE_TYPE_IMAGE,
@@ -157,6 +167,10 @@ const ResEntry kImages[ROW_COUNT] = {
     {"pic.png", RESOURCE_TYPE_IMAGE, nullptr},
     {"pic.png", RESOURCE_TYPE_IMAGE, "<info format='2' fileFormat='0'/>"},
     {"pic.jpeg", RESOURCE_TYPE_IMAGE, "<info format='2' fileFormat='3'/>"},
+    {"atlas.raw", RESOURCE_TYPE_IMAGE,
+     "<info format='0' fileFormat='4' filter='1'><quads>0,0,8,8,8,0,8,8</quads>"
+     "<offsets>1,2,3,4</offsets><preCutWidth>20</preCutWidth><preCutHeight>10</preCutHeight>"
+     "</info>"},
 };
 
 class ImageRowsTest : public ::testing::Test {
@@ -247,6 +261,36 @@ TEST_F(ImageRowsTest, TexturesTakeTheFormatOfTheirDescriptionAndLeaveTheClassWid
     EXPECT_EQ(Texture2D::defaultAlphaPixelFormat(), PIXEL_FORMAT_RGB565) << row;
   }
   Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGBA8888);
+}
+
+// A retina tablet has no pictures of its own: it draws the retina phone's
+// magnified twice, every size, quad, offset and uncut size with them, while
+// the texture keeps its pixels. Other screens draw them as they are.
+TEST_F(ImageRowsTest, ARetinaTabletDrawsEveryPictureTwiceItsPixelSize) {
+  const struct {
+    bool ipad, retina;
+    float factor;
+  } cases[] = {{false, false, 1}, {false, true, 1}, {true, false, 1}, {true, true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.factor);
+    ScopedDeviceFlags device(c.ipad, c.retina, false);
+    Ref<Texture2D> atlas = refCast<Texture2D>(mgr.loadResource(PLACED_ATLAS));
+    ASSERT_TRUE(atlas);
+    const float f = c.factor;
+    EXPECT_EQ(atlas->width(), 16);
+    EXPECT_EQ(atlas->realWidth(), static_cast<std::uint64_t>(16 * f));
+    EXPECT_EQ(atlas->quadRects[1], (Rectangle{8 * f, 0, 8 * f, 8 * f}));
+    EXPECT_EQ(atlas->quadOffsets[1], (Vector{3 * f, 4 * f}));
+    EXPECT_EQ(atlas->preCutSize, (Vector{20 * f, 10 * f}));
+    // The green quad covers 8 or 16 pixels of the screen.
+    context.clear(0, 0, 0, 1);
+    drawTextureQuad(atlas, 1, 0, 0);
+    const RgbaImage pixels = context.pixels();
+    EXPECT_TRUE(near(pixelAt(pixels, 6, 6), {0, 255, 0, 255}, 0));
+    EXPECT_TRUE(
+        near(pixelAt(pixels, 12, 12), f > 1 ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 255}, 0));
+    mgr.freeResource(PLACED_ATLAS);
+  }
 }
 
 TEST_F(ImageRowsTest, ATruncatedJpegFailsToLoad) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/PngWriter.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
@@ -79,22 +81,26 @@ const ResEntry kStartupResources[] = {
 };
 
 // With nothing left to load the bar has its full 224 pixels, at (45, 448)
-// of the 320 x 480 picture. On the tablet's 768 x 1024 screen the picture
-// covers the screen, 2.4 times as large and centred (64 pixels above and
-// below the screen), and the bar keeps its place on it.
+// of a 320 x 480 picture (twice that in a 640 x 960 one). On the tablet's
+// 768 x 1024 screen the picture covers the screen, 2.4 or 1.2 times as
+// large and centred (64 pixels above and below the screen), and the bar
+// keeps its place on it whichever picture the tablet shows.
 TEST(StartupView, DrawsTheBackgroundOverTheScreenAndTheLoadingBarOnIt) {
   const struct {
     const char* device;
+    int pictureWidth;
     PixelBox bar;
   } cases[] = {
-      {"phone", {45, 448, 45 + 223, 448 + 14}},
-      {"tablet", {108, 1011, 645, 1023}},
+      {"phone", 320, {45, 448, 45 + 223, 448 + 14}},
+      {"tablet", 320, {108, 1011, 645, 1023}},
+      {"tablet", 640, {108, 1011, 645, 1023}},
   };
   TempDir folder;
-  ASSERT_TRUE(writePng(folder.file("background.png"), solid(320, 480, 0, 0, 255)));
-  ASSERT_TRUE(writePng(folder.file("bar.png"), solid(300, 15, 255, 0, 0)));
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.device);
+    SCOPED_TRACE(std::string(c.device) + " " + std::to_string(c.pictureWidth));
+    const int w = c.pictureWidth;
+    ASSERT_TRUE(writePng(folder.file("background.png"), solid(w, w * 3 / 2, 0, 0, 255)));
+    ASSERT_TRUE(writePng(folder.file("bar.png"), solid(w * 15 / 16, w * 15 / 320, 255, 0, 0)));
     LaunchedApp launched(c.device);
     ASSERT_TRUE(launched.ready()) << launched.error();
     ResourceMgr::setResourceFolder(folder.path());

@@ -13,6 +13,8 @@ namespace {
 // The tall phone's extra height above the base phone's, split between top and
 // bottom: the bar moves down by this much.
 constexpr float kTallShift = 88;
+// The base phone's picture is this wide; the bar's place is given in it.
+constexpr float kBasePictureWidth = 320;
 
 Ref<Texture2D> resourceTexture(int id) {
   ResourceMgr* resources = Application::sharedResourceMgr();
@@ -27,15 +29,21 @@ void StartupView::draw() {
   gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   preDraw();
   gl().pushMatrix();
+  // The bar grows with the picture the screen shows (the retina phone's on
+  // a tablet too, magnified on a retina tablet), not with the retina flag.
+  float unit = static_cast<float>(deviceScale());
   if (Ref<Texture2D> background = resourceTexture(kBackgroundResource)) {
     coverScreen(*background);
     drawTexture(background, 0, 0);
+    if (background->realWidth() > 0) {
+      unit = static_cast<float>(background->realWidth()) / kBasePictureWidth;
+    }
   }
   if (IS_TALL_SCREEN) {
     gl().translatef(0, kTallShift, 0);
   }
   if (Ref<Texture2D> bar = resourceTexture(kBarResource)) {
-    drawBar(bar);
+    drawBar(bar, unit);
   }
   gl().popMatrix();
   postDraw();
@@ -55,12 +63,9 @@ void StartupView::coverScreen(const Texture2D& picture) {
   gl().scalef(scale, scale, 1);
 }
 
-void StartupView::drawBar(Texture2D* bar) {
+void StartupView::drawBar(Texture2D* bar, float unit) {
   const int percent = Application::sharedResourceMgr()->getPercentLoaded();
-  const int fullWidth = IS_RETINA ? 448 : 224;
+  const auto fullWidth = static_cast<int>(224 * unit);
   const float w = static_cast<float>(percent * fullWidth / 100);
-  const float h = IS_RETINA ? 30.0f : 15.0f;
-  const float x = IS_RETINA ? 90.0f : 45.0f;
-  const float y = IS_RETINA ? 896.0f : 448.0f;
-  drawTexturePart(bar, 0, 0, w, h, x, y);
+  drawTexturePart(bar, 0, 0, w, 15 * unit, 45 * unit, 448 * unit);
 }

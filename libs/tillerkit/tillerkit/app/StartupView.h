@@ -18,5 +18,6 @@ public:
 
 private:
   static void coverScreen(const Texture2D& picture);
-  void drawBar(Texture2D* bar);
+  // unit: the picture's pixels per base-phone pixel.
+  static void drawBar(Texture2D* bar, float unit);
 };

@@ -10,3 +10,7 @@ float SCREEN_HEIGHT = 0;
 int SCREEN_ORIENTATION = ORIENTATION_PORTRAIT;
 
 int deviceScale() { return (IS_RETINA ? 2 : 1) * (IS_IPAD ? 2 : 1); }
+
+int artScale() { return deviceScale() > 1 ? 2 : 1; }
+
+int pictureMagnification() { return deviceScale() / artScale(); }

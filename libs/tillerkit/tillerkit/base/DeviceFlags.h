@@ -15,6 +15,13 @@ extern bool IS_TALL_SCREEN;
 // The factor level coordinates and gameplay distances are given in: 1 on a
 // phone, 2 on a retina phone or a tablet, 4 on a retina tablet.
 int deviceScale();
+// The scale of the pictures the device draws: the phone's pictures (1) on a
+// plain phone, the retina phone's (2) everywhere else. A retina tablet has
+// no pictures of its own: it draws the retina phone's, magnified.
+int artScale();
+// Drawing units per picture pixel: the device scale over the art's scale,
+// 2 on a retina tablet and 1 elsewhere.
+int pictureMagnification();
 // The device's portrait screen size, doubled when retina drawing is on.
 extern float REAL_SCREEN_WIDTH;
 extern float REAL_SCREEN_HEIGHT;

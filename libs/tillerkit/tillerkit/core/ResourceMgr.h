@@ -133,6 +133,9 @@ public:
   void setResourcesDelegate(ResourceMgrDelegate* delegate) { resourcesDelegate_ = delegate; }
 
   // --- Loaders (one per ResourceType; they run on the loading thread) ------
+  // Pictures come magnified where the device's scale is finer than its art's
+  // (pictureMagnification, device flags): their sizes, quads and offsets are
+  // in drawing units.
   Ref<Texture2D> loadTextureImage(const std::string& path, XMLNode* info);
   Ref<Texture2D> loadPVRTCTextureImage(const std::string& path, XMLNode* info);
   // The ".jpeg" picture combined with its "_alpha.png" picture, as a texture

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/core/BinaryData.h"
@@ -251,6 +252,7 @@ Ref<Texture2D> ResourceMgr::loadTextureImage(const std::string& path, XMLNode* i
   if (texture) {
     texture->setTexParams(texParamsForFilter(descriptionIntAttr(info, "filter")));
     setQuadsInfo(texture, info);
+    texture->magnify(pictureMagnification());
     queueUpload(texture);
   }
   return texture;
@@ -279,6 +281,7 @@ Ref<Texture2D> ResourceMgr::loadPVRTCTextureImage(const std::string& path, XMLNo
   Ref<Texture2D> texture =
       create<Texture2D>(bytes->data(), 0, bpp, descriptionIntAttr(info, "alpha") == 1, side);
   setQuadsInfo(texture, info);
+  texture->magnify(pictureMagnification());
   return texture;
 }
 

@@ -131,12 +131,25 @@ class Texture2D : public Object {
   static int bytesPerPixel(int pixelFormat);
 
   // --- Atlas ---
-  // realWidth/realHeight (the drawn size in pixels) and the inverse sizes.
+  // realWidth/realHeight (the drawn size in drawing units) and the inverse
+  // sizes.
   virtual void calculateForQuickDrawing();
+  // Makes one pixel of the picture cover `factor` drawing units (a screen
+  // finer than its pictures shows them magnified): the drawn size, the quad
+  // rectangles and offsets, the uncut size and the inverse sizes (which
+  // turn drawing units into texture coordinates) grow with it, so every
+  // element, font and tile map that draws the picture comes out larger and
+  // nothing else changes. The pixel size (width, height) and the texture
+  // coordinates stay. Once, before the texture is drawn; a factor below 1
+  // is reported and ignored.
+  void magnify(int factor);
+  // The drawing units one pixel covers: 1 unless magnified.
+  int magnification() const { return magnification_; }
   // Makes room for n quads (rectangles, texture coordinates, offsets); once only.
   void setQuadsCapacity(int n);
-  // Stores the pixel rectangle of quad `index`, its texture coordinates and a
-  // zero offset. An index out of range or a missing rectangle is reported.
+  // Stores the rectangle of quad `index` (in drawing units: pixels unless
+  // magnified), its texture coordinates and a zero offset. An index out of range or a missing
+  // rectangle is reported.
   void setQuadAt(const Rectangle* rect, int index);
   // Adds (x, y) to the offset of every quad.
   void addToQuadOffsetsXY(float x, float y);
@@ -203,6 +216,7 @@ class Texture2D : public Object {
   float invHeight_ = 0;
   bool hasPremultipliedAlpha_ = false;
   std::vector<std::uint8_t> data_;  // pixels kept until the upload
+  int magnification_ = 1;           // drawing units per pixel
   bool cleared_ = false;            // uploaded as zeros, which are not kept
   bool drawingTarget_ = false;      // uploaded without pixels
   TexParams texParams_;

@@ -8,11 +8,29 @@
 // Texture2D: the drawn size and the atlas quads.
 
 void Texture2D::calculateForQuickDrawing() {
-  realWidth_ = truncatedSize(static_cast<float>(width_) * maxS_);
-  realHeight_ = truncatedSize(static_cast<float>(height_) * maxT_);
+  const auto m = static_cast<float>(magnification_);
+  realWidth_ = truncatedSize(static_cast<float>(width_) * maxS_) * magnification_;
+  realHeight_ = truncatedSize(static_cast<float>(height_) * maxT_) * magnification_;
   // An empty texture keeps zero factors rather than infinities.
-  invWidth_ = width_ > 0 ? 1.0f / static_cast<float>(width_) : 0.0f;
-  invHeight_ = height_ > 0 ? 1.0f / static_cast<float>(height_) : 0.0f;
+  invWidth_ = width_ > 0 ? 1.0f / (static_cast<float>(width_) * m) : 0.0f;
+  invHeight_ = height_ > 0 ? 1.0f / (static_cast<float>(height_) * m) : 0.0f;
+}
+
+void Texture2D::magnify(int factor) {
+  if (factor == 1) return;
+  if (factor < 1 || magnification_ != 1) {
+    reportAssertion("Assert");
+    return;
+  }
+  magnification_ = factor;
+  const auto m = static_cast<float>(factor);
+  calculateForQuickDrawing();
+  for (Rectangle& rect : quadRects)
+    rect = Rectangle{rect.x * m, rect.y * m, rect.w * m, rect.h * m};
+  for (Vector& offset : quadOffsets) offset = Vector{offset.x * m, offset.y * m};
+  if (preCutSize.x != kNoPreCutSize && preCutSize.y != kNoPreCutSize) {
+    preCutSize = Vector{preCutSize.x * m, preCutSize.y * m};
+  }
 }
 
 void Texture2D::setQuadsCapacity(int n) {

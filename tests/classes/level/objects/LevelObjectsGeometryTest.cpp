@@ -1,6 +1,9 @@
 // The distances and boxes of the level objects on each device: level values
 // are given for the base phone and grow with the device scale, some with the
-// retina flag alone, and the ghost's bubble form by the device class.
+// retina flag alone, and the ghost's bubble form by the device class. A
+// tablet draws pictures twice the size of its retina flag's art: a box
+// chosen by that flag keeps its size and its place about the picture's
+// centre, so that the play is the same.
 
 #include "LevelObjectsFixture.h"
 #include "classes/level/mechanisms/GhostBubble.h"
@@ -19,14 +22,20 @@ TEST_F(LevelObjectsGeometryTest, BeltRadiiAndBoxesFollowTheDevice) {
     float grab;
     float star;
     float sock;
-    Rectangle starBox;
-    Rectangle bubbleBox;
+    Rectangle starBox;    // in the retina flag's art
+    Rectangle bubbleBox;  // in the retina flag's art
+    float grown;          // the drawn picture over that art
     Rectangle ghostBubbleBox;
   } cases[] = {
-      {"phone", 10, 15, 30, {22, 20, 30, 30}, {0, 0, 57, 57}, {0, 0, 57, 57}},
-      {"retina", 20, 30, 60, {44, 40, 55, 55}, {30, 30, 100, 100}, {30, 30, 100, 100}},
-      {"tablet", 20, 30, 60, {22, 20, 30, 30}, {0, 0, 57, 57}, {30, 30, 100, 100}},
-      {"retina-tablet", 40, 60, 120, {44, 40, 55, 55}, {30, 30, 100, 100}, {60, 60, 200, 200}},
+      {"phone", 10, 15, 30, {22, 20, 30, 30}, {0, 0, 57, 57}, 1, {0, 0, 57, 57}},
+      {"retina", 20, 30, 60, {44, 40, 55, 55}, {30, 30, 100, 100}, 1, {30, 30, 100, 100}},
+      {"tablet", 20, 30, 60, {22, 20, 30, 30}, {0, 0, 57, 57}, 2, {30, 30, 100, 100}},
+      {"retina-tablet", 40, 60, 120, {44, 40, 55, 55}, {30, 30, 100, 100}, 2, {60, 60, 200, 200}},
+  };
+  // The box moved as far as the picture's centre moved when it grew.
+  const auto aboutCentre = [](Rectangle box, const BaseElement& picture, float grown) {
+    const float shift = (1 - 1 / grown) / 2;
+    return Rectangle{box.x + picture.width * shift, box.y + picture.height * shift, box.w, box.h};
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
@@ -34,9 +43,10 @@ TEST_F(LevelObjectsGeometryTest, BeltRadiiAndBoxesFollowTheDevice) {
     EXPECT_EQ(create<Grab>()->collisionRadius(), c.grab);
     Ref<Star> star = Star::createAt(0, 0, 0, Random::shared());
     EXPECT_EQ(star->collisionRadius(), c.star);
-    EXPECT_EQ(star->bb, c.starBox);
+    EXPECT_EQ(star->bb, aboutCentre(c.starBox, *star, c.grown));
     EXPECT_EQ(Sock::createAt(0, 0, 1)->collisionRadius(), c.sock);
-    EXPECT_EQ(Bubble::createAt(0, 0)->bb, c.bubbleBox);
+    Ref<Bubble> bubble = Bubble::createAt(0, 0);
+    EXPECT_EQ(bubble->bb, aboutCentre(c.bubbleBox, *bubble, c.grown));
     EXPECT_EQ(GhostBubble::createForGhostAt(0, 0)->bb, c.ghostBubbleBox);
   }
 }

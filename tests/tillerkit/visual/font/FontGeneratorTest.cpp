@@ -42,10 +42,11 @@ TEST_F(FontGeneratorClasses, RowsAndSlotsOfBothFontsOnEveryDeviceClass) {
     float margin;
   };
   const Case cases[] = {
-      // A tablet's letters follow the retina flag alone, as its bitmap fonts do.
-      {0, false, false, 42, 6, 1}, {0, true, false, 84, 3, 2},  {0, true, true, 84, 3, 2},
-      {0, false, true, 42, 6, 1},  {1, false, false, 43, 5, 0}, {1, false, true, 43, 5, 0},
-      {1, true, true, 86, 2, 0},
+      // The letters follow the device class: a tablet's are a retina phone's,
+      // a retina tablet's twice those (one row a bitmap), as its bitmap fonts.
+      {0, false, false, 42, 6, 1}, {0, true, false, 84, 3, 2},  {0, false, true, 84, 3, 2},
+      {0, true, true, 168, 1, 4},  {1, false, false, 43, 5, 0}, {1, false, true, 86, 2, 0},
+      {1, true, true, 172, 1, 0},
   };
   for (const Case& c : cases) {
     ScopedDeviceFlags::set(c.ipad, c.retina, false);

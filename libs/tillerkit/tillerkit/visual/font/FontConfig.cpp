@@ -5,10 +5,10 @@
 
 namespace {
 
-// The scale of the bitmap fonts the run-time letters stand beside: their
-// double-size files come with the retina flag alone (a tablet without it
-// shows the base files, magnified with the rest of the screen).
-float bitmapFontScale() { return IS_RETINA ? 2.0f : 1.0f; }
+// Run-time letters stand beside the bitmap fonts' letters, which come at
+// the device scale (a tablet's are the retina phone's, a retina tablet's
+// those magnified): 1, 2 or 4 by the device class.
+float deviceClassScale() { return static_cast<float>(deviceScale()); }
 
 void setBigFont(FontConfig& c, float s) {
   c.fontSize = 26 * s;
@@ -44,7 +44,7 @@ void setSmallFont(FontConfig& c, float s) {
 
 Ref<FontConfig> FontConfig::getConfig(int fontID) {
   Ref<FontConfig> config = create<FontConfig>();
-  const float s = bitmapFontScale();
+  const float s = deviceClassScale();
   if (fontID == 0) {
     setBigFont(*config, s);
   } else if (fontID == 1) {

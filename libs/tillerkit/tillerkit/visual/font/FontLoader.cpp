@@ -39,7 +39,11 @@ Ref<Object> Font::loadVariableFont(ResourceMgr& mgr, const std::string& path, XM
   Ref<Texture2D> texture = mgr.loadTextureImage(path, info);
   Ref<Font> font =
       create<Font>(chars ? *chars : std::string(), texture.get(), kerning ? &*kerning : nullptr);
-  font->setCharOffsetLineOffsetSpaceWidth(static_cast<float>(charOff), static_cast<float>(lineOff),
-                                          static_cast<float>(space));
+  // The metrics are in the picture's pixels: a magnified picture's letters
+  // stand as far apart as they are magnified.
+  const auto m = static_cast<float>(texture ? texture->magnification() : 1);
+  font->setCharOffsetLineOffsetSpaceWidth(static_cast<float>(charOff) * m,
+                                          static_cast<float>(lineOff) * m,
+                                          static_cast<float>(space) * m);
   return font;
 }
