@@ -70,10 +70,12 @@ TEST(HTTPTransferWorker, RedirectsFromHttpsNeverLeadToPlainHttp) {
 
 // A reply that trickles in a byte at a time never renews its idle limit for
 // ever: the whole transfer has a limit too. Both limits come from the
-// settings when given there.
+// settings when given there. Each case's other limit is far off, so that a
+// busy machine's pause between two bytes cannot end it by the wrong one.
 TEST(HTTPTransferWorker, ATrickleEndsAtTheTotalLimitAndASilenceAtTheIdleOne) {
   LoopbackServer server;
-  ScopedEnv env(Config::environmentName("http_idle_limit_ms"), "300");
+  ScopedEnv env(Config::environmentName("http_idle_limit_ms"), "5000");
+  env.set(Config::environmentName("http_total_limit_ms"), "900");
   server.serve("/trickle", LoopbackReply::trickle(std::string(100000, 'x'), 20));
   server.serve("/silence", LoopbackReply::stalled());
 
@@ -82,6 +84,8 @@ TEST(HTTPTransferWorker, ATrickleEndsAtTheTotalLimitAndASilenceAtTheIdleOne) {
   EXPECT_TRUE(trickled.refused);
   EXPECT_EQ(trickled.error, "not done after 0.9 s");
 
+  env.set(Config::environmentName("http_idle_limit_ms"), "300");
+  env.set(Config::environmentName("http_total_limit_ms"), "5000");
   const HTTPResponse silent = get(server.url("/silence"));
   EXPECT_FALSE(silent.completed);
   EXPECT_FALSE(silent.refused);
