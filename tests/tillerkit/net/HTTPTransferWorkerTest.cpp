@@ -70,23 +70,26 @@ TEST(HTTPTransferWorker, RedirectsFromHttpsNeverLeadToPlainHttp) {
 
 // A reply that trickles in a byte at a time never renews its idle limit for
 // ever: the whole transfer has a limit too. Both limits come from the
-// settings when given there. The idle limit leaves room for a loaded
-// machine's pauses between the trickle's bytes.
+// settings when given there. Each case's other limit is far off, so that a
+// busy machine's pause between two bytes cannot end it by the wrong one.
 TEST(HTTPTransferWorker, ATrickleEndsAtTheTotalLimitAndASilenceAtTheIdleOne) {
   LoopbackServer server;
-  ScopedEnv env(Config::environmentName("http_idle_limit_ms"), "800");
+  ScopedEnv env(Config::environmentName("http_idle_limit_ms"), "5000");
+  env.set(Config::environmentName("http_total_limit_ms"), "900");
   server.serve("/trickle", LoopbackReply::trickle(std::string(100000, 'x'), 20));
   server.serve("/silence", LoopbackReply::stalled());
 
   const HTTPResponse trickled = get(server.url("/trickle"));
   EXPECT_FALSE(trickled.completed);
   EXPECT_TRUE(trickled.refused);
-  EXPECT_EQ(trickled.error, "not done after 2.4 s");
+  EXPECT_EQ(trickled.error, "not done after 0.9 s");
 
+  env.set(Config::environmentName("http_idle_limit_ms"), "300");
+  env.set(Config::environmentName("http_total_limit_ms"), "5000");
   const HTTPResponse silent = get(server.url("/silence"));
   EXPECT_FALSE(silent.completed);
   EXPECT_FALSE(silent.refused);
-  EXPECT_EQ(silent.error, "no answer for 0.8 s");
+  EXPECT_EQ(silent.error, "no answer for 0.3 s");
   server.releaseStalled();
 }
 
