@@ -1,17 +1,24 @@
 // A whole frame of the game in a level, as a player's machine runs it: the
 // clock, the level screen's step (the scene and its heads-up display), its
-// drawing and the presentation, on the retina phone, through Mesa's software
-// renderer on two threads (BenchMain), each frame finished (under the offscreen driver a
-// swap alone renders nothing). The levels are the busiest the game ships.
-// "cpu_ms_all_threads" is a frame's CPU time in every thread of the process
-// (on two cores, a frame takes at least half of it). "draw_calls" counts one frame's draw calls,
+// drawing and the presentation, through Mesa's software renderer on two
+// threads (BenchMain), each frame finished (under the offscreen driver a
+// swap alone renders nothing). The levels are the busiest the game ships:
+// the night levels, and a day level with four ropes.
+//
+// Each frame is measured against the anchor in the same run, in turns: the
+// least program's frame on a screen of the same size, which draws one
+// picture over the whole window (FullScreenFill). "ratio" is the median of
+// the game's frame over the anchor's, the frame in screens filled;
+// "subject_s" and "reference_s" are the median times, "subject_p95_s" the
+// game's 95th percentile. "draw_calls" counts one frame's draw calls,
 // recorded through the GL recorder at the end of the run.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
 #include "bench/support/BenchFolders.h"
+#include "bench/support/FullScreenFill.h"
+#include "bench/support/PairedTiming.h"
 #include "classes/app/KVBApp.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/objects/Pump.h"
@@ -19,6 +26,7 @@
 #include "classes/root/KVBRootController.h"
 #include "platform/DeviceProfile.h"
 #include "platform/LaunchOptions.h"
+#include "platform/Window.h"
 #include "platform/gl/GLBackend.h"
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
@@ -31,12 +39,19 @@ namespace {
 struct ShippedLevel {
   int box;    // counted from 1, as --level takes it
   int level;  // counted from 1
+  const char* device;
   const char* label;
 };
 constexpr ShippedLevel LEVELS[] = {
-    {5, 25, "5_25: four ropes on two halves, spikes, stars"},
-    {1, 23, "1_23: four ropes and a grab, spikes, stars"},
-    {7, 11, "7_11: three ropes, pumps blowing, bouncers, stars"},
+    {17, 24, "retina", "17_24 retina: night, light bulbs"},
+    {14, 20, "retina", "14_20 retina: night, lanterns"},
+    {15, 12, "retina", "15_12 retina: night, rockets"},
+    {17, 23, "retina", "17_23 retina: night"},
+    {17, 24, "retina-tablet", "17_24 retina tablet: night, light bulbs"},
+    {14, 20, "retina-tablet", "14_20 retina tablet: night, lanterns"},
+    {1, 23, "retina", "1_23 retina: day, four ropes and a grab"},
+    {5, 25, "retina", "5_25 retina: four ropes on two halves"},
+    {7, 11, "retina", "7_11 retina: pumps blowing, bouncers"},
 };
 
 // Frames for the menu to open the level and the level's opening to settle.
@@ -52,13 +67,13 @@ public:
   }
 };
 
-// The game launched into a level on the retina phone, every frame a fixed
+// The game launched into a level on the level's device, every frame a fixed
 // step; the process-wide device values are put back when it goes.
 class LevelRun {
 public:
   explicit LevelRun(const ShippedLevel& level) : app_(create<BenchGame>()) {
     LaunchOptions options;
-    options.device = DeviceProfile::find("retina");
+    options.device = DeviceProfile::find(level.device);
     options.fixedStep = true;
     options.levelPack = level.box;
     options.levelNumber = level.level;
@@ -96,6 +111,7 @@ public:
     if (++frames_ % 30 == 0 && scene->pumps) {
       for (Object* object : *scene->pumps) static_cast<Pump*>(object)->pumpTouchTimer = 0.05f;
     }
+    app_->window()->makeCurrent();  // the anchor's context was current
     host_->runFrame();
     gl().finish();
   }
@@ -107,15 +123,7 @@ private:
   int frames_ = 0;
 };
 
-// CPU time of the whole process, the renderer's threads included: less
-// swayed by other work on the machine than the wall clock.
-double processCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-void BM_LevelFrameRetina(benchmark::State& state) {
+void BM_LevelFrame(benchmark::State& state) {
   const ShippedLevel& level = LEVELS[state.range(0)];
   state.SetLabel(level.label);
   LevelRun run(level);
@@ -124,10 +132,14 @@ void BM_LevelFrameRetina(benchmark::State& state) {
     state.SkipWithError("the level screen did not open");
     return;
   }
-  const double cpuBefore = processCpuSeconds();
-  for (auto _ : state) run.frame(scene);
-  state.counters["cpu_ms_all_threads"] = benchmark::Counter(
-      (processCpuSeconds() - cpuBefore) * 1000, benchmark::Counter::kAvgIterations);
+  const DeviceProfile* device = DeviceProfile::find(level.device);
+  FullScreenFill anchor(device->width, device->height);
+  if (!anchor.ready()) {
+    state.SkipWithError(anchor.error().c_str());
+    return;
+  }
+  timeAgainstReference(
+      state, [&] { run.frame(scene); }, [&] { anchor.frame(); });
   GLRecorder recorder;
   {
     ScopedGL recording(recorder);
@@ -135,9 +147,10 @@ void BM_LevelFrameRetina(benchmark::State& state) {
   }
   state.counters["draw_calls"] = recorder.drawCalls();
 }
-BENCHMARK(BM_LevelFrameRetina)
+BENCHMARK(BM_LevelFrame)
     ->DenseRange(0, static_cast<int>(std::size(LEVELS)) - 1)
-    ->UseRealTime()
+    ->UseManualTime()
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The game as a player starts it, a whole process each run (from exec on:
 // loading the libraries, static set-up, window, context, resources), against
-// the least SDL + OpenGL ES 1.1 program on a screen of the same size.
+// the least SDL + OpenGL ES 1.1 program that shows a picture on a screen of
+// the same size (bench/processes/MinimalGLESProgram.cpp).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,10 +23,12 @@ struct Device {
 constexpr Device DEVICES[] = {
     {"retina", "640", "960"}, {"retina-tablet", "1536", "2048"}, {"phone", "320", "480"}};
 
-// Frames after which the start-up screen has loaded, faded out and the menu
-// is on screen (every frame a fixed step, each loading batch finished before
-// the next frame).
-constexpr const char* FRAMES_TO_THE_MENU = "60";
+// The frame at which the start-up screen has loaded and faded out and the
+// main menu has faded in (every frame a fixed step, each loading batch
+// finished before the next frame).
+constexpr int MENU_FRAME = 20;
+// Frames after which the menu has settled: its memory no longer grows.
+constexpr const char* SETTLED_FRAMES = "300";
 
 // The game to measure: this build's, or the program GULPO_BENCH_GAME names
 // (another build of the game, measured the same way in the same run).
@@ -33,32 +37,39 @@ std::string gameProgram() {
   return other != nullptr && *other != '\0' ? other : GULPO_BINARY;
 }
 
-std::vector<std::string> minimalProgram(const Device& device) {
-  return {GULPO_MINIMAL_GLES, device.width, device.height};
+std::vector<std::string> minimalProgram(const Device& device, int frames = 1) {
+  return {GULPO_MINIMAL_GLES, device.width, device.height, std::to_string(frames)};
 }
 
-// The run's seconds to its first presented frame, -1 (with the reason on
+// The run's seconds to the presentation of `frame`, -1 (with the reason on
 // stderr) when it failed.
-double firstFrameSeconds(const std::vector<std::string>& argv) {
-  const ChildRun run = runChild(argv, true);
+double secondsToFrame(const std::vector<std::string>& argv, int frame) {
+  const ChildRun run = runChild(argv, ChildProbe{frame, true});
   if (!run.ok) std::fprintf(stderr, "%s\n", run.error.c_str());
-  return run.ok ? run.firstFrameSeconds : -1;
+  return run.ok ? run.frameSeconds : -1;
 }
 
-// From exec to the first presented frame: the game's start-up picture, the
-// minimal program's cleared window. One untimed run of each first, so that
-// both find their files in the page cache and the game its data folder made.
-void BM_StartUpToTheFirstPresentedFrame(benchmark::State& state) {
-  const Device& device = DEVICES[state.range(0)];
-  state.SetLabel(device.name);
-  const std::vector<std::string> game{gameProgram(), "--device", device.name};
-  const std::vector<std::string> minimal = minimalProgram(device);
-  if (firstFrameSeconds(game) < 0 || firstFrameSeconds(minimal) < 0) {
+// From exec to frame `frame` of the game and of the minimal program, which
+// has shown its picture `frame` times by then. One untimed run of each
+// first, so that both find their files in the page cache and the game its
+// data folder made.
+void compareStartUps(benchmark::State& state, const std::vector<std::string>& game,
+                     const std::vector<std::string>& minimal, int frame) {
+  if (secondsToFrame(game, frame) < 0 || secondsToFrame(minimal, frame) < 0) {
     state.SkipWithError("a warm-up run failed");
     return;
   }
   compareWithReference(
-      state, [&] { return firstFrameSeconds(game); }, [&] { return firstFrameSeconds(minimal); });
+      state, [&] { return secondsToFrame(game, frame); },
+      [&] { return secondsToFrame(minimal, frame); });
+}
+
+// From exec to the first presented frame: the game's start-up picture, the
+// minimal program's picture uploaded and drawn once.
+void BM_StartUpToTheFirstPresentedFrame(benchmark::State& state) {
+  const Device& device = DEVICES[state.range(0)];
+  state.SetLabel(device.name);
+  compareStartUps(state, {gameProgram(), "--device", device.name}, minimalProgram(device), 1);
 }
 BENCHMARK(BM_StartUpToTheFirstPresentedFrame)
     ->Arg(0)
@@ -68,21 +79,36 @@ BENCHMARK(BM_StartUpToTheFirstPresentedFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The peak resident memory of the game from its start to the menu: the
-// start-up screen loading everything the menus need, its fade, then the
-// menu for a while. "peak_MiB" is the median peak of the runs, "minimal_MiB"
-// the minimal program's on the same screen, "ratio" the first over the second.
-void BM_PeakMemoryToTheMenu(benchmark::State& state) {
+// From exec to the main menu faded in (frame 20 at the fixed step), against
+// the minimal program's 20th frame.
+void BM_StartUpToTheMainMenu(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   state.SetLabel(device.name);
-  const std::vector<std::string> game{gameProgram(),  "--device", device.name,
-                                      "--fixed-step", "--frames", FRAMES_TO_THE_MENU};
+  compareStartUps(state, {gameProgram(), "--device", device.name, "--fixed-step"},
+                  minimalProgram(device, MENU_FRAME), MENU_FRAME);
+}
+BENCHMARK(BM_StartUpToTheMainMenu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The peak resident memory of the game run for 300 frames with `options`
+// against the minimal program on the same screen. "peak_MiB" is the median
+// peak of the runs, "minimal_MiB" the minimal program's, "ratio" the first
+// over the second.
+void comparePeaks(benchmark::State& state, const Device& device,
+                  const std::vector<std::string>& options) {
+  std::vector<std::string> game{gameProgram(),  "--device", device.name,
+                                "--fixed-step", "--frames", SETTLED_FRAMES};
+  game.insert(game.end(), options.begin(), options.end());
   const std::vector<std::string> minimal = minimalProgram(device);
   std::vector<double> gamePeaks;
   std::vector<double> minimalPeaks;
   for (auto _ : state) {
-    const ChildRun played = runChild(game, false);
-    const ChildRun least = runChild(minimal, false);
+    const ChildRun played = runChild(game, ChildProbe{});
+    const ChildRun least = runChild(minimal, ChildProbe{});
     if (!played.ok || !least.ok) {
       state.SkipWithError((played.ok ? least : played).error.c_str());
       return;
@@ -94,6 +120,69 @@ void BM_PeakMemoryToTheMenu(benchmark::State& state) {
   state.counters["minimal_MiB"] = median(minimalPeaks);
   state.counters["ratio"] = median(gamePeaks) / median(minimalPeaks);
 }
+
+// From the start through the start-up screen's loading and fade to the menu
+// settled.
+void BM_PeakMemoryToTheMenu(benchmark::State& state) {
+  const Device& device = DEVICES[state.range(0)];
+  state.SetLabel(device.name);
+  comparePeaks(state, device, {});
+}
 BENCHMARK(BM_PeakMemoryToTheMenu)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The busiest level the game ships (17_24, a night level), opened at the
+// start and played for the rest of the 300 frames.
+void BM_PeakMemoryInTheBusiestLevel(benchmark::State& state) {
+  const Device& device = DEVICES[state.range(0)];
+  state.SetLabel(std::string(device.name) + ", level 17_24");
+  comparePeaks(state, device, {"--level", "17", "24"});
+}
+BENCHMARK(BM_PeakMemoryInTheBusiestLevel)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The time each frame took after the first: from one presentation to the next.
+std::vector<double> frameTimes(const ChildRun& run) {
+  std::vector<double> times;
+  for (size_t i = 1; i < run.presentedSeconds.size(); ++i) {
+    times.push_back(run.presentedSeconds[i] - run.presentedSeconds[i - 1]);
+  }
+  return times;
+}
+
+// The longest frame after the first while the game opens the busiest level
+// at once (--level 17 24) at the fixed step: loading the level's pictures
+// must not stop the frames. "longest_ms" is the median over the runs of the
+// longest frame, "at_frame" the frame it was (from 1), "anchor_ms" the
+// minimal program's median frame on the same screen in the same runs,
+// "ratio" the first over the last.
+void BM_LongestFrameOpeningALevel(benchmark::State& state) {
+  const Device& device = DEVICES[state.range(0)];
+  state.SetLabel(std::string(device.name) + ", level 17_24");
+  const std::vector<std::string> game{gameProgram(),  "--device", device.name,
+                                      "--fixed-step", "--frames", "120",
+                                      "--level",      "17",       "24"};
+  const std::vector<std::string> minimal = minimalProgram(device, 20);
+  std::vector<double> longest;
+  std::vector<double> frames;
+  std::vector<double> anchors;
+  for (auto _ : state) {
+    const ChildRun played = runChild(game, ChildProbe{1, false, true});
+    const ChildRun least = runChild(minimal, ChildProbe{1, false, true});
+    const std::vector<double> times = frameTimes(played);
+    if (!played.ok || !least.ok || times.empty()) {
+      state.SkipWithError(played.ok && least.ok ? "no frames"
+                                                : (played.ok ? least : played).error.c_str());
+      return;
+    }
+    const auto worst = std::max_element(times.begin(), times.end());
+    longest.push_back(*worst * 1000);
+    frames.push_back(static_cast<double>(worst - times.begin() + 2));
+    anchors.push_back(median(frameTimes(least)) * 1000);
+  }
+  state.counters["longest_ms"] = median(longest);
+  state.counters["at_frame"] = median(frames);
+  state.counters["anchor_ms"] = median(anchors);
+  state.counters["ratio"] = median(longest) / median(anchors);
+}
+BENCHMARK(BM_LongestFrameOpeningALevel)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

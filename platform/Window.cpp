@@ -83,13 +83,17 @@ bool Window::create(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the picture is drawn in the layer, not here
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // nothing is drawn with depth
 
   const Letterbox::Size picture{device_.width, device_.height};
   SDL_Rect screen{0, 0, picture.width, picture.height};
   SDL_GetDisplayUsableBounds(0, &screen);
+  // Off screen nothing is shown: the window is the picture's size, so the
+  // picture is drawn straight into it.
   const Letterbox::Size size =
-      Letterbox::windowSize(picture, {screen.w, screen.h}, kScreenFraction);
+      videoDriver() == "offscreen"
+          ? picture
+          : Letterbox::windowSize(picture, {screen.w, screen.h}, kScreenFraction);
   window_ = SDL_CreateWindow("gulpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -115,13 +119,32 @@ bool Window::createContext(std::string& error) {
   const GLubyte* version = gl().getString(GL_VERSION);
   Log::debug(std::string("GL ") + (version ? reinterpret_cast<const char*>(version) : "?") +
              " on SDL video driver " + videoDriver());
-  createLayerTexture();
+  straight_ = showsPictureAsDrawn();
   return true;
 }
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
+void Window::keepLayer() {
+  layerKept_ = true;
+  straight_ = false;
+}
+
+// The window's pixels are the picture's, one for one.
+bool Window::showsPictureAsDrawn() const {
+  if (layerKept_) {
+    return false;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  return width == device_.width && height == device_.height;
+}
+
 void Window::attachLayer() {
+  if (layerTexture_ == 0) {
+    createLayerTexture();
+  }
   gl().framebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
                                layerTexture_, 0);
 }
@@ -145,11 +168,21 @@ void Window::createLayerTexture() {
 
 void Window::present() {
   makeCurrent();
-  {
+  if (!straight_) {
     GLStateGuard guard;
     drawLayer();
   }
+  // The frame is finished before it is shown, as a swap to a screen does:
+  // the swap of an offscreen window waits for nothing, and frame after frame
+  // would pile up in the software renderer's queue (a hundred megabytes on
+  // the retina tablet) while the program runs ahead of it.
+  gl().finish();
   SDL_GL_SwapWindow(window_);
+  straight_ = showsPictureAsDrawn();
+  if (straight_ && layerTexture_ != 0) {
+    gl().deleteTextures(1, &layerTexture_);
+    layerTexture_ = 0;
+  }
 }
 
 // Clears the window to black and draws the texture as one quad filling the

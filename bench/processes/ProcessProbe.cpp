@@ -1,15 +1,18 @@
 // Preloaded (LD_PRELOAD) into a program that the benchmarks measure as a
 // whole process. It reports on the file descriptor named by GULPO_PROBE_FD,
 // as pairs of 64-bit numbers (what, value):
-//   1, the monotonic clock in nanoseconds at the first presented frame: the
-//      frame is finished first (under the offscreen driver a swap alone
-//      renders nothing);
+//   1, the monotonic clock in nanoseconds when the frame GULPO_PROBE_FRAME
+//      (counted from 1; the first when not set) was presented;
 //   2, the process's peak resident memory in KiB (VmHWM, which belongs to
 //      this program alone, unlike the rusage of a spawned child, which also
-//      holds the spawning process's peak), when the process ends.
-// With GULPO_PROBE_STOP_AT_FIRST_FRAME set the process ends right after its
-// first frame, so that nothing after it is counted. Without GULPO_PROBE_FD it
-// only passes the calls on.
+//      holds the spawning process's peak), when the process ends;
+//   3, the monotonic clock in nanoseconds when each frame was presented,
+//      with GULPO_PROBE_EVERY_FRAME set.
+// Every frame is finished before it is presented (under the offscreen driver
+// a swap alone renders nothing), so that each frame's drawing is done and
+// counted where it is asked for. With GULPO_PROBE_STOP_AT_FRAME set the
+// process ends right after that frame, so that nothing after it is counted.
+// Without GULPO_PROBE_FD it only passes the calls on.
 #include <GLES/gl.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -23,8 +26,14 @@
 
 namespace {
 
-constexpr std::int64_t kFirstFrame = 1;
+constexpr std::int64_t kFrameReached = 1;
 constexpr std::int64_t kPeakMemory = 2;
+constexpr std::int64_t kFramePresented = 3;
+
+int reportedFrame() {
+  const char* frame = std::getenv("GULPO_PROBE_FRAME");
+  return frame != nullptr ? std::atoi(frame) : 1;
+}
 
 int reportFd() {
   const char* fd = std::getenv("GULPO_PROBE_FD");
@@ -56,16 +65,20 @@ __attribute__((destructor)) void reportPeakAtExit() { report(kPeakMemory, peakKi
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   using Swap = void (*)(SDL_Window*);
   static const Swap swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
-  static bool presented = false;
-  const bool first = !presented && reportFd() >= 0;
-  if (first) glFinish();
+  static const int reported = reportedFrame();
+  static const bool everyFrame = std::getenv("GULPO_PROBE_EVERY_FRAME") != nullptr;
+  static int presented = 0;
+  const bool probing = reportFd() >= 0;
+  if (probing) glFinish();
   if (swap != nullptr) swap(window);
-  if (!first) return;
-  presented = true;
+  if (!probing) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  report(kFirstFrame, std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec);
-  if (std::getenv("GULPO_PROBE_STOP_AT_FIRST_FRAME") != nullptr) {
+  const std::int64_t nanoseconds = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+  if (everyFrame) report(kFramePresented, nanoseconds);
+  if (++presented != reported) return;
+  report(kFrameReached, nanoseconds);
+  if (std::getenv("GULPO_PROBE_STOP_AT_FRAME") != nullptr) {
     report(kPeakMemory, peakKiB());
     _exit(0);
   }

@@ -14,8 +14,9 @@ extern char** environ;
 namespace {
 
 // What the probe reports (see ProcessProbe.cpp).
-constexpr std::int64_t kFirstFrame = 1;
+constexpr std::int64_t kFrameReached = 1;
 constexpr std::int64_t kPeakMemory = 2;
+constexpr std::int64_t kFramePresented = 3;
 
 std::int64_t monotonicNanoseconds() {
   timespec now{};
@@ -25,7 +26,7 @@ std::int64_t monotonicNanoseconds() {
 
 // This process's environment, with the probe preloaded and told where to
 // report.
-std::vector<std::string> childEnvironment(int reportFd, bool stopAtFirstFrame) {
+std::vector<std::string> childEnvironment(int reportFd, const ChildProbe& probe) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "GULPO_PROBE_", 12) != 0) {
@@ -34,7 +35,9 @@ std::vector<std::string> childEnvironment(int reportFd, bool stopAtFirstFrame) {
   }
   env.push_back(std::string("LD_PRELOAD=") + GULPO_PROCESS_PROBE);
   env.push_back("GULPO_PROBE_FD=" + std::to_string(reportFd));
-  if (stopAtFirstFrame) env.push_back("GULPO_PROBE_STOP_AT_FIRST_FRAME=1");
+  env.push_back("GULPO_PROBE_FRAME=" + std::to_string(probe.frame));
+  if (probe.stopAtFrame) env.push_back("GULPO_PROBE_STOP_AT_FRAME=1");
+  if (probe.everyFrame) env.push_back("GULPO_PROBE_EVERY_FRAME=1");
   return env;
 }
 
@@ -49,8 +52,11 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 void readReports(int fd, std::int64_t start, ChildRun& run) {
   std::int64_t message[2];
   while (read(fd, message, sizeof message) == static_cast<ssize_t>(sizeof message)) {
-    if (message[0] == kFirstFrame) {
-      run.firstFrameSeconds = static_cast<double>(message[1] - start) / 1e9;
+    const double seconds = static_cast<double>(message[1] - start) / 1e9;
+    if (message[0] == kFrameReached) {
+      run.frameSeconds = seconds;
+    } else if (message[0] == kFramePresented) {
+      run.presentedSeconds.push_back(seconds);
     } else if (message[0] == kPeakMemory) {
       run.peakMiB = static_cast<double>(message[1]) / 1024;
     }
@@ -59,7 +65,7 @@ void readReports(int fd, std::int64_t start, ChildRun& run) {
 
 }  // namespace
 
-ChildRun runChild(const std::vector<std::string>& argv, bool stopAtFirstFrame) {
+ChildRun runChild(const std::vector<std::string>& argv, const ChildProbe& probe) {
   ChildRun run;
   int report[2] = {-1, -1};
   if (pipe(report) != 0) {
@@ -68,7 +74,7 @@ ChildRun runChild(const std::vector<std::string>& argv, bool stopAtFirstFrame) {
   }
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = childEnvironment(report[1], stopAtFirstFrame);
+  std::vector<std::string> env = childEnvironment(report[1], probe);
   std::vector<char*> argp = pointers(args);
   std::vector<char*> envp = pointers(env);
   posix_spawn_file_actions_t actions;
@@ -90,8 +96,8 @@ ChildRun runChild(const std::vector<std::string>& argv, bool stopAtFirstFrame) {
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     run.error = argv[0] + " failed";
-  } else if (stopAtFirstFrame && run.firstFrameSeconds < 0) {
-    run.error = argv[0] + " presented no frame";
+  } else if (probe.stopAtFrame && run.frameSeconds < 0) {
+    run.error = argv[0] + " did not present frame " + std::to_string(probe.frame);
   } else if (run.peakMiB <= 0) {
     run.error = argv[0] + " reported no peak memory";
   } else {

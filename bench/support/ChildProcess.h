@@ -10,14 +10,22 @@
 struct ChildRun {
   bool ok = false;
   std::string error;
-  // From just before the spawn to the first presented frame; -1 when the
-  // program presented none.
-  double firstFrameSeconds = -1;
+  // From just before the spawn to the presentation of the frame asked for;
+  // -1 when the program did not present it.
+  double frameSeconds = -1;
   // The program's peak resident memory in MiB.
   double peakMiB = 0;
+  // From the spawn to each frame's presentation, with `everyFrame`.
+  std::vector<double> presentedSeconds;
 };
 
-// Runs argv[0] with its arguments and this process's environment to its end,
-// or, with `stopAtFirstFrame`, to its first presented frame. Its standard
-// output is discarded.
-ChildRun runChild(const std::vector<std::string>& argv, bool stopAtFirstFrame);
+// What the probe in the child reports besides its peak memory.
+struct ChildProbe {
+  int frame = 1;             // the frame whose presentation is timed, from 1
+  bool stopAtFrame = false;  // the child ends right after it
+  bool everyFrame = false;   // every frame's presentation is timed too
+};
+
+// Runs argv[0] with its arguments and this process's environment to its end
+// (or to the frame the probe stops it at). Its standard output is discarded.
+ChildRun runChild(const std::vector<std::string>& argv, const ChildProbe& probe);

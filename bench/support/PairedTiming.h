@@ -4,15 +4,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
-// The middle value (the upper one of an even count); 0 for none.
-inline double median(std::vector<double> values) {
+// The value below which `share` of the values lie (the nearest one above);
+// 0 for none.
+inline double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
-  auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
+  const auto at =
+      std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+  auto nth = values.begin() + static_cast<std::ptrdiff_t>(at);
+  std::nth_element(values.begin(), nth, values.end());
+  return *nth;
 }
+
+// The middle value (the upper one of an even count); 0 for none.
+inline double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
 
 // Measures a subject against its reference in the same run: each iteration
 // runs both once, in turns (which goes first alternates), so that both meet
@@ -20,8 +27,8 @@ inline double median(std::vector<double> values) {
 // measured, or a negative value when it failed (the benchmark then stops
 // with an error). The iteration time is the subject's (register the
 // benchmark with UseManualTime). Counters: "subject_s" and "reference_s", the
-// median times, and "ratio", the median over the iterations of subject time
-// over reference time.
+// median times, "subject_p95_s" the subject's 95th percentile, and "ratio",
+// the median over the iterations of subject time over reference time.
 template <typename Subject, typename Reference>
 void compareWithReference(benchmark::State& state, Subject&& subject, Reference&& reference) {
   std::vector<double> ratios;
@@ -49,6 +56,7 @@ void compareWithReference(benchmark::State& state, Subject&& subject, Reference&
     references.push_back(referenceTime);
   }
   state.counters["subject_s"] = median(subjects);
+  state.counters["subject_p95_s"] = percentile(subjects, 0.95);
   state.counters["reference_s"] = median(references);
   state.counters["ratio"] = median(ratios);
 }

@@ -34,6 +34,10 @@ public:
 
   int restarts(int box, int level) const;
 
+  // Forgets the run's counts and its offer, as a new run of the game starts
+  // without them (a process that plays several runs, as the tests do).
+  void reset() { *this = HintOffer(); }
+
 private:
   std::array<std::array<int, LEVELS>, BOXES> restarts_{};
   bool consideredThisRun_ = false;

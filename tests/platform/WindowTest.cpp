@@ -25,6 +25,13 @@ std::unique_ptr<Window> openWindow(const DeviceProfile& device) {
   return window;
 }
 
+// A window that draws every frame into its layer, as for a screenshot.
+std::unique_ptr<Window> openLayeredWindow(const DeviceProfile& device) {
+  std::unique_ptr<Window> window = openWindow(device);
+  if (window) window->keepLayer();
+  return window;
+}
+
 // A framebuffer with the window's layer as its colour buffer, as the canvas
 // makes it; left bound.
 GLuint createLayer(Window& window) {
@@ -121,7 +128,7 @@ void setCallerState(const DeviceProfile& device, GLuint& texture) {
 TEST(Window, EveryDeviceClearsItsCanvasAndPresentsItUnchanged) {
   for (const DeviceProfile& device : DeviceProfile::all()) {
     SCOPED_TRACE(std::string(device.name));
-    std::unique_ptr<Window> window = openWindow(device);
+    std::unique_ptr<Window> window = openLayeredWindow(device);
     ASSERT_NE(window, nullptr);
     const GLuint layer = createLayer(*window);
     gl().clearColor(kRed / 255.0f, kGreen / 255.0f, kBlue / 255.0f, 1.0f);
@@ -159,7 +166,7 @@ TEST(Window, ThePicturesEdgesReachTheLetterboxsEdges) {
   for (const char* name : {"phone", "retina-tablet"}) {
     SCOPED_TRACE(name);
     const DeviceProfile& device = *DeviceProfile::find(name);
-    std::unique_ptr<Window> window = openWindow(device);
+    std::unique_ptr<Window> window = openLayeredWindow(device);
     ASSERT_NE(window, nullptr);
     createLayer(*window);
     gl().clearColor(0, 0, 0, 1);
@@ -192,7 +199,7 @@ TEST(Window, ThePicturesEdgesReachTheLetterboxsEdges) {
 }
 
 TEST(Window, ReadPixelsAnswersTheTopRowFirst) {
-  std::unique_ptr<Window> window = openWindow(*DeviceProfile::find("phone"));
+  std::unique_ptr<Window> window = openLayeredWindow(*DeviceProfile::find("phone"));
   ASSERT_NE(window, nullptr);
   const GLuint layer = createLayer(*window);
   gl().clearColor(0, 0, 0, 1);
@@ -206,6 +213,45 @@ TEST(Window, ReadPixelsAnswersTheTopRowFirst) {
   const RgbaImage image = window->readPixels(layer);
   expectColour(image.at(5, 0), "top row");
   EXPECT_EQ(image.at(5, 479)[0], 0) << "bottom row";
+}
+
+// Off screen the window is the device's size, so the frame is drawn
+// straight into it: no layer in between, every colour kept at 8 bits, the GL
+// state left as it was. Keeping the layer, or a window that no longer shows
+// the picture pixel for pixel, sends the next frames to the layer.
+TEST(Window, AWindowOfTheDevicesSizeShowsTheFrameAsDrawn) {
+  const DeviceProfile& device = *DeviceProfile::find("retina");
+  std::unique_ptr<Window> window = openWindow(device);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->drawsIntoWindow());
+  gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+  gl().clearColor(kRed / 255.0f, kGreen / 255.0f, kBlue / 255.0f, 1.0f);
+  gl().clear(GL_COLOR_BUFFER_BIT);
+  GLuint texture = 0;
+  setCallerState(device, texture);
+  const auto before = observableState();
+  window->present();
+  EXPECT_EQ(observableState(), before);
+  EXPECT_TRUE(window->drawsIntoWindow());
+
+  const RgbaImage image = window->readPixels(0);
+  ASSERT_EQ(image.width, device.width);
+  ASSERT_EQ(image.height, device.height);
+  for (const std::uint8_t* pixel :
+       {image.at(0, 0), image.at(device.width - 1, device.height - 1)}) {
+    EXPECT_EQ(pixel[0], kRed);
+    EXPECT_EQ(pixel[1], kGreen);
+    EXPECT_EQ(pixel[2], kBlue);
+  }
+
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), device.width / 2, device.height / 2);
+  window->present();
+  EXPECT_FALSE(window->drawsIntoWindow()) << "a smaller window shows the layer, scaled";
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), device.width, device.height);
+  window->present();
+  EXPECT_TRUE(window->drawsIntoWindow());
+  window->keepLayer();
+  EXPECT_FALSE(window->drawsIntoWindow());
 }
 
 // Records what the window reports: one line per event, and the position of

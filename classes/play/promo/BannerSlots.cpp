@@ -1,5 +1,7 @@
 #include "classes/play/promo/BannerSlots.h"
 
+#include <utility>
+
 #include "banners/BannerSystemsManager.h"
 #include "classes/play/promo/BSInterstitialBanner.h"
 #include "classes/play/promo/BSInterstitialBannerSystem.h"
@@ -46,6 +48,19 @@ BannerSlots& BannerSlots::installShared() {
 }
 
 BannerSlots* BannerSlots::installed() { return sharedSlots(); }
+
+void BannerSlots::resetShared() {
+  if (BannerSlots* slots = std::exchange(sharedSlots(), nullptr)) {
+    if (InterstitialBanners::isInstalled() && &InterstitialBanners::current() == slots) {
+      InterstitialBanners::install(nullptr);
+    }
+    if (BannerFeedParameters::isInstalled() && &BannerFeedParameters::current() == slots) {
+      BannerFeedParameters::install(nullptr);
+    }
+    delete slots;
+  }
+  BannerSystemsManager::resetSharedInstance();
+}
 
 BSInterstitialBannerSystem* BannerSlots::interstitial(const std::string& location) const {
   return dynamic_cast<BSInterstitialBannerSystem*>(

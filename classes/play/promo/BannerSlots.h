@@ -26,6 +26,11 @@ public:
   static BannerSlots& installShared();
   // The shared instance once installed, else null.
   static BannerSlots* installed();
+  // Drops the shared instance (uninstalling it where it serves the screens)
+  // and the shared manager: the next run installs both anew and asks the
+  // banner server configured then (a process that plays several runs, as
+  // the tests do).
+  static void resetShared();
 
   Ref<InterstitialBanner> bannerAfterMainMenuLoaded() override;
   PlistValue additionalParameter(const std::string& name) override;

@@ -97,15 +97,30 @@ BannerSystemsManager::~BannerSystemsManager() {
   if (loader_) loader_->setLoaderDelegate(nullptr);
 }
 
+namespace {
+
+// Never destroyed: a request still in flight at exit must not be cancelled
+// against an HTTP worker that is gone already.
+Ref<BannerSystemsManager>& sharedManager() {
+  static auto* shared = new Ref<BannerSystemsManager>();
+  return *shared;
+}
+
+}  // namespace
+
 BannerSystemsManager& BannerSystemsManager::sharedInstance() {
-  // Kept for the whole run: a request still in flight at exit must not be
-  // cancelled against an HTTP worker that is gone already.
-  static Ref<BannerSystemsManager>* shared = [] {
-    auto* manager = new Ref<BannerSystemsManager>(create<BannerSystemsManager>());
-    (*manager)->fetchXML();
-    return manager;
-  }();
-  return **shared;
+  Ref<BannerSystemsManager>& shared = sharedManager();
+  if (!shared) {
+    shared = create<BannerSystemsManager>();
+    shared->fetchXML();
+  }
+  return *shared;
+}
+
+void BannerSystemsManager::resetSharedInstance() {
+  Ref<BannerSystemsManager>& shared = sharedManager();
+  if (shared) shared->stopLoading();
+  shared = nullptr;
 }
 
 // --- Slots ----------------------------------------------------------------------------------

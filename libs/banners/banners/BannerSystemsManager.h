@@ -39,6 +39,10 @@ public:
 
   // The shared manager, made on first use, which sends its first request.
   static BannerSystemsManager& sharedInstance();
+  // Drops the shared manager (its request in flight is let go): the next use
+  // makes a new one that asks the server configured then, as a new run of
+  // the game would (a process that plays several runs, as the tests do).
+  static void resetSharedInstance();
 
   // Sends the feed request unless a request (feed or picture) is in flight.
   void fetchXML();

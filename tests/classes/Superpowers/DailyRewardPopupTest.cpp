@@ -125,13 +125,20 @@ TEST_F(DailyRewardPopupTest, TheTappedChestOpensFirstThenTheOthersInChestOrderWi
   play(popup, 2.0f, opened);
   EXPECT_EQ(opened, (std::vector<int>{3, 1, 2, 4}));
 
-  // The others show what was left, in list order.
-  std::vector<DailyRewardContent> left = today->getTodayGifts();
+  // The others show what was left, in list order. The tapped chest's gift
+  // is drawn from the shared source, so with two equal gifts today either
+  // may be the one given, which orders those left differently.
+  const std::vector<DailyRewardContent> todays = today->getTodayGifts();
   const DailyRewardContent given = *popup.giftInChest(3);
-  left.erase(std::find(left.begin(), left.end(), given));
-  EXPECT_EQ(*popup.giftInChest(1), left[0]);
-  EXPECT_EQ(*popup.giftInChest(2), left[1]);
-  EXPECT_EQ(*popup.giftInChest(4), left[2]);
+  const std::vector<DailyRewardContent> others{*popup.giftInChest(1), *popup.giftInChest(2),
+                                               *popup.giftInChest(4)};
+  bool leftInOrder = false;
+  for (std::size_t i = 0; i < todays.size(); ++i) {
+    std::vector<DailyRewardContent> left = todays;
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+    leftInOrder = leftInOrder || (todays[i] == given && left == others);
+  }
+  EXPECT_TRUE(leftInOrder);
   EXPECT_EQ(log.taken.size(), 1u) << "one gift per popup";
   for (int n = 1; n <= DailyRewardPopup::CHESTS; ++n) EXPECT_TRUE(lidOpen(popup, n)) << n;
 

@@ -161,6 +161,14 @@ public:
   void frames(int n) {
     for (int i = 0; i < n; ++i) host_->runFrame();
   }
+  // n frames of which only the last is drawn: for waits whose end alone is
+  // looked at (drawing is most of a frame's time under the software driver).
+  void framesDrawingTheLast(int n) {
+    root().setDrawing(false);
+    frames(n - 1);
+    root().setDrawing(true);
+    frames(1);
+  }
   // Runs frames until the root's active child is that screen and active;
   // false after `limit` frames.
   bool framesUntilActive(int childID, int limit = 300) {

@@ -64,7 +64,7 @@ TEST_F(AgeGateTest, AFlungWheelSettlesOnAnAgeThatTheOkButtonAccepts) {
   }
   view()->onTouchUpXY(x, y);
   EXPECT_NE(wheel.speedY, 0) << "the wheel was flung";
-  game->frames(300);
+  game->framesDrawingTheLast(300);
 
   const double cell = wheel.centralCellHeight;
   const double rest = wheel.offsetY / cell;

@@ -149,7 +149,7 @@ TEST_F(GameControllerWonTest, AWinIsSavedAndShownAndTheBoxScoreReported) {
   EXPECT_EQ(panel->confettiAnims->childsCount(), LevelResultPanel::CONFETTI_PIECES);
   EXPECT_EQ(boxScores(), std::vector<int64_t>{1500 + scene->score});
   EXPECT_TRUE(P::sharedIsScoreHashValid());
-  game->frames(240);
+  game->framesDrawingTheLast(240);
   EXPECT_EQ(panel->cscore, scene->score) << "the count ends at the level's score";
 }
 
@@ -171,7 +171,7 @@ TEST_F(GameControllerWonTest, ABeatenResultIsStampedAndTheBlueStarKept) {
   LevelResultPanel* panel = level.box()->result();
   EXPECT_TRUE(panel->shouldShowImprovedResult);
   EXPECT_TRUE(panel->getChildWithName("blueStar")->isEnabled());
-  game->frames(300);
+  game->framesDrawingTheLast(300);
   EXPECT_TRUE(panel->stamp->isEnabled());
   screen("level-won-improved.png");
 }
@@ -218,7 +218,7 @@ TEST_F(GameControllerWonTest, TheBoxsLastLevelCompletesTheBox) {
   EXPECT_EQ(P::getUnlockedForPackLevel(1, 0), nextBox);
   game->frames(40);
   EXPECT_TRUE(level.boxCloseHandled());
-  game->frames(200);
+  game->framesDrawingTheLast(200);
   EXPECT_EQ(sent(".acPaperBox"), 1);
   EXPECT_EQ(sent(".acPaperPerfect"), 1);
   level.onButtonPressed(GAME_BUTTON_NEXT);
@@ -317,7 +317,7 @@ TEST_F(GameControllerWonTest, OnTheTallPhoneTheHintPanelLeavesTheButtonsFree) {
 TEST_F(GameControllerWonTest, TheResultPanelIsOnTheScreen) {
   GameController& level = open(1);
   winFirstLevel(level);
-  game->frames(300);
+  game->framesDrawingTheLast(300);
   const RgbaImage shown = screen("level-won.png");
   const auto rgb = [&](int x, int y) {
     const std::uint8_t* p = shown.at(x, y);

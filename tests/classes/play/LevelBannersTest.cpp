@@ -8,6 +8,7 @@
 #include "banners/BannerSystemsManager.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/play/GameController.h"
+#include "classes/play/promo/BannerSlots.h"
 #include "classes/play/promo/CurtainBanner.h"
 #include "classes/progress/KVBPreferences.h"
 #include "libs/banners/BannerFeedFixture.h"
@@ -22,13 +23,18 @@ namespace {
 // over the pause menu.
 class LevelBannersTest : public GameTest {
 protected:
+  // The shared banner slots and manager ask the server configured when they
+  // are made: ones made by an earlier test in this process would never ask
+  // this one's.
   void SetUp() override {
     GameTest::SetUp();
+    BannerSlots::resetShared();
     URLOpener::install(&opener);
   }
   void TearDown() override {
     URLOpener::install(nullptr);
     GameTest::TearDown();
+    BannerSlots::resetShared();
     env.restore();
     Config::reload();
   }

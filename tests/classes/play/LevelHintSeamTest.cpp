@@ -7,6 +7,7 @@
 
 #include "../level/GameSceneFixture.h"
 #include "classes/hints/HintFolders.h"
+#include "classes/hints/HintOffer.h"
 #include "classes/hints/HintPopup.h"
 #include "classes/level/TouchRecord.h"
 #include "tillerkit/core/Preferences.h"
@@ -45,7 +46,14 @@ public:
 
 class LevelHintSeamOfferTest : public GameSceneTest {
 protected:
-  void SetUp() override { launchScene(); }
+  void SetUp() override {
+    HintOffer::shared().reset();  // restarts earlier tests counted in this process
+    launchScene();
+  }
+  void TearDown() override {
+    HintOffer::shared().reset();
+    GameSceneTest::TearDown();
+  }
 };
 
 // Restarts are counted for the whole run: the third restart of a level

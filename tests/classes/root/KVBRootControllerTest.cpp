@@ -413,7 +413,7 @@ TEST_F(KVBRootControllerTest, TheAgeGateWaitsThreeSecondsWithoutBlocking) {
     game->frames(30);
     EXPECT_FALSE(KVBPreferences::isAgeRestrictionsProcessed());
     ASSERT_TRUE(game->root().isAgeGateWaiting());
-    game->frames(180);
+    game->framesDrawingTheLast(180);
     EXPECT_FALSE(game->root().isAgeGateWaiting());
     // Not asked, the first session goes through the intro to level 1.
     EXPECT_EQ(game->root().activeChildID(), ROOT_CHILD_MENU);

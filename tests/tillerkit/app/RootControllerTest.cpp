@@ -229,6 +229,32 @@ TEST(TransitionTest, CrossfadeMixesBothScreensOnTheWay) {
   EXPECT_TRUE(near(t.at(160, 240), kBluePixel, 8));
 }
 
+// With drawing off, frames update the views and draw nothing, and a
+// transition still ends on the frame it would have; the next drawn frame
+// shows the new screen.
+TEST(TransitionTest, UndrawnFramesUpdateAndEndTheTransitionOnTime) {
+  Transition t(TRANSITION_FADE_BLACK);
+  ASSERT_TRUE(t.launched.ready()) << t.launched.error();
+  RootController& root = t.launched.root();
+  root.setDrawing(false);
+  ProbeView* red = t.controller->probe(0);
+  const int redDraws = red->draws;
+  t.launched.frames(2);
+  EXPECT_EQ(red->draws, redDraws);
+  EXPECT_EQ(red->deltas.size(), 3u);
+  t.show();
+  t.launched.frames(17);
+  EXPECT_TRUE(root.isTransitionRunning());
+  t.launched.frames(1);  // the first frame past 0.3 s
+  EXPECT_FALSE(root.isTransitionRunning());
+  EXPECT_FALSE(root.holdsScreenImages());
+  EXPECT_EQ(t.blue->draws, 1);  // only its capture
+  root.setDrawing(true);
+  t.launched.frames(1);
+  EXPECT_EQ(t.blue->draws, 2);
+  EXPECT_TRUE(near(t.at(160, 240), kBluePixel, 8));
+}
+
 // Halfway up, the top of the screen shows the old screen's lower half.
 TEST(TransitionTest, CapturedScreensAreUpright) {
   Transition t(TRANSITION_SLIDE_UP);

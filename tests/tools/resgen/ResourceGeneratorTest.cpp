@@ -189,18 +189,19 @@ TEST(ResourceGenerator, PruneRemovesFilesTheManifestsDoNotMake) {
   ASSERT_EQ(runGenerator(kept, samples.arguments()), 0);
   EXPECT_TRUE(fs::exists(kept / "stale.raw")) << "kept without --prune";
 
-  const BuildRun game = buildRuns().front();
+  // The samples' run: pruning is the same for every manifest, and the
+  // game's run would make all its pictures once more.
   const fs::path out = scratch / "out";
-  fs::copy(game.folder, out, fs::copy_options::recursive);
+  fs::copy(samples.folder, out, fs::copy_options::recursive);
   fs::create_directories(out / "old");
   std::ofstream(out / "stale.raw") << "x";
   std::ofstream(out / "old" / "stale.caf") << "x";
-  std::vector<std::string> arguments = game.arguments();
+  std::vector<std::string> arguments = samples.arguments();
   arguments.insert(arguments.begin(), "--prune");
   ASSERT_EQ(runGenerator(out, arguments), 0);
   EXPECT_FALSE(fs::exists(out / "stale.raw"));
   EXPECT_FALSE(fs::exists(out / "old" / "stale.caf"));
-  EXPECT_EQ(joined(differences(folderContents(game.folder), folderContents(out))), "");
+  EXPECT_EQ(joined(differences(folderContents(samples.folder), folderContents(out))), "");
 }
 
 // Each atlas's description lists every quad of the manifest, with its size

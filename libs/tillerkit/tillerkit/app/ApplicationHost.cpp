@@ -65,12 +65,21 @@ int ApplicationHost::run(Application& app) {
 
 bool ApplicationHost::openWindow() {
   launchError_.clear();
-  window_ = Window::open(device(), launchError_);
+  window_ = openWindowFor(launchError_);
   return window_ != nullptr;
 }
 
 std::unique_ptr<Window> ApplicationHost::takeWindow(std::string& error) {
-  return window_ ? std::move(window_) : Window::open(device(), error);
+  return window_ ? std::move(window_) : openWindowFor(error);
+}
+
+// A run that ends with a screenshot draws every frame into the layer, so
+// that the picture it writes is the device's, pixel for pixel, whatever the
+// window is.
+std::unique_ptr<Window> ApplicationHost::openWindowFor(std::string& error) const {
+  std::unique_ptr<Window> window = Window::open(device(), error);
+  if (window && !options_.screenshot.empty()) window->keepLayer();
+  return window;
 }
 
 void ApplicationHost::openSoundOutput() {

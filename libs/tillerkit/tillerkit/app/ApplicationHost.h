@@ -122,6 +122,7 @@ public:
   void setExitStatus(int status) { exitStatus_ = status; }
 
 private:
+  std::unique_ptr<Window> openWindowFor(std::string& error) const;
   void advanceClock();
   // Events, main-thread work and due timers.
   void turnRunLoop();

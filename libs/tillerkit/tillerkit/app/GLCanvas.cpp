@@ -52,11 +52,18 @@ void GLCanvas::hide() {
   destroyFramebuffer();
 }
 
+// The window's own framebuffer where the window shows the picture as drawn,
+// else one of ours over the window's layer.
 bool GLCanvas::createFramebuffer() {
-  gl().genFramebuffersOES(1, &viewFramebuffer_);
+  intoWindow_ = context_ != nullptr && context_->drawsIntoWindow();
+  if (!intoWindow_) {
+    gl().genFramebuffersOES(1, &viewFramebuffer_);
+  }
   gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, viewFramebuffer_);
   if (context_ != nullptr) {
-    context_->attachLayer();
+    if (!intoWindow_) {
+      context_->attachLayer();
+    }
     backingWidth_ = context_->device().width;
     backingHeight_ = context_->device().height;
   }
@@ -102,6 +109,11 @@ void GLCanvas::swapBuffers() {
     overlay_->drawOverCanvas();
   }
   context_->present();
+  if (context_->drawsIntoWindow() != intoWindow_) {
+    // The window was resized: the next frame goes where it now must.
+    destroyFramebuffer();
+    createFramebuffer();
+  }
 }
 
 // --- Frame-rate meter -----------------------------------------------------------------

@@ -14,14 +14,15 @@ class FontGeneric;
 class Text;
 class Window;
 
-// The one surface the program draws into: the window's layer as the colour
-// buffer of a framebuffer, the top-down orthographic projection every
+// The one surface the program draws into: the window's own framebuffer, or
+// its layer as the colour buffer of a framebuffer (as the window says), the
+// top-down orthographic projection every
 // drawing call assumes ((0, 0) at the top left, y growing downwards, one unit
 // per drawing unit of the game screen), frame presentation, the optional
 // frame-rate meter, and the hand-over of the window's touches to its touch
 // delegate (the root controller).
 //
-// The layer is always the device's size in pixels. With a content scale
+// Either is always the device's size in pixels. With a content scale
 // below the screen's (retina drawing off on a 2x screen), the projection
 // spans the screen in points, so drawing is enlarged as the device would.
 //
@@ -46,11 +47,13 @@ public:
   bool createFramebuffer();
   void destroyFramebuffer();
   void setDefaultProjection();
-  // Presents the frame drawn into the framebuffer.
+  // Presents the frame drawn into the framebuffer; builds the framebuffer
+  // anew when the window wants the next frame elsewhere.
   void swapBuffers();
 
   int backingWidth() const { return backingWidth_; }
   int backingHeight() const { return backingHeight_; }
+  // 0, the window's own, when the frame is drawn straight into the window.
   GLuint viewFramebuffer() const { return viewFramebuffer_; }
   float contentScaleFactor() const { return contentScaleFactor_; }
   void setContentScaleFactor(float scale) { contentScaleFactor_ = scale; }
@@ -100,6 +103,7 @@ private:
   int backingWidth_ = 0;
   int backingHeight_ = 0;
   GLuint viewFramebuffer_ = 0;
+  bool intoWindow_ = false;  // the framebuffer is the window's own
   GLuint depthRenderbuffer_ = 0;
   Ref<FontGeneric> fpsFont_;
   Ref<Text> fpsText_;

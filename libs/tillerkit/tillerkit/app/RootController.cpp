@@ -104,9 +104,17 @@ void RootController::runFrame() {
     controller->deactivateImmediately();
   }
   Ref<ViewController> shown = currentController_;  // the parent, after a deactivation
-  if (shown && shown->activeViewID() != -1) {
+  if (!shown || shown->activeViewID() == -1) return;
+  if (drawing_) {
     drawFrame(*shown);
+  } else if (transitionTime_ != -1 && transitionTime_ < shown->lastTime()) {
+    endTransition();
   }
+}
+
+void RootController::endTransition() {
+  transitionTime_ = -1;
+  releaseScreenImages();
 }
 
 void RootController::drawFrame(ViewController& controller) {
@@ -118,10 +126,7 @@ void RootController::drawFrame(ViewController& controller) {
     }
   } else {
     drawViewTransition();
-    if (transitionTime_ < controller.lastTime()) {
-      transitionTime_ = -1;  // this was the transition's last frame
-      releaseScreenImages();
-    }
+    if (transitionTime_ < controller.lastTime()) endTransition();  // its last frame
   }
   GLCanvas* canvas = Application::sharedCanvas();
   if (settingBool(SETTING_SHOW_FPS, true)) {

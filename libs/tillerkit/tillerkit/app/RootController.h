@@ -110,11 +110,17 @@ public:
 
   // Makes the controller current (null: none) and sets its ideal delta.
   void setCurrentController(ViewController* controller);
+
+  // While off, frames update the controllers but draw and present nothing (a
+  // screen transition still ends on time): for runs that only wait for
+  // animations to settle before a frame that is drawn again.
+  void setDrawing(bool on) { drawing_ = on; }
   ViewController* getCurrentController() const { return currentController_; }
 
 private:
   void runFrame();
   void drawFrame(ViewController& controller);
+  void endTransition();
   // Puts back what the frame loop expects after a frame ended by an exception.
   void restoreDrawingState();
   void forwardTouches(TouchPhase phase, const TouchSet& touches, const TouchEvent& event);
@@ -139,6 +145,7 @@ private:
   Ref<Grabber> screenGrabber_;
   bool suspended_ = false;
   bool deactivateCurrentController_ = false;
+  bool drawing_ = true;
 };
 
 // Draws the whole texture with its top-left corner at (x, y), its first row

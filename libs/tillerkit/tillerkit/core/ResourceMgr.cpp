@@ -1,6 +1,8 @@
 #include "tillerkit/core/ResourceMgr.h"
 
 #include <algorithm>
+#include <chrono>
+#include <numeric>
 
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
@@ -8,6 +10,43 @@
 #include "tillerkit/core/DeferredResource.h"
 #include "tillerkit/core/Strings.h"
 #include "tillerkit/support/Texture2D.h"
+
+namespace {
+
+// How many bytes of loaded pictures may wait for their upload while the
+// batch goes on: a picture beyond that waits for the ones before it to be
+// uploaded (one larger than that alone waits for none), so that a batch's
+// pictures pass through memory one after another rather than all at once.
+constexpr std::size_t kMaxWaitingUploadBytes = 4 * 1024 * 1024;
+// The longest the batch waits for the main thread to take its uploads (it
+// takes them every frame, or all the time while it finishes the batch); a
+// main thread that takes none for that long does not stop the batch.
+constexpr std::chrono::milliseconds kLongestUploadWait{50};
+
+// Set on a background batch's thread; the main thread, which loads on its
+// own too, never waits for itself.
+thread_local bool onBatchThread = false;
+
+std::size_t pixelBytes(const std::vector<Ref<Texture2D>>& textures) {
+  return std::accumulate(
+      textures.begin(), textures.end(), std::size_t{0},
+      [](std::size_t sum, const Ref<Texture2D>& t) { return sum + t->inMemorySize(); });
+}
+
+// Waits on the batch's thread, holding `lock` on the uploads, until the
+// pictures waiting for their upload leave room for `bytes` more, or until
+// the batch is no longer waited on for its uploads (`running` false: the
+// main thread waits for it to end instead).
+void waitForRoomToUpload(std::unique_lock<std::mutex>& lock, std::condition_variable& taken,
+                         const std::vector<Ref<Texture2D>>& waiting, const bool& running,
+                         std::size_t bytes) {
+  taken.wait_for(lock, kLongestUploadWait, [&] {
+    const std::size_t held = pixelBytes(waiting);
+    return !running || held == 0 || held + bytes <= kMaxWaitingUploadBytes;
+  });
+}
+
+}  // namespace
 
 ResourceMgr::ResourceMgr() : resources_(create<DynamicArray>()) { setTimerInterval(0.05f); }
 
@@ -87,6 +126,14 @@ void ResourceMgr::finishBackgroundLoading() {
 
 void ResourceMgr::waitForBackgroundLoading() {
   if (loadingThread_.joinable()) {
+    // Waiting here, this thread takes no uploads: the batch must not wait
+    // for them (it only makes pictures now; finishBackgroundLoading has
+    // taken them all as they came).
+    std::lock_guard<std::mutex> lock(uploadsMutex_);
+    batchRunning_ = false;
+    uploadsChanged_.notify_all();
+  }
+  if (loadingThread_.joinable()) {
     loadingThread_.join();
   }
 }
@@ -96,6 +143,7 @@ void ResourceMgr::waitForBackgroundLoading() {
 // whose last step must run on the main thread is finished there, before its
 // own and the batch's delegate calls, which follow it in the queue.
 void ResourceMgr::runBatch(std::vector<int> ids) {
+  onBatchThread = true;
   for (int id : ids) {
     Ref<Object> prepared = prepareResource(id);
     if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared)) {
@@ -120,7 +168,10 @@ void ResourceMgr::endBatch() {
 // --- Uploads -------------------------------------------------------------------
 
 void ResourceMgr::queueUpload(Texture2D* texture) {
-  std::lock_guard<std::mutex> lock(uploadsMutex_);
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  if (onBatchThread) {
+    waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, texture->inMemorySize());
+  }
   uploads_.emplace_back(texture);
   uploadsChanged_.notify_all();
 }
@@ -133,19 +184,26 @@ void ResourceMgr::letGoOfUploads(const Object* freed) {
   std::erase_if(uploads_, [freed](const Ref<Texture2D>& texture) {
     return texture.get() == freed || texture->retainCount() == 1;
   });
+  uploadsChanged_.notify_all();
 }
 
+// One at a time, so that the batch, waiting for room, goes on as soon as
+// each picture is uploaded.
 void ResourceMgr::uploadLoadedTextures() {
-  std::vector<Ref<Texture2D>> waiting;
-  {
-    std::lock_guard<std::mutex> lock(uploadsMutex_);
-    waiting.swap(uploads_);
-  }
-  for (Ref<Texture2D>& texture : waiting) {
-    // Freed (or dropped by its loader) before its upload: the list's
-    // reference is the last.
+  for (;;) {
+    Ref<Texture2D> texture;
+    {
+      std::lock_guard<std::mutex> lock(uploadsMutex_);
+      if (uploads_.empty()) break;
+      texture = std::move(uploads_.front());
+      uploads_.erase(uploads_.begin());
+    }
+    // Freed (or dropped by its loader) before its upload: this reference is
+    // the last.
     if (texture->retainCount() > 1) texture->generateGLTexture();
     texture.reset();
+    std::lock_guard<std::mutex> lock(uploadsMutex_);
+    uploadsChanged_.notify_all();
   }
 }
 

@@ -80,8 +80,26 @@ std::vector<int> intComponents(const std::string& text) {
   return values;
 }
 
+// A texture that keeps the pixels it is given rather than a copy of them.
+class TakenPixelsTexture final : public Texture2D {
+public:
+  TakenPixelsTexture(std::vector<std::uint8_t> pixels, const RawTextureFile& raw)
+      : Texture2D(nullptr, raw.pixelFormat, raw.width, raw.height,
+                  TextureSize{static_cast<double>(raw.width), static_cast<double>(raw.height)}) {
+    // Made cleared, its size and format are good: the pixels replace the
+    // zeros (too few of them are reported at the upload).
+    if (cleared_) {
+      cleared_ = false;
+      data_ = std::move(pixels);
+    }
+  }
+};
+
+// The file's bytes become the texture's pixels where they lie: the header is
+// moved out of the way rather than the pixels copied, so that a picture is
+// never in memory twice before its upload.
 Ref<Texture2D> textureFromRawFile(const std::string& path) {
-  const std::optional<std::vector<std::uint8_t>> bytes = resourceBytes(path);
+  std::optional<std::vector<std::uint8_t>> bytes = resourceBytes(path);
   if (!bytes) {
     return nullptr;
   }
@@ -89,8 +107,12 @@ Ref<Texture2D> textureFromRawFile(const std::string& path) {
   if (!raw) {
     return nullptr;
   }
-  const TextureSize contentSize{static_cast<double>(raw->width), static_cast<double>(raw->height)};
-  return create<Texture2D>(raw->pixels, raw->pixelFormat, raw->width, raw->height, contentSize);
+  std::vector<std::uint8_t> pixels = std::move(*bytes);
+  if (raw->pixels != nullptr) {
+    pixels.erase(pixels.begin(), pixels.begin() + RawTextureFile::kHeaderSize);
+    pixels.resize(raw->pixelBytes);
+  }
+  return create<TakenPixelsTexture>(std::move(pixels), *raw);
 }
 
 Ref<Texture2D> textureFromPictureFile(const std::string& path, int pixelFormat) {

@@ -88,7 +88,7 @@ protected:
   // The win comes once the record is in hand (a load in flight, as after an
   // activation, lets the campaign wait for the next win).
   void reportWin(GameController& level, int stars) {
-    game->frames(30);
+    game->framesDrawingTheLast(30);
     ASSERT_TRUE(drainMainThreadUntil([&] {
       game->frames(1);
       return level.crossPromo()->isReady();
@@ -172,7 +172,7 @@ TEST_F(CrossPromoKvb3LevelTest, InPhaseTwoTheResultPanelCarriesTheLetter) {
   EXPECT_EQ(label->getString().value_or(""), "62 days left");
   EXPECT_EQ(level.crossPromo()->animId(), PROMO_ANIM_RESULT_LETTER);
   // The entrance ends in the endless pulses.
-  game->frames(240);
+  game->framesDrawingTheLast(240);
   EXPECT_EQ(level.crossPromo()->animId(), PROMO_ANIM_IDLE);
 }
 
@@ -257,7 +257,7 @@ TEST_F(CrossPromoKvb3LevelTest, TheLetterIsOnTheResultPanelsPixelsOnEveryPhone) 
     SCOPED_TRACE(device);
     GameController& level = open(record({{"shared_data", "2"}}), 3, 4, device);
     reportWin(level, 2);  // no confetti
-    game->frames(400);
+    game->framesDrawingTheLast(400);
     const RgbaImage with = screen((std::string("promo-letter-") + device + ".png").c_str());
     holder(level)->visible = false;
     game->frames(1);
@@ -352,7 +352,7 @@ protected:
     GameController& level = open(record({}), 3, 4, device);
     CrossPromoKvb3View* promo = level.crossPromo();
     reportWin(level, 2);
-    game->frames(540);  // portal, letter flight, popup settled
+    game->framesDrawingTheLast(540);  // portal, letter flight, popup settled
     BaseElement* scene = promo->getChildWithName("teaserLevel");
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(onTheScreen(drawnCentre(scene->getChildWithName("support"))));
@@ -375,7 +375,7 @@ protected:
     GameController& level = open(record({{"shared_data", "2"}, {"released", true}}), 3, 4, device);
     CrossPromoKvb3View* promo = level.crossPromo();
     reportWin(level, 3);
-    game->frames(270);  // the portal, the wand, its path, the arrow and its caption
+    game->framesDrawingTheLast(270);  // the portal, the wand, its path, the arrow and its caption
     const RgbaImage scenePicture =
         screen((std::string("promo-release-level-") + device + ".png").c_str());
     BaseElement* scene = promo->getChildWithName("teaserLevel");
@@ -400,7 +400,7 @@ protected:
     game->host().touchEnded(0, drop.x, drop.y);
     EXPECT_EQ(promo->_controller->_animId, GulpoAnimController::WAND_TOUCHED);
 
-    game->frames(660);  // the transformation, the letter, the popup settled
+    game->framesDrawingTheLast(660);  // the transformation, the letter, the popup settled
     BaseElement* popup = promo->popupSlot();
     ASSERT_NE(popup, nullptr);
     BaseElement* close = popup->getChildWithName("closeButton");
