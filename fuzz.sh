@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A fuzzing campaign: ./fuzz.sh TARGET [SECONDS] (60 by default), TARGET one
 # of fuzz/CMakeLists.txt's (caf font hints json layout level plist rawtexture
-# strings xml).
+# strings xml, and the feeds banner config episodes playlist promotion).
 # The target is built with clang, libFuzzer and the sanitizers into
 # build-fuzz/. It starts from its corpus in the repository and from seeds out
 # of the generated resources and test samples, and keeps the inputs it finds
@@ -46,7 +46,8 @@ fi
 cmake --build build-fuzz --target "fuzz_$target"
 mkdir -p "build-fuzz/corpus/$target"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
-# The level target plays levels in the game: headless, silent.
+# The level target plays levels in the game, the feed targets run its feed
+# clients: headless, silent.
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 cd build-fuzz
 exec "fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

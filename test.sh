@@ -24,6 +24,14 @@ if [ "${1:-}" = "--sanitize" ]; then
   # its code while allocating. The driver is kept loaded instead, so its leaks
   # carry its name (platform/gl/DriverResidency).
   test_asan_options=detect_stack_use_after_return=0:strict_string_checks=1
+  # The runtime's own record of each thread's dynamic TLS blocks is off: it
+  # takes a block that starts 16 bytes into a page for an older C library's
+  # block and reads its start and size from the 16 bytes before it, so the
+  # leak check at a program's exit sometimes scans a garbage range and crashes
+  # ("Tracer caught signal 11"). Our code's thread-locals are in the
+  # program's static TLS, which is still scanned; only the libraries loaded
+  # later (the graphics driver) lose their dynamic TLS as roots.
+  test_asan_options+=:intercept_tls_get_addr=0
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # The generators the build runs are instrumented too, but they are not what

@@ -96,29 +96,43 @@ BENCHMARK(BM_StartUpToTheMainMenu)
 
 // The peak resident memory of the game run for 300 frames with `options`
 // against the minimal program on the same screen. "peak_MiB" is the median
-// peak of the runs, "minimal_MiB" the minimal program's, "ratio" the first
-// over the second.
+// peak (VmHWM) of the runs, "minimal_MiB" the minimal program's, "ratio" the
+// first over the second; "anon_MiB" and "file_MiB" (and the minimal
+// program's "minimal_anon_MiB", "minimal_file_MiB") the medians of the
+// largest anonymous and file-backed resident memory seen after any frame:
+// what the program and its driver allocate, and the pages of the libraries
+// and files it maps.
 void comparePeaks(benchmark::State& state, const Device& device,
                   const std::vector<std::string>& options) {
   std::vector<std::string> game{gameProgram(),  "--device", device.name,
                                 "--fixed-step", "--frames", SETTLED_FRAMES};
   game.insert(game.end(), options.begin(), options.end());
   const std::vector<std::string> minimal = minimalProgram(device);
-  std::vector<double> gamePeaks;
-  std::vector<double> minimalPeaks;
+  ChildProbe probe;
+  probe.memoryParts = true;
+  std::vector<ChildRun> played;
+  std::vector<ChildRun> least;
   for (auto _ : state) {
-    const ChildRun played = runChild(game, ChildProbe{});
-    const ChildRun least = runChild(minimal, ChildProbe{});
-    if (!played.ok || !least.ok) {
-      state.SkipWithError((played.ok ? least : played).error.c_str());
+    played.push_back(runChild(game, probe));
+    least.push_back(runChild(minimal, probe));
+    if (!played.back().ok || !least.back().ok) {
+      state.SkipWithError((played.back().ok ? least.back() : played.back()).error.c_str());
       return;
     }
-    gamePeaks.push_back(played.peakMiB);
-    minimalPeaks.push_back(least.peakMiB);
   }
-  state.counters["peak_MiB"] = median(gamePeaks);
-  state.counters["minimal_MiB"] = median(minimalPeaks);
-  state.counters["ratio"] = median(gamePeaks) / median(minimalPeaks);
+  const auto medianOf = [](const std::vector<ChildRun>& runs, double ChildRun::*field) {
+    std::vector<double> values;
+    for (const ChildRun& run : runs) values.push_back(run.*field);
+    return median(values);
+  };
+  state.counters["peak_MiB"] = medianOf(played, &ChildRun::peakMiB);
+  state.counters["minimal_MiB"] = medianOf(least, &ChildRun::peakMiB);
+  state.counters["ratio"] =
+      medianOf(played, &ChildRun::peakMiB) / medianOf(least, &ChildRun::peakMiB);
+  state.counters["anon_MiB"] = medianOf(played, &ChildRun::peakAnonymousMiB);
+  state.counters["file_MiB"] = medianOf(played, &ChildRun::peakFileBackedMiB);
+  state.counters["minimal_anon_MiB"] = medianOf(least, &ChildRun::peakAnonymousMiB);
+  state.counters["minimal_file_MiB"] = medianOf(least, &ChildRun::peakFileBackedMiB);
 }
 
 // From the start through the start-up screen's loading and fade to the menu

@@ -1,16 +1,15 @@
-// JSON answers and records: parsed without exceptions as the loaders do, and
-// turned into property list values as the game stores them.
+// JSON answers and records: parsed as every reader of outside JSON parses
+// them (nesting limited), and turned into property list values as the game
+// stores them.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/JsonParse.h"
 #include "platform/PlistJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const nlohmann::json value = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (!value.is_discarded()) {
-    jsonText(plistToJson(jsonToPlist(value)));
-  }
+  const auto value = parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (value) jsonText(plistToJson(jsonToPlist(*value)));
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
+#include "platform/JsonParse.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
@@ -15,12 +16,12 @@ constexpr mode_t kPrivate = 0600;
 nlohmann::json readStore(const std::string& path) {
   const std::optional<std::string> bytes = AtomicFile::read(path);
   if (!bytes) return nlohmann::json::object();
-  nlohmann::json store = nlohmann::json::parse(*bytes, nullptr, false);
-  if (!store.is_object()) {
+  std::optional<nlohmann::json> store = parseJson(*bytes);
+  if (!store || !store->is_object()) {
     Log::warning("accounts: the account file is not readable");
     return nlohmann::json::object();
   }
-  return store;
+  return std::move(*store);
 }
 
 nlohmann::json& typeEntry(nlohmann::json& store, const std::string& type) {

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace AtomicFile {
 
@@ -44,9 +47,12 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
+constexpr const char* kTemporaryInfix = ".tmp-";
+constexpr size_t kTemporarySuffixLength = 6;  // mkostemp's "XXXXXX"
+
 bool write(const std::string& path, const std::string& bytes, mode_t mode, std::string* error) {
   // A name of its own: two writers of one file never share a temporary file.
-  std::string tmp = path + ".tmp-XXXXXX";
+  std::string tmp = path + kTemporaryInfix + std::string(kTemporarySuffixLength, 'X');
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = lastError("cannot create a temporary file beside " + path);
@@ -109,6 +115,31 @@ std::string moveAside(const std::string& path, const std::string& tag) {
     target = base + "-" + std::to_string(i);
   }
   return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
+}
+
+bool isTemporaryName(const std::string& fileName) {
+  const size_t infix = std::strlen(kTemporaryInfix);
+  if (fileName.size() <= infix + kTemporarySuffixLength) return false;
+  const size_t suffix = fileName.size() - kTemporarySuffixLength;
+  return fileName.compare(suffix - infix, infix, kTemporaryInfix) == 0 &&
+         std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(suffix), fileName.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+int removeLeftovers(const std::string& folder) {
+  namespace fs = std::filesystem;
+  int removed = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    // The program's own subfolders (caches...) lie one level down.
+    if (it.depth() >= 1) it.disable_recursion_pending();
+    if (it->is_regular_file(error) && !it->is_symlink(error) &&
+        isTemporaryName(it->path().filename().string()) && fs::remove(it->path(), error)) {
+      ++removed;
+    }
+  }
+  return removed;
 }
 
 }  // namespace AtomicFile

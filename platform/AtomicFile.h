@@ -24,4 +24,14 @@ std::optional<std::string> read(const std::string& path, std::string* error = nu
 // that name is taken) and returns the new name, or "" on failure.
 std::string moveAside(const std::string& path, const std::string& tag);
 
+// Whether a file name is one of write()'s temporary files ("<name>.tmp-" and
+// six letters or digits).
+bool isTemporaryName(const std::string& fileName);
+
+// Deletes the temporary files that writes cut short (by a kill or a crash)
+// left in the folder and in its subfolders, not deeper (symbolic links are
+// not followed); answers how many. Only for a folder no one else writes into
+// at the time.
+int removeLeftovers(const std::string& folder);
+
 }  // namespace AtomicFile

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/AtomicFile.h"
+#include "platform/JsonParse.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -40,12 +41,12 @@ const nlohmann::json& fileValues(FileEntries& f) {
     if (!error.empty()) Log::warning("configuration: " + error);
     return f.values;
   }
-  nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
+  std::optional<nlohmann::json> parsed = parseJson(*text);
+  if (!parsed || !parsed->is_object()) {
     Log::warning("configuration: " + path + " is not a JSON object; using the built-in values");
     return f.values;
   }
-  f.values = std::move(parsed);
+  f.values = std::move(*parsed);
   return f.values;
 }
 

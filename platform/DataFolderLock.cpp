@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 
 std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::string& folder,
@@ -35,6 +37,12 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::string& folde
                 ? "the data folder " + folder + " is in use by another gulpo"
                 : "the data folder " + folder + " cannot be locked (" + std::strerror(why) + ")";
     return nullptr;
+  }
+  // Held now: no other program writes here, so a temporary file is what a
+  // save cut short by a kill left behind.
+  if (const int removed = AtomicFile::removeLeftovers(folder); removed > 0) {
+    Log::info("removed " + std::to_string(removed) +
+              " temporary files of saves that were cut short");
   }
   return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/JsonParse.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/PlistJson.h"
@@ -44,8 +45,8 @@ std::vector<nlohmann::json> JsonLinesFile::readAll() const {
   std::istringstream lines(*text);
   std::string line;
   while (std::getline(lines, line)) {
-    nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
-    if (!value.is_discarded()) values.push_back(std::move(value));
+    std::optional<nlohmann::json> value = parseJson(line);
+    if (value) values.push_back(std::move(*value));
   }
   return values;
 }

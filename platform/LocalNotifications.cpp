@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
+#include "platform/JsonParse.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/PlistJson.h"
@@ -109,9 +110,9 @@ void LocalNotifications::setApplicationIconBadgeNumber(int number) {
 PlistValue::Dictionary LocalNotifications::load() const {
   const std::optional<std::string> text = AtomicFile::read(Paths::dataFile(kStateFile));
   if (!text) return {};
-  const nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return {};
-  return jsonToPlist(parsed).asDictionary();
+  const std::optional<nlohmann::json> parsed = parseJson(*text);
+  if (!parsed || !parsed->is_object()) return {};
+  return jsonToPlist(*parsed).asDictionary();
 }
 
 void LocalNotifications::save(const PlistValue::Dictionary& state) const {

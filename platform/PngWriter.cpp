@@ -16,6 +16,11 @@ png_image blankImage() {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.format = PNG_FORMAT_RGBA;
+  // Quick filters and compression: the pictures written (caches, captures,
+  // exports) are read back by this program or a viewer, and a somewhat larger
+  // file costs less than the several times longer write of the default,
+  // which for the cached pictures lies on the first start's loading.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   return image;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Config.h"
+#include "platform/JsonParse.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/PlistJson.h"
@@ -126,13 +127,13 @@ void PushClient::registrationAnswered(bool completed, long status, const std::st
 }
 
 bool PushClient::keepServerTags(const std::string& body) {
-  const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
-  if (answer.is_discarded() || !answer.is_object() || !answer.contains("tags") ||
-      !answer["tags"].is_object()) {
+  const std::optional<nlohmann::json> answer = parseJson(body);
+  if (!answer || !answer->is_object() || !answer->contains("tags") ||
+      !(*answer)["tags"].is_object()) {
     return false;
   }
   PlistValue::Dictionary state = loadState();
-  state["server_tags"] = jsonToPlist(answer["tags"]);
+  state["server_tags"] = jsonToPlist((*answer)["tags"]);
   saveState(state);
   return true;
 }
@@ -213,9 +214,9 @@ void PushClient::reset() {
 PlistValue::Dictionary PushClient::loadState() const {
   const std::optional<std::string> text = AtomicFile::read(Paths::dataFile(kStateFile));
   if (!text) return {};
-  const nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return {};
-  return jsonToPlist(parsed).asDictionary();
+  const std::optional<nlohmann::json> parsed = parseJson(*text);
+  if (!parsed || !parsed->is_object()) return {};
+  return jsonToPlist(*parsed).asDictionary();
 }
 
 void PushClient::saveState(const PlistValue::Dictionary& state) const {

@@ -1,5 +1,7 @@
 #include "platform/SoundDevice.h"
 
+#include <AL/alext.h>
+
 #include <alsa/asoundlib.h>
 
 #include <cstdlib>
@@ -32,6 +34,11 @@ ALCdevice* openDefaultSilenced() {
     Log::info("no sound device could be opened; sound is off");
   }
   return device;
+}
+
+ALCcontext* createContext(ALCdevice* device) {
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  return alcCreateContext(device, attributes);
 }
 
 }  // namespace SoundDevice

@@ -23,4 +23,9 @@ ALCdevice* openDefault();
 // The same on any thread, once silenceLibraries() has run.
 ALCdevice* openDefaultSilenced();
 
+// A context on `device` for the game's sounds: without auxiliary effect
+// sends, which nothing uses and which OpenAL Soft would otherwise keep room
+// for in each of its 256 voices (0.75 MB). Null when it cannot be made.
+ALCcontext* createContext(ALCdevice* device);
+
 }  // namespace SoundDevice

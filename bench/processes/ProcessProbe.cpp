@@ -7,7 +7,12 @@
 //      this program alone, unlike the rusage of a spawned child, which also
 //      holds the spawning process's peak), when the process ends;
 //   3, the monotonic clock in nanoseconds when each frame was presented,
-//      with GULPO_PROBE_EVERY_FRAME set.
+//      with GULPO_PROBE_EVERY_FRAME set;
+//   4 and 5, with GULPO_PROBE_MEMORY_PARTS set, the largest anonymous
+//      (RssAnon: heap, driver storage) and file-backed (RssFile: libraries'
+//      pages) resident memory in KiB seen after any frame or at the end, so
+//      that the peak can be told apart into what the program allocates and
+//      what it maps.
 // Every frame is finished before it is presented (under the offscreen driver
 // a swap alone renders nothing), so that each frame's drawing is done and
 // counted where it is asked for. With GULPO_PROBE_STOP_AT_FRAME set the
@@ -19,6 +24,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +35,12 @@ namespace {
 constexpr std::int64_t kFrameReached = 1;
 constexpr std::int64_t kPeakMemory = 2;
 constexpr std::int64_t kFramePresented = 3;
+constexpr std::int64_t kPeakAnonymous = 4;
+constexpr std::int64_t kPeakFileBacked = 5;
+
+// The largest RssAnon and RssFile seen so far, in KiB.
+long long largestAnonymous = 0;
+long long largestFileBacked = 0;
 
 int reportedFrame() {
   const char* frame = std::getenv("GULPO_PROBE_FRAME");
@@ -47,18 +59,45 @@ void report(std::int64_t what, std::int64_t value) {
   if (write(fd, message, sizeof message) != static_cast<ssize_t>(sizeof message)) _exit(3);
 }
 
-std::int64_t peakKiB() {
+// The value of one "Name: value kB" line of /proc/self/status.
+long long statusKiB(const char* name) {
   std::FILE* status = std::fopen("/proc/self/status", "r");
   long long kib = 0;
   char line[256];
+  const std::size_t length = std::strlen(name);
   while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %lld", &kib) == 1) break;
+    if (std::strncmp(line, name, length) == 0 && line[length] == ':') {
+      std::sscanf(line + length + 1, "%lld", &kib);
+      break;
+    }
   }
   if (status != nullptr) std::fclose(status);
   return kib;
 }
 
-__attribute__((destructor)) void reportPeakAtExit() { report(kPeakMemory, peakKiB()); }
+std::int64_t peakKiB() { return statusKiB("VmHWM"); }
+
+bool watchesMemoryParts() {
+  static const bool watches = std::getenv("GULPO_PROBE_MEMORY_PARTS") != nullptr;
+  return watches;
+}
+
+void noteMemoryParts() {
+  if (!watchesMemoryParts()) return;
+  largestAnonymous = std::max(largestAnonymous, statusKiB("RssAnon"));
+  largestFileBacked = std::max(largestFileBacked, statusKiB("RssFile"));
+}
+
+void reportPeaks() {
+  noteMemoryParts();
+  if (watchesMemoryParts()) {
+    report(kPeakAnonymous, largestAnonymous);
+    report(kPeakFileBacked, largestFileBacked);
+  }
+  report(kPeakMemory, peakKiB());
+}
+
+__attribute__((destructor)) void reportPeakAtExit() { reportPeaks(); }
 
 }  // namespace
 
@@ -72,6 +111,7 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   if (probing) glFinish();
   if (swap != nullptr) swap(window);
   if (!probing) return;
+  noteMemoryParts();
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const std::int64_t nanoseconds = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
@@ -79,7 +119,7 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   if (++presented != reported) return;
   report(kFrameReached, nanoseconds);
   if (std::getenv("GULPO_PROBE_STOP_AT_FRAME") != nullptr) {
-    report(kPeakMemory, peakKiB());
+    reportPeaks();
     _exit(0);
   }
 }

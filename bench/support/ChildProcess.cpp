@@ -17,6 +17,8 @@ namespace {
 constexpr std::int64_t kFrameReached = 1;
 constexpr std::int64_t kPeakMemory = 2;
 constexpr std::int64_t kFramePresented = 3;
+constexpr std::int64_t kPeakAnonymous = 4;
+constexpr std::int64_t kPeakFileBacked = 5;
 
 std::int64_t monotonicNanoseconds() {
   timespec now{};
@@ -38,6 +40,7 @@ std::vector<std::string> childEnvironment(int reportFd, const ChildProbe& probe)
   env.push_back("GULPO_PROBE_FRAME=" + std::to_string(probe.frame));
   if (probe.stopAtFrame) env.push_back("GULPO_PROBE_STOP_AT_FRAME=1");
   if (probe.everyFrame) env.push_back("GULPO_PROBE_EVERY_FRAME=1");
+  if (probe.memoryParts) env.push_back("GULPO_PROBE_MEMORY_PARTS=1");
   return env;
 }
 
@@ -59,6 +62,10 @@ void readReports(int fd, std::int64_t start, ChildRun& run) {
       run.presentedSeconds.push_back(seconds);
     } else if (message[0] == kPeakMemory) {
       run.peakMiB = static_cast<double>(message[1]) / 1024;
+    } else if (message[0] == kPeakAnonymous) {
+      run.peakAnonymousMiB = static_cast<double>(message[1]) / 1024;
+    } else if (message[0] == kPeakFileBacked) {
+      run.peakFileBackedMiB = static_cast<double>(message[1]) / 1024;
     }
   }
 }

@@ -15,6 +15,10 @@ struct ChildRun {
   double frameSeconds = -1;
   // The program's peak resident memory in MiB.
   double peakMiB = 0;
+  // With `memoryParts`: the largest anonymous and file-backed resident
+  // memory (RssAnon, RssFile) seen after a frame or at the end, in MiB.
+  double peakAnonymousMiB = 0;
+  double peakFileBackedMiB = 0;
   // From the spawn to each frame's presentation, with `everyFrame`.
   std::vector<double> presentedSeconds;
 };
@@ -24,6 +28,7 @@ struct ChildProbe {
   int frame = 1;             // the frame whose presentation is timed, from 1
   bool stopAtFrame = false;  // the child ends right after it
   bool everyFrame = false;   // every frame's presentation is timed too
+  bool memoryParts = false;  // anonymous and file-backed memory watched apart
 };
 
 // Runs argv[0] with its arguments and this process's environment to its end

@@ -11,7 +11,9 @@ namespace {
 constexpr int kRes = MenuArt::GALLERY;
 constexpr float kTouchPassTimeout = 0.075f;
 constexpr float kLedgeOffset = 1.5f;
-constexpr float kNoteWidthShare = 0.8f;
+// The note stays on the stage between the background's curtains, which
+// takes the middle 7/10 of the screen's width on every device.
+constexpr float kNoteWidthShare = 0.65f;
 
 // The band's edge picture at its top or bottom, mirrored at the top.
 Ref<Image> edge(int quad, bool top, float y) {
@@ -75,6 +77,7 @@ void EpisodeContainer::addElement(VideoElement* tile) {
 void EpisodeContainer::addNote(const std::string& note) {
   Ref<Text> line = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");
   if (!line) return;
+  line->setName("note");
   line->setAlignment(HCENTER);
   line->setStringAndWidth(note, width * kNoteWidthShare);
   container->addChildWithAdditionalOffset(line.get(), tilesCount_ == 0 ? kFirstTileGap : 0);

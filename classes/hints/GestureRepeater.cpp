@@ -31,8 +31,13 @@ bool GestureRepeater::repeatShownGesture(GameScene* scene) {
   return true;
 }
 
-std::string GestureRepeater::outcome(int box, int level, const std::string& what, int frame) const {
-  return "level " + std::to_string(box + 1) + "-" + std::to_string(level + 1) + " " + what +
-         " at frame " + std::to_string(frame) + " (" + std::to_string(gesturesRepeated_) +
-         " gestures repeated)";
+std::string GestureRepeater::outcome(int box, int level, const std::string& what, int frame,
+                                     int stars) const {
+  return "level " + std::to_string(box + 1) + "-" + std::to_string(level + 1) + ": " +
+         std::to_string(gesturesRepeated_) + " gestures repeated\n" + result(what, frame, stars);
+}
+
+std::string GestureRepeater::result(const std::string& what, int frame, int stars) {
+  const std::string when = what == "not won" ? "" : " at frame " + std::to_string(frame);
+  return what + when + " with " + std::to_string(stars) + " stars";
 }

@@ -19,10 +19,15 @@ public:
   bool repeatShownGesture(GameScene* scene);
   int gesturesRepeated() const { return gesturesRepeated_; }
 
-  // The line a replay ends with: "level 1-1 won at frame 312 (1 gestures
-  // repeated)"; box and level count from 0, `what` is "won", "lost" or
-  // "not won".
-  std::string outcome(int box, int level, const std::string& what, int frame) const;
+  // The two lines a replay ends with: the level and the gestures repeated,
+  // then its result ("level 1-1: 1 gestures repeated", "won at frame 312 with
+  // 3 stars"); box and level count from 0, `what` is "won", "lost" or "not won".
+  std::string outcome(int box, int level, const std::string& what, int frame, int stars) const;
+
+  // A replay's last line: "won at frame 312 with 3 stars", "lost at frame 90
+  // with 1 stars", or "not won with 0 stars" (a play that ran out of time
+  // has no frame of its own to tell).
+  static std::string result(const std::string& what, int frame, int stars);
 
 private:
   int gesturesRepeated_ = 0;

@@ -21,9 +21,10 @@ namespace {
 
 constexpr const char* kArchiver = "NSKeyedArchiver";
 // A recorded play of several minutes at 60 steps a second stays far below
-// these; libplist builds a node per value, so the caps also bound memory.
-constexpr size_t kMaxBytes = 8 * 1024 * 1024;
-constexpr uint64_t kMaxValues = 2000000;
+// these (the files shipped are 6 KB at most); libplist builds a node per
+// value, so the caps also bound memory and time.
+constexpr size_t kMaxBytes = 256 * 1024;
+constexpr uint64_t kMaxValues = 200000;
 // The archive's own nesting: top, "$objects", an object, its list of UIDs.
 constexpr int kMaxDepth = 4;
 constexpr int kFingerSlots = 5;

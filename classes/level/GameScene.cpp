@@ -1,5 +1,6 @@
 #include "classes/level/GameScene.h"
 
+#include "classes/level/LevelFile.h"
 #include "classes/level/effects/AntimagnetFlash.h"
 #include "classes/level/effects/BounceFlash.h"
 #include "classes/level/effects/CandyMagnetEffect.h"
@@ -97,6 +98,7 @@ GameScene::GameScene()
       replayTouchesEnded_(create<DynamicArray>()),
       replayTouchesCanceled_(create<DynamicArray>()) {
   tempLoader->turnOnCache();
+  tempLoader->setMaxReplyBytes(LevelFile::MAX_FILE_BYTES);
   tempLoader->delegate = this;
   aniPool->visible = false;
   addChild(aniPool);

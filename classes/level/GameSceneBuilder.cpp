@@ -89,7 +89,7 @@ void GameScene::show() {
   XMLNode* map = GameRoot::current().getMap();
   const std::string refusal = LevelFile::refusalReason(map, true);
   if (!refusal.empty()) {
-    reportAssertion("The level is not built: " + refusal);
+    LevelFile::reportRefused("The level is not built: " + refusal);
     return;
   }
   // A level still standing is torn down first: every object is made anew.

@@ -24,6 +24,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/MathHelpers.h"
 #include "tillerkit/core/CurrentLocale.h"
+#include "tillerkit/net/URLUtils.h"
 #include "tillerkit/visual/ActionData.h"
 #include "tillerkit/visual/KeyFrame.h"
 #include "tillerkit/visual/Timeline.h"
@@ -212,7 +213,7 @@ void GameScene::xmlLoaderFinishedWithFromWithSuccess(XMLNode* root, const std::s
   const std::string refusal = LevelFile::refusalReason(root, success);
   if (!refusal.empty()) {
     // The level being played stays.
-    reportAssertion("Level file \"" + url + "\" refused: " + refusal);
+    LevelFile::reportRefused("Level file \"" + urlForLog(url) + "\" refused: " + refusal);
     undoAdvance();
     return;
   }

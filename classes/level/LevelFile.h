@@ -17,10 +17,27 @@ inline constexpr int LEVELS_PER_PACK = 25;
 // when either number is outside its range, so no other file can be named.
 std::string nameForPackLevel(int pack, int level);
 
+// The largest level file loaded (from a server, and kept in its cache): the
+// shipped ones are 2 KB at most.
+inline constexpr size_t MAX_FILE_BYTES = 256 * 1024;
+// Objects a level may hold: a few times the fullest shipped level's 25.
+inline constexpr int MAX_OBJECTS = 400;
+// The largest magnitude of a number in an attribute (coordinates, lengths,
+// angles, times: every shipped value lies within a few hundred).
+inline constexpr double MAX_VALUE = 10000;
+// The longest attribute text (paths, texts).
+inline constexpr size_t MAX_ATTRIBUTE_LENGTH = 4096;
+
 // Why a loaded level document cannot be played, or "" when it can: nothing
-// was read, the text does not parse (`parsed` false), or no layer holds a
-// "target".
+// was read, the text does not parse (`parsed` false), no layer holds a
+// "target", the layers hold more than MAX_OBJECTS elements, or an element has
+// an attribute longer than MAX_ATTRIBUTE_LENGTH or starting with a number
+// that is not finite or beyond MAX_VALUE.
 std::string refusalReason(const XMLNode* root, bool parsed);
+
+// Reports a level file that is not played: an assertion, and a warning in
+// the log (which shows warnings by default).
+void reportRefused(const std::string& what);
 
 // The address of a file on the development level server (the configuration's
 // "map_picker_url"), or "" with the reason in `refusal`: no server is

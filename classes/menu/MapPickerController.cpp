@@ -8,6 +8,7 @@
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLNode.h"
+#include "tillerkit/net/URLUtils.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
@@ -27,6 +28,7 @@ constexpr float kButtonScale = 0.8f;
 MapPickerController::MapPickerController(ViewController* parent)
     : ViewController(parent), mapLoader_(create<XMLDomLoader>()) {
   mapLoader_->turnOnCache();
+  mapLoader_->setMaxReplyBytes(LevelFile::MAX_FILE_BYTES);
   mapLoader_->delegate = this;
   setNormalMode();
 }
@@ -176,7 +178,7 @@ void MapPickerController::onButtonPressed(int buttonID) {
 void MapPickerController::serverLevelLoaded(XMLNode* root, const std::string& url, bool success) {
   const std::string refusal = LevelFile::refusalReason(root, success);
   if (!refusal.empty()) {
-    reportAssertion("Level file \"" + url + "\" refused: " + refusal);
+    LevelFile::reportRefused("Level file \"" + urlForLog(url) + "\" refused: " + refusal);
     return;
   }
   GameRoot& game = GameRoot::current();
@@ -191,7 +193,7 @@ void MapPickerController::serverLevelLoaded(XMLNode* root, const std::string& ur
 // --- Refusals ------------------------------------------------------------------------------
 
 void MapPickerController::refuse(const std::string& reason) {
-  reportAssertion("Level not started: " + reason);
+  LevelFile::reportRefused("Level not started: " + reason);
   loadFailed_ = true;
   deactivate();
 }

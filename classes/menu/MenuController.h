@@ -241,6 +241,10 @@ public:
   // The vignette over the wallpaper, turning for ever.
   static Ref<BaseElement> createVignette();
   void setEnableSocualButtons(bool enable);
+  // The main menu's social buttons and their "follow us" label shown for an
+  // adult, hidden otherwise; called again whenever the age gate turns the
+  // restrictions off, as the menu is built before the gate decides.
+  void showSocialStripForAge();
   // MenuControllerSettings.cpp
   void createOptions();
   void createReset();
@@ -385,6 +389,7 @@ public:
   ScrollableContainer* creditsContainer = nullptr;
   GenericButton* twitterb = nullptr;
   GenericButton* facebookb = nullptr;
+  BaseElement* socialLabel = nullptr;  // the "follow us" label beside them
   BaseElement* albumSpot = nullptr;
   Image* albumSpotNum = nullptr;
   Image* handAnimation = nullptr;

@@ -161,6 +161,7 @@ void MenuController::answerAgeQuestion() {
     GameRoot::current().startAdultTracking();
     recreateOptions();
     recreateDrawings();
+    showSocialStripForAge();
   } else {
     KVBPreferences::sharedSetBooleanForKey(true, kHideShareKey);
   }

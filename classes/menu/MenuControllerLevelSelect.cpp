@@ -103,6 +103,16 @@ Ref<BaseElement> createShadow(TimelineDelegate* delegate) {
   return shadow;
 }
 
+// A tablet's screen is taller than the frame the ribbon is drawn for: the
+// ribbon stretches down from its top to the screen's foot rather than
+// ending in the air.
+void reachScreenFoot(BaseElement& ribbon) {
+  const float room = SCREEN_HEIGHT - ribbon.y;
+  if (ribbon.height <= 0 || ribbon.height >= room) return;
+  ribbon.rotationCenterY = -ribbon.height / 2;  // the stretch keeps the top
+  ribbon.scaleY = room / ribbon.height;
+}
+
 Ref<BaseElement> cellPicture(int quad) {
   Ref<Image> image = Image::createWithResIDQuad(kTiles, quad);
   if (!image) return create<BaseElement>();
@@ -126,6 +136,8 @@ void MenuController::createLevelSelect() {
     if (Ref<Image> ribbon = Image::createWithResIDQuad(kRibbons, quad)) {
       ribbon->x = frame.x + ribbonX[quad];
       ribbon->y = frame.y + ribbonY;
+      reachScreenFoot(*ribbon);
+      ribbon->setName("ribbon");
       view->addChild(ribbon.get());
     }
   }

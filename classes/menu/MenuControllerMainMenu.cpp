@@ -84,6 +84,12 @@ Ref<Timeline> createHandTimeline(Vector rest, Vector target, BaseElement& hand) 
 
 }  // namespace
 
+void MenuController::showSocialStripForAge() {
+  const bool adult = KVBPreferences::isAgeRestrictionsOff();
+  setEnableSocualButtons(adult);
+  if (socialLabel != nullptr) socialLabel->visible = adult;
+}
+
 void MenuController::createMainMenu() {
   Ref<MenuView> view = create<MenuView>();
   Ref<BaseElement> background = createBackgroundWithLogo(true);
@@ -136,6 +142,7 @@ void MenuController::createMainMenu() {
 
   twitterb = nullptr;
   facebookb = nullptr;
+  socialLabel = nullptr;
   if (!KVBPreferences::shouldHideSocialNetworks()) {
     Ref<Texture2D> extras = textureForResource(MenuArt::EXTRA_BUTTONS);
     const Vector preCut = extras ? extras->preCutSize : Vector{0, 0};
@@ -151,6 +158,7 @@ void MenuController::createMainMenu() {
     facebookb = socialPage.get();
 
     Ref<BaseElement> label = quadPicture(MenuArt::EXTRA_BUTTONS, kSocialLabel);
+    label->setName("followUs");
     label->setAnchors(RIGHT | BOTTOM);
     label->x -= byDevice(80, 160, 320);
     label->y += IS_TALL_SCREEN ? kTallLabelShift : -byDevice(15, 30, 60);
@@ -165,9 +173,8 @@ void MenuController::createMainMenu() {
     followUs->y = d;
     label->addChild(followUs.get());
     background->addChild(label.get());
-    const bool adult = KVBPreferences::isAgeRestrictionsOff();
-    setEnableSocualButtons(adult);
-    if (!adult) label->visible = false;
+    socialLabel = label.get();
+    showSocialStripForAge();
   }
 
   // The hand aims just above and left of the candy's centre and waits

@@ -45,7 +45,9 @@ void LaunchReplay::finish(const GameScene* scene, bool won) {
 
 void LaunchReplay::end(const GameScene* scene, const char* what, int status) {
   ended_ = true;
-  std::printf("%s\n", repeater_.outcome(box_, level_, what, scene->frameNumber).c_str());
+  std::printf(
+      "%s\n",
+      repeater_.outcome(box_, level_, what, scene->frameNumber, scene->starsCollected).c_str());
   std::fflush(stdout);
   if (ApplicationHost* host = ApplicationHost::current()) host->finishRun(status);
 }

@@ -60,7 +60,7 @@ bool DailyRewardServerConfig::readGiftPeriod(XMLNode* root) {
 
 void DailyRewardServerConfig::updateTimeTicket() {
   if (!timeTicket_) return;
-  Preferences::sharedSetStringForKey(*timeTicket_, TICKET_KEY);
+  if (!Preferences::sharedSetServerStringForKey(*timeTicket_, TICKET_KEY)) return;
   Preferences::sharedSetDoubleForKey(WallClock::now(), TIME_STAMP_KEY);
   Preferences::sharedSavePreferences();
 }

@@ -120,6 +120,7 @@ void KVBRootController::hideAgeQuestion(MenuController& menu) {
   startAdultTracking();
   menu.showInterstitial();
   menu.recreateOptions();
+  menu.showSocialStripForAge();
 }
 
 void KVBRootController::finishAgeGate(MenuController& menu) {

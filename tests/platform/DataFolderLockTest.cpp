@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,6 +20,35 @@ TEST(DataFolderLock, OneProgramAtATimeHoldsTheFolder) {
   EXPECT_EQ(error, "the data folder " + folder + " is in use by another gulpo");
   first.reset();
   EXPECT_TRUE(DataFolderLock::acquire(folder, error)) << "free again once the holder is gone";
+}
+
+// A save cut short by a kill leaves its temporary file; the next program
+// that holds the folder removes such files, and only such files.
+TEST(DataFolderLock, TheTemporaryFilesOfCutSavesAreRemovedOnceTheFolderIsHeld) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    bool removed;
+  } files[] = {
+      {"preferences.plist.tmp-Ab12Cd", true},
+      {"caches/CrossPromoKvb3Loader.json.tmp-zz9ZZ9", true},
+      {"preferences.plist", false},
+      {"caches/1234.tmp", false},
+      {"notes.tmp-12345", false},
+      {"notes.tmp-123456.txt", false},
+      {"notes.tmp-12_456", false},
+      {"caches/deeper/file.tmp-abcdef", false},
+  };
+  for (const auto& f : files) {
+    const std::string path = dir.file(f.name);
+    ASSERT_TRUE(Paths::makeDirs(std::filesystem::path(path).parent_path().string()));
+    ASSERT_TRUE(AtomicFile::write(path, "x", 0600));
+  }
+  std::string error;
+  ASSERT_TRUE(DataFolderLock::acquire(dir.path(), error)) << error;
+  for (const auto& f : files) {
+    EXPECT_EQ(std::filesystem::exists(dir.file(f.name)), !f.removed) << f.name;
+  }
 }
 
 TEST(DataFolderLock, AFolderThatCannotBeUsedIsRefusedWithAReason) {

@@ -62,7 +62,7 @@ Result runGulpo(const std::string& env, const std::string& args, const std::stri
 }
 
 class GulpoBinary : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     if (kBinary.empty()) {
       GTEST_SKIP() << "built without GULPO_BINARY, the path of the gulpo program";
@@ -73,10 +73,9 @@ class GulpoBinary : public ::testing::Test {
 // What a run of `frames` frames shows last, or none when it failed.
 std::optional<RgbaImage> screenshotAfter(const std::string& device, int frames) {
   const std::string shot = tempPath(device + "-" + std::to_string(frames) + ".png");
-  const Result result =
-      runGulpo("SDL_VIDEODRIVER=offscreen", "--device " + device + " --frames " +
-                                                std::to_string(frames) +
-                                                " --fixed-step --screenshot " + shot);
+  const Result result = runGulpo("SDL_VIDEODRIVER=offscreen",
+                                 "--device " + device + " --frames " + std::to_string(frames) +
+                                     " --fixed-step --screenshot " + shot);
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   std::optional<RgbaImage> image = readPng(shot);
   std::remove(shot.c_str());
@@ -158,8 +157,8 @@ int pixelsAround(const RgbaImage& image, int x, int y, int reach, Test test) {
 }
 
 // The first level opened from the command line on the retina phone: the
-// file's rope, candy, stars and creature where the file puts them, at twice
-// the level's coordinates, on the box's background.
+// file's rope, candy, stars and creature where the file puts them, on the
+// box's background.
 TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePutsThem) {
   const std::string shot = tempPath("level.png");
   const Result result = runGulpo("SDL_VIDEODRIVER=offscreen",
@@ -178,16 +177,16 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   };
   auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
   auto green = [](const std::uint8_t* p) { return p[1] > 160 && p[0] < 160 && p[2] < 120; };
-  // The candy, hung at (200, 150) on the taut rope from the hook at (160,
-  // 60), swings: by now it passes under the hook at (154, 170).
-  EXPECT_GT(pixelsAround(*image, 308, 340, 30, pink), 400);
-  EXPECT_GT(pixelsAround(*image, 316, 200, 3, brown), 10);
-  EXPECT_GT(pixelsAround(*image, 313, 260, 3, brown), 10);
-  // Stars at x 120, y 240, 300 and 355; none between the candy and the first.
-  for (int y : {480, 600, 710}) EXPECT_GT(pixelsAround(*image, 240, y, 25, yellow), 300) << y;
-  EXPECT_EQ(pixelsAround(*image, 240, 410, 10, yellow), 0);
-  // The creature at (120, 420).
-  EXPECT_GT(pixelsAround(*image, 240, 840, 30, green), 200);
+  // The candy hangs at rest under the hook at (206, 60), on the rope the
+  // tutorial's finger sweeps across.
+  EXPECT_GT(pixelsAround(*image, 411, 285, 30, pink), 400);
+  EXPECT_GT(pixelsAround(*image, 411, 160, 3, brown), 10);
+  EXPECT_GT(pixelsAround(*image, 411, 230, 3, brown), 10);
+  // Stars below it, in the candy's fall; none between the candy and the first.
+  for (int y : {400, 540, 655}) EXPECT_GT(pixelsAround(*image, 411, y, 25, yellow), 300) << y;
+  EXPECT_EQ(pixelsAround(*image, 411, 335, 8, yellow), 0);
+  // The creature at the bottom, under the stars.
+  EXPECT_GT(pixelsAround(*image, 411, 850, 30, green), 200);
   // The heads-up display: the orange restart and pause buttons at the top
   // right, the row of three empty stars in the middle.
   auto orange = [](const std::uint8_t* p) {
@@ -206,7 +205,7 @@ TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
   const std::string shot = tempPath("swipe.png");
   const Result result = runGulpo(
       "SDL_VIDEODRIVER=offscreen",
-      "--level 1 1 --fixed-step --frames 240 --swipe 200 200 230 440 230 --screenshot " + shot);
+      "--level 1 1 --fixed-step --frames 240 --swipe 200 340 200 480 200 --screenshot " + shot);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::optional<RgbaImage> image = readPng(shot);
   std::remove(shot.c_str());
@@ -215,10 +214,10 @@ TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
     return p[0] > 200 && p[1] > 60 && p[1] < 200 && p[2] > 90 && p[2] < 220;
   };
   auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
-  // Uncut, the rope would cross the row at y 250 and the swinging candy
-  // would hang at (245, 315) by now.
-  EXPECT_LT(pixelsAround(*image, 245, 315, 30, pink), 40);
-  for (int x = 200; x <= 440; x += 6) EXPECT_EQ(pixelsAround(*image, x, 250, 3, brown), 0) << x;
+  // Uncut, the rope would cross the row at y 200 and the candy would hang
+  // at (411, 285).
+  EXPECT_LT(pixelsAround(*image, 411, 285, 30, pink), 40);
+  for (int x = 300; x <= 520; x += 6) EXPECT_EQ(pixelsAround(*image, x, 200, 3, brown), 0) << x;
 }
 
 // A tap on the pause button (a swipe that does not move, on the button at

@@ -10,7 +10,9 @@
 // A small HTTP/1.1 server on 127.0.0.1 with a port of its own (cpp-httplib),
 // running on threads of the test process, for tests and benchmarks of the
 // network code. Every request, whatever its method, is answered by the
-// handler of its path (without the query), or with 404.
+// handler of its path (without the query), or with 404. It speaks plain http,
+// or https with a certificate for 127.0.0.1 made for the run, which clients
+// trust through certificateFile().
 
 struct LoopbackRequest {
   std::string method;
@@ -32,19 +34,24 @@ struct LoopbackReply {
   // Answers nothing until releaseStalled() or the server's end, then sends
   // only the head and closes, as a cut-off reply.
   bool stall = false;
+  // Sends the body one byte at a time, this many milliseconds apart (until
+  // the client leaves or the server ends), when not 0.
+  int trickleMilliseconds = 0;
 
   static LoopbackReply with(int status, std::string body);
   static LoopbackReply redirect(const std::string& location);
   static LoopbackReply cutOff(std::string body);
   static LoopbackReply stalled();
+  static LoopbackReply trickle(std::string body, int millisecondsPerByte);
 };
 
 class LoopbackServer {
 public:
   using Handler = std::function<LoopbackReply(const LoopbackRequest&)>;
+  enum class Scheme { Http, Https };
 
   // Listening when the constructor returns; port() is 0 if it could not.
-  LoopbackServer();
+  explicit LoopbackServer(Scheme scheme = Scheme::Http);
   // Releases stalled replies, then stops and joins the server's threads.
   ~LoopbackServer();
 
@@ -58,7 +65,11 @@ public:
   void serve(const std::string& path, LoopbackReply reply);
 
   int port() const;
+  // "http://127.0.0.1:PORT" (or https) followed by the path and query.
   std::string url(const std::string& pathAndQuery) const;
+  // A PEM file holding the https server's certificate, for a client to
+  // trust; "" for plain http.
+  const std::string& certificateFile() const;
 
   // The requests received so far, in order.
   std::vector<LoopbackRequest> requests() const;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "BoxGenerator.h"
+#include "BoxRules.h"
 #include "FileText.h"
 #include "KeepRules.h"
 #include "SolutionFile.h"
@@ -15,17 +15,21 @@ BoxCheck::Outcome BoxCheck::check(int box, const std::string& folder, bool write
       readFile(levels / "solutions" / SolutionFile::solutionsName(box)), errors);
   for (const std::string& error : errors) log_ << "unreadable solution " << error << "\n";
   KeepRules rules(player_);
+  const std::map<int, std::string> seeds =
+      SolutionFile::readSeeds(readFile(levels / "solutions" / SolutionFile::metricsName(box)));
   std::vector<SolutionFile::Entry> entries;
   int refused = static_cast<int>(errors.size());
   for (const auto& [level, actions] : solutions) {
     const std::string name = std::to_string(box) + "_" + std::to_string(level) + ".xml";
     const KeepRules::Verdict verdict =
-        rules.judge(readFile(levels / name), actions, BoxGenerator::rulesFor(box, level, hardest_));
+        rules.judge(readFile(levels / name), actions, BoxRules::forLevel(box, level));
     const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
     log_ << name << " " << outcome << " " << verdict.metrics.text() << "\n";
     refused += verdict.kept ? 0 : 1;
-    entries.push_back(
-        {level, actions, verdict.metrics.text() + (verdict.kept ? "" : " " + outcome)});
+    const auto seed = seeds.find(level);
+    entries.push_back({level, actions,
+                       verdict.metrics.text() + (seed == seeds.end() ? "" : " " + seed->second) +
+                           (verdict.kept ? "" : " " + outcome)});
   }
   if (write && !writeFile(levels / "solutions" / SolutionFile::metricsName(box),
                           SolutionFile::metricsText(box, entries))) {

@@ -5,16 +5,15 @@
 
 #include "LevelPlayer.h"
 
-// Judges a box's level files and their recorded solutions by the keep rules,
-// one line per level in the log; with `write` it rewrites the box's metrics
-// record from what it measured, through the tool's file functions.
+// Judges a box's level files and their recorded solutions by the box's keep
+// rules (BoxRules), on the phone the player was launched as, one line per
+// level in the log; with `write` it rewrites the box's metrics record from
+// what it measured (each level keeping the seed it was made from).
 class BoxCheck {
 public:
   enum class Outcome { Kept, Refused, Unwritten };
 
-  // A level of the hardest box is judged by its stricter keep rules.
-  BoxCheck(LevelPlayer& player, std::ostream& log, bool hardest)
-      : player_(player), log_(log), hardest_(hardest) {}
+  BoxCheck(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
 
   // Kept when every level passes, Refused when one does not (or a solution
   // does not read), Unwritten when the metrics record cannot be written.
@@ -23,5 +22,4 @@ public:
 private:
   LevelPlayer& player_;
   std::ostream& log_;
-  bool hardest_;
 };

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <optional>
+#include <sstream>
 
+#include "BoxRules.h"
+#include "DeviceCheck.h"
 #include "FileText.h"
 
 namespace {
+
+// The last box ships the hardest of three times as many levels as it has.
+constexpr float kHardestChoice = 3;
 
 // A word without its trailing digits ("bouncer2" -> "bouncer").
 std::string withoutNumber(std::string word) {
@@ -17,28 +24,51 @@ std::string withoutNumber(std::string word) {
   return word;
 }
 
+// The kinds of object a hook or a spike bar is, by its attributes.
+void addPieceKinds(const LevelLayout::Piece& piece, std::set<std::string>& kinds) {
+  if (piece.name == "grab") {
+    for (const char* key : {"helicopter", "wheel", "spider"}) {
+      if (piece.attribute(key) == "true") kinds.insert(key);
+    }
+    if (!piece.attribute("path").empty()) kinds.insert("bee");
+    if (!piece.attribute("moveLength").empty()) kinds.insert("slider");
+    if (piece.attribute("radius") != "-1" && piece.attribute("bindBulb").empty()) {
+      kinds.insert("grabbing hook");
+    }
+    return;
+  }
+  if (piece.name.rfind("spike", 0) == 0 && !piece.attribute("toggled").empty()) {
+    kinds.insert("turning spikes");
+  }
+  kinds.insert(withoutNumber(piece.name));
+}
+
 // The kinds of object a level holds besides the candy, its hooks, the stars
-// and the creature (by element name, without a size digit), and the kinds of
-// action its solution takes ("mouse", "ghost", ...: an object that takes a
-// hand counts apart from one that only stands there).
+// and the creature (by element name, without a size digit, and by what a
+// hook or a spike bar is), and the kinds of action its solution takes
+// ("mouse", "ghost", ...: an object that takes a hand counts apart from one
+// that only stands there).
 std::set<std::string> objectKinds(const GeneratedLevel& level) {
   static const std::set<std::string> kEveryLevel = {"candy",    "grab",   "star",      "target",
                                                     "tutorial", "hidden", "action cut"};
   std::set<std::string> kinds;
   if (const std::optional<LevelLayout> layout = LevelLayout::parse(level.text)) {
-    for (const LevelLayout::Piece& piece : layout->pieces) kinds.insert(withoutNumber(piece.name));
+    for (const LevelLayout::Piece& piece : layout->pieces) addPieceKinds(piece, kinds);
   }
   for (const LevelAction& action : level.solution) {
     const std::string word = action.text();
     kinds.insert("action " + withoutNumber(word.substr(0, word.find_first_of(":@"))));
   }
-  for (const std::string& common : kEveryLevel) kinds.erase(common);
+  std::erase_if(kinds, [](const std::string& kind) {
+    return kEveryLevel.count(kind) > 0 || kind.rfind("tutorial", 0) == 0 ||
+           kind.rfind("hidden", 0) == 0;
+  });
   return kinds;
 }
 
 // Whether another level of `levels` than the one at `skipped` holds `kind`.
-bool shownElsewhere(const std::vector<std::set<std::string>>& kinds, size_t skipped,
-                    const std::string& kind) {
+template <class Kind>
+bool shownElsewhere(const std::vector<std::set<Kind>>& kinds, size_t skipped, const Kind& kind) {
   for (size_t i = 0; i < kinds.size(); ++i) {
     if (i != skipped && kinds[i].count(kind) > 0) return true;
   }
@@ -49,84 +79,9 @@ bool easier(const GeneratedLevel& a, const GeneratedLevel& b) {
   return a.metrics.difficulty() < b.metrics.difficulty();
 }
 
-}  // namespace
-
-std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
-  KeepRules::Options rules;
-  rules.mechanism = LayoutProposer::mechanismOf(options.box);
-  if (options.hardest) rules.mostRandomShare = kHardestRandomShare;
-  LevelGenerator generator(player_, rules);
-  uint32_t seed = options.firstSeed;
-  const int teachingCount = LayoutProposer::teachingKinds(options.box) == 0
-                                ? 0
-                                : std::min(options.teaching, options.levels);
-  std::vector<GeneratedLevel> levels =
-      spread(collectTeaching(generator, options, teachingCount, seed), teachingCount);
-  const int others = options.levels - static_cast<int>(levels.size());
-  const int pool = static_cast<int>(std::ceil(static_cast<float>(others) * options.choice));
-  std::vector<GeneratedLevel> found = collect(generator, options, false, pool, seed);
-  const std::vector<GeneratedLevel> chosen =
-      options.hardest ? hardest(std::move(found), others) : spread(std::move(found), others);
-  levels.insert(levels.end(), chosen.begin(), chosen.end());
-  return levels;
-}
-
-KeepRules::Options BoxGenerator::rulesFor(int box, int level, bool hardest) {
-  KeepRules::Options rules;
-  rules.mechanism = LayoutProposer::mechanismOf(box);
-  if (hardest) rules.mostRandomShare = kHardestRandomShare;
-  const bool teaching = LayoutProposer::teachingKinds(box) > 0 && level <= Options{}.teaching;
-  if (!teaching) {
-    rules.mostRandomShare = std::min(rules.mostRandomShare, LevelGenerator::kPuzzleRandomShare);
-  }
-  return rules;
-}
-
-std::vector<GeneratedLevel> BoxGenerator::collect(LevelGenerator& generator, const Options& options,
-                                                  bool teaching, int wanted, uint32_t& seed,
-                                                  int teachingKind) {
-  std::vector<GeneratedLevel> found;
-  const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
-  for (; seed < last && static_cast<int>(found.size()) < wanted; ++seed) {
-    std::optional<GeneratedLevel> level =
-        generator.generate(options.box, teaching, seed, teachingKind);
-    if (!level) {
-      log_ << "seed " << seed << ": " << generator.lastRefusal() << "\n";
-      continue;
-    }
-    log_ << "seed " << seed << (teaching ? " (teaching)" : "") << ": kept, "
-         << level->metrics.text() << "\n";
-    found.push_back(std::move(*level));
-  }
-  log_.flush();
-  return found;
-}
-
-std::vector<GeneratedLevel> BoxGenerator::collectTeaching(LevelGenerator& generator,
-                                                          const Options& options, int wanted,
-                                                          uint32_t& seed) {
-  const int kinds = LayoutProposer::teachingKinds(options.box);
-  std::vector<GeneratedLevel> found;
-  for (int kind = 0; kind < kinds; ++kind) {
-    const int share = wanted / kinds + (kind < wanted % kinds ? 1 : 0);
-    const int pool = static_cast<int>(std::ceil(static_cast<float>(share) * options.choice));
-    std::vector<GeneratedLevel> some = collect(generator, options, true, pool, seed, kind);
-    // A teaching level is the easiest found of its kind.
-    std::stable_sort(some.begin(), some.end(),
-                     [](const GeneratedLevel& a, const GeneratedLevel& b) {
-                       return a.metrics.difficulty() < b.metrics.difficulty();
-                     });
-    some.resize(std::min(some.size(), static_cast<size_t>(share)));
-    found.insert(found.end(), some.begin(), some.end());
-  }
-  return found;
-}
-
-std::vector<GeneratedLevel> BoxGenerator::spread(std::vector<GeneratedLevel> levels, int count) {
-  std::stable_sort(levels.begin(), levels.end(),
-                   [](const GeneratedLevel& a, const GeneratedLevel& b) {
-                     return a.metrics.difficulty() < b.metrics.difficulty();
-                   });
+// `count` of the levels spread evenly over their difficulties, easiest first.
+std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count) {
+  std::stable_sort(levels.begin(), levels.end(), easier);
   const int have = static_cast<int>(levels.size());
   if (have <= count) return levels;
   std::vector<GeneratedLevel> picked;
@@ -135,6 +90,100 @@ std::vector<GeneratedLevel> BoxGenerator::spread(std::vector<GeneratedLevel> lev
     picked.push_back(levels[static_cast<size_t>(index)]);
   }
   return picked;
+}
+
+// The earlier box of each object, by element name.
+int boxOfPiece(const LevelLayout::Piece& piece) {
+  static const std::pair<const char*, int> kBoxes[] = {
+      {"bubble", 2},   {"pump", 3},           {"sock", 4},          {"candyL", 5},
+      {"bouncer1", 7}, {"bouncer2", 7},       {"gravitySwitch", 8}, {"transporter", 9},
+      {"electro", 9},  {"rotatedCircle", 11}, {"ghost", 12},        {"steamTube", 13},
+      {"lantern", 14}, {"rocket", 15},        {"load", 15},         {"gap", 16}};
+  for (const auto& [name, box] : kBoxes) {
+    if (piece.name == name) return box;
+  }
+  if (piece.name == "grab") {
+    if (!piece.attribute("moveLength").empty() || piece.attribute("wheel") == "true") return 6;
+    if (piece.attribute("spider") == "true") return 7;
+    if (piece.attribute("helicopter") == "true" || !piece.attribute("path").empty()) return 10;
+  }
+  if (piece.name.rfind("spike", 0) == 0 && !piece.attribute("toggled").empty()) return 6;
+  return 0;
+}
+
+}  // namespace
+
+std::set<int> BoxGenerator::boxesOf(const std::string& levelText) {
+  std::set<int> boxes;
+  if (const std::optional<LevelLayout> layout = LevelLayout::parse(levelText)) {
+    for (const LevelLayout::Piece& piece : layout->pieces) {
+      if (const int box = boxOfPiece(piece); box > 0) boxes.insert(box);
+    }
+  }
+  return boxes;
+}
+
+std::set<int> BoxGenerator::mustShow(int box) {
+  std::set<int> shown;
+  for (int earlier = 2; earlier < std::min(box, LayoutProposer::kLastBox); ++earlier) {
+    if ((box + earlier) % 2 == 1 || box == LayoutProposer::kLastBox) shown.insert(earlier);
+  }
+  return shown;
+}
+
+std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> levels, int count,
+                                                 const std::set<int>& shown, float target) {
+  std::stable_sort(levels.begin(), levels.end(), easier);
+  // Half of them easier than the target, half harder, each half spread
+  // evenly (the other half makes up for one that falls short).
+  const auto split = std::find_if(levels.begin(), levels.end(), [target](const auto& level) {
+    return level.metrics.difficulty() > target;
+  });
+  const std::vector<GeneratedLevel> below(levels.begin(), split);
+  const std::vector<GeneratedLevel> above(split, levels.end());
+  const int half = count / 2;
+  const int fromBelow = std::min(static_cast<int>(below.size()),
+                                 std::max(half, count - static_cast<int>(above.size())));
+  std::vector<GeneratedLevel> chosen = spread(below, fromBelow);
+  const std::vector<GeneratedLevel> harder = spread(above, count - fromBelow);
+  chosen.insert(chosen.end(), harder.begin(), harder.end());
+  std::vector<std::set<int>> boxes;
+  for (const GeneratedLevel& level : chosen) boxes.push_back(boxesOf(level.text));
+  const auto taken = [&chosen](const GeneratedLevel& level) {
+    return std::any_of(chosen.begin(), chosen.end(),
+                       [&level](const GeneratedLevel& c) { return c.seed == level.seed; });
+  };
+  for (const int box : shown) {
+    if (shownElsewhere(boxes, boxes.size(), box)) continue;
+    // The level of that box nearest the middle difficulty comes in, in the
+    // place of the level nearest its difficulty whose boxes the others show.
+    const float middle = chosen.empty() ? 0 : chosen[chosen.size() / 2].metrics.difficulty();
+    const GeneratedLevel* incoming = nullptr;
+    for (const GeneratedLevel& level : levels) {
+      if (taken(level) || boxesOf(level.text).count(box) == 0) continue;
+      if (incoming == nullptr || std::abs(level.metrics.difficulty() - middle) <
+                                     std::abs(incoming->metrics.difficulty() - middle)) {
+        incoming = &level;
+      }
+    }
+    if (incoming == nullptr) continue;
+    std::optional<size_t> place;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+      const bool spare = std::all_of(boxes[i].begin(), boxes[i].end(), [&](int b) {
+        return shown.count(b) == 0 || shownElsewhere(boxes, i, b);
+      });
+      const float gap = std::abs(chosen[i].metrics.difficulty() - incoming->metrics.difficulty());
+      if (spare && (!place || gap < std::abs(chosen[*place].metrics.difficulty() -
+                                             incoming->metrics.difficulty()))) {
+        place = i;
+      }
+    }
+    if (!place) continue;
+    chosen[*place] = *incoming;
+    boxes[*place] = boxesOf(incoming->text);
+  }
+  std::stable_sort(chosen.begin(), chosen.end(), easier);
+  return chosen;
 }
 
 std::vector<GeneratedLevel> BoxGenerator::hardest(std::vector<GeneratedLevel> levels, int count) {
@@ -167,8 +216,89 @@ std::vector<GeneratedLevel> BoxGenerator::hardest(std::vector<GeneratedLevel> le
   return levels;
 }
 
-bool BoxGenerator::write(int box, const std::vector<GeneratedLevel>& levels,
+std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool teaching,
+                                                  int teachingKind, int wanted, uint32_t& seed) {
+  std::vector<GeneratedLevel> found;
+  LevelPlayer player(resources_);
+  if (!player.ready()) {
+    log_ << "cannot launch the game headless: " << player.error() << "\n";
+    return found;
+  }
+  player.setBox(options.box);
+  LevelGenerator generator(player, texts_);
+  const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
+  for (; seed < last && static_cast<int>(found.size()) < wanted; ++seed) {
+    std::optional<GeneratedLevel> level =
+        generator.generate(options.box, teaching, seed, teachingKind);
+    if (!level) {
+      log_ << "seed " << seed << ": " << generator.lastRefusal() << "\n";
+      continue;
+    }
+    log_ << "seed " << seed << (teaching ? " (teaching)" : "") << ": kept on the phone, "
+         << level->metrics.text() << "\n";
+    found.push_back(std::move(*level));
+  }
+  log_.flush();
+  return found;
+}
+
+std::vector<GeneratedLevel> BoxGenerator::passing(int box, std::vector<GeneratedLevel> levels) {
+  std::vector<std::string> faults;
+  if (!DeviceCheck(resources_, log_).check(box, levels, faults)) return {};
+  std::vector<GeneratedLevel> passed;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (faults[i].empty()) passed.push_back(std::move(levels[i]));
+  }
+  return passed;
+}
+
+std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
+  const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
+  uint32_t seed = options.firstSeed;
+  std::vector<GeneratedLevel> levels;
+  const int teaching = std::min(BoxRules::teachingLevels(options.box), options.levels);
+  for (int level = 1; level <= teaching; ++level) {
+    const int kind = BoxRules::teachingKind(options.box, level);
+    std::vector<GeneratedLevel> found;
+    while (found.empty() && seed < last) {
+      found = passing(options.box, collect(options, true, kind, options.teachingChoice, seed));
+    }
+    if (found.empty()) return levels;
+    // A teaching level is the easiest found of its kind.
+    levels.push_back(*std::min_element(found.begin(), found.end(), easier));
+    log_ << "teaching level " << level << ": seed " << levels.back().seed << "\n";
+  }
+  const bool last_box = options.box == LayoutProposer::kLastBox;
+  const int others = options.levels - static_cast<int>(levels.size());
+  const float choice = last_box ? kHardestChoice : options.choice;
+  const int pool = static_cast<int>(std::ceil(static_cast<float>(others) * choice));
+  const std::set<int> shown = mustShow(options.box);
+  std::vector<GeneratedLevel> found;
+  const auto showsAll = [&]() {
+    for (const int box : shown) {
+      const bool has = std::any_of(found.begin(), found.end(), [box](const GeneratedLevel& l) {
+        return boxesOf(l.text).count(box) > 0;
+      });
+      if (!has) return false;
+    }
+    return true;
+  };
+  while (seed < last && (static_cast<int>(found.size()) < pool || !showsAll())) {
+    const int wanted = std::max(1, pool - static_cast<int>(found.size()));
+    std::vector<GeneratedLevel> more =
+        passing(options.box, collect(options, false, 0, wanted, seed));
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  const std::vector<GeneratedLevel> chosen =
+      last_box ? hardest(std::move(found), others)
+               : choose(std::move(found), others, shown, BoxRules::targetDifficulty(options.box));
+  levels.insert(levels.end(), chosen.begin(), chosen.end());
+  return levels;
+}
+
+bool BoxGenerator::write(const Options& options, const std::vector<GeneratedLevel>& levels,
                          const std::string& folder) {
+  const int box = options.box;
   const std::filesystem::path levelsFolder(folder);
   const std::filesystem::path records = levelsFolder / "solutions";
   std::error_code error;
@@ -182,10 +312,28 @@ bool BoxGenerator::write(int box, const std::vector<GeneratedLevel>& levels,
     entries.push_back({level, levels[i].solution,
                        levels[i].metrics.text() + " seed=" + std::to_string(levels[i].seed)});
   }
+  // Every hint of a box made now wins with every star.
+  std::filesystem::remove(records / SolutionFile::hintStarsName(box), error);
   written = writeFile(records / SolutionFile::solutionsName(box),
                       SolutionFile::solutionsText(box, entries)) &&
+            written;
+  written = writeFile(records / SolutionFile::recipeName(box),
+                      SolutionFile::recipeText(box, options.firstSeed, options.mostSeeds,
+                                               options.levels)) &&
             written;
   return writeFile(records / SolutionFile::metricsName(box),
                    SolutionFile::metricsText(box, entries)) &&
          written;
+}
+
+std::optional<BoxGenerator::Options> BoxGenerator::recipe(int box, const std::string& folder) {
+  const std::optional<SolutionFile::Recipe> read = SolutionFile::readRecipe(
+      readFile(std::filesystem::path(folder) / "solutions" / SolutionFile::recipeName(box)));
+  if (!read) return std::nullopt;
+  Options options;
+  options.box = box;
+  options.firstSeed = read->seed;
+  options.mostSeeds = read->seeds;
+  options.levels = read->levels;
+  return options;
 }

@@ -6,18 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "BoxRules.h"
 #include "DrawingPlacer.h"
 #include "FileText.h"
-#include "LayoutProposer.h"
 #include "SolutionFile.h"
 #include "classes/hints/LevelHint.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A box's levels before this one are teaching levels (when it has any).
-constexpr int kTeachingLevels = 3;
 
 std::string levelName(int box, int level) {
   return std::to_string(box) + "_" + std::to_string(level) + ".xml";
@@ -65,12 +62,7 @@ bool renameAll(const std::vector<std::pair<fs::path, fs::path>>& moves) {
 }  // namespace
 
 std::optional<LevelMetrics> BoxOrder::parseMetrics(const std::string& line) {
-  LevelMetrics metrics;
-  const int read =
-      std::sscanf(line.c_str(), "length=%d window=%f random=%f frames=%d", &metrics.length,
-                  &metrics.window, &metrics.randomShare, &metrics.frames);
-  if (read != 4) return std::nullopt;
-  return metrics;
+  return LevelMetrics::parse(line);
 }
 
 std::vector<int> BoxOrder::order(const std::map<int, LevelMetrics>& metrics, int teaching) {
@@ -79,16 +71,14 @@ std::vector<int> BoxOrder::order(const std::map<int, LevelMetrics>& metrics, int
   const auto easier = [&metrics](int a, int b) {
     return metrics.at(a).difficulty() < metrics.at(b).difficulty();
   };
+  // The teaching levels teach one thing after the other: they keep their order.
   const auto firstOther =
       levels.begin() + std::clamp<std::ptrdiff_t>(teaching, 0, std::ssize(levels));
-  std::stable_sort(levels.begin(), firstOther, easier);
   std::stable_sort(firstOther, levels.end(), easier);
   return levels;
 }
 
-int BoxOrder::teachingLevels(int box) {
-  return LayoutProposer::teachingKinds(box) == 0 ? 0 : kTeachingLevels;
-}
+int BoxOrder::teachingLevels(int box) { return BoxRules::teachingLevels(box); }
 
 std::map<int, LevelMetrics> BoxOrder::readMetrics(const std::string& text) {
   std::map<int, LevelMetrics> metrics;

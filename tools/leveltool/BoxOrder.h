@@ -10,8 +10,8 @@
 #include "LevelPlayer.h"
 
 // Puts a box's levels back in the order the generator gives them when a
-// level of it was generated or solved again: the teaching levels first, then
-// the others, each group by rising difficulty of its recorded metrics. A
+// level of it was solved again: the teaching levels first in their order,
+// then the others by rising difficulty of their recorded metrics. A
 // level keeps its file, its lines in the box's solution, metrics and
 // hint-stars records and its hint files on every device, all under its new
 // number; the box's drawings are hidden again in their fixed levels.
@@ -24,9 +24,8 @@ public:
   static std::optional<LevelMetrics> parseMetrics(const std::string& line);
 
   // The levels in the order they should take (the level that goes first,
-  // then the one that goes second, ...): the first `teaching` levels among
-  // themselves, then the others, each by rising difficulty, ties in their
-  // present order.
+  // then the one that goes second, ...): the first `teaching` levels as they
+  // are, then the others by rising difficulty, ties in their present order.
   static std::vector<int> order(const std::map<int, LevelMetrics>& metrics, int teaching);
 
   // The teaching levels that go first in the box's order.

@@ -1,5 +1,7 @@
 #include "HintRecorder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "SolutionFile.h"
 #include "SolutionRepair.h"
 #include "SolutionSearch.h"
+#include "tillerkit/base/DeviceFlags.h"
 
 namespace {
 
@@ -17,6 +20,32 @@ std::string levelName(int box, int level) {
   return std::to_string(box) + "_" + std::to_string(level) + ".xml";
 }
 
+// The stretches of the solution's timing tried on a device: a tablet's
+// candy falls and swings more slowly against the level than a phone's.
+constexpr float kPhoneStretch = 1.0f;
+constexpr float kTabletStretch = 1.3f;
+constexpr float kLeastStretch = 0.8f;
+constexpr float kMostStretch = 1.6f;
+constexpr float kStretchStep = 0.05f;
+
+// The moves of an action's frame tried in each round of the search near the
+// stretched solution, and the rounds.
+constexpr int kMoves[] = {-16, -8, -4, -2, -1, 1, 2, 4, 8, 16};
+constexpr int kRounds = 8;
+// A play that gives the hint.
+constexpr int kFound = 1000;
+// The searches on the device draw their tries from this seed whatever the
+// level's place in its box: the device check, which runs before the box is
+// put in order, and the box's recording then find the same hint.
+const uint32_t kSearchSeed = SolutionRepair::seedOf(1);
+
+std::vector<LevelAction> stretched(std::vector<LevelAction> actions, float stretch) {
+  for (LevelAction& action : actions) {
+    action.frame = static_cast<int>(std::lround(static_cast<float>(action.frame) * stretch));
+  }
+  return actions;
+}
+
 }  // namespace
 
 HintRecorder::HintRecorder(LevelPlayer& player, std::string device, std::ostream& log)
@@ -24,14 +53,22 @@ HintRecorder::HintRecorder(LevelPlayer& player, std::string device, std::ostream
 
 HintRecorder::HintRecorder(LevelPlayer& player, std::string device, std::ostream& log,
                            Effort effort)
-    : player_(player), device_(std::move(device)), log_(log), effort_(effort) {}
-
-bool HintRecorder::takesFewerStars(const std::string& device) {
-  return device == "tablet" || device == "retina-tablet";
-}
+    : player_(player), device_(std::move(device)), log_(log), effort_(effort), rules_(player) {}
 
 std::string HintRecorder::deviceFolder(const std::string& hints) {
   return (fs::path(hints) / LevelHint::shippedFolder()).lexically_normal().string();
+}
+
+std::vector<float> HintRecorder::stretches() const {
+  const float usual = IS_IPAD ? kTabletStretch : kPhoneStretch;
+  std::vector<float> all;
+  for (int step = 0; kLeastStretch + static_cast<float>(step) * kStretchStep <= kMostStretch;
+       ++step) {
+    all.push_back(kLeastStretch + static_cast<float>(step) * kStretchStep);
+  }
+  std::stable_sort(all.begin(), all.end(),
+                   [usual](float a, float b) { return std::abs(a - usual) < std::abs(b - usual); });
+  return all;
 }
 
 Ref<LevelHint> HintRecorder::hintOf(const std::vector<Ref<TouchRecord>>& touches, int box,
@@ -49,31 +86,50 @@ std::optional<HintRecorder::Recorded> HintRecorder::replayed(const std::string& 
   Ref<LevelHint> hint = hintOf(played.touches, box, level);
   const PlayResult replay = player_.replay(text, *hint);
   if (!replay.won) return std::nullopt;
-  return Recorded{hint, replay.stars};
+  return Recorded{hint, replay.stars, {}};
 }
 
 std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& text,
                                                            const std::vector<LevelAction>& actions,
                                                            int box, int level, int stars) {
-  const bool settles = takesFewerStars(device_);
-  std::map<int, std::vector<LevelAction>> fewer;
-  const SolutionSearch::Seen seen = [&](const std::vector<LevelAction>& tried,
-                                        const PlayResult& played) {
-    if (settles && played.won && played.stars < stars) fewer.try_emplace(played.stars, tried);
-  };
+  const std::optional<LevelLayout> layout = LevelLayout::parse(text);
+  if (!layout) return std::nullopt;
   std::optional<Recorded> found;
-  const auto gives = [&](const std::vector<LevelAction>& tried) {
+  // How near a play comes to the hint: a win counts more than every star; a
+  // win with every star whose gestures show and whose replay wins is found.
+  const auto score = [&](const std::vector<LevelAction>& tried) {
     const PlayResult played = player_.play(text, tried);
-    seen(tried, played);
-    if (!played.won || played.stars != stars) return false;
+    const int near = (played.won ? stars + 1 : 0) + played.stars;
+    if (!played.won || played.stars != stars) return near;
+    if (!rules_.gestureFault(played, *layout).empty()) return near;
     found = replayed(text, played, box, level);
-    return found && found->stars == stars;
+    if (!found || found->stars != stars) return near;
+    found->actions = tried;
+    return kFound;
   };
+  const auto gives = [&](const std::vector<LevelAction>& tried) { return score(tried) == kFound; };
   if (gives(actions)) return found;
-  if (std::optional<std::vector<LevelAction>> shifted =
-          SolutionRepair::shifted(actions, gives, effort_.mostShift)) {
-    log_ << levelName(box, level) << ": hint from the shifted solution "
-         << LevelAction::listText(*shifted) << "\n";
+  // The solution's timing stretched as the device needs, then shifted an
+  // action at a time from the nearest stretch while that comes nearer.
+  std::vector<LevelAction> nearest = actions;
+  int nearestScore = -1;
+  for (const float stretch : stretches()) {
+    if (stretch == 1.0f) continue;
+    const std::vector<LevelAction> tried = stretched(actions, stretch);
+    const int near = score(tried);
+    if (near == kFound) {
+      log_ << levelName(box, level) << ": hint from the solution stretched " << stretch << " "
+           << LevelAction::listText(found->actions) << "\n";
+      return found;
+    }
+    if (near > nearestScore) {
+      nearest = tried;
+      nearestScore = near;
+    }
+  }
+  if (closer(nearest, nearestScore, score)) {
+    log_ << levelName(box, level) << ": hint from the solution's timing moved "
+         << LevelAction::listText(found->actions) << "\n";
     return found;
   }
   // The simulation on this device may need other actions altogether: the
@@ -84,38 +140,48 @@ std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& te
       {SolutionSearch::plannedTry, "the solution found"},
       {SolutionSearch::randomTry, "a random player's win"}};
   for (const auto& [draw, what] : searches) {
-    if (std::optional<std::vector<LevelAction>> searched = SolutionSearch(player_).everyStarWin(
-            text, stars, draw, SolutionRepair::seedOf(level), effort_.tries, gives, seen)) {
+    if (SolutionSearch(player_).everyStarWin(text, stars, draw, kSearchSeed, effort_.tries,
+                                             gives)) {
       log_ << levelName(box, level) << ": hint from " << what << " on this device "
-           << LevelAction::listText(*searched) << "\n";
+           << LevelAction::listText(found->actions) << "\n";
       return found;
     }
-  }
-  return best(text, fewer, box, level);
-}
-
-std::optional<HintRecorder::Recorded> HintRecorder::best(
-    const std::string& text, const std::map<int, std::vector<LevelAction>>& fewer, int box,
-    int level) {
-  for (auto win = fewer.rbegin(); win != fewer.rend(); ++win) {
-    const std::vector<LevelAction> actions =
-        SolutionSearch(player_).shortest(text, win->second, win->first);
-    std::optional<Recorded> recorded = replayed(text, player_.play(text, actions), box, level);
-    if (!recorded || recorded->stars < win->first) continue;
-    log_ << levelName(box, level) << ": hint with " << recorded->stars << " stars "
-         << LevelAction::listText(actions) << "\n";
-    return recorded;
   }
   return std::nullopt;
 }
 
+bool HintRecorder::closer(std::vector<LevelAction> nearest, int nearestScore,
+                          const std::function<int(const std::vector<LevelAction>&)>& score) const {
+  for (int round = 0; round < kRounds; ++round) {
+    bool moved = false;
+    for (size_t i = 0; i < nearest.size(); ++i) {
+      for (const int by : kMoves) {
+        if (std::abs(by) > effort_.mostShift) continue;
+        std::vector<LevelAction> tried = nearest;
+        tried[i].frame += by;
+        const bool ordered = tried[i].frame >= 0 &&
+                             (i == 0 || tried[i - 1].frame <= tried[i].frame) &&
+                             (i + 1 == tried.size() || tried[i].frame <= tried[i + 1].frame);
+        if (!ordered) continue;
+        const int near = score(tried);
+        if (near == kFound) return true;
+        if (near <= nearestScore) continue;
+        nearest = tried;
+        nearestScore = near;
+        moved = true;
+      }
+    }
+    if (!moved) return false;
+  }
+  return false;
+}
+
 bool HintRecorder::recordBox(int box, const std::string& levels, const std::string& hints,
-                             int& missing, int& fewer, int only) {
+                             int& missing, int only) {
   const fs::path folder(levels);
   std::vector<std::string> errors;
   const auto solutions = SolutionFile::readSolutions(
       readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
-  const fs::path claims = folder / "solutions" / SolutionFile::hintStarsName(box);
   const fs::path out = deviceFolder(hints);
   std::error_code made;
   fs::create_directories(out, made);
@@ -132,35 +198,13 @@ bool HintRecorder::recordBox(int box, const std::string& levels, const std::stri
       // A file of an earlier form of the level would no longer win it.
       std::error_code removed;
       fs::remove(file, removed);
-      log_ << name << ": no winning hint on this device\n";
+      log_ << name << ": no hint wins with every star on this device\n";
       ++missing;
     } else if (hint->hint->saveTo(file.string(), "", "")) {
-      fewer += hint->stars < stars ? 1 : 0;
-      log_ << name << ": " << file.string() << " (" << hint->stars << " of " << stars
-           << " stars)\n";
+      log_ << name << ": " << file.string() << "\n";
     } else {
       return false;
     }
-    // Kept level by level, so that the record matches the files at any time.
-    const bool fewerStars = hint && hint->stars < stars;
-    if (!keepClaim(claims, box, level,
-                   fewerStars ? std::optional<int>(hint->stars) : std::nullopt)) {
-      return false;
-    }
   }
-  return true;
-}
-
-bool HintRecorder::keepClaim(const std::string& path, int box, int level,
-                             std::optional<int> stars) const {
-  // Read now, not when the box started: another device's run may have
-  // written its own claims meanwhile.
-  std::map<int, SolutionFile::HintStars> record = SolutionFile::readHintStars(readFile(path));
-  record[level].erase(device_);
-  if (stars) record[level][device_] = *stars;
-  std::erase_if(record, [](const auto& entry) { return entry.second.empty(); });
-  if (!record.empty()) return writeFile(path, SolutionFile::hintStarsText(box, record));
-  std::error_code removed;
-  fs::remove(path, removed);
   return true;
 }

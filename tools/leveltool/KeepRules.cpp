@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DrawnLayout.h"
 #include "LevelLayout.h"
 
 namespace {
@@ -34,16 +35,9 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
   }
   verdict.reason = layout->geometryFault();
   if (!verdict.reason.empty()) return verdict;
-  const PlayResult idle = player_.play(levelText, {});
-  if (!idle.built) {
-    verdict.reason = "the scene does not build it";
-    return verdict;
-  }
-  if (idle.won) {
-    verdict.reason = "won by doing nothing";
-    return verdict;
-  }
   const int stars = layout->count("star");
+  verdict.reason = idleFault(levelText);
+  if (!verdict.reason.empty()) return verdict;
   const PlayResult won = player_.play(levelText, solution);
   if (!won.won || won.stars < stars) {
     verdict.reason = won.won ? "the solution takes " + std::to_string(won.stars) + " of " +
@@ -51,8 +45,17 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
                              : "the solution does not win";
     return verdict;
   }
-  verdict.reason = mechanismFault(levelText, solution, won, options, stars);
-  if (!verdict.reason.empty()) return verdict;
+  if (static_cast<int>(solution.size()) < options.leastActions) {
+    verdict.reason = "solved by a single action";
+    return verdict;
+  }
+  for (const std::string& fault :
+       {earnedStarsFault(won, solution), gestureFault(won, *layout),
+        mechanismFault(levelText, solution, won, options, stars), drawn_.fault(levelText)}) {
+    if (fault.empty()) continue;
+    verdict.reason = fault;
+    return verdict;
+  }
   verdict.metrics.length = static_cast<int>(solution.size());
   verdict.metrics.frames = won.frames;
   verdict.metrics.randomShare =
@@ -66,8 +69,52 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
     verdict.reason = "its timing is finer than a hand can be";
     return verdict;
   }
+  verdict.metrics.order = search_.orderedPairs(levelText, solution, stars);
+  verdict.metrics.decoys = SolutionSearch::decoys(won.space, solution);
+  const float difficulty = verdict.metrics.difficulty();
+  if (difficulty < options.leastDifficulty || difficulty > options.mostDifficulty) {
+    verdict.reason = difficulty < options.leastDifficulty ? "easier than its place asks"
+                                                          : "harder than its place asks";
+    return verdict;
+  }
   verdict.kept = true;
   return verdict;
+}
+
+std::string KeepRules::idleFault(const std::string& levelText) {
+  const PlayResult idle = player_.idle(levelText, kIdleFrames);
+  if (!idle.built) return "the scene does not build it";
+  if (idle.won) return "won by doing nothing";
+  if (idle.stars > 0) return "a star is taken by doing nothing";
+  return {};
+}
+
+std::string KeepRules::idleOrPictureFault(const std::string& levelText) {
+  const std::string idle = idleFault(levelText);
+  return idle.empty() ? drawn_.fault(levelText) : idle;
+}
+
+std::string KeepRules::earnedStarsFault(const PlayResult& won,
+                                        const std::vector<LevelAction>& solution) {
+  const int first = solution.empty() ? won.frames : solution.front().frame;
+  for (const int frame : won.starFrames) {
+    if (frame <= first) return "a star is taken before the first action";
+  }
+  return {};
+}
+
+std::string KeepRules::gestureFault(const PlayResult& played, const LevelLayout& layout) const {
+  const float strip = DrawnLayout::buttonsStripEnd();
+  const float right = static_cast<float>(layout.mapWidth) - kGestureMargin;
+  const float bottom = static_cast<float>(layout.mapHeight) - kGestureMargin;
+  for (const Ref<TouchRecord>& touch : played.touches) {
+    const Vector at = player_.levelPoint(touch->position());
+    if (at.x < kGestureMargin || at.x > right || at.y > bottom ||
+        player_.screenPoint(touch->position()).y < strip) {
+      return "a gesture is made at the screen's edge";
+    }
+  }
+  return {};
 }
 
 std::string KeepRules::mechanismFault(const std::string& levelText,

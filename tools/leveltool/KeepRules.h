@@ -3,15 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "DrawnLayout.h"
 #include "LevelAction.h"
+#include "LevelLayout.h"
 #include "LevelMetrics.h"
 #include "SolutionSearch.h"
 
 // The rules a level must pass to be shipped:
-// - its geometry looks sound (objects on the map, not drawn over each other);
-// - its solution wins with every star of the level, and doing nothing does not win;
-// - fewer than half of a fixed number of random players win it (it needs the
-//   right order or timing), and its timing is not finer than a hand can be;
+// - its geometry looks sound (objects on the map, their pictures clear of
+//   each other, of the map's edges, of the screen's buttons and the level's
+//   caption);
+// - its solution wins with every star of the level, each star taken after
+//   the solution's first action; doing nothing for 30 s neither wins nor takes a star;
+// - the gestures of its solution are made where a player sees them, away
+//   from the screen's edges;
+// - it needs enough actions, fewer than a share of a fixed number of random
+//   players win it (it needs the right order or timing), its timing is not
+//   finer than a hand can be (a teaching level's is forgiving), and it is as
+//   difficult as its place in the game asks;
 // - its box's mechanism takes part in the solution (the candy rides a bubble,
 //   goes through a sock, its halves join, it bounces off a bouncer, or the win
 //   needs the pumps' blows; a belt moves a hook that holds the candy; a bee
@@ -47,6 +56,12 @@ public:
     Any
   };
 
+  // A player who waits this long (30 s) takes no star and does not win.
+  static constexpr int kIdleFrames = 1875;
+  // A gesture is made at least this far (base units) inside the map's sides
+  // and bottom, and below the screen's buttons.
+  static constexpr float kGestureMargin = 16;
+
   struct Options {
     int randomTries = 100;
     uint32_t randomSeed = 1;
@@ -54,6 +69,11 @@ public:
     // A player's hand is not steadier than a few frames: a narrower timing
     // window makes a level that only a replay wins.
     float leastWindow = 0.064f;
+    // Past the first boxes a single action solves no level.
+    int leastActions = 1;
+    // The difficulty (LevelMetrics) the level's place in the game asks.
+    float leastDifficulty = 0;
+    float mostDifficulty = 1000;
     Mechanism mechanism = Mechanism::None;
   };
 
@@ -63,10 +83,25 @@ public:
     LevelMetrics metrics;
   };
 
-  explicit KeepRules(LevelPlayer& player) : player_(player), search_(player) {}
+  explicit KeepRules(LevelPlayer& player) : player_(player), search_(player), drawn_(player) {}
 
   Verdict judge(const std::string& levelText, const std::vector<LevelAction>& solution,
                 const Options& options);
+
+  // Why doing nothing for 30 s wins the level or takes a star, or empty.
+  std::string idleFault(const std::string& levelText);
+  // Why the level fails the rules that every device must keep: doing
+  // nothing wins or takes a star, its pictures look wrong; empty when it keeps them.
+  std::string idleOrPictureFault(const std::string& levelText);
+  // Why the play's gestures are not where a player sees them (a touch near
+  // the map's side or bottom edge, or under the screen's buttons), or empty.
+  std::string gestureFault(const PlayResult& played, const LevelLayout& layout) const;
+  // The level's pictures as the player's device draws them.
+  DrawnLayout& drawn() { return drawn_; }
+
+  // Why the winning play takes a star before its first action, or empty.
+  static std::string earnedStarsFault(const PlayResult& won,
+                                      const std::vector<LevelAction>& solution);
 
   // Whether the action works the mechanism by hand (a pump's blow, a
   // puzzle object's drag, turn or press, a switch of gravity).
@@ -112,4 +147,5 @@ private:
 
   LevelPlayer& player_;
   SolutionSearch search_;
+  DrawnLayout drawn_;
 };

@@ -6,18 +6,31 @@
 
 namespace {
 
-// An earlier box's object shows up in a later box's level this often.
-constexpr float kMixIn = 0.3f;
 // Hooks that grab the candy passing by, and spikes, this often (not when teaching).
 constexpr float kGrabbingHook = 0.35f;
 constexpr float kSpikes = 0.35f;
 // A rope's hook has a spider this often, from box 7 on.
 constexpr float kSpider = 0.3f;
-// A level of box 14 (lamps) past its teaching levels is dark this often.
+// A level of box 14 (lamps) past its teaching levels is dark this often,
+// later ones that bring lanterns back less often.
 constexpr float kNight = 0.5f;
-constexpr float kNightMixIn = 0.1f;
+constexpr float kNightMixIn = 0.2f;
+// The first box whose objects come back in later boxes, and the boxes from
+// which a level sometimes brings back a second box's objects.
+constexpr int kFirstMixedBox = 2;
+constexpr int kSecondMixInFrom = 9;
+// Of the seeds past a box's teaching levels, this many in every run of the
+// earlier boxes' count plus this many bring back nothing.
+constexpr int kPlainSeeds = 2;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
+
+// A pump stands this far beside the candy's column.
+constexpr int kPumpNearest = 45, kPumpFarthest = 85;
+// The boxes whose object the candy meets without a hand: their teaching
+// levels hang the candy between two ropes, so that they need two actions
+// (past the first boxes every level does).
+constexpr int kTwoRopeTeaching[] = {4, 7, 9, 10, 13, 15};
 
 std::string number(int value) { return std::to_string(value); }
 
@@ -72,44 +85,83 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
   }
 }
 
-bool LayoutProposer::canPropose(int box) { return mechanismOf(box) != KeepRules::Mechanism::None; }
+bool LayoutProposer::canPropose(int box) { return box >= 1 && box <= kLastBox; }
 
-// Box 6 teaches its sliding hooks, wheels and turning spikes one by one, box
-// 15 its rockets and weights; box 17 teaches nothing.
+// Box 1 teaches a rope at rest, a swinging rope and two ropes; box 2 its
+// bubble with the tutorial step and without; box 6 its sliding hooks, wheels
+// and turning spikes one by one; box 14 its lantern with its tutorial step
+// and without; box 15 its rockets and weights; box 17 teaches nothing.
 int LayoutProposer::teachingKinds(int box) {
   switch (box) {
+    case 1:
     case 6: return 3;
+    case 2:
+    case 14:
     case 15: return 2;
-    case 17: return 0;
+    case kLastBox: return 0;
     default: return 1;
   }
 }
 
-LevelLayout LayoutProposer::propose(int box, bool teaching, Random& random) const {
-  return propose(box, teaching, 0, random);
+std::vector<int> LayoutProposer::mixInsFor(int box, bool teaching, uint32_t seed) {
+  const int earlier = std::min(box, kLastBox - 1) - kFirstMixedBox;
+  if (teaching || earlier <= 0) return {};
+  const auto boxAt = [&](uint32_t draw) {
+    return kFirstMixedBox + static_cast<int>(draw % static_cast<uint32_t>(earlier));
+  };
+  std::vector<int> mixIns;
+  const auto add = [&mixIns](int mixedBox) {
+    if (std::ranges::count(mixIns, mixedBox) == 0) mixIns.push_back(mixedBox);
+  };
+  // Another box than the seed's own, drawn by `draw`.
+  const auto other = [&](uint32_t draw) {
+    return boxAt(seed + 1 + draw % static_cast<uint32_t>(earlier - 1));
+  };
+  if (box == kLastBox) {
+    add(boxAt(seed));
+    add(other(seed / static_cast<uint32_t>(earlier)));
+    if (seed % 3 == 0) add(other(seed / 7));
+    return mixIns;
+  }
+  if (seed % static_cast<uint32_t>(earlier + kPlainSeeds) >= static_cast<uint32_t>(earlier)) {
+    return mixIns;
+  }
+  add(boxAt(seed));
+  if (box >= kSecondMixInFrom && (seed / 5) % 4 == 0) add(other(seed / 3));
+  return mixIns;
 }
 
 LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
                                     Random& random) const {
+  return propose(box, teaching, teachingKind, {}, random);
+}
+
+LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
+                                    const std::vector<int>& mixIns, Random& random) const {
   LevelLayout layout;
-  if (box == 5) {
+  const auto wanted = [&](int since) {
+    return box == since || (!teaching && std::ranges::count(mixIns, since) > 0);
+  };
+  if (wanted(5)) {
     addHalvesAndRopes(layout, teaching, random);
   } else {
-    addCandyAndRopes(layout, box, teaching, random);
+    addCandyAndRopes(layout, box, teaching, teachingKind, random);
   }
   // A night level has fewer earlier objects: its bulb and rope take room.
-  const bool night = !teaching && box >= 14 && random.nextFloat() < (box == 14 ? kNight : kMixIn);
-  const float mixIn = night ? kNightMixIn : kMixIn;
-  const auto wanted = [&](int since) {
-    return box == since || (!teaching && box > since && random.nextFloat() < mixIn);
-  };
+  const bool night =
+      !teaching && wanted(14) && random.nextFloat() < (box == 14 ? kNight : kNightMixIn);
   if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
-  if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
+  // Box 2's first teaching kind sends its bubble into the top right corner.
+  if (wanted(2)) addBubbles(layout, teaching && box == 2, teachingKind == 0, random);
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
-  if (wanted(4)) addSocks(layout, teaching && box == 4, random);
+  if (wanted(4)) addSocks(layout, teaching && box == 4, box == 4, random);
   if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
-  if (wanted(9)) addBelts(layout, teaching && box == 9, random);
-  if (box == 9 && !teaching) addElectricSpikes(layout, random);
+  if (box == 9) {
+    addBelts(layout, teaching, random);
+    if (!teaching) addElectricSpikes(layout, random);
+  } else if (wanted(9)) {
+    addWorkshop(layout, random);
+  }
   if (wanted(10)) addHiveHooks(layout, teaching && box == 10, random);
   if (wanted(11)) addDiscs(layout, teaching && box == 11, random);
   if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
@@ -124,19 +176,80 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   return layout;
 }
 
-// The candy hangs from one to three ropes whose hooks lie above it. From box
-// 7 on a spider may sit on a rope's hook.
-void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teaching,
+// Belts under the hooks, electric spikes, or both.
+void LayoutProposer::addWorkshop(LevelLayout& layout, Random& random) const {
+  const int which = random.nextInt(3);
+  if (which != 1) addBelts(layout, false, random);
+  if (which != 0) addElectricSpikes(layout, random);
+}
+
+// The candy hangs from one to a few ropes whose hooks lie above it: more in
+// later boxes. From box 7 on a spider may sit on a rope's hook. Box 2's first
+// teaching kind hangs the candy on the right, so that its bubble rises into
+// the top right corner.
+void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teaching, int teachingKind,
                                       Random& random) const {
+  if (teaching && box == 1) {
+    addTeachingRopes(layout, teachingKind, random);
+    return;
+  }
+  if (teaching && box == 2 && teachingKind == 0) {
+    // At rest straight under its hook on the right: cut, it drops into its
+    // bubble, which lifts it into the top right corner.
+    const int x = random.rangeInt(210, 240);
+    const int y = random.rangeInt(56, 62);
+    const int length = random.rangeInt(30, 38);
+    layout.add("candy", x, y + length);
+    layout.add("grab", x, y, {{"length", number(length)}, {"radius", "-1"}});
+    return;
+  }
   const int cx = teaching ? random.rangeInt(110, 210) : random.rangeInt(60, 260);
   const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, 220);
   layout.add("candy", cx, cy);
-  const int ropes = teaching ? 1 : random.rangeInt(1, 3);
+  const int most = 2 + (box >= 6 ? 1 : 0) + (box >= 12 ? 1 : 0);
+  const bool twoRopes = teaching && std::ranges::count(kTwoRopeTeaching, box) > 0;
+  const int ropes = twoRopes ? 2 : teaching ? 1 : random.rangeInt(1, most);
   for (int i = 0; i < ropes; ++i) {
     LevelLayout::Piece& hook = addRope(layout, cx, cy, 130, random);
     if (box >= 7 && !teaching && random.nextFloat() < kSpider) {
       hook.attributes.emplace_back("spider", "true");
     }
+  }
+}
+
+void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random) const {
+  const int hx = random.rangeInt(120, 200);
+  const int hy = random.rangeInt(58, 90);
+  if (teachingKind == 0) {
+    // Right of the middle: the creature under it stands clear of the
+    // level's caption in the bottom left corner.
+    const int x = random.rangeInt(170, 220);
+    // At rest high up, straight under its hook, the rope as long as the way
+    // to it: the stars have room on its fall.
+    const int length = random.rangeInt(35, 55);
+    layout.add("candy", x, hy + length);
+    layout.add("grab", x, hy, {{"length", number(length)}, {"radius", "-1"}});
+    return;
+  }
+  if (teachingKind == 1) {
+    // Taut to one side: it swings.
+    const int side = random.nextFloat() < 0.5f ? -1 : 1;
+    const int dx = side * random.rangeInt(60, 90);
+    const int dy = random.rangeInt(10, 40);
+    layout.add("candy", hx + dx, hy + dy);
+    const int length = static_cast<int>(std::lround(std::hypot(dx, dy)));
+    layout.add("grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}});
+    return;
+  }
+  // Between two hooks, both ropes taut.
+  const int cx = random.rangeInt(130, 190);
+  const int cy = random.rangeInt(130, 170);
+  layout.add("candy", cx, cy);
+  for (const int side : {-1, 1}) {
+    const int x = cx + side * random.rangeInt(60, 100);
+    const int y = random.rangeInt(70, 100);
+    const int length = static_cast<int>(std::lround(std::hypot(x - cx, y - cy)));
+    layout.add("grab", x, y, {{"length", number(length)}, {"radius", "-1"}});
   }
 }
 
@@ -174,9 +287,16 @@ void LayoutProposer::addSpikes(LevelLayout& layout, Random& random) const {
   }
 }
 
-// A teaching bubble waits under the candy, out of the rope's reach.
-void LayoutProposer::addBubbles(LevelLayout& layout, bool teaching, Random& random) const {
+// A teaching bubble waits under the candy, out of the rope's reach; the
+// one that lifts the candy into the corner waits far under it, so that the
+// stars have room on the candy's fall to it.
+void LayoutProposer::addBubbles(LevelLayout& layout, bool teaching, bool toCorner,
+                                Random& random) const {
   const LevelLayout::Piece candy = candyOf(layout);
+  if (teaching && toCorner) {
+    layout.add("bubble", candy.x, candy.y + random.rangeInt(222, 230));
+    return;
+  }
   if (teaching) {
     layout.add("bubble", candy.x + random.rangeInt(-10, 10), candy.y + random.rangeInt(90, 150));
     return;
@@ -196,11 +316,16 @@ void LayoutProposer::addPumps(LevelLayout& layout, bool teaching, Random& random
   const LevelLayout::Piece candy = candyOf(layout);
   const int count = teaching ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < count; ++i) {
+    // A tablet's pump reaches half as far against the level: the pump
+    // stands near the candy's column so that its blast reaches the candy
+    // on every device.
     const bool left = teaching ? candy.x > 160 : random.nextFloat() < 0.5f;
-    const int x = teaching ? (left ? 25 : 295) : random.rangeInt(25, 295);
+    const int beside = random.rangeInt(kPumpNearest, kPumpFarthest);
+    const int x = std::clamp(left ? candy.x - beside : candy.x + beside, 25, 295);
     const int y =
-        clampY(candy.y + (teaching ? random.rangeInt(40, 120) : random.rangeInt(-40, 220)));
-    const float towardsX = teaching ? static_cast<float>(candy.x) : random.rangeFloat(60, 260);
+        clampY(candy.y + (teaching ? random.rangeInt(40, 120) : random.rangeInt(-40, 160)));
+    const float towardsX = teaching ? static_cast<float>(candy.x)
+                                    : static_cast<float>(candy.x + random.rangeInt(-30, 30));
     const float towardsY =
         teaching ? static_cast<float>(y) : static_cast<float>(candy.y + random.rangeInt(0, 150));
     layout.add("pump", x, y,
@@ -210,8 +335,15 @@ void LayoutProposer::addPumps(LevelLayout& layout, bool teaching, Random& random
 }
 
 // A pair of socks: the first lies under the candy's fall and takes it (its
-// mouth upwards), the other throws it back out somewhere else.
-void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, Random& random) const {
+// mouth upwards), the other throws it back out somewhere else. In the socks'
+// own box the other throws it down (a teaching level's straight down, a
+// puzzle's within kDownTilt of it): a sock's throw grows with the device's
+// scale, so a sideways throw that feeds Gulpo on a phone flies past him on a
+// tablet, while a throw downwards lands alike on every device.
+void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, bool throwsDown,
+                              Random& random) const {
+  constexpr int kDown = 90;
+  constexpr int kDownTilt = 20;
   const LevelLayout::Piece candy = candyOf(layout);
   const int inX = clampX(candy.x + (teaching ? random.rangeInt(-5, 5) : random.rangeInt(-50, 50)));
   const int inY = clampY(candy.y + random.rangeInt(90, 170));
@@ -220,11 +352,15 @@ void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, Random& random
                            : random.rangeInt(std::min(280, inX + 110), 285);
   const int outY = random.rangeInt(150, 350);
   // A sock sends along (0, -1) turned by its angle plus the quarter turn it
-  // is given when built: -90 opens upwards.
-  const int outAngle =
-      angleTowards(static_cast<float>(outX), static_cast<float>(outY), outLeft ? 320.0f : 0.0f,
-                   static_cast<float>(outY - random.rangeInt(0, 250))) -
-      90;
+  // is given when built: -90 opens upwards, 90 downwards.
+  const int sideways = throwsDown
+                           ? 0
+                           : angleTowards(static_cast<float>(outX), static_cast<float>(outY),
+                                          outLeft ? 320.0f : 0.0f,
+                                          static_cast<float>(outY - random.rangeInt(0, 250))) -
+                                 90;
+  const int tilt = throwsDown && !teaching ? random.rangeInt(-kDownTilt, kDownTilt) : 0;
+  const int outAngle = throwsDown ? kDown + tilt : sideways;
   layout.add("sock", inX, inY, {{"group", "0"}, {"angle", "-90"}});
   layout.add("sock", outX, outY, {{"group", "0"}, {"angle", number(outAngle)}});
 }

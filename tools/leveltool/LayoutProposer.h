@@ -14,36 +14,59 @@
 // spiders, box 9 conveyor belts under the hooks and electric spikes, box
 // 10 helicopter hooks and hooks a bee carries, box 11 discs the hooks lie
 // on, box 12 ghosts, box 13 steam tubes, box 14 lanterns, box 15 rockets and
-// weights, box 16 box gaps with their mouse, each box mixing in the objects
-// of the boxes before it (of those the proposer places); box 17 brings
-// nothing new and mixes in everything.
-// A teaching layout shows the box's new object alone with one rope.
+// weights, box 16 box gaps with their mouse. A level past the teaching ones
+// brings back the objects of earlier boxes it is given (mixIns, by the
+// number of the box that brought them: each seed picks its own, so that
+// every earlier object comes back in turn); box 17 brings nothing new and
+// mixes in two or three of them. Later boxes hang the candy from more ropes.
+// A teaching layout shows the box's new object alone with one rope (two
+// where the candy meets the object without a hand: two actions at least).
 // Box 6 brings puzzle objects worked by hand (sliding hooks, wheel hooks,
 // spike bars that turn at a button), box 8 the gravity switch; their teaching
 // layouts show a tutorial sign of the gesture beside the object.
 class LayoutProposer {
 public:
+  // The last box and the number of boxes that bring something of their own.
+  static constexpr int kLastBox = 17;
+
   // The object the box brings.
   static KeepRules::Mechanism mechanismOf(int box);
   // Whether the proposer can place the objects of the box and of the boxes before it.
   static bool canPropose(int box);
 
-  LevelLayout propose(int box, bool teaching, Random& random) const;
-
-  // How many objects the box teaches, one after the other (its teaching
-  // layouts of kind 0, 1, ...); 1 for most boxes, 0 for a box that brings
-  // nothing new.
+  // How many things the box teaches, one after the other (its teaching
+  // layouts of kind 0, 1, ...): box 1 a rope at rest, a swinging one and two
+  // ropes; box 2 a bubble that rises into the screen's top right corner
+  // (where the level's bubble tutorial step shows how to pop it) and another;
+  // box 6 its three puzzle objects; box 14 the lantern with its tutorial
+  // step and without; box 15 rockets and weights; 0 for a box that brings
+  // nothing new; 1 for the others.
   static int teachingKinds(int box);
+
+  // The earlier boxes whose objects a level of the box made from `seed`
+  // brings back: none for a teaching level; past them one of the earlier
+  // boxes' in turn by the seed (or none, now and then: the box's own object
+  // alone), sometimes a second from box 9 on, and two or three in the last box.
+  static std::vector<int> mixInsFor(int box, bool teaching, uint32_t seed);
+
   LevelLayout propose(int box, bool teaching, int teachingKind, Random& random) const;
+  LevelLayout propose(int box, bool teaching, int teachingKind, const std::vector<int>& mixIns,
+                      Random& random) const;
 
 private:
-  void addCandyAndRopes(LevelLayout& layout, int box, bool teaching, Random& random) const;
+  void addCandyAndRopes(LevelLayout& layout, int box, bool teaching, int teachingKind,
+                        Random& random) const;
+  // Box 1's teaching layouts: the candy at rest under its hook, swinging on
+  // a taut rope, or between two hooks.
+  void addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random) const;
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
   void addGrabbingHook(LevelLayout& layout, Random& random) const;
   void addSpikes(LevelLayout& layout, Random& random) const;
-  void addBubbles(LevelLayout& layout, bool teaching, Random& random) const;
+  void addBubbles(LevelLayout& layout, bool teaching, bool toCorner, Random& random) const;
+  // Belts, electric spikes or both, as an earlier box's objects.
+  void addWorkshop(LevelLayout& layout, Random& random) const;
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
-  void addSocks(LevelLayout& layout, bool teaching, Random& random) const;
+  void addSocks(LevelLayout& layout, bool teaching, bool throwsDown, Random& random) const;
   void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
 
   // Boxes 9 to 11, in LayoutProposerWorkshop.cpp, LayoutProposerHive.cpp

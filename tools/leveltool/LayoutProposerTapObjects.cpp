@@ -16,6 +16,8 @@ int inside(int value, int least, int most) { return std::clamp(value, least, mos
 constexpr int kTop = LevelLayout::kTopBar;
 // A lantern is tall: its middle lies this far under its top.
 constexpr int kLanternHalf = 55;
+// The lanterns the candy comes out of stand this far in from the sides.
+constexpr int kLanternLeft = 70, kLanternRight = 250;
 
 // A ghost with one or two of the forms: bubble, hook (with a grab radius) and bouncer.
 void addGhost(LevelLayout& layout, int x, int y, int forms, Random& random) {
@@ -83,8 +85,10 @@ void LayoutProposer::addLanterns(LevelLayout& layout, bool teaching, Random& ran
   const int others = teaching ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < others; ++i) {
     const bool leftOf = swallowX > 160;
-    const int x = leftOf ? random.rangeInt(40, std::max(45, swallowX - 90))
-                         : random.rangeInt(std::min(275, swallowX + 90), 280);
+    // The candy falls out of it to a creature under it: not by a side.
+    const int x = leftOf
+                      ? random.rangeInt(kLanternLeft, std::max(kLanternLeft + 5, swallowX - 90))
+                      : random.rangeInt(std::min(kLanternRight - 5, swallowX + 90), kLanternRight);
     layout.add("lantern", x, random.rangeInt(kTop + kLanternHalf, 300));
   }
 }

@@ -1,5 +1,7 @@
 #include "LevelGenerator.h"
 
+#include "BoxRules.h"
+#include "DrawnLayout.h"
 #include "TutorialSigns.h"
 
 #include <algorithm>
@@ -11,30 +13,44 @@ namespace {
 
 // Where the creature may stand, and how far from the candy's start and from
 // the way the candy goes when nobody acts.
-constexpr float kTargetLeft = 45, kTargetRight = 275, kTargetTop = 230, kTargetBottom = 440;
+// The creature's picture is 120 wide: it keeps clear of the map's sides.
+constexpr float kTargetLeft = 65, kTargetRight = 255, kTargetTop = 230, kTargetBottom = 440;
 constexpr float kTargetFromStart = 110;
 // High on the map the creature stays clear of the screen's buttons.
 constexpr float kTargetTopUpwards = 130;
 constexpr float kTargetFromIdle = 80;
 // The creature stands this far under the candy's point it will eat at.
 constexpr int kMouthBelow = 20;
+// The creature's picture reaches this far round its point, a star's this far.
+constexpr float kCreatureLeft = 60, kCreatureTop = 76, kCreatureBottom = 70;
+constexpr float kStarReach = 28;
+// The level's caption stands in the bottom left corner, its longest word
+// this wide: a creature low on the map keeps right of it by half its own width.
+constexpr float kCaptionRight = 100;
+constexpr float kCreatureHalfWidth = 60;
+constexpr float kCaptionBelow = 360;
 // Stars: inside the map by this much, apart from each other, the candy's
 // start, the creature and the other objects.
 constexpr float kStarMargin = 25;
 // Stars lie under the top bar (the screen's buttons and the level's stars
-// counter), a little lower than hooks: a star's picture is larger.
-constexpr float kStarTop = LevelLayout::kTopBar + 5;
-constexpr float kStarApart = 55;
+// counter), lower than hooks: a star's picture is larger.
+constexpr float kStarTop = LevelLayout::kTopBar + 20;
+// A star lies this far from every point the candy passes when nobody acts
+// for 30 s, and on the candy's way only from this many frames after the
+// first action: a star is earned.
+constexpr float kStarFromIdle = 40;
+constexpr int kStarsAfterAction = 4;
+constexpr float kStarApart = 52;
 constexpr float kStarFromStart = 45;
 constexpr float kStarFromTarget = 70;
-constexpr float kStarFromObject = 40;
+constexpr float kStarFromObject = 50;
 // A lantern is tall: a star nearer than this is drawn over it.
 constexpr float kStarFromLantern = 60;
 // A star clear of a gap's hole.
 constexpr float kStarFromGap = 50;
 constexpr int kStars = 3;
+constexpr int kStarDraws = 8;
 // The way to the creature is cut short by this many frames before stars are placed on it.
-constexpr int kStarsEndBefore = 10;
 // The candy goes no farther than this in a frame unless something takes it
 // elsewhere at once.
 constexpr float kJump = 30;
@@ -68,7 +84,9 @@ bool targetFits(const std::vector<Vector>& path, int frame, Vector start,
   const Vector before = path[static_cast<size_t>(frame - 1)];
   const bool onTheWay = p.y > before.y || (upwards && p.y < before.y);
   const float top = upwards ? kTargetTopUpwards : kTargetTop;
-  return onTheWay && p.x >= kTargetLeft && p.x <= kTargetRight && p.y >= top &&
+  const bool byCaption =
+      p.y + kMouthBelow > kCaptionBelow && p.x < kCaptionRight + kCreatureHalfWidth;
+  return onTheWay && !byCaption && p.x >= kTargetLeft && p.x <= kTargetRight && p.y >= top &&
          p.y + kMouthBelow <= kTargetBottom && distance(p, start) >= kTargetFromStart &&
          nearestOn(idlePath, p) >= kTargetFromIdle;
 }
@@ -80,6 +98,18 @@ constexpr float kTargetFromGap = 80;
 bool clearOfGaps(const LevelLayout& layout, Vector p) {
   return std::none_of(layout.pieces.begin(), layout.pieces.end(), [p](const auto& piece) {
     return piece.name == "gap" && distance(p, pointOf(piece)) < kTargetFromGap;
+  });
+}
+
+// Whether the creature, eating at p, would be drawn over an object: its
+// picture reaches round its point as far as a star keeps from it.
+bool clearOfObjects(const LevelLayout& layout, Vector mouth) {
+  const Vector c{mouth.x, mouth.y + kMouthBelow};
+  return std::none_of(layout.pieces.begin(), layout.pieces.end(), [c](const auto& piece) {
+    const float room = static_cast<float>(LevelLayout::room(piece.name));
+    const Vector p = pointOf(piece);
+    return room > 0 && std::abs(p.x - c.x) < kCreatureLeft + room &&
+           p.y > c.y - kCreatureTop - room && p.y < c.y + kCreatureBottom + room;
   });
 }
 
@@ -97,12 +127,20 @@ bool nearHandle(Vector p, const LevelLayout::Piece& disc) {
   return false;
 }
 
+// Whether a star at p would be drawn over the creature.
+bool byCreature(Vector p, const LevelLayout::Piece& creature) {
+  const Vector c = pointOf(creature);
+  return std::abs(p.x - c.x) < kCreatureLeft + kStarReach &&
+         p.y > c.y - kCreatureTop - kStarReach && p.y < c.y + kCreatureBottom + kStarReach;
+}
+
 bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& placed) {
   if (p.x < kStarMargin || p.x > static_cast<float>(layout.mapWidth) - kStarMargin ||
       p.y < kStarTop || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
     return false;
   }
   for (const LevelLayout::Piece& piece : layout.pieces) {
+    if (piece.name == "target" && byCreature(p, piece)) return false;
     const float least = piece.name == "candy"     ? kStarFromStart
                         : piece.name == "target"  ? kStarFromTarget
                         : piece.name == "lantern" ? kStarFromLantern
@@ -163,39 +201,56 @@ bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random
 
 std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
                                                        int teachingKind) {
+  return generate(box, teaching, seed, teachingKind,
+                  BoxRules::forLevel(box, teaching, teachingKind));
+}
+
+std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
+                                                       int teachingKind,
+                                                       const KeepRules::Options& rules) {
   Random random(seed);
-  const LevelLayout layout = proposer_.propose(box, teaching, teachingKind, random);
+  const LevelLayout layout = proposer_.propose(
+      box, teaching, teachingKind, LayoutProposer::mixInsFor(box, teaching, seed), random);
   refusal_ = layout.geometryFault();
   if (!refusal_.empty()) return std::nullopt;
   // The creature far off the map while the tries show where the candy goes.
   LevelLayout probe = layout;
   probe.add("target", -1000, -1000);
   const std::string probeText = probe.text();
-  const PlayResult idle = player_.play(probeText, {}, true);
+  const PlayResult idle = player_.idle(probeText, KeepRules::kIdleFrames, true);
   refusal_ = "no try ends in a place for the creature";
   if (!idle.built) {
     refusal_ = "the scene does not build it";
     return std::nullopt;
   }
-  for (int i = 0; i < kTries; ++i) {
-    const std::vector<LevelAction> actions = SolutionSearch::plannedTry(idle.space, random);
+  for (int i = 0; i < (teaching ? kTeachingTries : kTries); ++i) {
+    // Every second teaching try takes its time.
+    const std::vector<LevelAction> actions = teaching && i % 2 == 1
+                                                 ? SolutionSearch::slowTry(idle.space, random)
+                                                 : SolutionSearch::plannedTry(idle.space, random);
     const PlayResult play = player_.play(probeText, actions, true);
-    const int from = mechanismFrame(play, actions);
-    if (from < 0) continue;
-    const std::optional<LevelLayout> finished = finish(layout, play, idle.path, from, random);
+    const int from = mechanismFrame(play, actions, rules.mechanism);
+    if (from < 0 || actions.empty()) continue;
+    const std::optional<LevelLayout> finished =
+        finish(layout, play, idle.path, from, actions.front().frame, random);
     if (!finished) continue;
     GeneratedLevel level;
     level.text = finished->text();
     level.solution = search_.shortest(level.text, actions, kStars);
-    KeepRules::Options options = options_;
-    if (!teaching) options.mostRandomShare = std::min(options.mostRandomShare, kPuzzleRandomShare);
-    const KeepRules::Verdict verdict = rules_.judge(level.text, level.solution, options);
+    const KeepRules::Verdict verdict = rules_.judge(level.text, level.solution, rules);
     if (!verdict.kept) {
       refusal_ = verdict.reason;
       continue;
     }
+    // Signs and words change no play: only their pictures are checked.
+    if (teaching) {
+      const std::optional<std::string> shown =
+          withSigns(level.text, level.solution, box, teachingKind);
+      refusal_ = !shown ? "the teaching words find no room" : signsFault(*shown);
+      if (!refusal_.empty()) continue;
+      level.text = *shown;
+    }
     level.metrics = verdict.metrics;
-    if (teaching) level.text = withSigns(level.text, level.solution);
     level.teaching = teaching;
     level.seed = seed;
     return level;
@@ -203,18 +258,107 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   return std::nullopt;
 }
 
-std::string LevelGenerator::withSigns(const std::string& text,
-                                      const std::vector<LevelAction>& solution) const {
+std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
+                                                     const std::vector<LevelAction>& solution,
+                                                     int box, int teachingKind) {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return text;
-  if (options_.mechanism == KeepRules::Mechanism::Gap) return withMouseTapSign(*layout, solution);
-  TutorialSigns::add(*layout, options_.mechanism, solution);
+  const KeepRules::Mechanism mechanism = LayoutProposer::mechanismOf(box);
+  if (mechanism == KeepRules::Mechanism::Gap) return withMouseTapSign(*layout, solution);
+  TutorialSigns::add(*layout, mechanism, solution);
+  const char* words = nullptr;
+  int step = 0;
+  if (box == 1) {
+    addRopeSigns(*layout, teachingKind);
+    static const char* const kRopeWords[] = {TutorialTexts::kCut, TutorialTexts::kTiming,
+                                             TutorialTexts::kStars};
+    words = kRopeWords[teachingKind];
+  } else if (box == 2 && teachingKind == 0) {
+    if (!addBubbleStep(*layout, solution)) return std::nullopt;
+    words = TutorialTexts::kBubble;
+    step = layout->special;
+  } else if (box == 14 && teachingKind == 0) {
+    if (!addLanternStep(*layout, solution)) return std::nullopt;
+    words = TutorialTexts::kLantern;
+    step = layout->special;
+  } else if (box == 15) {
+    words = teachingKind == 0 ? TutorialTexts::kRocket : TutorialTexts::kWeight;
+  }
+  if (words != nullptr && !placeText(*layout, words, step)) return std::nullopt;
   return layout->text();
+}
+
+namespace {
+
+// The moving finger sweeps this far right (base units) from where it
+// starts: it starts this far left of the rope it crosses.
+constexpr int kFingerBeforeRope = 60;
+// The tutorial steps of the bubble and the lantern (the level's "special").
+constexpr int kBubbleStep = 1;
+constexpr int kLanternStep = 3;
+// A moving finger's element waits for no step: "special" 2 makes it move.
+constexpr int kMovingFinger = 2;
+constexpr int kFingerSign = 10;
+// The bubble's step shows once the candy is this high, over this line.
+constexpr int kBubbleStepTop = 100;
+// The lantern's tap stands beside it, towards the map's middle.
+constexpr int kBesideLantern = 65;
+constexpr float kBubbleStepRight = 200;
+// The words take most of the map's width, else its left or right part
+// (from this far in, this wide), at the first of these heights where they fit.
+constexpr std::pair<int, int> kWordsColumns[] = {{30, 260}, {15, 170}, {135, 170}};
+constexpr int kWordsTop = 70;
+constexpr int kWordsBottom = 380;
+constexpr int kWordsStep = 15;
+
+}  // namespace
+
+void LevelGenerator::addRopeSigns(LevelLayout& layout, int teachingKind) const {
+  if (teachingKind != 0) return;
+  const LevelLayout::Piece& candy = layout.pieces.front();
+  const auto hook = std::find_if(layout.pieces.begin(), layout.pieces.end(),
+                                 [](const auto& piece) { return piece.name == "grab"; });
+  if (hook == layout.pieces.end()) return;
+  TutorialSigns::addSign(layout, kFingerSign, candy.x - kFingerBeforeRope, (hook->y + candy.y) / 2,
+                         0, kMovingFinger);
+}
+
+bool LevelGenerator::addBubbleStep(LevelLayout& layout, const std::vector<LevelAction>& solution) {
+  // Where the candy rises past the step's line when nobody pops it.
+  std::vector<LevelAction> untilRise;
+  for (const LevelAction& action : solution) {
+    if (action.kind != LevelAction::Kind::Pop) untilRise.push_back(action);
+  }
+  const PlayResult rise = player_.play(layout.text(), untilRise, true);
+  for (const Vector& p : rise.path) {
+    if (p.y >= kBubbleStepTop || p.y < 0 || p.x <= kBubbleStepRight) continue;
+    TutorialSigns::addSign(layout, TutorialSigns::kTap, static_cast<int>(p.x) - 50, kBubbleStepTop,
+                           0, kBubbleStep);
+    layout.special = kBubbleStep;
+    return true;
+  }
+  return false;
+}
+
+bool LevelGenerator::addLanternStep(LevelLayout& layout,
+                                    const std::vector<LevelAction>& solution) const {
+  const auto tap = std::find_if(solution.begin(), solution.end(), [](const LevelAction& a) {
+    return a.kind == LevelAction::Kind::Lantern;
+  });
+  int index = tap == solution.end() ? 0 : tap->index;
+  for (const LevelLayout::Piece& piece : layout.pieces) {
+    if (piece.name != "lantern" || index-- != 0) continue;
+    const int beside = piece.x < layout.mapWidth / 2 ? kBesideLantern : -kBesideLantern;
+    TutorialSigns::addSign(layout, TutorialSigns::kTap, piece.x + beside, piece.y, 0, kLanternStep);
+    layout.special = kLanternStep;
+    return true;
+  }
+  return false;
 }
 
 // The rings go beside the candy the mouse holds when the solution taps it.
 std::string LevelGenerator::withMouseTapSign(LevelLayout layout,
-                                             const std::vector<LevelAction>& solution) const {
+                                             const std::vector<LevelAction>& solution) {
   const int tap = firstFrameOf(solution, LevelAction::Kind::Mouse);
   const PlayResult play = player_.play(layout.text(), solution, true);
   if (tap < 0 || tap >= static_cast<int>(play.path.size())) return layout.text();
@@ -223,10 +367,32 @@ std::string LevelGenerator::withMouseTapSign(LevelLayout layout,
   return layout.text();
 }
 
-int LevelGenerator::mechanismFrame(const PlayResult& play,
-                                   const std::vector<LevelAction>& actions) const {
+std::string LevelGenerator::signsFault(const std::string& text) {
+  const std::optional<LevelLayout> layout = LevelLayout::parse(text);
+  if (!layout) return "not a level file";
+  const std::string placed = layout->geometryFault();
+  return placed.empty() ? rules_.drawn().fault(text) : placed;
+}
+
+bool LevelGenerator::placeText(LevelLayout& layout, const std::string& name, int special) {
+  if (texts_.texts(name).empty()) return false;
+  DrawnLayout& drawn = rules_.drawn();
+  for (const auto& [left, width] : kWordsColumns) {
+    for (int y = kWordsTop; y <= kWordsBottom; y += kWordsStep) {
+      LevelLayout worded = layout;
+      texts_.add(worded, name, left, y, width, special);
+      if (!drawn.fault(worded.text()).empty()) continue;
+      layout = std::move(worded);
+      return true;
+    }
+  }
+  return false;
+}
+
+int LevelGenerator::mechanismFrame(const PlayResult& play, const std::vector<LevelAction>& actions,
+                                   KeepRules::Mechanism mechanism) const {
   if (actions.empty()) return -1;
-  switch (options_.mechanism) {
+  switch (mechanism) {
     case KeepRules::Mechanism::Bubble: return play.bubbleFrame;
     case KeepRules::Mechanism::Sock: return play.sockFrame;
     case KeepRules::Mechanism::Bouncer: return play.bounceFrame;
@@ -235,7 +401,7 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
     case KeepRules::Mechanism::Puzzle:
     case KeepRules::Mechanism::Gravity: {
       const auto worked = std::find_if(actions.begin(), actions.end(), [&](const LevelAction& a) {
-        return KeepRules::works(options_.mechanism, a.kind);
+        return KeepRules::works(mechanism, a.kind);
       });
       return worked == actions.end() ? -1 : worked->frame;
     }
@@ -267,53 +433,105 @@ int LevelGenerator::mechanismFrame(const PlayResult& play,
 
 std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, const PlayResult& play,
                                                   const std::vector<Vector>& idlePath,
-                                                  int firstFrame, Random& random) const {
+                                                  int firstFrame, int firstAction,
+                                                  Random& random) const {
   const std::vector<Vector>& path = play.path;
   const Vector start = pointOf(layout.pieces.front());
   const bool upwards = layout.count("gravitySwitch") > 0;
   std::vector<int> places;
   for (int frame = std::max(firstFrame, 1); frame < static_cast<int>(path.size()); ++frame) {
     if (targetFits(path, frame, start, idlePath, upwards) &&
-        clearOfGaps(layout, path[static_cast<size_t>(frame)])) {
+        clearOfGaps(layout, path[static_cast<size_t>(frame)]) &&
+        clearOfObjects(layout, path[static_cast<size_t>(frame)])) {
       places.push_back(frame);
     }
   }
-  if (places.empty()) return std::nullopt;
-  const int eaten = places[static_cast<size_t>(random.nextInt(static_cast<int>(places.size())))];
-  LevelLayout level = layout;
-  const Vector mouth = path[static_cast<size_t>(eaten)];
-  // A candy rising meets the creature from below: it stands over the point.
-  const bool rising = mouth.y < path[static_cast<size_t>(eaten - 1)].y;
-  level.add("target", static_cast<int>(std::lround(mouth.x)),
-            static_cast<int>(std::lround(mouth.y)) + (rising ? -kMouthBelow : kMouthBelow));
-  // One star in each third of the way's length, at a random fitting point
-  // of it. The way starts where the whole candy comes into play (the halves
-  // join); where the candy rests (held by the gaps' mouse) or jumps (a sock
-  // or the mouse takes it elsewhere) it adds nothing.
-  int from = 0;
-  while (from < eaten && path[static_cast<size_t>(from)].x < kOffMap) ++from;
+  // The way starts after the first action, where the whole candy is in
+  // play (the halves joined) and away from where it goes when nobody acts;
+  // where the candy rests (held by the gaps' mouse) or jumps (a sock or the
+  // mouse takes it elsewhere) it adds nothing.
+  int from = firstAction + kStarsAfterAction;
+  while (from < static_cast<int>(path.size()) &&
+         (path[static_cast<size_t>(from)].x < kOffMap ||
+          nearestOn(idlePath, path[static_cast<size_t>(from)]) < kStarFromIdle)) {
+    ++from;
+  }
   std::vector<float> along;  // the length of the way up to each frame from `from`
-  for (int frame = from; frame < eaten - kStarsEndBefore; ++frame) {
+  for (int frame = from; frame < static_cast<int>(path.size()); ++frame) {
     const float step = frame == from ? 0
                                      : distance(path[static_cast<size_t>(frame)],
                                                 path[static_cast<size_t>(frame - 1)]);
     along.push_back((along.empty() ? 0 : along.back()) + (step < kJump ? step : 0));
   }
-  const float length = along.empty() ? 0 : along.back();
+  // The creature's places in a random order: the first whose way has room
+  // for the stars takes it.
+  for (size_t i = places.size(); i > 1; --i) {
+    std::swap(places[i - 1], places[static_cast<size_t>(random.nextInt(static_cast<int>(i)))]);
+  }
+  for (const int eaten : places) {
+    LevelLayout level = layout;
+    const Vector mouth = path[static_cast<size_t>(eaten)];
+    // A candy rising meets the creature from below: it stands over the point.
+    const bool rising = mouth.y < path[static_cast<size_t>(eaten - 1)].y;
+    level.add("target", static_cast<int>(std::lround(mouth.x)),
+              static_cast<int>(std::lround(mouth.y)) + (rising ? -kMouthBelow : kMouthBelow));
+    if (addStars(level, path, idlePath, from, eaten, along, random) &&
+        (!level.nightLevel ||
+         addLight(level, std::vector<Vector>(path.begin(), path.begin() + eaten + 1), random))) {
+      return level;
+    }
+  }
+  return std::nullopt;
+}
+
+bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& path,
+                              const std::vector<Vector>& idlePath, int from, int eaten,
+                              const std::vector<float>& along, Random& random) const {
+  // The points of the way where a star fits, by their length along it.
+  std::vector<std::pair<float, Vector>> fitting;
+  for (int frame = from; frame < eaten; ++frame) {
+    const Vector p = path[static_cast<size_t>(frame)];
+    if (starFits(p, level, {}) && nearestOn(idlePath, p) >= kStarFromIdle) {
+      fitting.emplace_back(along[static_cast<size_t>(frame - from)], p);
+    }
+  }
+  if (fitting.empty()) return false;
+  // One star in each third of that stretch, at a random point of it apart
+  // from the others: a few draws, as one star may leave the next no room.
+  const float first = fitting.front().first;
+  const float length = fitting.back().first - first;
   std::vector<Vector> stars;
-  for (int third = 0; third < kStars && along.size() > kStars; ++third) {
-    std::vector<Vector> fitting;
-    for (size_t i = 0; i < along.size(); ++i) {
-      const Vector p = path[static_cast<size_t>(from) + i];
-      if (along[i] * kStars >= length * static_cast<float>(third) &&
-          along[i] * kStars < length * static_cast<float>(third + 1) && starFits(p, level, stars)) {
-        fitting.push_back(p);
+  for (int draw = 0; draw < kStarDraws && static_cast<int>(stars.size()) < kStars; ++draw) {
+    stars.clear();
+    for (int third = 0; third < kStars; ++third) {
+      std::vector<Vector> here;
+      for (const auto& [at, p] : fitting) {
+        const float share = (at - first) * kStars;
+        if (share >= length * static_cast<float>(third) &&
+            share <= length * static_cast<float>(third + 1) && starFits(p, level, stars)) {
+          here.push_back(p);
+        }
+      }
+      if (here.empty()) break;
+      stars.push_back(here[static_cast<size_t>(random.nextInt(static_cast<int>(here.size())))]);
+    }
+  }
+  // Else any three points of it apart from each other (a way that doubles
+  // back on itself, as a bubble's rise and fall, has few).
+  for (int draw = 0; draw < kStarDraws && static_cast<int>(stars.size()) < kStars; ++draw) {
+    stars.clear();
+    std::vector<size_t> order(fitting.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = order.size(); i > 1; --i) {
+      std::swap(order[i - 1], order[static_cast<size_t>(random.nextInt(static_cast<int>(i)))]);
+    }
+    for (const size_t i : order) {
+      if (static_cast<int>(stars.size()) < kStars && starFits(fitting[i].second, level, stars)) {
+        stars.push_back(fitting[i].second);
       }
     }
-    if (fitting.empty()) return std::nullopt;
-    stars.push_back(fitting[static_cast<size_t>(random.nextInt(static_cast<int>(fitting.size())))]);
   }
-  if (static_cast<int>(stars.size()) < kStars) return std::nullopt;
+  if (static_cast<int>(stars.size()) < kStars) return false;
   // Stars go before the creature, as in the hand-made levels.
   const LevelLayout::Piece target = level.pieces.back();
   level.pieces.pop_back();
@@ -321,7 +539,5 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
     level.add("star", static_cast<int>(std::lround(star.x)), static_cast<int>(std::lround(star.y)));
   }
   level.pieces.push_back(target);
-  const std::vector<Vector> travelled(path.begin(), path.begin() + eaten + 1);
-  if (level.nightLevel && !addLight(level, travelled, random)) return std::nullopt;
-  return level;
+  return true;
 }

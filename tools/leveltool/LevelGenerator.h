@@ -7,6 +7,7 @@
 #include "KeepRules.h"
 #include "LayoutProposer.h"
 #include "LevelLayout.h"
+#include "TutorialTexts.h"
 
 // A level the tool keeps: its file's text, the actions that win it with
 // every star, and how demanding it is.
@@ -18,24 +19,31 @@ struct GeneratedLevel {
   uint32_t seed = 0;
 };
 
-// Makes one level from a seed: proposes a layout, plays planned tries of it
-// with the creature out of the way, puts the creature where a try's candy
-// falls (after the box's object has acted) and the stars on the way there,
-// then keeps the level only when it passes the keep rules.
+// Makes one level from a seed: proposes a layout (with the earlier boxes'
+// objects the seed brings back), plays planned tries of it with the creature
+// out of the way, puts the creature where a try's candy falls (after the
+// box's object has acted) and the stars on its way there after the try's
+// first action, away from where the candy goes when nobody acts; a teaching
+// level gets the signs and words of what it teaches. The level is kept only
+// when it passes the box's keep rules (BoxRules).
 class LevelGenerator {
 public:
-  // Planned tries of a layout before it is given up.
+  // Planned tries of a layout before it is given up: more for a teaching
+  // layout, whose few objects must act in their one way.
   static constexpr int kTries = 12;
-  // Past the teaching levels a level is a puzzle: fewer than this share of
-  // random players win it.
-  static constexpr float kPuzzleRandomShare = 0.25f;
+  static constexpr int kTeachingTries = 40;
 
-  LevelGenerator(LevelPlayer& player, KeepRules::Options options)
-      : player_(player), rules_(player), search_(player), options_(options) {}
+  // `texts` gives the words of the teaching levels.
+  LevelGenerator(LevelPlayer& player, const TutorialTexts& texts)
+      : player_(player), rules_(player), search_(player), texts_(texts) {}
 
-  // A teaching level of the box's teaching kind (LayoutProposer::teachingKinds).
+  // A level of the box; a teaching level of the box's teaching kind
+  // (LayoutProposer::teachingKinds). The same for the same arguments.
   std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed,
                                          int teachingKind = 0);
+  // The same with other keep rules than the box's.
+  std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed, int teachingKind,
+                                         const KeepRules::Options& rules);
 
   // Why the last seed gave no level.
   const std::string& lastRefusal() const { return refusal_; }
@@ -45,17 +53,43 @@ private:
   // three stars on the candy's way there; nullopt when they find no room.
   std::optional<LevelLayout> finish(const LevelLayout& layout, const PlayResult& play,
                                     const std::vector<Vector>& idlePath, int firstFrame,
-                                    Random& random) const;
-  // A teaching level's text with the sign of the object it teaches.
-  std::string withSigns(const std::string& text, const std::vector<LevelAction>& solution) const;
-  std::string withMouseTapSign(LevelLayout layout, const std::vector<LevelAction>& solution) const;
+                                    int firstAction, Random& random) const;
+  // Three stars on the way of the path from frame `from` to the creature's
+  // at `eaten` (`along` the way's length up to each frame from `from`), one
+  // in each third of the stretch where a star fits; false when they find no room.
+  bool addStars(LevelLayout& level, const std::vector<Vector>& path,
+                const std::vector<Vector>& idlePath, int from, int eaten,
+                const std::vector<float>& along, Random& random) const;
+  // A teaching level's text with the signs and words of what it teaches;
+  // nullopt when the words find no room.
+  std::optional<std::string> withSigns(const std::string& text,
+                                       const std::vector<LevelAction>& solution, int box,
+                                       int teachingKind);
+  std::string withMouseTapSign(LevelLayout layout, const std::vector<LevelAction>& solution);
+  // Box 1's signs and words: a finger sweeping across the rope at rest, how
+  // to time a swinging rope's cut, the stars to catch.
+  void addRopeSigns(LevelLayout& layout, int teachingKind) const;
+  // The bubble's tutorial step: once its bubble has lifted the candy into
+  // the top right corner, a tap beside it and the words.
+  // False when the candy never rises there.
+  bool addBubbleStep(LevelLayout& layout, const std::vector<LevelAction>& solution);
+  // The lantern's tutorial step: once a lantern has swallowed the candy, a
+  // tap on the lantern the solution taps and the words; false without a lantern.
+  bool addLanternStep(LevelLayout& layout, const std::vector<LevelAction>& solution) const;
+  // Why the teaching level's signs and words stand wrong (where they stand
+  // or as they are drawn), or empty.
+  std::string signsFault(const std::string& text);
+  // The words at the first of a column of places where their pictures in
+  // every language clear the level's; false when none does.
+  bool placeText(LevelLayout& layout, const std::string& name, int special);
   // The frame from which the box's object has acted in the play, or -1.
-  int mechanismFrame(const PlayResult& play, const std::vector<LevelAction>& actions) const;
+  int mechanismFrame(const PlayResult& play, const std::vector<LevelAction>& actions,
+                     KeepRules::Mechanism mechanism) const;
 
   LevelPlayer& player_;
   KeepRules rules_;
   SolutionSearch search_;
-  KeepRules::Options options_;
+  const TutorialTexts& texts_;
   LayoutProposer proposer_;
   std::string refusal_;
 };

@@ -46,14 +46,6 @@ bool isCandy(const std::string& name) {
   return name == "candy" || name == "candyL" || name == "candyR";
 }
 
-int room(const std::string& name) {
-  for (const std::map<std::string, int>* rooms : {&kRoom, &kHandWorkRoom}) {
-    const auto found = rooms->find(name);
-    if (found != rooms->end()) return found->second;
-  }
-  return 0;
-}
-
 float distance(const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
   return std::hypot(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
 }
@@ -116,6 +108,14 @@ void editTag(const std::string& file, const XmlStartTags::Tag& tag,
 
 }  // namespace
 
+int LevelLayout::room(const std::string& name) {
+  for (const std::map<std::string, int>* rooms : {&kRoom, &kHandWorkRoom}) {
+    const auto found = rooms->find(name);
+    if (found != rooms->end()) return found->second;
+  }
+  return 0;
+}
+
 std::string LevelLayout::Piece::attribute(const std::string& key) const {
   for (const auto& [name, value] : attributes) {
     if (name == key) return value;
@@ -127,6 +127,12 @@ LevelLayout::Piece& LevelLayout::add(const std::string& name, int x, int y,
                                      std::vector<std::pair<std::string, std::string>> attributes) {
   pieces.push_back(Piece{name, x, y, std::move(attributes)});
   return pieces.back();
+}
+
+void LevelLayout::addBeforeCreature(const std::vector<Piece>& added) {
+  const auto target = std::find_if(pieces.begin(), pieces.end(),
+                                   [](const Piece& piece) { return piece.name == "target"; });
+  pieces.insert(target, added.begin(), added.end());
 }
 
 int LevelLayout::count(const std::string& name) const {

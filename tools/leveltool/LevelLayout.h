@@ -36,9 +36,16 @@ struct LevelLayout {
   int special = 0;
   std::vector<Piece> pieces;
 
+  // The room an object of that kind takes round its point on the screen
+  // (base units); 0 for kinds that lie under others (belts, discs).
+  static int room(const std::string& name);
+
   Piece& add(const std::string& name, int x, int y,
              std::vector<std::pair<std::string, std::string>> attributes = {});
   int count(const std::string& name) const;
+  // Adds the pieces before the creature (which the level files list last;
+  // at the end while there is none).
+  void addBeforeCreature(const std::vector<Piece>& added);
 
   // The level file's text.
   std::string text() const;

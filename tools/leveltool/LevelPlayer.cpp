@@ -22,7 +22,9 @@
 #include "classes/resources/ResourcePacks.h"
 #include "classes/services/GameRoot.h"
 #include "platform/Random.h"
+#include "platform/gl/GLBackend.h"
 #include "tillerkit/app/LaunchedApp.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/XMLDocument.h"
 
 // Holds the level document as the root controller does and hears the
@@ -41,11 +43,13 @@ public:
   void levelReload() override {}
   int getPack() const override { return pack; }
   void setPack(int newPack) override { pack = newPack; }
+  int getLevel() const override { return level; }
 
   Ref<XMLNode> map;
   int won = 0;
   int lost = 0;
   int pack = 0;
+  int level = 0;
 };
 
 namespace {
@@ -206,6 +210,10 @@ void LevelPlayer::setBox(int box) {
   resources->loadImmediately();
 }
 
+void LevelPlayer::setLevel(int level) { root_->level = level - 1; }
+
+int LevelPlayer::level() const { return root_->level + 1; }
+
 std::string LevelPlayer::error() const { return app_ ? app_->error() : "not launched"; }
 
 Ref<GameScene> LevelPlayer::makeScene(const std::string& levelText) {
@@ -222,6 +230,8 @@ Ref<GameScene> LevelPlayer::makeScene(const std::string& levelText) {
 bool LevelPlayer::show(GameScene& scene, PlayResult& result) {
   Random::shared().seed(kPlaySeed);
   scene.show();
+  verticalOffset_ = scene.verticalOffset();
+  sceneOffset_ = scene.sceneOffset();
   if (!scene.candy || !scene.target) return false;
   result.built = true;
   result.space = spaceOf(scene);
@@ -238,12 +248,46 @@ void LevelPlayer::finish(const GameScene& scene, PlayResult& result) {
 
 PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<LevelAction>& actions,
                              bool keepPath) {
+  const int lastFrame = actions.empty() ? 0 : actions.back().frame;
+  return run(levelText, actions, keepPath, std::min(lastFrame + kSettleFrames, kMostFrames));
+}
+
+PlayResult LevelPlayer::idle(const std::string& levelText, int frames, bool keepPath) {
+  return run(levelText, {}, keepPath, frames);
+}
+
+RgbaImage LevelPlayer::picture(const std::string& levelText, int frames) {
+  PlayResult result;
+  Ref<GameScene> scene = makeScene(levelText);
+  if (!scene || !show(*scene, result)) return {};
+  for (int frame = 0; frame < frames; ++frame) scene->update(GameScene::STEP);
+  gl().clearColor(0, 0, 0, 1);
+  gl().clear(GL_COLOR_BUFFER_BIT);
+  scene->draw();
+  root_->map = nullptr;
+  return app_->pixels();
+}
+
+Vector LevelPlayer::levelPoint(Vector scenePoint) const {
+  const float scale = static_cast<float>(deviceScale());
+  return Vector{scenePoint.x / scale, (scenePoint.y - verticalOffset_) / scale};
+}
+
+Vector LevelPlayer::scenePoint(Vector levelPoint) const {
+  const float scale = static_cast<float>(deviceScale());
+  return Vector{levelPoint.x * scale, levelPoint.y * scale + verticalOffset_};
+}
+
+Vector LevelPlayer::screenPoint(Vector scenePoint) const {
+  return Vector{scenePoint.x + sceneOffset_.x, scenePoint.y + sceneOffset_.y};
+}
+
+PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<LevelAction>& actions,
+                            bool keepPath, int end) {
   PlayResult result;
   Ref<GameScene> scene = makeScene(levelText);
   if (!scene || !show(*scene, result)) return result;
   TouchGestures handWork;
-  const int lastFrame = actions.empty() ? 0 : actions.back().frame;
-  const int end = std::min(lastFrame + kSettleFrames, kMostFrames);
   const bool halves = scene->twoParts != 2;
   size_t next = 0;
   while (result.frames < end && root_->won == 0 && root_->lost == 0) {
@@ -263,6 +307,9 @@ PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<Lev
     if (result.joinFrame < 0 && halves && scene->twoParts == 2) result.joinFrame = result.frames;
     noteTappedObjects(*scene, result);
     notePantry(*scene, result);
+    while (static_cast<int>(result.starFrames.size()) < scene->starsCollected) {
+      result.starFrames.push_back(result.frames);
+    }
     if (keepPath) result.path.push_back(scene->noCandy ? kNowhere : scene->candy->matPoint->pos);
     ++result.frames;
   }

@@ -7,6 +7,7 @@
 
 #include "LevelAction.h"
 #include "classes/level/TouchRecord.h"
+#include "platform/RgbaImage.h"
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/base/Object.h"
 
@@ -47,18 +48,19 @@ struct PlayResult {
   bool lost = false;
   int stars = 0;  // stars taken by the end
   int frames = 0;
-  int bubbleFrame = -1;  // the first frame a bubble held the candy, or -1
-  int sockFrame = -1;    // the first frame the candy travelled through a sock, or -1
-  int bounceFrame = -1;  // the first frame a bouncer threw the candy, or -1
-  int joinFrame = -1;    // the frame the two halves of the candy joined, or -1
-  int beltFrame = -1;    // the first frame a belt moved a hook whose rope holds candy, or -1
-  int beeFrame = -1;     // the first frame a bee carried a hook whose rope holds candy, or -1
-  int ghostFrame = -1;   // the first frame a ghost's form held or threw the candy, or -1
-  int steamFrame = -1;   // the first frame steam blew the candy, or -1
+  int bubbleFrame = -1;   // the first frame a bubble held the candy, or -1
+  int sockFrame = -1;     // the first frame the candy travelled through a sock, or -1
+  int bounceFrame = -1;   // the first frame a bouncer threw the candy, or -1
+  int joinFrame = -1;     // the frame the two halves of the candy joined, or -1
+  int beltFrame = -1;     // the first frame a belt moved a hook whose rope holds candy, or -1
+  int beeFrame = -1;      // the first frame a bee carried a hook whose rope holds candy, or -1
+  int ghostFrame = -1;    // the first frame a ghost's form held or threw the candy, or -1
+  int steamFrame = -1;    // the first frame steam blew the candy, or -1
   int lanternFrame = -1;  // the first frame a lantern swallowed the candy, or -1
   int rocketFrame = -1;   // the first frame a rocket pushed the candy, or -1
   int weightFrame = -1;   // the first frame the candy carried a weight, or -1
   int mouseFrame = -1;    // the first frame the box gaps' mouse held the candy, or -1
+  std::vector<int> starFrames;  // the frame each star was taken at, in order
   ActionSpace space;
   // The whole candy's point at every frame, when asked for; far off the map
   // while it is not in play (before the halves join, after it is lost).
@@ -87,10 +89,31 @@ public:
   bool ready() const;
   // Plays the levels as levels of that box (1 to 17): some rules differ by box.
   void setBox(int box);
+  // Plays the levels as that level of the box (from 1; the first unless
+  // told): its caption names it.
+  void setLevel(int level);
+  int level() const;
   std::string error() const;
 
   PlayResult play(const std::string& levelText, const std::vector<LevelAction>& actions,
                   bool keepPath = false);
+  // The level as the scene draws it after `frames` frames left alone, on a
+  // black canvas; empty when the scene does not build it.
+  RgbaImage picture(const std::string& levelText, int frames);
+
+  // The level left alone for `frames` frames (or until it ends): what a
+  // player who only waits sees.
+  PlayResult idle(const std::string& levelText, int frames, bool keepPath = false);
+
+  // The level's point (base units, as the level file gives it) of a point of
+  // the scene on the device the player was launched as, and back: positions
+  // are scaled by the device scale, and the tall screen moves them down (as
+  // the last level built was moved).
+  Vector levelPoint(Vector scenePoint) const;
+  Vector scenePoint(Vector levelPoint) const;
+  // Where the scene's point is drawn on the screen: a tablet centres a small
+  // map on its screen (touches stay in the scene's points).
+  Vector screenPoint(Vector scenePoint) const;
   // Plays the hint through the level screen's replay (a hint replayer owns
   // the scene and repeats every gesture its fingers show).
   PlayResult replay(const std::string& levelText, LevelHint& hint);
@@ -102,7 +125,12 @@ private:
   // no candy or creature.
   bool show(GameScene& scene, PlayResult& result);
   void finish(const GameScene& scene, PlayResult& result);
+  // Plays until `end` or the level ends, handing out the actions' touches.
+  PlayResult run(const std::string& levelText, const std::vector<LevelAction>& actions,
+                 bool keepPath, int end);
 
   std::unique_ptr<LaunchedApp> app_;
   std::unique_ptr<LevelPlayerRoot> root_;
+  float verticalOffset_ = 0;
+  Vector sceneOffset_{};
 };

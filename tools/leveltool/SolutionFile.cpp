@@ -1,5 +1,6 @@
 #include "SolutionFile.h"
 
+#include <cstdio>
 #include <sstream>
 
 std::string SolutionFile::solutionsName(int box) { return std::to_string(box) + ".txt"; }
@@ -7,6 +8,37 @@ std::string SolutionFile::solutionsName(int box) { return std::to_string(box) + 
 std::string SolutionFile::metricsName(int box) { return std::to_string(box) + "-metrics.txt"; }
 
 std::string SolutionFile::hintStarsName(int box) { return std::to_string(box) + "-hints.txt"; }
+
+std::string SolutionFile::recipeName(int box) { return std::to_string(box) + "-recipe.txt"; }
+
+std::string SolutionFile::recipeText(int box, uint32_t seed, int seeds, int levels) {
+  return "# Box " + std::to_string(box) +
+         ": how the level tool made it. `gulpo-leveltool generate " + std::to_string(box) +
+         "` reads this\n"
+         "# and makes the same levels, records and hints again: from the seed on, at most\n"
+         "# seeds seeds, levels levels.\n"
+         "seed=" +
+         std::to_string(seed) + " seeds=" + std::to_string(seeds) +
+         " levels=" + std::to_string(levels) + "\n";
+}
+
+std::optional<SolutionFile::Recipe> SolutionFile::readRecipe(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    Recipe recipe;
+    unsigned long seed = 0;
+    if (std::sscanf(line.c_str(), "seed=%lu seeds=%d levels=%d", &seed, &recipe.seeds,
+                    &recipe.levels) != 3 ||
+        recipe.seeds < 1 || recipe.levels < 1 || recipe.levels > 25) {
+      return std::nullopt;
+    }
+    recipe.seed = static_cast<uint32_t>(seed);
+    return recipe;
+  }
+  return std::nullopt;
+}
 
 std::map<int, std::vector<LevelAction>> SolutionFile::readSolutions(
     const std::string& text, std::vector<std::string>& errors) {
@@ -59,13 +91,33 @@ std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entri
   return text;
 }
 
+std::map<int, std::string> SolutionFile::readSeeds(const std::string& metricsText) {
+  std::map<int, std::string> seeds;
+  std::istringstream lines(metricsText);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    int level = 0;
+    if (!(words >> level)) continue;
+    std::string word;
+    while (words >> word) {
+      if (word.rfind("seed=", 0) == 0) seeds[level] = word;
+    }
+  }
+  return seeds;
+}
+
 std::string SolutionFile::metricsText(int box, const std::vector<Entry>& entries) {
   std::string text =
       "# Box " + std::to_string(box) +
       ": how demanding each level is, written by the level tool (gulpo-leveltool).\n"
-      "# length: actions of the solution; window: the narrowest span (seconds) one of\n"
-      "# them can be moved across and still win with every star; random: the share of\n"
-      "# 100 random players that win; frames: steps until the creature eats.\n";
+      "# length: actions of the solution; decoys: objects a player could work that the\n"
+      "# solution leaves alone; order: neighbouring actions that must come in their\n"
+      "# order; window: the narrowest span (seconds) one of them can be moved across\n"
+      "# and still win with every star; random: the share of 100 random players that\n"
+      "# win; frames: steps until the creature eats; difficulty: the measure the\n"
+      "# levels rise by (LevelMetrics); seed: the seed the level was made from.\n";
   for (const Entry& entry : entries) {
     text += std::to_string(entry.level) + " " + entry.metrics + "\n";
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,11 @@
 
 // The records the level tool keeps of a box beside its level files, in
 // content/levels/solutions: "B.txt", the actions that win each level,
-// "B-metrics.txt", how demanding each level is, and "B-hints.txt", the stars
-// of the hints that win with fewer than all of them. All are plain text, one
-// line per level starting with the level's number (1 to 25), with comment
-// lines starting with "#" that say what the lines hold.
+// "B-metrics.txt", how demanding each level is, "B-recipe.txt", how the box
+// was made, and (of a box made before every hint won every star)
+// "B-hints.txt", the stars of the hints that win with fewer than all of them. All are plain text,
+// one line per level starting with the level's number (1 to 25), with comment lines starting with
+// "#" that say what the lines hold.
 class SolutionFile {
 public:
   struct Entry {
@@ -28,6 +31,16 @@ public:
   static std::string solutionsName(int box);
   static std::string metricsName(int box);
   static std::string hintStarsName(int box);
+  // "B-recipe.txt": the seeds and the count of levels the box was made from.
+  static std::string recipeName(int box);
+
+  struct Recipe {
+    uint32_t seed = 1;
+    int seeds = 0;
+    int levels = 25;
+  };
+  static std::string recipeText(int box, uint32_t seed, int seeds, int levels);
+  static std::optional<Recipe> readRecipe(const std::string& text);
 
   // The solutions of a box's file text by level; lines that do not read are
   // listed in `errors` with their number and skipped.
@@ -35,6 +48,8 @@ public:
                                                                std::vector<std::string>& errors);
 
   static std::string solutionsText(int box, const std::vector<Entry>& entries);
+  // The "seed=N" word of each level's metrics line, by level.
+  static std::map<int, std::string> readSeeds(const std::string& metricsText);
   static std::string metricsText(int box, const std::vector<Entry>& entries);
 
   // The hint-stars record by level; words that do not read are skipped.

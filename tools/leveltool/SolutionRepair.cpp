@@ -5,9 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "BoxGenerator.h"
+#include "BoxRules.h"
 #include "FileText.h"
-#include "LayoutProposer.h"
 #include "LevelLayout.h"
 #include "SolutionFile.h"
 #include "SolutionSearch.h"
@@ -85,21 +84,6 @@ std::optional<std::vector<LevelAction>> SolutionRepair::searched(
                                               [&](const auto& tried) { return kept(text, tried); });
 }
 
-std::optional<GeneratedLevel> SolutionRepair::regenerated(int box, int level) {
-  if (!LayoutProposer::canPropose(box)) return std::nullopt;
-  LevelGenerator generator(player_, rules_);
-  // A box without teaching kinds (the last one) has no teaching levels.
-  const int kinds = LayoutProposer::teachingKinds(box);
-  const bool teaching = level <= 3 && kinds > 0;
-  const int kind = teaching ? (level - 1) % kinds : 0;
-  const uint32_t first = 100000 + static_cast<uint32_t>(1000 * level);
-  for (uint32_t seed = first; seed < first + static_cast<uint32_t>(seeds_); ++seed) {
-    std::optional<GeneratedLevel> generated = generator.generate(box, teaching, seed, kind);
-    if (generated) return generated;
-  }
-  return std::nullopt;
-}
-
 bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended) {
   const fs::path levels(folder);
   const fs::path solutionsPath = levels / "solutions" / SolutionFile::solutionsName(box);
@@ -109,7 +93,7 @@ bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended
   bool changed = false;
   for (auto& [level, actions] : solutions) {
     const fs::path file = levels / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
-    rules_ = BoxGenerator::rulesFor(box, level, hardest_);
+    rules_ = BoxRules::forLevel(box, level);
     const std::string shipped = readFile(file);
     const std::string text = onScreen(shipped);
     if (text == shipped && winsEveryStar(text, actions) && kept(text, actions)) continue;
@@ -121,15 +105,8 @@ bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended
       actions = *found;
       continue;
     }
-    std::optional<GeneratedLevel> generated = regenerated(box, level);
-    if (!generated) {
-      log_ << file.filename().string() << " still fails\n";
-      ++unmended;
-      continue;
-    }
-    log_ << file.filename().string() << " generated again from seed " << generated->seed << "\n";
-    if (!writeFile(file, generated->text)) return false;
-    actions = generated->solution;
+    log_ << file.filename().string() << " still fails\n";
+    ++unmended;
   }
   if (!changed) return true;
   std::vector<SolutionFile::Entry> entries;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "KeepRules.h"
 #include "LevelAction.h"
-#include "LevelGenerator.h"
 #include "LevelPlayer.h"
 
 // Mends a box whose recorded solutions no longer win every star (the way
@@ -16,20 +16,16 @@
 // off the screen (those are moved down to its edge, or in, first): such a
 // level gets its solution searched
 // again, first as small timing shifts of the recorded one, then as new tries;
-// the level file stays when the new solution passes the keep rules, else the
-// level is generated again from other seeds.
+// the level file stays when the new solution passes the keep rules. A level
+// still failing is named: the box is made again (generate).
 class SolutionRepair {
 public:
   // Frames an action may be moved either way by a timing shift.
   static constexpr int kMostShift = 12;
-  // New tries of a level before it is generated again; seeds tried then,
-  // unless the caller asks for another number.
+  // New tries of a level before it is given up.
   static constexpr int kTries = 300;
-  static constexpr int kSeeds = 600;
 
-  // A level of the hardest box is judged by its stricter keep rules.
-  SolutionRepair(LevelPlayer& player, std::ostream& log, int seeds = kSeeds, bool hardest = false)
-      : player_(player), log_(log), seeds_(seeds), hardest_(hardest) {}
+  SolutionRepair(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
 
   // The first variant of the actions, each action moved by up to `most`
   // frames alone (nearest first), that `accept` takes; nullopt when none does.
@@ -50,11 +46,8 @@ private:
   std::optional<std::vector<LevelAction>> searched(const std::string& text,
                                                    const std::vector<LevelAction>& actions,
                                                    int level);
-  std::optional<GeneratedLevel> regenerated(int box, int level);
 
   LevelPlayer& player_;
   std::ostream& log_;
-  int seeds_;
-  bool hardest_;
   KeepRules::Options rules_;  // of the level being mended
 };

@@ -8,6 +8,7 @@ namespace {
 constexpr int kMostRandomActions = 8;
 // A planned try pauses up to this many frames (2 s) between its actions.
 constexpr int kLongestPause = 125;
+constexpr int kLongestSlowPause = 250;
 // A pump is blown up to this many times in a planned try.
 constexpr int kMostBlows = 3;
 // A belt, helicopter or disc is dragged up to this many times in a planned try.
@@ -141,6 +142,15 @@ std::vector<LevelAction> SolutionSearch::randomTry(const ActionSpace& space, Ran
 }
 
 std::vector<LevelAction> SolutionSearch::plannedTry(const ActionSpace& space, Random& random) {
+  return tryWithPauses(space, random, kLongestPause);
+}
+
+std::vector<LevelAction> SolutionSearch::slowTry(const ActionSpace& space, Random& random) {
+  return tryWithPauses(space, random, kLongestSlowPause);
+}
+
+std::vector<LevelAction> SolutionSearch::tryWithPauses(const ActionSpace& space, Random& random,
+                                                       int longestPause) {
   std::vector<LevelAction> choices = distinctActions(space);
   // A random order (Fisher-Yates with the tool's own random source), then a random length.
   for (size_t i = choices.size(); i > 1; --i) {
@@ -148,11 +158,11 @@ std::vector<LevelAction> SolutionSearch::plannedTry(const ActionSpace& space, Ra
   }
   if (choices.empty()) return choices;
   choices.resize(static_cast<size_t>(random.rangeInt(1, static_cast<int>(choices.size()))));
-  int frame = random.rangeInt(0, kLongestPause / 2);
+  int frame = random.rangeInt(0, longestPause / 2);
   for (LevelAction& action : choices) {
     action.frame = frame;
     drawAmounts(action, random);
-    frame += random.rangeInt(1, kLongestPause);
+    frame += random.rangeInt(1, longestPause);
   }
   return choices;
 }
@@ -217,6 +227,44 @@ float SolutionSearch::timingWindow(const std::string& levelText,
     narrowest = std::min(narrowest, span);
   }
   return static_cast<float>(narrowest) * kFrameSeconds;
+}
+
+int SolutionSearch::orderedPairs(const std::string& levelText,
+                                 const std::vector<LevelAction>& solution, int stars) {
+  int ordered = 0;
+  for (size_t i = 0; i + 1 < solution.size(); ++i) {
+    const LevelAction& first = solution[i];
+    const LevelAction& second = solution[i + 1];
+    const bool sameObject = first.kind == second.kind && first.index == second.index;
+    if (sameObject || first.frame == second.frame) continue;
+    std::vector<LevelAction> swapped = solution;
+    std::swap(swapped[i].frame, swapped[i + 1].frame);
+    byFrame(swapped);
+    ordered += winsWith(levelText, swapped, stars) ? 0 : 1;
+  }
+  return ordered;
+}
+
+int SolutionSearch::decoys(const ActionSpace& space, const std::vector<LevelAction>& solution) {
+  using Kind = LevelAction::Kind;
+  const int objects = space.hooks + space.bubbles + space.pumps +
+                      static_cast<int>(space.manualBelts.size()) + space.discs + space.ghosts +
+                      space.tubes + space.lanterns + static_cast<int>(space.spikeButtons.size()) +
+                      (space.gravitySwitch ? 1 : 0) + (space.mouse ? 1 : 0) +
+                      (space.weights > 0 ? 1 : 0);
+  // The objects the solution works: a hook is cut, dragged, slid or turned
+  // alike; each pop takes another bubble.
+  std::vector<std::pair<int, int>> worked;
+  int pops = 0;
+  for (const LevelAction& action : solution) {
+    const bool hook = action.kind == Kind::Cut || action.kind == Kind::Helicopter ||
+                      action.kind == Kind::Slide || action.kind == Kind::Wheel;
+    const int index = action.kind == Kind::Pop ? pops++ : action.index;
+    const std::pair<int, int> object{
+        hook ? static_cast<int>(Kind::Cut) : static_cast<int>(action.kind), index};
+    if (std::ranges::count(worked, object) == 0) worked.push_back(object);
+  }
+  return std::max(0, objects - static_cast<int>(worked.size()));
 }
 
 bool SolutionSearch::winsWith(const std::string& levelText, const std::vector<LevelAction>& actions,

@@ -29,6 +29,9 @@ public:
   // times) in a random order, spaced by random pauses: the kind of play that
   // solves levels, drawn at random.
   static std::vector<LevelAction> plannedTry(const ActionSpace& space, Random& random);
+  // A slow planned try: its pauses are up to four seconds long (a teaching
+  // level's object may take its time: a bubble rises, a lantern waits).
+  static std::vector<LevelAction> slowTry(const ActionSpace& space, Random& random);
 
   // The first of `tries` planned and random tries that wins, with its path,
   // made as short as it can be (actions that the win does not need are dropped).
@@ -67,7 +70,20 @@ public:
   float timingWindow(const std::string& levelText, const std::vector<LevelAction>& solution,
                      int stars);
 
+  // How many neighbouring pairs of the solution's actions on different
+  // objects must come in their order: with the two frames swapped, the
+  // solution no longer wins with `stars` stars.
+  int orderedPairs(const std::string& levelText, const std::vector<LevelAction>& solution,
+                   int stars);
+
+  // The objects of the level a player could work (a hook, a bubble, a pump,
+  // a belt, a disc, a ghost, a valve, a lantern, a spike button, the gravity
+  // switch, the gaps' mouse, the candy's weights) that the solution leaves alone.
+  static int decoys(const ActionSpace& space, const std::vector<LevelAction>& solution);
+
 private:
+  static std::vector<LevelAction> tryWithPauses(const ActionSpace& space, Random& random,
+                                                int longestPause);
   bool winsWith(const std::string& levelText, const std::vector<LevelAction>& actions, int stars);
   // How many frames, up to kMostSlip, the action can move by `direction` and still win.
   int slip(const std::string& levelText, const std::vector<LevelAction>& solution, size_t which,

@@ -142,8 +142,6 @@ bool TutorialSigns::addWhereItFits(LevelLayout& layout, int sign, const std::vec
 
 void TutorialSigns::addSign(LevelLayout& layout, int sign, int x, int y, float angle, int special) {
   const std::string name = sign < 10 ? "tutorial0" + std::to_string(sign) : "tutorial10";
-  const auto target = std::find_if(layout.pieces.begin(), layout.pieces.end(),
-                                   [](const auto& piece) { return piece.name == "target"; });
   std::vector<LevelLayout::Piece> signs;
   for (const char* language : kLanguages) {
     signs.push_back({name,
@@ -153,5 +151,5 @@ void TutorialSigns::addSign(LevelLayout& layout, int sign, int x, int y, float a
                       {"special", std::to_string(special)},
                       {"locale", language}}});
   }
-  layout.pieces.insert(target, signs.begin(), signs.end());
+  layout.addBeforeCreature(signs);
 }

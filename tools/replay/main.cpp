@@ -3,12 +3,16 @@
 // the level is won:
 //
 //   gulpo-replay [--device NAME] [--resources DIR] [--seconds N] BOX LEVEL FILE
+//   gulpo-replay --idle [--device NAME] [--resources DIR] [--seconds N] BOX LEVEL
 //
 // BOX and LEVEL count from 1; FILE is a touch file ("hint_p.._l.._S.dat"),
 // and the candy and lamp files beside it ("..._candy.dat", "..._lamp.dat")
-// are read when they are there. Prints the frame at which the level reported
-// its win or its loss; exits 0 when it was won, 1 when it was lost or not won
-// within the time, 2 when the command line, the level or the file is bad.
+// are read when they are there. With --idle nobody touches the level: what
+// a player who waits sees. The last line says how the play ended, at which
+// frame and with how many stars ("won at frame F with S stars", "lost at
+// frame F with S stars", "not won with S stars"); exits 0 when it was won, 1
+// when it was lost or not won within the time, 2 when the command line, the
+// level or the file is bad.
 // Nothing of the player's saved data is read or written: the run keeps its
 // data in a temporary folder.
 
@@ -48,6 +52,7 @@ struct Arguments {
   std::string device = "phone";
   std::string resources;
   float seconds = GestureRepeater::kTimeLimit;
+  bool idle = false;
   int box = 0;  // from 0
   int level = 0;
   std::string file;
@@ -66,19 +71,23 @@ Arguments parse(const std::vector<std::string>& args) {
       a.resources = args[++i];
     } else if (arg == "--seconds" && hasValue) {
       a.seconds = std::strtof(args[++i].c_str(), nullptr);
+    } else if (arg == "--idle") {
+      a.idle = true;
     } else if (arg.rfind("--", 0) == 0) {
       a.error = "unknown option " + arg;
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 3) {
-    a.error = "usage: gulpo-replay [--device NAME] [--resources DIR] [--seconds N] BOX LEVEL FILE";
+  if (positional.size() != (a.idle ? 2u : 3u)) {
+    a.error =
+        "usage: gulpo-replay [--device NAME] [--resources DIR] [--seconds N] BOX LEVEL FILE\n"
+        "       gulpo-replay --idle [--device NAME] [--resources DIR] [--seconds N] BOX LEVEL";
     return a;
   }
   a.box = std::atoi(positional[0].c_str()) - 1;
   a.level = std::atoi(positional[1].c_str()) - 1;
-  a.file = positional[2];
+  if (!a.idle) a.file = positional[2];
   if (!(a.seconds > 0)) a.error = "--seconds needs a positive number";
   return a;
 }
@@ -147,7 +156,7 @@ void loadPacks(int box) {
 
 int replay(const Arguments& a) {
   LevelHint hint(a.level, a.box);
-  if (!hint.loadFromTouchFile(a.file)) {
+  if (!a.idle && !hint.loadFromTouchFile(a.file)) {
     std::fprintf(stderr, "gulpo-replay: %s is not a readable hint file\n", a.file.c_str());
     return kBadInput;
   }
@@ -167,14 +176,28 @@ int replay(const Arguments& a) {
   Ref<GameScene> scene = create<GameScene>();
   HintReplayer replayer(scene.get(), &hint);
   scene->setGameSceneDelegate(&outcome);
-  scene->gameController = &replayer;
+  // A level left alone steps by itself, as the level screen steps it.
+  if (!a.idle) scene->gameController = &replayer;
   scene->show();
   const int lastFrame = static_cast<int>(a.seconds / GameScene::STEP);
-  while (!outcome.won && !outcome.lost && scene->frameNumber < lastFrame) replayer.frame();
+  while (!outcome.won && !outcome.lost && scene->frameNumber < lastFrame) {
+    if (a.idle) {
+      scene->update(GameScene::STEP);
+    } else {
+      replayer.frame();
+    }
+  }
   GameRoot::install(nullptr);
   const char* what = outcome.won ? "won" : outcome.lost ? "lost" : "not won";
-  std::printf("%s\n",
-              replayer.repeater().outcome(a.box, a.level, what, scene->frameNumber).c_str());
+  if (a.idle) {
+    std::printf("level %d-%d: idle\n%s\n", a.box + 1, a.level + 1,
+                GestureRepeater::result(what, scene->frameNumber, scene->starsCollected).c_str());
+  } else {
+    std::printf("%s\n",
+                replayer.repeater()
+                    .outcome(a.box, a.level, what, scene->frameNumber, scene->starsCollected)
+                    .c_str());
+  }
   return outcome.won ? 0 : 1;
 }
 

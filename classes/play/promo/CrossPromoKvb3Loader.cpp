@@ -1,12 +1,17 @@
 #include "classes/play/promo/CrossPromoKvb3Loader.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "classes/play/promo/ServerAnswer.h"
+#include "platform/AtomicFile.h"
 #include "platform/Config.h"
+#include "platform/JsonParse.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/helpers/Device.h"
 #include "tillerkit/helpers/DeviceUUID.h"
@@ -18,6 +23,7 @@ constexpr const char* kPromoPath = "/promo";
 constexpr const char* kPromoId = "kvb3";
 constexpr const char* kPlatform = "iphone";
 constexpr const char* kJSONContentType = "application/json; charset=utf-8";
+constexpr const char* kCacheFileName = "CrossPromoKvb3Loader.json";
 
 std::optional<std::string> storedString(const std::string& key) {
   const PlistValue value = Preferences::sharedGetStringForKey(key);
@@ -51,6 +57,9 @@ CrossPromoKvb3Loader& CrossPromoKvb3Loader::instance() {
 CrossPromoKvb3Loader::CrossPromoKvb3Loader() : loader_(create<Loader>()) {
   loader_->setLoaderDelegate(this);
   loader_->setSecureOnly(true);
+  loader_->setParsesJson(true);
+  loader_->setMaxReplyBytes(kMaxRecordBytes);
+  moveCacheOutOfPreferences();
 }
 
 CrossPromoKvb3Loader::~CrossPromoKvb3Loader() { loader_->setLoaderDelegate(nullptr); }
@@ -103,7 +112,7 @@ void CrossPromoKvb3Loader::sendToServerEmailUrlTelDataUserAgeCountryCode(
   if (inFlight_ == Request::Get) getQueued_ = true;
   // Kept at once, before any answer: the next post starts from it, and it
   // stays pending until the server has it.
-  Preferences::sharedSetStringForKey(body, CACHE_KEY);
+  writeCache(record);
   Preferences::sharedSetBooleanForKey(true, POST_PENDING_KEY);
   Preferences::sharedSavePreferences();
   startPost(body);
@@ -159,7 +168,15 @@ void CrossPromoKvb3Loader::loaderFinishedWithFromWithSuccess(const std::string* 
                                                              bool success) {
   std::optional<nlohmann::json> object;
   // A reply of status 200 that is not a JSON object still counts as an answer.
-  if (success && data != nullptr) object = jsonStringToDic(*data);
+  if (success && data != nullptr) {
+    const std::shared_ptr<const nlohmann::json> parsed = loader_->receivedJson;
+    if (parsed && parsed->is_object()) {
+      object = *parsed;
+    } else {
+      Log::warning("promotion: the reply is not a JSON object of at most " +
+                   std::to_string(kMaxJsonDepth) + " levels; the record in hand stays");
+    }
+  }
   jsonLoaderFinishedWithFromWithSuccess(object, success);
 }
 
@@ -195,7 +212,7 @@ void CrossPromoKvb3Loader::jsonLoaderFinishedWithFromWithSuccess(
 // --- The cache --------------------------------------------------------------------------
 
 bool CrossPromoKvb3Loader::loadFromCache() {
-  auto text = storedString(CACHE_KEY);
+  auto text = cachedText();
   if (!text) return false;
   auto record = jsonStringToDic(*text);
   if (!record) return false;
@@ -203,13 +220,52 @@ bool CrossPromoKvb3Loader::loadFromCache() {
   return true;
 }
 
-void CrossPromoKvb3Loader::cache() {
-  Preferences::sharedSetStringForKey(dicToJsonString(values_), CACHE_KEY);
+void CrossPromoKvb3Loader::cache() { writeCache(values_); }
+
+std::string CrossPromoKvb3Loader::cacheFilePath() {
+  return Paths::dataFile("caches") + "/" + kCacheFileName;
+}
+
+std::optional<std::string> CrossPromoKvb3Loader::cachedText() {
+  const std::string path = cacheFilePath();
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (static_cast<size_t>(info.st_size) > kMaxRecordBytes) {
+    Log::warning("promotion: the cached record is larger than " + std::to_string(kMaxRecordBytes) +
+                 " bytes and is not read");
+    return std::nullopt;
+  }
+  return AtomicFile::read(path);
+}
+
+bool CrossPromoKvb3Loader::writeCache(const nlohmann::json& record) {
+  const std::string text = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text.size() > kMaxRecordBytes) {
+    Log::warning("promotion: a record larger than " + std::to_string(kMaxRecordBytes) +
+                 " bytes is not cached");
+    return false;
+  }
+  std::string error;
+  if (!Paths::makeDirs(Paths::dataFile("caches")) ||
+      !AtomicFile::write(cacheFilePath(), text, 0600, &error)) {
+    Log::warning("promotion: cannot cache the record: " + error);
+    return false;
+  }
+  return true;
+}
+
+void CrossPromoKvb3Loader::moveCacheOutOfPreferences() {
+  const PlistValue old = Preferences::sharedGetObjectForKey(CACHE_KEY);
+  if (old.isNone()) return;
+  if (!cachedText() && old.type() == PlistValue::Type::String) {
+    if (auto record = jsonStringToDic(old.asString())) writeCache(*record);
+  }
+  Preferences::sharedSetObjectForKey(PlistValue(), CACHE_KEY);
   Preferences::sharedSavePreferences();
 }
 
 nlohmann::json CrossPromoKvb3Loader::cachedOrDefaultRecord() {
-  if (auto text = storedString(CACHE_KEY)) {
+  if (auto text = cachedText()) {
     if (auto record = jsonStringToDic(*text)) return *record;
   }
   return defaultRecord();
@@ -242,8 +298,8 @@ std::string CrossPromoKvb3Loader::dicToJsonString(const nlohmann::json& dictiona
 }
 
 std::optional<nlohmann::json> CrossPromoKvb3Loader::jsonStringToDic(const std::string& text) {
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  std::optional<nlohmann::json> parsed = parseJson(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
   return parsed;
 }
 

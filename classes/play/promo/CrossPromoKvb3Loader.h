@@ -19,16 +19,22 @@ enum PromoLoaderStatus : int {
 // by the promotion server: whether the campaign runs, when the game comes out
 // and whether it is out, the campaign phase this device reached and the
 // contact data the player left. The loader fetches it (GET), keeps the last
-// one in hand and in the preferences, falls back to that copy or to a built-in
+// one in hand and in its cache file, falls back to that copy or to a built-in
 // inactive record when the server cannot be reached, and posts the record
 // back with the phase and contact data when the campaign moves on.
+//
+// A reply is taken only when it is a JSON object of at most kMaxRecordBytes
+// nesting at most kMaxJsonDepth levels (parsed away from the main thread);
+// larger replies are refused and reported. The cache holds the record as
+// compact JSON in a file of its own (cacheFilePath()), never in the
+// preferences, and only records within those limits.
 //
 // The server is the configuration entry "promo_server_url" (its "/promo"
 // path is added); without it nothing is sent and the cached or built-in
 // record is used. Requests go over https only (or plain http to this machine,
 // a test server), since a posted record carries the player's e-mail address,
 // telephone number, age and country; the JSON body is sent as JSON. Contact
-// data lives only in the preferences (mode 0600) and is never logged.
+// data lives only in the cache file (mode 0600) and is never logged.
 //
 // A posted record counts as pending until the server has answered it with
 // status 200: a failed post is sent again at the next load (each time the
@@ -37,8 +43,11 @@ enum PromoLoaderStatus : int {
 // flight and the load follows the post. Main thread only.
 class CrossPromoKvb3Loader : public Object, private LoaderDelegate {
 public:
-  // The preference holding the last record as JSON text.
+  // The preference that held the last record before it had a file of its
+  // own: a loader moves a record found there into the file and removes it.
   static constexpr const char* CACHE_KEY = "CrossPromoKvb3Loader";
+  // The largest record taken from the server or the cache, as compact JSON.
+  static constexpr size_t kMaxRecordBytes = 256 * 1024;
   // The preference holding this installation's own identifier.
   static constexpr const char* DEVICE_ID_KEY = "CrossPromoKvb3DeviceId";
   // The preference that is set while a posted record waits for the server.
@@ -73,6 +82,8 @@ public:
   bool loadFromCache();
   // Writes the record in hand to the cache.
   void cache();
+  // "CrossPromoKvb3Loader.json" in the data folder's caches.
+  static std::string cacheFilePath();
   // The request URL: the endpoint with "?promo_id=kvb3&device_id=<id>"; empty
   // when no server is configured.
   std::string getServeruUrl();
@@ -109,6 +120,14 @@ private:
   void startPost(const std::string& body);
   // The cached record text when it parses, else the built-in record's.
   static nlohmann::json cachedOrDefaultRecord();
+  // The cache file's text; none when it is missing or too large.
+  static std::optional<std::string> cachedText();
+  // Writes the record's compact text to the cache file; false (reported)
+  // when it is too large or cannot be written.
+  static bool writeCache(const nlohmann::json& record);
+  // A record left in the preferences by an earlier version goes to the file
+  // (unless the file has one already) and leaves the preferences.
+  static void moveCacheOutOfPreferences();
   void loaderFinishedWithFromWithSuccess(const std::string* data, const std::string& url,
                                          bool success) override;
   void jsonLoaderFinishedWithFromWithSuccess(const std::optional<nlohmann::json>& object,

@@ -30,11 +30,10 @@ std::string watchedKey(std::int64_t videoId) {
   return VideoPlayer::kWatchedKeyPrefix + std::to_string(videoId);
 }
 
-std::optional<PlistValue> parseJSON(const std::string* data) {
-  if (data == nullptr) return std::nullopt;
-  nlohmann::json json = nlohmann::json::parse(*data, nullptr, false);
-  if (json.is_discarded()) return std::nullopt;
-  return jsonToPlist(json);
+// The answer of a loader that parses JSON (away from the main thread).
+std::optional<PlistValue> replyOf(const Loader& loader) {
+  if (!loader.receivedJson) return std::nullopt;
+  return jsonToPlist(*loader.receivedJson);
 }
 
 }  // namespace
@@ -97,6 +96,7 @@ void VideoPlayer::requestPlaylist() {
   loader_ = create<Loader>();
   loader_->setLoaderDelegate(this);
   loader_->setMaxReplyBytes(kMaxReplyBytes);
+  loader_->setParsesJson(true);
   loader_->load(url);
 }
 
@@ -111,19 +111,19 @@ void VideoPlayer::answerWithLocalEpisodes() {
 void VideoPlayer::loaderFinishedWithFromWithSuccess(const std::string* data, const std::string& url,
                                                     bool success) {
   if (catalog_ && url == catalog_->loaderUrl) {
-    catalogFinished(data, success);
+    catalogFinished(data != nullptr && success);
     return;
   }
   Ref<Loader> finished = std::move(loader_);
-  if (!success) {
+  if (!success || data == nullptr || !finished) {
     Log::info("VideoPlayer: failed to load");
     return;
   }
-  readPlaylists(*data);
+  readPlaylists(*finished);
 }
 
-void VideoPlayer::readPlaylists(const std::string& data) {
-  std::optional<PlistValue> reply = parseJSON(&data);
+void VideoPlayer::readPlaylists(const Loader& answered) {
+  std::optional<PlistValue> reply = replyOf(answered);
   if (!reply) {
     Log::info("VideoPlayer: json parser error");
     return;
@@ -186,12 +186,13 @@ void VideoPlayer::findVideoByID(const std::string& videoId) {
   catalog_ = create<Loader>();
   catalog_->setLoaderDelegate(this);
   catalog_->setMaxReplyBytes(kMaxReplyBytes);
+  catalog_->setParsesJson(true);
   catalog_->load(url);
 }
 
-void VideoPlayer::catalogFinished(const std::string* data, bool success) {
+void VideoPlayer::catalogFinished(bool success) {
   Ref<Loader> finished = std::move(catalog_);
-  std::optional<PlistValue> reply = success ? parseJSON(data) : std::nullopt;
+  std::optional<PlistValue> reply = success ? replyOf(*finished) : std::nullopt;
   Ref<Video> video = reply ? Video::createFromJSON(*reply) : nullptr;
   if (video && !video->isHidden()) play({video});
 }

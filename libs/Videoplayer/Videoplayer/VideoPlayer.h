@@ -96,8 +96,8 @@ public:
 
 private:
   void answerWithLocalEpisodes();
-  void readPlaylists(const std::string& data);
-  void catalogFinished(const std::string* data, bool success);
+  void readPlaylists(const Loader& answered);
+  void catalogFinished(bool success);
   std::string libraryURL(const std::vector<std::pair<std::string, std::string>>& items) const;
 
   Ref<VideoPlayerView> playerView_;  // while the screen is open

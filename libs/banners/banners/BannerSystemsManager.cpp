@@ -235,10 +235,11 @@ void BannerSystemsManager::stopLoading() {
 }
 
 void BannerSystemsManager::loaderFinishedWithFromWithSuccess(const std::string* data,
-                                                             const std::string& url, bool success) {
+                                                             const std::string& /*url*/,
+                                                             bool success) {
   // The loader keeps itself alive for the rest of this call.
   if (stage_ == Stage::Feed) {
-    feedFinished(data, url, success);
+    feedFinished(data, success);
   } else if (stage_ == Stage::Pictures) {
     pictureFinished(data, success);
   }
@@ -246,8 +247,7 @@ void BannerSystemsManager::loaderFinishedWithFromWithSuccess(const std::string* 
 
 // --- The reply ----------------------------------------------------------------------------------
 
-void BannerSystemsManager::feedFinished(const std::string* data, const std::string& url,
-                                        bool success) {
+void BannerSystemsManager::feedFinished(const std::string* data, bool success) {
   Ref<XMLDocument> document = create<XMLDocument>();
   if (data != nullptr && success) document->parseData(*data);
   if (data == nullptr || !success || document->hasErrors() || document->root() == nullptr) {
@@ -256,7 +256,8 @@ void BannerSystemsManager::feedFinished(const std::string* data, const std::stri
     return;
   }
   document_ = document;
-  verified_ = parseURL(url).value_or(URLParts{}).scheme == "https";
+  // Where the reply came from after redirects, not where it was asked.
+  verified_ = parseURL(loader_->finalUrl).value_or(URLParts{}).scheme == "https";
   if (!replySaysChange()) {
     stopLoading();
   } else {
@@ -324,7 +325,7 @@ void BannerSystemsManager::finishPictures() {
   stopLoading();
   XMLNode* hash = firstChildNamed(xmlRootNode(), "hash");
   if (hash != nullptr) {
-    Preferences::sharedSetStringForKey(hash->data.value_or(""), HASH_KEY);
+    Preferences::sharedSetServerStringForKey(hash->data.value_or(""), HASH_KEY);
     Preferences::sharedSavePreferences();
   }
   recacheAllPossibleBannerSystems();

@@ -80,7 +80,7 @@ private:
 
   void loaderFinishedWithFromWithSuccess(const std::string* data, const std::string& url,
                                          bool success) override;
-  void feedFinished(const std::string* data, const std::string& url, bool success);
+  void feedFinished(const std::string* data, bool success);
   void listPicturesToFetch(XMLNode* root);
   void queuePicture(const std::string& key, const std::string& imageID,
                     const std::set<std::string>& onDisk);

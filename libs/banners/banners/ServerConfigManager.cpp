@@ -100,6 +100,7 @@ void ServerConfigManager::fetchXML() {
   Log::info("Config server: loading " + urlForLog(url));
   loader_ = create<Loader>();
   loader_->setLoaderDelegate(this);
+  loader_->setMaxReplyBytes(kMaxReplyBytes);
   loader_->load(url);
 }
 
@@ -130,7 +131,7 @@ void ServerConfigManager::deliver(const std::string& data) {
     return;
   }
   if (root->hasAttr("seq")) {
-    Preferences::sharedSetStringForKey(root->stringAttr("seq"), SEQ_KEY);
+    Preferences::sharedSetServerStringForKey(root->stringAttr("seq"), SEQ_KEY);
     Preferences::sharedSavePreferences();
   }
   notifyDelegates(root);

@@ -26,6 +26,8 @@ class XMLNode;
 class ServerConfigManager : public Object, private LoaderDelegate {
 public:
   static constexpr const char* SEQ_KEY = "SERVER_CONFIG_SEQ";
+  // Larger replies are refused: the document is a few hundred bytes.
+  static constexpr size_t kMaxReplyBytes = 256 * 1024;
 
   ServerConfigManager();
   ~ServerConfigManager() override;

@@ -82,6 +82,8 @@ protected:
     return image.at(static_cast<int>(element->drawX + element->width * fx),
                     static_cast<int>(element->drawY + element->height * fy));
   }
+  // A pixel of a picture that is about to be destroyed would be read after it is freed.
+  static const std::uint8_t* pixelIn(RgbaImage&&, const BaseElement*, float, float) = delete;
 
   int requestsTo(const std::string& path) const {
     int n = 0;
@@ -306,7 +308,8 @@ TEST_F(GalleryTest, TheCollectionsTabIsNeverAnEmptyStage) {
   gallery->setActiveContainer(gallery->collectionsContainer);
   ASSERT_TRUE(framesUntil([&] { return collections[0]->hasImage(); }));
   game->frames(30);
-  const std::uint8_t* sky = pixelIn(screen(), collections[0]->content.get(), 0.8f, 0.15f);
+  const RgbaImage onTheTile = screen();
+  const std::uint8_t* sky = pixelIn(onTheTile, collections[0]->content.get(), 0.8f, 0.15f);
   EXPECT_GT(sky[2], 200);
   EXPECT_GT(sky[2], sky[0]);
   press(collections[0]);

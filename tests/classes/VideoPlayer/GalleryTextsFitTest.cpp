@@ -1,6 +1,7 @@
 // Every text of the cartoon gallery fits the room its screen gives it
-// (TextsFit.h), in every language the game ships, at both device scales, on
-// the tall screen and on the tablet: both tabs with the shipped episode, and a collection.
+// (TextsFit.h), in every language the game ships, on every device: both tabs
+// with the shipped episode, and a collection. The note under the episodes
+// stays on the stage between the background's curtains.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,15 @@
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/View.h"
+#include "tillerkit/visual/font/Text.h"
 
 namespace {
+
+// The stage between the curtains of the background, which is stretched
+// across the screen: the middle 7/10 of its width.
+constexpr float kStageShare = 0.7f;
 
 class GalleryTextsFitTest : public GameTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -23,6 +30,14 @@ protected:
     for (const std::string& overflow : texts_fit::overflows(*view, where)) {
       ADD_FAILURE() << overflow;
     }
+    auto* note = dynamic_cast<Text*>(
+        findElement(view, [](BaseElement* e) { return e->name == "note" && e->visible; }));
+    if (note == nullptr) return;
+    const texts_fit::Box letters = texts_fit::letterBox(*note);
+    const float left = SCREEN_WIDTH * (1 - kStageShare) / 2;
+    EXPECT_GE(letters.left, left) << where << ": the note reaches the left curtain";
+    EXPECT_LE(letters.right, SCREEN_WIDTH - left)
+        << where << ": the note reaches the right curtain";
   }
 };
 
@@ -49,6 +64,6 @@ TEST_P(GalleryTextsFitTest, EveryGalleryTextFitsItsRoomInEveryLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, GalleryTextsFitTest,
-                         ::testing::Values("phone", "retina", "tall", "tablet"));
+                         ::testing::Values("phone", "retina", "tall", "tablet", "retina-tablet"));
 
 }  // namespace

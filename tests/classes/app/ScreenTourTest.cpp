@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "classes/VideoPlayer/GalleryController.h"
+#include "classes/VideoPlayer/VideoElement.h"
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
 #include "classes/play/GameController.h"
@@ -160,6 +163,7 @@ protected:
     Paths::setDataDir(firstRuns.emplace_back(std::make_unique<TempDir>())->path());
     UserDefaults::resetStandardUserDefaults();
     ASSERT_TRUE(launch({}, device()).ready()) << game->error();
+    game->root().setDrawing(false);
     if (!firstRun) {
       P::setAgeRestrictionsProcessed();
       P::turnAgeRestrictionsOff();
@@ -177,15 +181,38 @@ protected:
     Paths::setDataDir(firstRuns.emplace_back(std::make_unique<TempDir>())->path());
     UserDefaults::resetStandardUserDefaults();
     ASSERT_TRUE(launch({}, device(), 1, 1).ready()) << game->error();
+    game->root().setDrawing(false);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
   }
 
-  void shoot(const std::string& name, bool movie = false) {
+  // Drawing is most of a frame's time under the software driver: the tour
+  // runs its frames undrawn, and draws only the last frame of a wait whose
+  // end is kept as a picture.
+  void framesThenShoot(int n, const std::string& name, bool movie = false) {
+    game->framesDrawingTheLast(n);
+    game->root().setDrawing(false);
     GLCanvas* canvas = Application::sharedCanvas();
     shots.push_back({name, game->app().window()->readPixels(canvas->viewFramebuffer()), movie});
   }
 
   MenuController& menu() { return *game->menu(); }
+
+  // The gallery's tiles get their pictures from threads of their own, which
+  // frames that are not drawn easily outrun: frames until every tile of the
+  // list shows its picture; false after 30 s of them.
+  bool framesUntilPicturesIn(EpisodeContainer& list) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto shown = [&] {
+      const std::vector<VideoElement*> tiles = list.tiles();
+      return std::all_of(tiles.begin(), tiles.end(), [](VideoElement* t) { return t->hasImage(); });
+    };
+    while (!shown()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      game->frames(1);
+      std::this_thread::yield();
+    }
+    return true;
+  }
 
   // The menu's view after a change, once its transition is over.
   void showMenuView(int viewID) {
@@ -193,9 +220,10 @@ protected:
     game->frames(40);
   }
 
-  void press(int buttonID, int frames = 40) {
+  // The screen a button leads to, kept once its transition is over.
+  void pressThenShoot(int buttonID, const std::string& name, int wait = 40) {
     menu().onButtonPressed(buttonID);
-    game->frames(frames);
+    framesThenShoot(wait, name);
   }
 
   void keepAndCheck() {
@@ -217,58 +245,47 @@ TEST_P(ScreenTourTest, EveryKeyScreenFillsTheScreenWithItsArt) {
   {
     // A country that asks the age: the question over the main menu.
     ScopedEnv region("LC_ALL", "en_US.UTF-8");
-    start(true);
+    ASSERT_NO_FATAL_FAILURE(start(true));
     for (int i = 0; i < 400 && menu().roll == nullptr; ++i) game->frames(1);
-    game->frames(30);
-    shoot("first-run-age-question");
+    framesThenShoot(30, "first-run-age-question");
   }
   {
     // A country that does not: the intro plays at once.
     ScopedEnv region("LC_ALL", "en_GB.UTF-8");
-    start(true);
-    game->frames(240);
-    shoot("first-run-intro", true);
+    ASSERT_NO_FATAL_FAILURE(start(true));
+    framesThenShoot(240, "first-run-intro", true);
   }
   {
     ScopedEnv region("LC_ALL", "en_GB.UTF-8");
-    start(false);
-    game->frames(240);
-    shoot("main-menu");
-    press(MENU_BUTTON_OPTIONS);
-    shoot("options");
+    ASSERT_NO_FATAL_FAILURE(start(false));
+    framesThenShoot(240, "main-menu");
+    pressThenShoot(MENU_BUTTON_OPTIONS, "options");
     showMenuView(MENU_VIEW_MAIN);
-    press(MENU_BUTTON_PLAY, 60);
-    shoot("season-select");
-    press(MENU_BUTTON_SEASON, 60);
-    shoot("box-list");
-    press(MENU_BUTTON_BOX, 60);
-    shoot("level-select");
-    press(MENU_BUTTON_SUPERPOWERS);
-    shoot("booster-shop");
+    pressThenShoot(MENU_BUTTON_PLAY, "season-select", 60);
+    pressThenShoot(MENU_BUTTON_SEASON, "box-list", 60);
+    pressThenShoot(MENU_BUTTON_BOX, "level-select", 60);
+    pressThenShoot(MENU_BUTTON_SUPERPOWERS, "booster-shop");
     menu().closePopup();
     showMenuView(MENU_VIEW_MAIN);
-    press(MENU_BUTTON_DRAWINGS);
-    shoot("drawings");
+    pressThenShoot(MENU_BUTTON_DRAWINGS, "drawings");
     showMenuView(MENU_VIEW_MAIN);
     menu().onButtonPressed(MENU_BUTTON_CARTOONS);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GALLERY));
-    game->frames(40);
-    shoot("gallery-new");
     auto* gallery = dynamic_cast<GalleryController*>(game->root().getChild(ROOT_CHILD_GALLERY));
     ASSERT_NE(gallery, nullptr);
+    EXPECT_TRUE(framesUntilPicturesIn(*gallery->whatsNewContainer));
+    framesThenShoot(40, "gallery-new");
     gallery->setActiveContainer(gallery->collectionsContainer);
-    game->frames(40);
-    shoot("gallery-collections");
+    EXPECT_TRUE(framesUntilPicturesIn(*gallery->collectionsContainer));
+    framesThenShoot(40, "gallery-collections");
   }
   {
-    startLevel();
-    game->frames(90);
-    shoot("level");
+    ASSERT_NO_FATAL_FAILURE(startLevel());
+    framesThenShoot(90, "level");
     auto* level = dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME));
     ASSERT_NE(level, nullptr);
     level->setPaused(true);
-    game->frames(20);
-    shoot("pause");
+    framesThenShoot(20, "pause");
     level->setPaused(false);
     GameScene* scene = level->scene();
     scene->starsCollected = 3;
@@ -276,8 +293,7 @@ TEST_P(ScreenTourTest, EveryKeyScreenFillsTheScreenWithItsArt) {
     scene->timeBonus = 1000;
     scene->score = 4000;
     level->gameWon();
-    game->frames(240);
-    shoot("result-panel");
+    framesThenShoot(240, "result-panel");
   }
   keepAndCheck();
 }

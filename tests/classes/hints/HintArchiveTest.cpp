@@ -221,6 +221,65 @@ TEST(HintArchive, BytesThatAreNoArchiveAreRefused) {
   EXPECT_FALSE(HintArchive::unarchiveCandyRecords(valid));
 }
 
+// A hint file may come from anywhere; one far larger than any recorded play
+// is refused before libplist builds it.
+TEST(HintArchive, FilesLargerThanAnyRecordedPlayAreRefused) {
+  std::vector<Ref<TouchRecord>> touches;
+  for (int i = 0; i < 20000; ++i) {
+    touches.push_back(
+        touch(0, TOUCH_RECORD_MOVED, 0.016f * static_cast<float>(i), {static_cast<float>(i), 1}));
+  }
+  const std::string bytes = HintArchive::archiveTouches(touches);
+  ASSERT_GT(bytes.size(), 256u * 1024);
+  std::string error;
+  EXPECT_FALSE(HintArchive::unarchiveTouches(bytes, &error));
+  EXPECT_EQ(error, "the file is too large");
+}
+
+// A binary property list whose "$objects" list names one list `outer`
+// times, which names one number `inner` times: about 1 KB that libplist
+// unfolds into outer * inner values.
+std::string unfoldingFile(uint16_t outer, uint16_t inner) {
+  const auto list = [](uint16_t count, char reference) {
+    std::string bytes = {'\xaf', '\x11', static_cast<char>(count >> 8), static_cast<char>(count)};
+    return bytes + std::string(count, reference);
+  };
+  const std::string objects[] = {std::string("\xd1\x01\x02", 3), "\x58$objects",
+                                 list(outer, '\x03'), list(inner, '\x04'),
+                                 std::string("\x10\x01", 2)};
+  std::string file = "bplist00";
+  std::string offsets;
+  for (const std::string& object : objects) {
+    offsets += {static_cast<char>(file.size() >> 8), static_cast<char>(file.size())};
+    file += object;
+  }
+  const size_t table = file.size();
+  file += offsets;
+  // The trailer: offsets of 2 bytes, references of 1, the object count, the
+  // top object (0) and where the offsets start, in 8 bytes each.
+  std::string trailer(32, '\0');
+  trailer[6] = 2;
+  trailer[7] = 1;
+  trailer[15] = static_cast<char>(std::size(objects));
+  trailer[30] = static_cast<char>(table >> 8);
+  trailer[31] = static_cast<char>(table);
+  return file + trailer;
+}
+
+// A small file may name the same values over and over; past 200,000 values
+// it is refused before libplist builds them (a recorded play of minutes has
+// a few thousand).
+TEST(HintArchive, FilesThatUnfoldIntoTooManyValuesAreRefused) {
+  const std::string bytes = unfoldingFile(500, 500);
+  ASSERT_LT(bytes.size(), 2048u);
+  std::string error;
+  EXPECT_FALSE(HintArchive::unarchiveTouches(bytes, &error));
+  EXPECT_EQ(error, "more than 200000 values");
+  // The same shape within the cap is read (and refused for what it holds).
+  EXPECT_FALSE(HintArchive::unarchiveTouches(unfoldingFile(100, 500), &error));
+  EXPECT_EQ(error, "it was made by another archiver");
+}
+
 TEST(HintArchive, CandyFilesNeedWholeFramesAndTheirRecords) {
   const std::string valid = HintArchive::archiveCandyRecords({{3, CandyRecord{}}});
   const auto edited = [&](const std::function<void(plist_t, plist_t)>& edit) {

@@ -1,6 +1,7 @@
 // gulpo-replay and the game's --replay, the headless replays of a hint file:
 // a recorded winning play of a shipped level replays to the win; a play that
-// does not win, and a file that is no hint, say so in the exit status.
+// does not win, and a file that is no hint, say so in the exit status. Each
+// run ends with a line of its result: how it ended, when, and the stars taken.
 
 #include <signal.h>
 #include <spawn.h>
@@ -98,22 +99,48 @@ protected:
   }
 };
 
+// The run's last line, without its line end.
+std::string lastLine(const std::string& output) {
+  std::string text = output;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const size_t start = text.rfind('\n');
+  return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+// "won at frame F with S stars": the part before the frame number and the part after it.
+void expectResult(const std::string& output, const std::string& before, const std::string& after) {
+  const std::string line = lastLine(output);
+  EXPECT_EQ(line.rfind(before, 0), 0u) << output;
+  EXPECT_TRUE(line.ends_with(after)) << output;
+  EXPECT_GT(line.size(), before.size() + after.size()) << output;
+}
+
 TEST_F(ReplayToolTest, ARecordedWinIsReplayedToTheWin) {
   const ToolRun won = runTool("1 1 '" + recordFirstLevel(kCutTime) + "'");
   EXPECT_EQ(won.status, 0) << won.output;
-  EXPECT_NE(won.output.find("level 1-1 won at frame"), std::string::npos) << won.output;
-  EXPECT_NE(won.output.find("(1 gestures repeated)"), std::string::npos) << won.output;
+  EXPECT_NE(won.output.find("level 1-1: 1 gestures repeated\n"), std::string::npos) << won.output;
+  expectResult(won.output, "won at frame ", " with 3 stars");
 }
 
 TEST_F(ReplayToolTest, APlayThatDoesNotWinOrABrokenFileFails) {
   const ToolRun idle = runTool("--seconds 3 1 1 '" + recordFirstLevel(-1) + "'");
   EXPECT_EQ(idle.status, 1) << idle.output;
-  EXPECT_NE(idle.output.find("not won at frame 187"), std::string::npos) << idle.output;
+  EXPECT_EQ(lastLine(idle.output), "not won with 0 stars") << idle.output;
   const std::string broken = levelFiles.file("broken.dat");
   std::ofstream(broken) << "bplist00 and nothing more";
   EXPECT_EQ(runTool("1 1 '" + broken + "'").status, 2);
   EXPECT_EQ(runTool("1 99 '" + recordFirstLevel(kCutTime) + "'").status, 2) << "no such level";
   EXPECT_EQ(runTool("1 1").status, 2);
+  EXPECT_EQ(runTool("--idle 1 1 '" + broken + "'").status, 2) << "no file with --idle";
+}
+
+// Nobody touches the level: it is not won, and the stars the waiting player
+// saw taken are told.
+TEST_F(ReplayToolTest, AnIdleRunPlaysNoGesture) {
+  const ToolRun idle = runTool("--idle --device retina --seconds 30 1 1");
+  EXPECT_EQ(idle.status, 1) << idle.output;
+  EXPECT_NE(idle.output.find("level 1-1: idle\n"), std::string::npos) << idle.output;
+  EXPECT_EQ(lastLine(idle.output), "not won with 0 stars") << idle.output;
 }
 
 // The game itself plays the file on its level screen, from the menu's
@@ -122,12 +149,13 @@ TEST_F(ReplayToolTest, TheGameReplaysAHintFileInItsLevel) {
   const std::string data = levelFiles.file("data");
   const ToolRun won = runGame(data, "--level 1 1 --replay '" + recordFirstLevel(kCutTime) + "'");
   EXPECT_EQ(won.status, 0) << won.output;
-  EXPECT_NE(won.output.find("level 1-1 won at frame"), std::string::npos) << won.output;
-  EXPECT_NE(won.output.find("(1 gestures repeated)"), std::string::npos) << won.output;
+  EXPECT_NE(won.output.find("level 1-1: 1 gestures repeated\n"), std::string::npos) << won.output;
+  expectResult(won.output, "won at frame ", " with 3 stars");
   const ToolRun idle =
       runGame(data, "--frames 900 --level 1 1 --replay '" + recordFirstLevel(-1) + "'");
   EXPECT_EQ(idle.status, 1) << idle.output;
-  EXPECT_NE(idle.output.find("level 1-1 not won at frame"), std::string::npos) << idle.output;
+  EXPECT_NE(idle.output.find("level 1-1: 0 gestures repeated\n"), std::string::npos) << idle.output;
+  EXPECT_EQ(lastLine(idle.output), "not won with 0 stars") << idle.output;
   EXPECT_EQ(
       runGame(data, "--frames 5 --level 1 1 --replay '" + recordFirstLevel(kCutTime) + "'").status,
       1)
@@ -167,13 +195,13 @@ TEST_F(ReplayToolTest, AWinIsSavedBeforeItIsReported) {
   char line[256];
   while (std::fgets(line, sizeof line, output) != nullptr) {
     said += line;
-    if (said.find(" won at frame") != std::string::npos) break;
+    if (said.find("\nwon at frame") != std::string::npos) break;
   }
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
   std::fclose(output);
-  ASSERT_NE(said.find("level 1-1 won at frame"), std::string::npos) << said;
+  ASSERT_NE(said.find("\nwon at frame"), std::string::npos) << said;
   std::ifstream saved(data + "/preferences.plist");
   std::stringstream text;
   text << saved.rdbuf();

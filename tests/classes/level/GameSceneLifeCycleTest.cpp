@@ -2,6 +2,7 @@
 // the last level of a box, refused files, the picker's list, the tear-down,
 // and the opening camera.
 
+#include <optional>
 #include <string>
 
 #include "GameSceneFixture.h"
@@ -87,27 +88,41 @@ TEST_F(GameSceneLifeCycleTest, TheNextLevelFollowsUntilTheLastOfTheBox) {
   EXPECT_EQ(level.candy.get(), candy.get());
 }
 
-// A file that is missing, does not parse or has no creature is refused:
-// the level being played stays and the move to the next level is undone.
+// A file that is missing, does not parse, has no creature, more objects than
+// any level needs (a hundred thousand stars took 2 GB) or a number out of
+// any level's range is refused, and said in the log as a warning: the level
+// being played stays and the move to the next level is undone.
 TEST_F(GameSceneLifeCycleTest, ARefusedFileKeepsTheLevelAndUndoesTheAdvance) {
+  const auto withObjects = [](const std::string& objects) {
+    return "<level><objects><candy x='1' y='1'/>" + objects + "<target x='9' y='9'/></objects>" +
+           "</level>";
+  };
+  std::string stars;
+  for (int i = 0; i < 100000; ++i) stars += "<star x='5' y='5'/>";
   const struct {
     const char* what;
-    const char* text;  // null: no file
+    std::optional<std::string> text;  // none: no file
   } cases[] = {
-      {"missing", nullptr},
+      {"missing", std::nullopt},
       {"not XML", "<level><objects><candy x='1'"},
       {"no creature", "<level><objects><candy x='1' y='1'/></objects></level>"},
+      {"100000 stars", withObjects(stars)},
+      {"a coordinate out of range", withObjects("<star x='1e9' y='5'/>")},
+      {"a length that is no number", withObjects("<grab x='5' y='5' length='-nan'/>")},
   };
   GameScene& level = build(levelWithStars(1));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove(levelFiles.file("1_2.xml").c_str());
-    if (c.text != nullptr) writeLevelFile("1_2.xml", c.text);
+    if (c.text) writeLevelFile("1_2.xml", *c.text);
     root.level = 0;
     root.mapName = "1_1.xml";
     Ref<BindableGameObject> candy = level.candy;
     AssertionCapture reports;
+    testing::internal::CaptureStderr();
     level.loadNextMap();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("warning: Level file \"1_2.xml\" refused"), std::string::npos) << logged;
     ASSERT_GE(reports.count(), 1);
     EXPECT_EQ(reports.messages().back().rfind("Level file \"1_2.xml\" refused", 0), 0u);
     EXPECT_EQ(root.level, 0);

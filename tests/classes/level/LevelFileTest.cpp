@@ -9,6 +9,7 @@
 
 #include "platform/Config.h"
 #include "support/ScopedEnv.h"
+#include "tillerkit/base/XMLDocument.h"
 
 namespace {
 
@@ -59,6 +60,35 @@ TEST_F(LevelFileTest, OnlyPlainNamesAreAskedOfTheServer) {
     std::string refusal;
     EXPECT_EQ(LevelFile::pickerServerURL(name, refusal), "") << name;
     EXPECT_EQ(refusal, "\"" + name + "\" is not a level file name");
+  }
+}
+
+// Levels come from servers too (the map picker): the objects and the values
+// a level may hold have bounds, each accepted up to its limit.
+TEST_F(LevelFileTest, ObjectsAndValuesHaveBounds) {
+  const auto level = [](int stars, const std::string& starAttributes) {
+    std::string text = "<level><objects><candy x='1' y='1'/><target x='9' y='9'/>";
+    for (int i = 0; i < stars; ++i) text += "<star " + starAttributes + "/>";
+    return text + "</objects></level>";
+  };
+  const std::string longest(LevelFile::MAX_ATTRIBUTE_LENGTH, 'a');
+  const struct {
+    std::string text;
+    bool accepted;
+  } cases[] = {
+      {level(LevelFile::MAX_OBJECTS - 2, "x='5' y='5'"), true},
+      {level(LevelFile::MAX_OBJECTS - 1, "x='5' y='5'"), false},
+      {level(1, "x='-10000' y='10000.0' path='" + longest + "'"), true},
+      {level(1, "x='-10000.5' y='5'"), false},
+      {level(1, "x='5' y='1e300000'"), false},
+      {level(1, "x='5' y='5' path='" + longest + "a'"), false},
+      {level(1, "x='5' y='5' text='nancy' type='infinite'"), true},
+  };
+  for (const auto& c : cases) {
+    Ref<XMLDocument> document = create<XMLDocument>();
+    document->parseData(c.text);
+    const std::string reason = LevelFile::refusalReason(document->root(), true);
+    EXPECT_EQ(reason.empty(), c.accepted) << c.text.substr(0, 120) << ": " << reason;
   }
 }
 

@@ -37,6 +37,13 @@ protected:
   BaseElement* okButton() {
     return view()->getChildWithName("agePopup")->getChildWithName("okAgePopup");
   }
+  // Whether the main menu shows its social buttons and their "follow us"
+  // label, the adult's strip at its foot.
+  bool socialStripShown() {
+    BaseElement* label = game->menu()->getView(MENU_VIEW_MAIN)->getChildWithName("followUs");
+    return label != nullptr && label->visible && menu->twitterb->visible &&
+           menu->facebookb->visible;
+  }
   // The wheel at rest on `age` (the first run of numbers).
   void turnTo(int age) {
     menu->roll->offsetY = Rollbar::offsetForCell(2 + 99 - age, menu->roll->centralCellHeight);
@@ -107,6 +114,7 @@ TEST_F(AgeGateTest, TheAnswerDecidesTheRestrictionsThenTheIntroLeadsToLevelOne) 
     EXPECT_EQ(P::sharedGetBooleanForKey("VIEW_VIDEO_SELECTOR_hide_share"), !c.adult);
     EXPECT_EQ(P::userCoppaAge(), c.age);
     EXPECT_EQ(menu->roll, nullptr);
+    EXPECT_EQ(socialStripShown(), c.adult);
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME, 600)) << "the intro, then the level";
     EXPECT_EQ(game->root().getPack(), 0);
     EXPECT_EQ(game->root().getLevel(), 0);
@@ -149,7 +157,9 @@ TEST_F(AgeGateTest, EveryDeviceShowsTheQuestionWithItsPictureAndAMissingOneBlock
 
 // The very first run on every device, in a country that asks for the age and
 // in one that does not: the player gets past the menu's opening (answering
-// the question where it is asked) and the game goes on to the intro.
+// the question where it is asked) and the game goes on to the intro. The
+// main menu, built before the gate decided, shows the adult's social strip
+// from then on.
 TEST_F(AgeGateTest, EveryFirstRunOnEveryDeviceGoesOnToTheIntroInEveryRegion) {
   const struct {
     const char* locale;
@@ -167,6 +177,7 @@ TEST_F(AgeGateTest, EveryFirstRunOnEveryDeviceGoesOnToTheIntroInEveryRegion) {
       decide();
       menu = game->menu();
       ASSERT_EQ(view()->getChildWithName("agePopup") != nullptr, region.asks);
+      EXPECT_EQ(socialStripShown(), !region.asks);
       if (region.asks) {
         turnTo(13);
         layOut(*view());
@@ -175,6 +186,7 @@ TEST_F(AgeGateTest, EveryFirstRunOnEveryDeviceGoesOnToTheIntroInEveryRegion) {
       }
       EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
       EXPECT_EQ(view()->getChildWithName("agePopup"), nullptr);
+      EXPECT_TRUE(socialStripShown());
       quit();
     }
   }

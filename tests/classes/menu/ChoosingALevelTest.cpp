@@ -171,6 +171,31 @@ TEST_F(ChoosingALevelTest, TheGridShowsEachLevelsSavedState) {
   EXPECT_EQ(shownTexts(view->getChildWithName("starText"))[0], "4/75");
 }
 
+// The ribbon down the middle of a box's cover runs to the screen's foot on
+// every device, the tablets' taller screens too.
+TEST_F(ChoosingALevelTest, TheCoversRibbonReachesTheScreensFoot) {
+  for (const char* device : {"phone", "retina", "tall", "tablet", "retina-tablet"}) {
+    SCOPED_TRACE(device);
+    start(device);
+    menu->pack = 0;
+    menu->preLevelSelect();
+    menu->showView(MENU_VIEW_LEVEL_SELECT);
+    game->framesDrawingTheLast(40);
+    BaseElement* ribbon = menu->activeView()->getChildWithName("ribbon");
+    ASSERT_NE(ribbon, nullptr);
+    const RgbaImage image = screen();
+    keep(image, std::string("ribbon-") + device + ".png");
+    // The ribbon's colour under the grid, in its column, is there at the
+    // foot too.
+    const int x = static_cast<int>(ribbon->drawX + ribbon->width / 2);
+    const std::uint8_t* under = image.at(x, image.height * 85 / 100);
+    const std::uint8_t* foot = image.at(x, image.height - 3);
+    EXPECT_GT(under[0], 170) << "the ribbon is red";
+    for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(foot[channel], under[channel], 24);
+    quit();
+  }
+}
+
 // After a level: the main menu (0), the same box's levels (1), or the box
 // list moving on to the next box (2).
 TEST_F(ChoosingALevelTest, ALevelReturnsWhereItsExitCodeSays) {

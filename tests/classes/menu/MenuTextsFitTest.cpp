@@ -1,7 +1,7 @@
 // Every text of the menu screens fits the room its screen gives it
-// (TextsFit.h), in every language the game ships, at both device scales, on
-// the tall screen and on the tablet; texts set on the art stay on the part
-// of the picture drawn for them.
+// (TextsFit.h), in every language the game ships, on every device; texts set
+// on the art stay on the part of the picture drawn for them. The player is an
+// adult, so that the main menu's "follow us" strip is shown and checked too.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
+#include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
@@ -90,11 +91,16 @@ class MenuTextsFitTest : public GameTest, public ::testing::WithParamInterface<c
 TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
   ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  KVBPreferences::setAgeRestrictionsProcessed();
+  KVBPreferences::turnAgeRestrictionsOff();
   MenuController* menu = game->menu();
   for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
     texts_fit::useLanguage(language);
     menu->changeLang();
+    // The strip is left out only where those networks are not used.
+    BaseElement* strip = menu->getView(MENU_VIEW_MAIN)->getChildWithName("followUs");
+    EXPECT_EQ(strip != nullptr && texts_fit::shown(*strip), std::string(language) != "zh");
     for (int viewID : kViews) {
       // The album and the selects are built when they open.
       if (viewID == MENU_VIEW_DRAWINGS || MenuController::isSelectView(viewID)) {
@@ -115,6 +121,6 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MenuTextsFitTest,
-                         ::testing::Values("phone", "retina", "tall", "tablet"));
+                         ::testing::Values("phone", "retina", "tall", "tablet", "retina-tablet"));
 
 }  // namespace

@@ -25,6 +25,10 @@ namespace {
 
 using P = KVBPreferences;
 
+// A line across the first level's rope, between its hook (y 60) and the
+// candy hanging under it (y 112).
+constexpr float kFirstRopeCut = 85;
+
 // A level of the first box won on the phone, with the achievements service
 // on, as the player wins it: the rope cut, the candy through the stars into
 // Gulpo's mouth.
@@ -48,15 +52,11 @@ protected:
     return *dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME));
   }
 
-  // Cuts the first level's rope as its swinging candy passes over Gulpo on
-  // its way back left.
+  // Cuts the first level's rope, the candy hanging at rest under its hook
+  // above Gulpo, once the level has settled.
   void cutFirstLevel(GameController& level) {
-    const auto candyX = [&level] { return level.scene()->candy->matPoint->pos.x; };
-    for (float last = candyX(); !(candyX() < 120 && candyX() < last);) {
-      last = candyX();
-      game->frames(1);
-    }
-    level.scene()->cutWithLine(Vector{0, 110}, Vector{320, 110});
+    game->frames(30);
+    level.scene()->cutWithLine(Vector{0, kFirstRopeCut}, Vector{320, kFirstRopeCut});
   }
 
   // Cuts the first level's rope and waits for the scene's report of the win.
@@ -256,7 +256,7 @@ std::vector<Vector> candyWayWithCutAt(LaunchedGame& game, GameController& level,
   for (int i = 0; i < 900 && !level.isGamePaused; ++i) {
     GameScene* scene = level.scene();
     if (!cut && scene->frameNumber == cutStep) {
-      cut = scene->cutWithLine(Vector{0, 110}, Vector{320, 110}) > 0;
+      cut = scene->cutWithLine(Vector{0, kFirstRopeCut}, Vector{320, kFirstRopeCut}) > 0;
     }
     const int before = scene->frameNumber;
     game.frames(1);

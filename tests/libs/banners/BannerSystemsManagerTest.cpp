@@ -116,6 +116,14 @@ TEST_F(BannerSystemsManagerTest, BadOrUnchangedRepliesChangeNothing) {
   EXPECT_EQ(Preferences::sharedGetStringForKey(BannerSystemsManager::HASH_KEY).asString(), "h1");
 }
 
+// The preferences keep short texts of a server only: every save writes them.
+TEST_F(BannerSystemsManagerTest, AHashTooLongToKeepIsNotKept) {
+  Preferences::sharedSetStringForKey("h1", BannerSystemsManager::HASH_KEY);
+  serve(changeReply("", std::string(Preferences::kMaxServerTextLength + 1, 'h')));
+  fetch(*manager);
+  EXPECT_EQ(Preferences::sharedGetStringForKey(BannerSystemsManager::HASH_KEY).asString(), "h1");
+}
+
 // Ids that are not plain names never become paths; bytes that do not
 // decode are never written; a failed picture keeps the old hash.
 TEST_F(BannerSystemsManagerTest, BadPicturesAreNeitherFetchedNorWritten) {
@@ -138,6 +146,28 @@ TEST_F(BannerSystemsManagerTest, BadPicturesAreNeitherFetchedNorWritten) {
   server.serve("/feeder/images", LoopbackReply::with(404, ""));
   fetch(*fresh);
   EXPECT_EQ(Preferences::sharedGetStringForKey(BannerSystemsManager::HASH_KEY).asString(), "old");
+}
+
+// The feed counts as verified (which lets it decide the age question) only
+// when it came over https: a reply asked over https that redirects to plain
+// http is not taken at all.
+TEST_F(BannerSystemsManagerTest, AFeedIsVerifiedOnlyWhenItCameOverHttps) {
+  LoopbackServer secure(LoopbackServer::Scheme::Https);
+  env.set(Config::environmentName("http_ca_file"), secure.certificateFile());
+  env.set(Config::environmentName("banner_server_url"), secure.url(""));
+  Config::reload();
+  const std::string feed = "<feed><response>same</response></feed>";
+  server.serve("/feeder/csp", LoopbackReply::with(200, feed));
+  secure.serve("/feeder/csp", LoopbackReply::redirect(server.url("/feeder/csp")));
+  fetch(*manager);
+  EXPECT_EQ(manager->xmlRootNode(), nullptr);
+  EXPECT_FALSE(manager->isVerified());
+  EXPECT_TRUE(server.requests().empty());
+
+  secure.serve("/feeder/csp", LoopbackReply::with(200, feed));
+  fetch(*manager);
+  EXPECT_NE(manager->xmlRootNode(), nullptr);
+  EXPECT_TRUE(manager->isVerified());
 }
 
 TEST_F(BannerSystemsManagerTest, WithoutAServerOrOverPlainHttpNothingIsAsked) {

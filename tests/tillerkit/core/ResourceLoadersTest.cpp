@@ -233,6 +233,32 @@ TEST_F(ImageRowsTest, EachKindOfImageFileDrawsItsPixels) {
   }
 }
 
+// A raw picture is read from its file at the upload, a band of rows at a
+// time: every band lands in its own rows, the last, short one included.
+TEST_F(ImageRowsTest, ARawPictureTallerThanABandOfItsUploadDrawsEveryRow) {
+  constexpr int kWidth = 256;  // 1 KiB a row: 512 rows a band
+  constexpr int kHeight = 1100;
+  const auto colourOfRow = [](int y) -> std::array<uint8_t, 4> {
+    if (y < 512) return {255, 0, 0, 255};
+    return y < 1024 ? std::array<uint8_t, 4>{0, 255, 0, 255}
+                    : std::array<uint8_t, 4>{0, 0, 255, 255};
+  };
+  Bytes raw;
+  for (int y = 0; y < kHeight; ++y) {
+    const std::array<uint8_t, 4> colour = colourOfRow(y);
+    for (int x = 0; x < kWidth; ++x) raw.insert(raw.end(), colour.begin(), colour.end());
+  }
+  writeFile(dir.file("atlas.raw"), makeRawTextureFile(kWidth, kHeight, PIXEL_FORMAT_RGBA8888, raw));
+  Ref<Texture2D> texture = refCast<Texture2D>(mgr.loadResource(RAW));
+  ASSERT_TRUE(texture);
+  for (int y : {0, 511, 512, 1023, 1024, kHeight - 1}) {
+    context.clear(0, 0, 0, 1);
+    drawTexturePart(texture, 0, static_cast<float>(y), 8, 1, 0, 0);
+    const std::array<uint8_t, 4> c = colourOfRow(y);
+    EXPECT_TRUE(near(pixelAt(context.pixels(), 2, 0), {c[0], c[1], c[2], c[3]}, 0)) << "row " << y;
+  }
+}
+
 TEST_F(ImageRowsTest, TexturesKeepTheFilterAndQuadsOfTheirDescription) {
   AssertionCapture reports;
   // Loading leaves the class-wide parameters alone: textures made on the main

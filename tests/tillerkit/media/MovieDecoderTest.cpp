@@ -9,7 +9,6 @@
 
 #include "MediaFixtures.h"
 #include "support/LoopbackServer.h"
-#include "support/SelfSignedTlsServer.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ TEST(MovieDecoder, NetworkMoviesNeedHttpsWithATrustedCertificateOrThisMachine) {
   LoopbackReply movie = LoopbackReply::with(200, fileBytes(generatedResource("sample_movie.mov")));
   movie.contentType = "video/quicktime";
   loopback.serve("/movie.mov", movie);
-  SelfSignedTlsServer untrusted;
+  // Its certificate is trusted by nobody: the decoder is not told of its file.
+  LoopbackServer untrusted(LoopbackServer::Scheme::Https);
   ASSERT_NE(untrusted.port(), 0);
 
   const struct {
@@ -45,7 +45,7 @@ TEST(MovieDecoder, NetworkMoviesNeedHttpsWithATrustedCertificateOrThisMachine) {
     EXPECT_EQ(decoder.open(c.url, nullptr, error), c.opens) << error;
     EXPECT_EQ(decoder.width(), c.opens ? 96 : 0);
   }
-  EXPECT_EQ(untrusted.requestCount(), 0);
+  EXPECT_TRUE(untrusted.requests().empty());
 }
 
 }  // namespace

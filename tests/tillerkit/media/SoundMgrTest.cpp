@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <AL/alext.h>
+
 #include "MediaFixtures.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/media/MusicPlayer.h"
@@ -226,6 +228,10 @@ TEST(SoundOutputAhead, TheOpenedOutputIsTakenOnceAndTheManagersOwn) {
 
   ALCdevice* device = output.device;
   ALCcontext* context = output.context;
+  // No room for effect sends, which no sound uses.
+  ALCint sends = -1;
+  alcGetIntegerv(device, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+  EXPECT_EQ(sends, 0);
   Ref<SoundMgr> sounds = create<SoundMgr>(nullptr, std::move(output));
   EXPECT_EQ(sounds->device(), device);
   EXPECT_EQ(alcGetCurrentContext(), context);

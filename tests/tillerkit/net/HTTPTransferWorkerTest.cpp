@@ -4,10 +4,28 @@
 
 #include <optional>
 
+#include "platform/Config.h"
 #include "platform/MainThreadQueue.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedEnv.h"
 
 namespace {
+
+// The request's answer, once it is back on the main thread.
+HTTPResponse send(HTTPRequest request) {
+  std::optional<HTTPResponse> answer;
+  HTTPTransferWorker::shared().start(std::move(request), [&answer](HTTPResponse&& response) {
+    MainThreadQueue::shared().post([&answer, response] { answer = response; });
+  });
+  EXPECT_TRUE(drainMainThreadUntil([&] { return answer.has_value(); }));
+  return answer.value_or(HTTPResponse{});
+}
+
+HTTPResponse get(const std::string& url) {
+  HTTPRequest request;
+  request.url = url;
+  return send(std::move(request));
+}
 
 // A request that carries a token never goes out over plain http, not even to
 // this machine.
@@ -18,14 +36,61 @@ TEST(HTTPTransferWorker, AnHttpsOnlyRequestIsNeverSentInClear) {
     HTTPRequest request;
     request.url = server.url("/follow");
     request.httpsOnly = httpsOnly;
-    std::optional<HTTPResponse> answer;
-    HTTPTransferWorker::shared().start(std::move(request), [&answer](HTTPResponse&& response) {
-      MainThreadQueue::shared().post([&answer, response] { answer = response; });
-    });
-    ASSERT_TRUE(drainMainThreadUntil([&] { return answer.has_value(); }));
-    EXPECT_EQ(answer->completed, !httpsOnly);
+    EXPECT_EQ(send(std::move(request)).completed, !httpsOnly);
   }
   EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// What was asked over https is never followed into plain http (where the
+// answer could be anyone's); redirects within https are followed and the
+// answer says where it came from. Endless redirects end.
+TEST(HTTPTransferWorker, RedirectsFromHttpsNeverLeadToPlainHttp) {
+  LoopbackServer secure(LoopbackServer::Scheme::Https);
+  LoopbackServer plain;
+  ScopedEnv env(Config::environmentName("http_ca_file"), secure.certificateFile());
+  plain.serve("/final", LoopbackReply::with(200, "plain"));
+  secure.serve("/final", LoopbackReply::with(200, "secure"));
+  secure.serve("/to-http", LoopbackReply::redirect(plain.url("/final")));
+  secure.serve("/to-https", LoopbackReply::redirect(secure.url("/final")));
+  secure.serve("/loop", LoopbackReply::redirect(secure.url("/loop")));
+
+  const HTTPResponse followed = get(secure.url("/to-https"));
+  EXPECT_TRUE(followed.completed) << followed.error;
+  EXPECT_EQ(followed.body, "secure");
+  EXPECT_EQ(followed.finalUrl, secure.url("/final"));
+
+  for (const char* path : {"/to-http", "/loop"}) {
+    SCOPED_TRACE(path);
+    const HTTPResponse refused = get(secure.url(path));
+    EXPECT_FALSE(refused.completed);
+    EXPECT_TRUE(refused.refused) << refused.error;
+  }
+  EXPECT_TRUE(plain.requests().empty());
+}
+
+// A reply that trickles in a byte at a time never renews its idle limit for
+// ever: the whole transfer has a limit too. Both limits come from the
+// settings when given there. Each case's other limit is far off, so that a
+// busy machine's pause between two bytes cannot end it by the wrong one.
+TEST(HTTPTransferWorker, ATrickleEndsAtTheTotalLimitAndASilenceAtTheIdleOne) {
+  LoopbackServer server;
+  ScopedEnv env(Config::environmentName("http_idle_limit_ms"), "5000");
+  env.set(Config::environmentName("http_total_limit_ms"), "900");
+  server.serve("/trickle", LoopbackReply::trickle(std::string(100000, 'x'), 20));
+  server.serve("/silence", LoopbackReply::stalled());
+
+  const HTTPResponse trickled = get(server.url("/trickle"));
+  EXPECT_FALSE(trickled.completed);
+  EXPECT_TRUE(trickled.refused);
+  EXPECT_EQ(trickled.error, "not done after 0.9 s");
+
+  env.set(Config::environmentName("http_idle_limit_ms"), "300");
+  env.set(Config::environmentName("http_total_limit_ms"), "5000");
+  const HTTPResponse silent = get(server.url("/silence"));
+  EXPECT_FALSE(silent.completed);
+  EXPECT_FALSE(silent.refused);
+  EXPECT_EQ(silent.error, "no answer for 0.3 s");
+  server.releaseStalled();
 }
 
 }  // namespace

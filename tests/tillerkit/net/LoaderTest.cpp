@@ -207,6 +207,40 @@ TEST_F(LoaderTest, ANewLoadOrTheLoadersEndCancelsTheRunningLoad) {
   EXPECT_EQ(delegate.calls[1].url, server->url("/fast"));
 }
 
+// A loader of JSON hands the delegate the answer's value with its bytes
+// (parsed on the worker's thread); what is not JSON, or nests deeper than the
+// limit, comes as bytes with no value.
+TEST_F(LoaderTest, JsonAnswersComeWithTheirValue) {
+  loader->setParsesJson(true);
+  std::vector<bool> parsed;
+  class ValueDelegate : public LoaderDelegate {
+  public:
+    explicit ValueDelegate(Loader& loader, std::vector<bool>& parsed)
+        : loader_(loader), parsed_(parsed) {}
+    void loaderFinishedWithFromWithSuccess(const std::string*, const std::string&, bool) override {
+      parsed_.push_back(loader_.receivedJson != nullptr);
+    }
+
+  private:
+    Loader& loader_;
+    std::vector<bool>& parsed_;
+  } values(*loader, parsed);
+  loader->setLoaderDelegate(&values);
+  const struct {
+    std::string body;
+    bool parsed;
+  } cases[] = {{R"({"a": [1]})", true},
+               {"<html/>", false},
+               {std::string(100000, '[') + std::string(100000, ']'), false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string path = "/json" + std::to_string(i);
+    server->serve(path, LoopbackReply::with(200, cases[i].body));
+    loader->load(server->url(path));
+    ASSERT_TRUE(drainMainThreadUntil([&] { return parsed.size() > i; }));
+    EXPECT_EQ(parsed[i], cases[i].parsed) << i;
+  }
+}
+
 TEST_F(LoaderTest, BundleFilesAreReportedBeforeTheLoadReturns) {
   ResourceMgr::setResourceFolder(dir.path());
   std::ofstream(dir.file("level.xml")) << "<map/>";

@@ -1,6 +1,6 @@
 // Checking a box: its metrics record is written through the tool's file
-// functions, and a record that cannot be written is reported, not passed
-// over.
+// functions, each level keeping the seed it was made from, and a record
+// that cannot be written is reported, not passed over.
 
 #include "BoxCheck.h"
 
@@ -26,10 +26,15 @@ TEST_F(BoxCheckTest, WritesTheMetricsRecordOrSaysItCouldNot) {
                           level("<candy x='160' y='170'/><grab x='160' y='60' length='80' "
                                 "radius='-1'/><star x='160' y='300'/><target x='160' y='420'/>")));
     ASSERT_TRUE(writeFile(levels / "solutions" / SolutionFile::solutionsName(1), "1 cut0@10\n"));
+    ASSERT_TRUE(writeFile(levels / "solutions" / SolutionFile::metricsName(1),
+                          "1 length=1 decoys=0 order=0 window=1 random=1 frames=9 seed=77\n"));
     const std::filesystem::path record = levels / "solutions" / SolutionFile::metricsName(1);
-    if (blocked) std::filesystem::create_directories(record);
+    if (blocked) {
+      std::filesystem::remove(record);
+      std::filesystem::create_directories(record);
+    }
     std::ostringstream log;
-    const BoxCheck::Outcome outcome = BoxCheck(*player, log, false).check(1, folder.path(), true);
+    const BoxCheck::Outcome outcome = BoxCheck(*player, log).check(1, folder.path(), true);
     EXPECT_NE(log.str().find("1_1.xml"), std::string::npos) << log.str();
     if (blocked) {
       EXPECT_EQ(outcome, BoxCheck::Outcome::Unwritten);
@@ -39,6 +44,7 @@ TEST_F(BoxCheckTest, WritesTheMetricsRecordOrSaysItCouldNot) {
     const std::string written = readFile(record);
     EXPECT_EQ(written.rfind("# Box 1", 0), 0u) << written;
     EXPECT_NE(written.find("\n1 length=1 "), std::string::npos) << written;
+    EXPECT_NE(written.find(" seed=77"), std::string::npos) << "the level keeps its seed";
   }
 }
 

@@ -1,14 +1,20 @@
-// The hardest box's choice: the hardest levels found, with every kind of
-// object the levels found hold as long as a level can make room for it; and
-// the keep rules a box's levels are checked and mended by.
+// A box's choice of levels: half easier and half harder than the box's
+// target, bringing back the earlier boxes' objects it must show; the hardest
+// box's choice: the hardest levels found, with every kind of object the
+// levels found hold as long as a level can make room for it; the earlier
+// boxes' objects each seed brings back; and the keep rules a box's levels
+// are checked and mended by.
 
 #include <gtest/gtest.h>
 
 #include "BoxGenerator.h"
+#include "BoxRules.h"
+#include "LayoutProposer.h"
 
 namespace {
 
-// A level holding these objects, as hard as a solution of `length` actions.
+// A level holding these objects, as hard as a solution of `length` actions
+// (its difficulty: no precision asked, a quarter of random players win).
 GeneratedLevel levelWith(const std::string& objects, int length, uint32_t seed) {
   GeneratedLevel level;
   level.text =
@@ -16,7 +22,8 @@ GeneratedLevel levelWith(const std::string& objects, int length, uint32_t seed) 
       "<candy x='160' y='100'/><grab x='160' y='60' length='40' radius='-1'/>" +
       objects + "<target x='160' y='420'/></objects></level>";
   level.metrics.length = length;
-  level.metrics.window = 0.2f;
+  level.metrics.window = 0.5f;
+  level.metrics.randomShare = 0.25f;
   level.seed = seed;
   return level;
 }
@@ -25,6 +32,42 @@ std::vector<uint32_t> seedsOf(const std::vector<GeneratedLevel>& levels) {
   std::vector<uint32_t> seeds;
   for (const GeneratedLevel& level : levels) seeds.push_back(level.seed);
   return seeds;
+}
+
+TEST(BoxGeneratorChoice, HalfEasierHalfHarderThanTheTargetShowingTheBoxesItMust) {
+  std::vector<GeneratedLevel> found;
+  for (int length = 1; length <= 10; ++length) {
+    found.push_back(levelWith(length == 4 ? "<pump x='40' y='300' angle='0'/>" : "", length,
+                              static_cast<uint32_t>(length)));
+  }
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 5.5f)),
+            (std::vector<uint32_t>{1, 5, 6, 10}));
+  // The pump's level (box 3's object) takes the place of the one nearest it.
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {3}, 5.5f)),
+            (std::vector<uint32_t>{1, 4, 6, 10}));
+  // Too few harder levels: the easier make up for them.
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 8.5f)),
+            (std::vector<uint32_t>{1, 8, 9, 10}));
+}
+
+TEST(BoxGeneratorChoice, EveryEarlierBoxComesBackInTurnAndTheLastBoxMixesTwoOrThree) {
+  EXPECT_TRUE(LayoutProposer::mixInsFor(9, true, 5).empty()) << "a teaching level teaches alone";
+  std::set<int> back;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    for (const int box : LayoutProposer::mixInsFor(12, false, seed)) {
+      EXPECT_LT(box, 12);
+      back.insert(box);
+    }
+  }
+  EXPECT_EQ(back.size(), 10u) << "boxes 2 to 11 all come back within 20 seeds";
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    const std::vector<int> mixed = LayoutProposer::mixInsFor(17, false, seed);
+    EXPECT_GE(mixed.size(), 2u);
+    EXPECT_LE(mixed.size(), 3u);
+  }
+  EXPECT_EQ(BoxGenerator::mustShow(5), (std::set<int>{2, 4}));
+  EXPECT_EQ(BoxGenerator::mustShow(6), (std::set<int>{3, 5}));
+  EXPECT_EQ(BoxGenerator::mustShow(17).size(), 15u);
 }
 
 TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) {
@@ -55,22 +98,30 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
   EXPECT_EQ(seedsOf(BoxGenerator::hardest(gaps, 2)), (std::vector<uint32_t>{6, 7}));
 }
 
-TEST(BoxGeneratorRules, LevelsPastTheTeachingOnesAreJudgedAsTheyWereGenerated) {
+// The box's rules: teaching levels forgiving, the others puzzles that few
+// random players win, harder in the last box; two actions at least past the
+// first boxes.
+TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
   const struct {
     int box;
     int level;
-    bool hardest;
     float mostRandomShare;
+    float leastWindow;
+    int leastActions;
   } cases[] = {
-      {14, 3, false, KeepRules::Options{}.mostRandomShare},
-      {14, 4, false, LevelGenerator::kPuzzleRandomShare},
-      {14, 25, false, LevelGenerator::kPuzzleRandomShare},
-      {17, 1, true, BoxGenerator::kHardestRandomShare},
+      {1, 1, 1.01f, BoxRules::kTeachingWindow, 1},
+      {3, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1},
+      {3, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1},
+      {14, 3, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2},
+      {14, 25, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 2},
+      {17, 1, BoxRules::kHardestRandomShare, KeepRules::Options{}.leastWindow, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + "_" + std::to_string(c.level));
-    const KeepRules::Options rules = BoxGenerator::rulesFor(c.box, c.level, c.hardest);
+    const KeepRules::Options rules = BoxRules::forLevel(c.box, c.level);
     EXPECT_EQ(rules.mostRandomShare, c.mostRandomShare);
+    EXPECT_EQ(rules.leastWindow, c.leastWindow);
+    EXPECT_EQ(rules.leastActions, c.leastActions);
     EXPECT_EQ(rules.mechanism, LayoutProposer::mechanismOf(c.box));
   }
 }

@@ -1,7 +1,8 @@
-// The hints of a level that no play wins with every star: a tablet ships the
-// win with the most stars and names its stars in the box's hint-stars
-// record; a phone ships none. A level whose win on the retina phone needs
-// a cut far later than on the phone still gets its hint there.
+// The hints of a level on every device win it with every star: a level that
+// no play wins with every star gets no hint, on a phone or a tablet; a
+// tablet's hint is found with the solution's timing stretched; a level whose
+// win on the retina phone needs a cut far later than on the phone still
+// gets its hint there, the same hint whatever the level's place in its box.
 
 #include "HintRecorder.h"
 
@@ -20,66 +21,71 @@ namespace {
 namespace fs = std::filesystem;
 
 // The candy hangs over the creature through one star; the other star lies
-// off its way, so a cut wins with one of the two stars.
-constexpr const char* kLevel =
+// off its way, so a cut wins with one of the two stars only.
+constexpr const char* kOneStarLevel =
     "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
     "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>"
-    "<candy x='160' y='160'/><grab x='160' y='60' length='98' radius='-1'/>"
-    "<star x='160' y='290'/><star x='40' y='420'/><target x='160' y='420'/>"
+    "<candy x='200' y='160'/><grab x='200' y='60' length='98' radius='-1'/>"
+    "<star x='200' y='290'/><star x='60' y='300'/><target x='200' y='420'/>"
     "</objects></level>";
 
-struct Case {
-  const char* device;
-  bool shipped;  // whether the one-star win becomes the hint
-};
+class HintRecorderTest : public ::testing::TestWithParam<const char*> {};
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.device; }
-
-class HintRecorderTest : public ::testing::TestWithParam<Case> {};
-
-TEST_P(HintRecorderTest, OnlyATabletSettlesForTheWinWithTheMostStars) {
-  const Case c = GetParam();
-  LevelPlayer player(generatedResourceFolder(), c.device);
+TEST_P(HintRecorderTest, ALevelThatNoPlayWinsWithEveryStarGetsNoHint) {
+  const std::string device = GetParam();
+  LevelPlayer player(generatedResourceFolder(), device);
   ASSERT_TRUE(player.ready()) << player.error();
   TempDir levels;
   TempDir hints;
   fs::create_directories(levels.file("solutions"));
-  ASSERT_TRUE(writeFile(levels.file("3_1.xml"), kLevel));
+  ASSERT_TRUE(writeFile(levels.file("3_1.xml"), kOneStarLevel));
   ASSERT_TRUE(writeFile(levels.file("solutions/3.txt"), "1 cut0@10\n"));
-  // A stale claim of the level is replaced.
-  ASSERT_TRUE(writeFile(levels.file("solutions/3-hints.txt"),
-                        "1 " + std::string(c.device) + "=2 other=1\n"));
-  player.setBox(3);
-  std::ostringstream log;
-  HintRecorder recorder(player, c.device, log, HintRecorder::Effort{2, 20});
-  int missing = 0;
-  int fewer = 0;
-  ASSERT_TRUE(recorder.recordBox(3, levels.path(), hints.path(), missing, fewer)) << log.str();
-  EXPECT_EQ(missing, c.shipped ? 0 : 1) << log.str();
-  EXPECT_EQ(fewer, c.shipped ? 1 : 0);
   const std::string file =
       HintRecorder::deviceFolder(hints.path()) + "/" + LevelHint::fileName(2, 0);
-  ASSERT_EQ(fs::exists(file), c.shipped);
-  const auto record = SolutionFile::readHintStars(readFile(levels.file("solutions/3-hints.txt")));
-  SolutionFile::HintStars claims = {{"other", 1}};
-  if (c.shipped) claims[c.device] = 1;
-  EXPECT_EQ(record.at(1), claims);
-  if (!c.shipped) return;
-  Ref<LevelHint> hint = create<LevelHint>(0, 2);
-  ASSERT_TRUE(hint->loadFrom(file, "", ""));
-  const PlayResult replay = player.replay(kLevel, *hint);
-  EXPECT_TRUE(replay.won);
-  EXPECT_EQ(replay.stars, 1);
+  fs::create_directories(fs::path(file).parent_path());
+  ASSERT_TRUE(writeFile(file, "an earlier form of the level's hint"));
+  player.setBox(3);
+  std::ostringstream log;
+  HintRecorder recorder(player, device, log, HintRecorder::Effort{2, 20});
+  int missing = 0;
+  ASSERT_TRUE(recorder.recordBox(3, levels.path(), hints.path(), missing)) << log.str();
+  EXPECT_EQ(missing, 1) << log.str();
+  EXPECT_FALSE(fs::exists(file)) << "the old hint would no longer win";
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, HintRecorderTest,
-                         ::testing::Values(Case{"phone", false}, Case{"retina", false},
-                                           Case{"tablet", true}, Case{"retina-tablet", true}),
+INSTANTIATE_TEST_SUITE_P(Devices, HintRecorderTest, ::testing::Values("phone", "retina-tablet"),
                          [](const auto& info) {
-                           std::string name = info.param.device;
+                           std::string name = info.param;
                            std::erase(name, '-');
                            return name;
                          });
+
+// The candy swings on its rope over the creature; the stars lie on the fall
+// of a cut at the swing's far end. A tablet swings it more slowly: the cut
+// comes later there, the whole timing stretched.
+constexpr const char* kSwingLevel =
+    "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
+    "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>"
+    "<candy x='200' y='150'/><grab x='160' y='60' length='80' radius='-1'/>"
+    "<star x='120' y='240'/><star x='120' y='300'/><star x='120' y='355'/>"
+    "<target x='120' y='420'/></objects></level>";
+
+TEST(HintRecorderDeviceTest, ATabletsHintStretchesTheSolutionsTiming) {
+  LevelPlayer player(generatedResourceFolder(), "tablet");
+  ASSERT_TRUE(player.ready()) << player.error();
+  player.setBox(1);
+  const std::vector<LevelAction> phone = {{LevelAction::Kind::Cut, 0, 72}};
+  const PlayResult asOnThePhone = player.play(kSwingLevel, phone);
+  ASSERT_FALSE(asOnThePhone.won && asOnThePhone.stars == 3);
+  std::ostringstream log;
+  HintRecorder recorder(player, "tablet", log, HintRecorder::Effort{2, 20});
+  const std::optional<HintRecorder::Recorded> recorded =
+      recorder.record(kSwingLevel, phone, 1, 1, 3);
+  ASSERT_TRUE(recorded) << log.str();
+  EXPECT_EQ(recorded->stars, 3);
+  EXPECT_GT(recorded->actions.front().frame, phone.front().frame);
+  EXPECT_NE(log.str().find("stretched"), std::string::npos) << log.str();
+}
 
 // The candy, swung onto a rocket below it, flies up through the stars and
 // drops to the creature. The rocket pushes by the level's impulse on every
@@ -109,6 +115,12 @@ TEST(HintRecorderDeviceTest, ARetinaWinNeedingALaterCutThanThePhonesIsFoundThere
   EXPECT_EQ(recorded->stars, 3);
   EXPECT_TRUE(player.replay(kRocketLevel, *recorded->hint).won);
   EXPECT_NE(log.str().find("random player"), std::string::npos) << log.str();
+  // The same hint whatever the level's place in its box: the device check
+  // plays a level before the box is put in order.
+  const std::optional<HintRecorder::Recorded> elsewhere =
+      recorder.record(kRocketLevel, phone, 15, 9, 3);
+  ASSERT_TRUE(elsewhere) << log.str();
+  EXPECT_EQ(LevelAction::listText(elsewhere->actions), LevelAction::listText(recorded->actions));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The keep rules on small levels: a level that needs a timed cut is kept
-// with its metrics; levels that look broken, that are won without the
-// player, whose solution falls short, or that a random player wins are refused.
+// with its metrics; levels that look broken (by where objects stand or by
+// how they are drawn), that are won or give a star without the player, whose
+// solution falls short or is made at the screen's edge, that a random player
+// wins or that are easier than their place asks are refused.
 
 #include "KeepRules.h"
 
@@ -8,14 +10,14 @@
 
 namespace {
 
-// The candy swings on its rope; the creature stands down at the left, where
+// The candy swings on its rope; the creature stands down at the right, where
 // the candy falls only when the rope is cut as it comes back from its swing.
-// The stars lie on the swing and on that fall.
+// The stars lie on that fall, below the swing.
 const std::string kSwing =
     "<candy x='190' y='90'/><grab x='110' y='90' length='80' radius='-1'/>"
-    "<star x='133' y='197'/><star x='44' y='181'/><star x='37' y='261'/>";
-const std::string kCreatureLeft = "<target x='50' y='420'/>";
-const std::vector<LevelAction> kTimedCut = {{LevelAction::Kind::Cut, 0, 92}};
+    "<star x='137' y='248'/><star x='186' y='321'/>";
+const std::string kCreatureRight = "<target x='234' y='440'/>";
+const std::vector<LevelAction> kTimedCut = {{LevelAction::Kind::Cut, 0, 115}};
 
 using KeepRulesTest = LevelToolTest;
 using Mechanism = KeepRules::Mechanism;
@@ -28,12 +30,22 @@ KeepRules::Options rulesFor(Mechanism mechanism,
   return options;
 }
 
+KeepRules::Options asking(int leastActions, float leastDifficulty) {
+  KeepRules::Options options;
+  options.leastActions = leastActions;
+  options.leastDifficulty = leastDifficulty;
+  return options;
+}
+
 TEST_F(KeepRulesTest, ALevelWonOnlyByATimedCutIsKeptWithItsMetrics) {
   KeepRules rules(*player);
-  const KeepRules::Verdict verdict = rules.judge(level(kSwing + kCreatureLeft), kTimedCut, {});
+  const KeepRules::Verdict verdict = rules.judge(level(kSwing + kCreatureRight), kTimedCut, {});
   ASSERT_TRUE(verdict.kept) << verdict.reason;
   EXPECT_EQ(verdict.metrics.length, 1);
+  EXPECT_EQ(verdict.metrics.decoys, 0);
+  EXPECT_EQ(verdict.metrics.order, 0);
   EXPECT_LT(verdict.metrics.randomShare, 0.5f);
+  EXPECT_GT(verdict.metrics.difficulty(), 1.0f);
   // The cut may come a little earlier or later, not at any time.
   EXPECT_GT(verdict.metrics.window, 0.0f);
   EXPECT_LT(verdict.metrics.window, 1.5f);
@@ -49,64 +61,90 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
     const char* reason;
   } cases[] = {
       {"the candy falls into the mouth by itself",
-       "<candy x='50' y='300'/>" + kCreatureLeft,
+       "<candy x='234' y='300'/>" + kCreatureRight,
        {},
        rulesFor(Mechanism::None),
        "won by doing nothing"},
       {"the cut comes too early",
-       kSwing + kCreatureLeft,
+       kSwing + kCreatureRight,
        {{LevelAction::Kind::Cut, 0, 20}},
        rulesFor(Mechanism::None),
        "the solution does not win"},
-      {"a star off the candy's way", kSwing + "<star x='250' y='300'/>" + kCreatureLeft, kTimedCut,
-       rulesFor(Mechanism::None), "takes 3 of 4 stars"},
+      {"a star off the candy's way", kSwing + "<star x='60' y='300'/>" + kCreatureRight, kTimedCut,
+       rulesFor(Mechanism::None), "takes 2 of 3 stars"},
+      {"a star on the swing", kSwing + "<star x='110' y='175'/>" + kCreatureRight, kTimedCut,
+       rulesFor(Mechanism::None), "a star is taken"},
+      {"one action where two are asked", kSwing + kCreatureRight, kTimedCut, asking(2, 0),
+       "a single action"},
+      {"an easier level than its place asks", kSwing + kCreatureRight, kTimedCut, asking(1, 20),
+       "easier than its place asks"},
+      {"a rope cut at the screen's edge",
+       "<candy x='22' y='200'/><grab x='22' y='120' length='80' radius='-1'/>"
+       "<target x='22' y='420'/>",
+       {{LevelAction::Kind::Cut, 0, 10}},
+       rulesFor(Mechanism::None),
+       "a gesture is made at the screen's edge"},
+      {"the creature cut off by the map's side",
+       kSwing + "<target x='280' y='400'/>",
+       {{LevelAction::Kind::Cut, 0, 120}},
+       rulesFor(Mechanism::None),
+       "cut off by the map's edge"},
+      {"an electrode drawn over the creature",
+       kSwing +
+           "<electro x='150' y='400' size='5' angle='0' initialDelay='0' onTime='1' "
+           "offTime='1'/>" +
+           kCreatureRight,
+       kTimedCut, rulesFor(Mechanism::None), "drawn over target"},
+      {"a disc reaching under the screen's buttons",
+       kSwing + "<rotatedCircle x='260' y='100' size='60' handleAngle='0'/>" + kCreatureRight,
+       kTimedCut, rulesFor(Mechanism::None), "under the screen's buttons"},
       {"any cut wins",
        "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>"
        "<target x='160' y='420'/>",
        {{LevelAction::Kind::Cut, 0, 32}},
        rulesFor(Mechanism::None),
        "random players"},
-      {"a star over the creature", kSwing + "<star x='60' y='410'/>" + kCreatureLeft, kTimedCut,
+      {"a star over the creature", kSwing + "<star x='240' y='430'/>" + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::None), "overlaps"},
-      {"a star off the map", kSwing + "<star x='330' y='200'/>" + kCreatureLeft, kTimedCut,
+      {"a star off the map", kSwing + "<star x='330' y='200'/>" + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::None), "off the map"},
       {"a hook under the screen's buttons",
-       "<candy x='190' y='90'/><grab x='110' y='30' length='100' radius='-1'/>" + kCreatureLeft,
+       "<candy x='190' y='90'/><grab x='110' y='30' length='100' radius='-1'/>" + kCreatureRight,
        kTimedCut, rulesFor(Mechanism::None), "grab under the top bar"},
-      {"a bubble box's level without a bubble ride", kSwing + kCreatureLeft, kTimedCut,
+      {"a bubble box's level without a bubble ride", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::Bubble), "bubble"},
-      {"a pump box's level that blows no pump", kSwing + kCreatureLeft, kTimedCut,
+      {"a pump box's level that blows no pump", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::Pump), "no pump"},
-      {"a halves box's level whose halves never join", kSwing + kCreatureLeft, kTimedCut,
+      {"a halves box's level whose halves never join", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::Halves), "never join"},
-      {"a bouncer box's level without a bounce", kSwing + kCreatureLeft, kTimedCut,
+      {"a bouncer box's level without a bounce", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::Bouncer), "bounces"},
-      {"a puzzle box's level that works no puzzle object", kSwing + kCreatureLeft, kTimedCut,
+      {"a puzzle box's level that works no puzzle object", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::Puzzle), "no puzzle object"},
       {"a gravity box's level won before its switch is tapped",
-       kSwing + "<gravitySwitch x='280' y='440'/>" + kCreatureLeft,
+       kSwing + "<gravitySwitch x='40' y='300'/>" + kCreatureRight,
        {kTimedCut.front(), {LevelAction::Kind::Gravity, 0, 300}},
        rulesFor(Mechanism::Gravity),
        "without switching gravity"},
       {"a rocket and weight box's level where neither acts",
-       kSwing + "<rocket x='280' y='420' angle='-90' impulse='5' time='1'/>" + kCreatureLeft,
+       kSwing + "<rocket x='40' y='420' angle='-90' impulse='5' time='1'/>" + kCreatureRight,
        kTimedCut, rulesFor(Mechanism::Pantry), "no rocket"},
-      {"a box of everything won by cuts alone", kSwing + kCreatureLeft, kTimedCut,
+      {"a box of everything won by cuts alone", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::Any), "no object but the ropes"},
       {"a gaps box's level whose mouse never holds the candy",
-       kSwing + "<gap x='280' y='300' index='1' angle='0' radius='30' activeTime='2.0'/>" +
-           kCreatureLeft,
+       kSwing + "<gap x='60' y='300' index='1' angle='0' radius='30' activeTime='2.0'/>" +
+           kCreatureRight,
        kTimedCut, rulesFor(Mechanism::Gap), "mouse never holds"},
       {"a gap whose mouse stands past the map's right edge",
        kSwing + "<gap x='300' y='300' index='1' angle='0' radius='30' activeTime='2.0'/>" +
-           kCreatureLeft,
+           kCreatureRight,
        kTimedCut, rulesFor(Mechanism::Gap), "gap's mouse off the screen"},
       {"a gap whose turned mouse reaches under the screen's buttons",
        kSwing + "<gap x='250' y='100' index='1' angle='30' radius='30' activeTime='2.0'/>" +
-           kCreatureLeft,
+           kCreatureRight,
        kTimedCut, rulesFor(Mechanism::Gap), "gap's mouse off the screen"},
       {"the creature is missing", kSwing, kTimedCut, rulesFor(Mechanism::None), "does not build"},
-      {"a window narrower than a second asked for", kSwing + kCreatureLeft, kTimedCut,
+      {"a window narrower than a second asked for", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::None, 1.0f), "finer than a hand"},
   };
   KeepRules rules(*player);

@@ -1,8 +1,8 @@
-// Every shipped hint, read where the game reads it on its device (the
-// resources, the tall screen's and the tablet's in their subfolders "5" and
-// "tablet"), wins its level when replayed through the level screen's hint
-// replay: with every star, or on a tablet with the stars the box's
-// hint-stars record claims for it.
+// Every level of every box ships a hint on every device, read where the game
+// reads it there (the resources, the tall screen's and the tablet's in their
+// subfolders "5" and "tablet"), and it wins its level when replayed through
+// the level screen's hint replay: with every star, or on a tablet with the
+// stars the box's hint-stars record claims for it.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,6 @@ TEST_P(ShippedHintsTest, EachWinsItsLevelWithTheStarsItClaims) {
   LevelPlayer player(generatedResourceFolder(), device);
   ASSERT_TRUE(player.ready()) << player.error();
   const fs::path folder = LEVELTOOL_LEVELS;
-  int replayed = 0;
   for (int box = 1; box <= 17; ++box) {
     player.setBox(box);
     const std::map<int, SolutionFile::HintStars> record = SolutionFile::readHintStars(
@@ -46,25 +45,25 @@ TEST_P(ShippedHintsTest, EachWinsItsLevelWithTheStarsItClaims) {
     for (int level = 1; level <= 25; ++level) {
       const fs::path file = folder / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
       Ref<LevelHint> hint = create<LevelHint>(level - 1, box - 1);
-      if (!fs::exists(file) || !fs::exists(hint->hintFileName())) continue;
       SCOPED_TRACE(hint->hintFileName());
-      ASSERT_TRUE(hint->loadFrom(hint->hintFileName(), "", ""));
+      if (!fs::exists(file) || !hint->loadFrom(hint->hintFileName(), "", "")) {
+        ADD_FAILURE() << (fs::exists(file) ? "the hint is missing or unreadable"
+                                           : "the level is missing");
+        continue;
+      }
       const std::string text = readFile(file);
       const std::optional<LevelLayout> layout = LevelLayout::parse(text);
       ASSERT_TRUE(layout.has_value());
       const int stars = layout->count("star");
       const int claimed = claimedStars(record, level, device, stars);
-      if (!HintRecorder::takesFewerStars(device)) {
+      if (device.find("tablet") == std::string::npos) {
         EXPECT_EQ(claimed, stars) << "a phone's hint wins with every star";
       }
       const PlayResult result = player.replay(text, *hint);
       EXPECT_TRUE(result.won);
       EXPECT_EQ(result.stars, claimed);
-      ++replayed;
     }
   }
-  // The first box always ships its hints: the test does not pass for want of them.
-  EXPECT_GE(replayed, 25);
 }
 
 // The phone, the retina phone, the tall phone and both tablets each read their own files.

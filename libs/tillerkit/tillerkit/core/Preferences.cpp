@@ -1,5 +1,6 @@
 #include "tillerkit/core/Preferences.h"
 
+#include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "tillerkit/base/Diagnostics.h"
 
@@ -81,6 +82,16 @@ void Preferences::sharedSetBooleanForKey(bool value, const std::string& key) {
 
 void Preferences::sharedSetStringForKey(const std::string& value, const std::string& key) {
   store().setObjectForKey(PlistValue(value), key);
+}
+
+bool Preferences::sharedSetServerStringForKey(const std::string& value, const std::string& key) {
+  if (value.size() > kMaxServerTextLength) {
+    Log::warning("a server's " + key + " of " + std::to_string(value.size()) +
+                 " characters is not kept");
+    return false;
+  }
+  sharedSetStringForKey(value, key);
+  return true;
 }
 
 void Preferences::sharedSetObjectForKey(const PlistValue& value, const std::string& key) {

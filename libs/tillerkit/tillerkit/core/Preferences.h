@@ -44,6 +44,12 @@ public:
   static void sharedSetDoubleForKey(double value, const std::string& key);
   static void sharedSetBooleanForKey(bool value, const std::string& key);
   static void sharedSetStringForKey(const std::string& value, const std::string& key);
+  // The longest text from a server (an id, a hash, a ticket) that is kept:
+  // every save writes the whole file.
+  static constexpr size_t kMaxServerTextLength = 256;
+  // Keeps a text a server sent; a longer one than kMaxServerTextLength is
+  // not kept (false, with a warning).
+  static bool sharedSetServerStringForKey(const std::string& value, const std::string& key);
   static void sharedSetObjectForKey(const PlistValue& value, const std::string& key);
   static int sharedGetIntForKey(const std::string& key);
   static float sharedGetFloatForKey(const std::string& key);

@@ -19,6 +19,7 @@
 #include "tillerkit/support/ImageDecoder.h"
 #include "tillerkit/support/PQCombineAlpha.h"
 #include "tillerkit/support/PicturesAhead.h"
+#include "tillerkit/support/RawFileTexture.h"
 #include "tillerkit/support/RawTextureFile.h"
 #include "tillerkit/support/Texture2D.h"
 
@@ -80,39 +81,20 @@ std::vector<int> intComponents(const std::string& text) {
   return values;
 }
 
-// A texture that keeps the pixels it is given rather than a copy of them.
-class TakenPixelsTexture final : public Texture2D {
-public:
-  TakenPixelsTexture(std::vector<std::uint8_t> pixels, const RawTextureFile& raw)
-      : Texture2D(nullptr, raw.pixelFormat, raw.width, raw.height,
-                  TextureSize{static_cast<double>(raw.width), static_cast<double>(raw.height)}) {
-    // Made cleared, its size and format are good: the pixels replace the
-    // zeros (too few of them are reported at the upload).
-    if (cleared_) {
-      cleared_ = false;
-      data_ = std::move(pixels);
-    }
-  }
-};
-
-// The file's bytes become the texture's pixels where they lie: the header is
-// moved out of the way rather than the pixels copied, so that a picture is
-// never in memory twice before its upload.
+// Only the header is read now: the pixels stay in the file until the
+// upload reads them into the GL texture (RawFileTexture). A format above A8
+// (reported by the header's reader) gives a texture without pixels.
 Ref<Texture2D> textureFromRawFile(const std::string& path) {
-  std::optional<std::vector<std::uint8_t>> bytes = resourceBytes(path);
-  if (!bytes) {
-    return nullptr;
-  }
-  const std::optional<RawTextureFile> raw = parseRawTextureFile(*bytes);
+  const std::optional<std::string> full = resourceFile(path);
+  const std::optional<RawTextureFile> raw = full ? readRawTextureHeader(*full) : std::nullopt;
   if (!raw) {
     return nullptr;
   }
-  std::vector<std::uint8_t> pixels = std::move(*bytes);
-  if (raw->pixels != nullptr) {
-    pixels.erase(pixels.begin(), pixels.begin() + RawTextureFile::kHeaderSize);
-    pixels.resize(raw->pixelBytes);
+  const TextureSize size{static_cast<double>(raw->width), static_cast<double>(raw->height)};
+  if (raw->pixelBytes == 0) {
+    return create<Texture2D>(nullptr, raw->pixelFormat, raw->width, raw->height, size);
   }
-  return create<TakenPixelsTexture>(std::move(pixels), *raw);
+  return create<RawFileTexture>(*full, *raw);
 }
 
 Ref<Texture2D> textureFromPictureFile(const std::string& path, int pixelFormat) {

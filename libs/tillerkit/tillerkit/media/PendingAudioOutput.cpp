@@ -8,7 +8,7 @@ AudioOutput openDefaultWithContext() {
   AudioOutput output;
   output.device = SoundDevice::openDefaultSilenced();
   output.defaultMissing = output.device == nullptr;
-  if (output.device != nullptr) output.context = alcCreateContext(output.device, nullptr);
+  if (output.device != nullptr) output.context = SoundDevice::createContext(output.device);
   return output;
 }
 

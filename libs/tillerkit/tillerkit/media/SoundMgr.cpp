@@ -52,9 +52,9 @@ void SoundMgr::initOpenAL() {
   output_.context = nullptr;
   output_.defaultMissing = false;
   if (newDevice_ != nullptr && newContext_ == nullptr) {
-    const ALCint* attributes =
-        output_.contextAttributes.empty() ? nullptr : output_.contextAttributes.data();
-    newContext_ = alcCreateContext(newDevice_, attributes);
+    newContext_ = output_.contextAttributes.empty()
+                      ? SoundDevice::createContext(newDevice_)
+                      : alcCreateContext(newDevice_, output_.contextAttributes.data());
   }
   if (newContext_ != nullptr) alcMakeContextCurrent(newContext_);
   initSources();

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/Config.h"
+#include "tillerkit/net/URLUtils.h"
 
 namespace {
 
@@ -12,6 +14,16 @@ using SteadyClock = std::chrono::steady_clock;
 // How long the worker waits when nothing is running; new work wakes it.
 constexpr long kIdleWaitMs = 10000;
 constexpr long kMaxRedirects = 10;
+
+SteadyClock::duration seconds(double count) {
+  return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(count));
+}
+
+// A configuration entry in milliseconds as seconds, or `fallback` when unset.
+double limitSeconds(const char* entry, double fallback) {
+  const long long milliseconds = Config::integer(entry, -1);
+  return milliseconds > 0 ? static_cast<double>(milliseconds) / 1000.0 : fallback;
+}
 
 }  // namespace
 
@@ -23,6 +35,10 @@ struct HTTPTransferWorker::Transfer {
   curl_slist* headers = nullptr;
   std::string body;
   bool tooLarge = false;
+  double idleSeconds = 0;
+  double totalSeconds = 0;
+  std::string caFile;
+  SteadyClock::time_point started;
   SteadyClock::time_point lastActivity;
   char errorText[CURL_ERROR_SIZE] = {};
 
@@ -31,10 +47,9 @@ struct HTTPTransferWorker::Transfer {
     if (headers != nullptr) curl_slist_free_all(headers);
   }
 
-  SteadyClock::time_point deadline() const {
-    return lastActivity + std::chrono::duration_cast<SteadyClock::duration>(
-                              std::chrono::duration<double>(request.timeoutSeconds));
-  }
+  SteadyClock::time_point idleDeadline() const { return lastActivity + seconds(idleSeconds); }
+  SteadyClock::time_point totalDeadline() const { return started + seconds(totalSeconds); }
+  SteadyClock::time_point deadline() const { return std::min(idleDeadline(), totalDeadline()); }
 
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<Transfer*>(user);
@@ -62,17 +77,20 @@ struct HTTPTransferWorker::Transfer {
     }
     // Bodies go out in one piece, without waiting for "100 Continue".
     headers = curl_slist_append(headers, "Expect:");
-    const long timeoutMs = std::max(1L, static_cast<long>(request.timeoutSeconds * 1000.0));
+    const long timeoutMs = std::max(1L, static_cast<long>(idleSeconds * 1000.0));
     bool ok = true;
     auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
     set(curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()));
-    const char* protocols = request.httpsOnly ? "https" : "http,https";
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols));
+    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.httpsOnly ? "https" : "http,https"));
+    // What went out over https is never followed into plain http.
+    const bool secure =
+        request.httpsOnly || parseURL(request.url).value_or(URLParts{}).scheme == "https";
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https"));
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
     set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (!caFile.empty()) set(curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str()));
     set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
     set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs));
     set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
@@ -97,13 +115,21 @@ struct HTTPTransferWorker::Transfer {
   HTTPResponse result(CURLcode code) {
     HTTPResponse response;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+    char* finalUrl = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl);
+    response.finalUrl = finalUrl != nullptr ? finalUrl : request.url;
+    long redirects = 0;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
     if (code == CURLE_OK) {
       response.completed = true;
       response.body = std::move(body);
     } else if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       response.error = "the reply is larger than " + std::to_string(request.maxReplyBytes) + " bytes";
+      response.refused = true;
     } else {
       response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+      response.refused =
+          code == CURLE_TOO_MANY_REDIRECTS || (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0);
     }
     return response;
   }
@@ -137,6 +163,10 @@ HTTPTransferWorker::~HTTPTransferWorker() {
 
 uint64_t HTTPTransferWorker::start(HTTPRequest request, Completion done) {
   auto transfer = std::make_unique<Transfer>();
+  transfer->idleSeconds = limitSeconds("http_idle_limit_ms", request.timeoutSeconds);
+  transfer->totalSeconds =
+      limitSeconds("http_total_limit_ms", kTotalTimeFactor * transfer->idleSeconds);
+  transfer->caFile = Config::string("http_ca_file", "");
   transfer->request = std::move(request);
   transfer->done = std::move(done);
   uint64_t id;
@@ -168,7 +198,7 @@ void HTTPTransferWorker::run() {
     int running = 0;
     curl_multi_perform(multi_, &running);
     collectFinished();
-    expireIdle();
+    expireLate();
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(nextWaitMilliseconds()), nullptr);
   }
 }
@@ -190,7 +220,7 @@ void HTTPTransferWorker::admitQueued() {
 }
 
 void HTTPTransferWorker::addToMulti(std::unique_ptr<Transfer> transfer) {
-  transfer->lastActivity = SteadyClock::now();
+  transfer->started = transfer->lastActivity = SteadyClock::now();
   if (!transfer->configure() || curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
     HTTPResponse failed;
     failed.error = "the request could not be set up";
@@ -216,17 +246,25 @@ void HTTPTransferWorker::collectFinished() {
   }
 }
 
-void HTTPTransferWorker::expireIdle() {
+void HTTPTransferWorker::expireLate() {
   const auto now = SteadyClock::now();
   std::vector<uint64_t> expired;
   for (const auto& [id, transfer] : active_) {
     if (transfer->deadline() <= now) expired.push_back(id);
   }
   for (uint64_t id : expired) {
-    char text[64];
-    std::snprintf(text, sizeof text, "no answer for %g s", active_[id]->request.timeoutSeconds);
+    const Transfer& transfer = *active_[id];
     HTTPResponse response;
+    char text[64];
+    if (transfer.totalDeadline() <= now) {
+      // Bytes kept coming, too slowly to ever end.
+      std::snprintf(text, sizeof text, "not done after %g s", transfer.totalSeconds);
+      response.refused = true;
+    } else {
+      std::snprintf(text, sizeof text, "no answer for %g s", transfer.idleSeconds);
+    }
     response.error = text;
+    response.finalUrl = transfer.request.url;
     finish(id, std::move(response));
   }
 }

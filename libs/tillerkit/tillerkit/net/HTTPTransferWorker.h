@@ -19,11 +19,13 @@ struct HTTPRequest {
   std::string body;                  // sent when post is set
   std::vector<std::string> headers;  // "Name: value"
   // The transfer fails when nothing arrives for this long (connecting
-  // included).
+  // included), and when it has not ended after kTotalTimeFactor times this
+  // long, however steadily bytes trickle in.
   double timeoutSeconds = 60.0;
   // Replies with a larger body fail.
   size_t maxReplyBytes = 16 * 1024 * 1024;
   // Only https, redirects included: for requests that carry a token.
+  // (A request to an https URL never follows a redirect to plain http.)
   bool httpsOnly = false;
 };
 
@@ -33,13 +35,26 @@ struct HTTPResponse {
   long status = 0;         // the HTTP status of the last reply (after redirects)
   std::string body;
   std::string error;       // why it failed, when not completed; holds no query
+  // The server broke one of the request's limits (a reply too large or too
+  // slow, a redirect refused or one too many): worth a warning, where other
+  // failures are the network's ordinary trouble.
+  bool refused = false;
+  std::string finalUrl;  // the URL that answered, after redirects
 };
 
 // Runs every HTTP transfer of the program on one background thread with
 // libcurl, many at a time. Only http and https are spoken, redirects
-// included; certificates and host names are verified.
+// included, and a redirect from https never leads to plain http;
+// certificates and host names are verified (against the system's
+// authorities, or the file of the configuration entry "http_ca_file").
+//
+// The configuration entries "http_idle_limit_ms" and "http_total_limit_ms",
+// when set, replace every request's limits (tests use short ones).
 class HTTPTransferWorker {
 public:
+  // A transfer's whole time is limited to this many times its idle limit.
+  static constexpr double kTotalTimeFactor = 3.0;
+
   // Runs once on the worker thread when the transfer ends, unless it was
   // cancelled before.
   using Completion = std::function<void(HTTPResponse&& response)>;
@@ -64,7 +79,7 @@ private:
   void admitQueued();
   void addToMulti(std::unique_ptr<Transfer> transfer);
   void collectFinished();
-  void expireIdle();
+  void expireLate();
   long nextWaitMilliseconds() const;
   void finish(uint64_t id, HTTPResponse&& response);
   void remove(uint64_t id);

@@ -5,7 +5,10 @@
 #include "platform/Log.h"
 #include "tillerkit/net/URLUtils.h"
 
-JSONLoader::JSONLoader() { setLoaderDelegate(this); }
+JSONLoader::JSONLoader() {
+  setLoaderDelegate(this);
+  setParsesJson(true);
+}
 
 void JSONLoader::loaderFinishedWithFromWithSuccess(const std::string* data,
                                                    const std::string& url, bool success) {
@@ -14,12 +17,12 @@ void JSONLoader::loaderFinishedWithFromWithSuccess(const std::string* data,
     delegate->jsonLoaderFinishedWithFromWithSuccess(nullptr, url, false);
     return;
   }
-  // Parsed without exceptions: a broken answer gives a discarded value.
-  nlohmann::json object = nlohmann::json::parse(*data, nullptr, false);
-  if (object.is_discarded()) {
+  // The delegate may start the next load, which replaces receivedJson.
+  const std::shared_ptr<const nlohmann::json> object = receivedJson;
+  if (!object) {
     Log::debug("not JSON: " + urlForLog(url));
     delegate->jsonLoaderFinishedWithFromWithSuccess(nullptr, url, false);
     return;
   }
-  delegate->jsonLoaderFinishedWithFromWithSuccess(&object, url, true);
+  delegate->jsonLoaderFinishedWithFromWithSuccess(object.get(), url, true);
 }

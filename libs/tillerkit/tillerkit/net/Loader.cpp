@@ -1,6 +1,9 @@
 #include "tillerkit/net/Loader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AtomicFile.h"
+#include "platform/JsonParse.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
@@ -20,6 +23,11 @@ struct Loader::Ticket {
 };
 
 namespace {
+
+std::shared_ptr<const nlohmann::json> jsonOf(const std::string& bytes) {
+  std::optional<nlohmann::json> value = parseJson(bytes);
+  return value ? std::make_shared<const nlohmann::json>(std::move(*value)) : nullptr;
+}
 
 // FNV-1a: the cache file of a URL must have the same name in every run.
 uint64_t stableHash(const std::string& text) {
@@ -70,8 +78,9 @@ void Loader::loadAuthUserPass(const std::string& url, const std::string& user,
 
 void Loader::loadFromBundle(const std::string& fileName) {
   cancelCurrentLoad();
-  loaderUrl = fileName;
+  loaderUrl = finalUrl = fileName;
   isResponseCorrect = true;
+  receivedJson.reset();
   auto bytes = ResourceMgr::getBundleFile(fileName);
   if (!bytes) {
     receivedData.reset();
@@ -79,6 +88,7 @@ void Loader::loadFromBundle(const std::string& fileName) {
     return;
   }
   receivedData = std::make_shared<std::string>(bytes->begin(), bytes->end());
+  parseReceivedData();
   tellDelegate(receivedData, true);
 }
 
@@ -95,7 +105,8 @@ void Loader::loadFromBundleAsync(const std::string& fileName) {
 void Loader::startHTTPLoad(const std::string& url, bool post, const std::string& body,
                            const std::string& authorization, const std::string& contentType) {
   cancelCurrentLoad();
-  loaderUrl = url;
+  loaderUrl = finalUrl = url;
+  receivedJson.reset();
   std::string refusal = refusalReason(url, !authorization.empty());
   if (refusal.empty() && secureOnly_ && !isSecureWebURL(url)) refusal = "not an https URL";
   if (!refusal.empty()) {
@@ -122,9 +133,17 @@ void Loader::startHTTPLoad(const std::string& url, bool post, const std::string&
   // thread at exit.
   MainThreadQueue& mainQueue = MainThreadQueue::shared();
   ticket_->transferId = HTTPTransferWorker::shared().start(
-      std::move(request), [ticket = ticket_, &mainQueue](HTTPResponse&& response) {
-        mainQueue.post([ticket, response = std::move(response)]() mutable {
-          if (ticket->owner != nullptr) ticket->owner->transferFinished(std::move(response));
+      std::move(request),
+      [ticket = ticket_, &mainQueue, parsesJson = parsesJson_](HTTPResponse&& response) {
+        // Only a good answer reaches the delegate: only that one is parsed.
+        std::shared_ptr<const nlohmann::json> json;
+        if (parsesJson && response.completed && response.status == 200) {
+          json = jsonOf(response.body);
+        }
+        mainQueue.post([ticket, response = std::move(response), json]() mutable {
+          if (ticket->owner != nullptr) {
+            ticket->owner->transferFinished(std::move(response), std::move(json));
+          }
         });
       });
 }
@@ -136,14 +155,16 @@ void Loader::cancelCurrentLoad() {
   ticket_.reset();
 }
 
-void Loader::transferFinished(HTTPResponse&& response) {
+void Loader::transferFinished(HTTPResponse&& response, std::shared_ptr<const nlohmann::json> json) {
   ticket_.reset();
+  finalUrl = response.finalUrl.empty() ? loaderUrl : response.finalUrl;
   if (!response.completed) {
-    connectionDidFailWithError(response.error);
+    connectionDidFailWithError(response.error, response.refused);
     return;
   }
   isResponseCorrect = response.status == 200;
   receivedData = std::make_shared<std::string>(std::move(response.body));
+  receivedJson = std::move(json);
   connectionDidFinishLoading();
 }
 
@@ -158,17 +179,23 @@ void Loader::connectionDidFinishLoading() {
   }
 }
 
-void Loader::connectionDidFailWithError(const std::string& description) {
+void Loader::connectionDidFailWithError(const std::string& description, bool refused) {
   if (useCache) {
     if (auto cached = AtomicFile::read(cacheFilePath(loaderUrl))) {
       receivedData = std::make_shared<std::string>(std::move(*cached));
+      parseReceivedData();
       tellDelegate(receivedData, true);
       return;
     }
   }
   // The delegate decides what a failed load means; the player is not told
-  // of it (feeds fail in the background), so it goes to the debug log only.
-  Log::debug("load failed: " + urlForLog(loaderUrl) + ": " + description);
+  // of it (feeds fail in the background), so it goes to the debug log only,
+  // unless the server broke a limit.
+  if (refused) {
+    Log::warning("answer refused: " + urlForLog(loaderUrl) + ": " + description);
+  } else {
+    Log::debug("load failed: " + urlForLog(loaderUrl) + ": " + description);
+  }
   tellDelegate(nullptr, false);
 }
 
@@ -181,6 +208,10 @@ void Loader::writeCache() {
     return;
   }
   addSkipBackupAttribute(path);
+}
+
+void Loader::parseReceivedData() {
+  receivedJson = parsesJson_ && receivedData ? jsonOf(*receivedData) : nullptr;
 }
 
 void Loader::tellDelegate(const std::shared_ptr<std::string>& data, bool success) {

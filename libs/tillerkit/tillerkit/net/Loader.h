@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "tillerkit/base/Object.h"
@@ -75,14 +76,24 @@ public:
   // this machine, a test server) are loaded, and an https load follows no
   // redirect to plain http.
   void setSecureOnly(bool secureOnly) { secureOnly_ = secureOnly; }
+  // For JSON documents: every answer handed to the delegate is also parsed
+  // (parseJson: the nesting is limited) into `receivedJson`. Replies from the
+  // network are parsed on the HTTP worker's thread, never on the main thread.
+  void setParsesJson(bool parsesJson) { parsesJson_ = parsesJson; }
 
   // The cache file of a URL: "<data folder>/caches/<hash of the URL>.tmp".
   static std::string cacheFilePath(const std::string& url);
 
   std::string loaderUrl;       // the URL (or file name) of the current load
+  // The URL that gave the last HTTP answer, after redirects (the load's own
+  // URL for other answers).
+  std::string finalUrl;
   bool useCache = false;
   bool isResponseCorrect = false;  // the last HTTP reply had status 200 (or was not HTTP)
   std::shared_ptr<std::string> receivedData;  // the answer; null for none
+  // With setParsesJson: the answer's value while the delegate is told of
+  // bytes; null when they are not JSON (or nest too deep).
+  std::shared_ptr<const nlohmann::json> receivedJson;
 
 private:
   struct Ticket;
@@ -92,15 +103,19 @@ private:
                      const std::string& authorization,
                      const std::string& contentType = "application/xml; charset=utf-8");
   void cancelCurrentLoad();
-  void transferFinished(HTTPResponse&& response);
+  void transferFinished(HTTPResponse&& response, std::shared_ptr<const nlohmann::json> json);
   void connectionDidFinishLoading();
-  void connectionDidFailWithError(const std::string& description);
+  // `refused`: the server broke a limit of the load, which is reported.
+  void connectionDidFailWithError(const std::string& description, bool refused = false);
   void writeCache();
   void tellDelegate(const std::shared_ptr<std::string>& data, bool success);
+  // receivedJson for the answer in receivedData, parsed here.
+  void parseReceivedData();
 
   LoaderDelegate* loaderDelegate_ = nullptr;  // not owned
   std::shared_ptr<Ticket> ticket_;            // the load in flight, if any
   double timeout_ = kDefaultTimeout;
   size_t maxReplyBytes_ = kDefaultMaxReplyBytes;
   bool secureOnly_ = false;
+  bool parsesJson_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // A raw texture file, little-endian: 2 bytes not read, the width (2 bytes,
@@ -27,6 +28,10 @@ struct RawTextureFile {
 // header says; a
 // format above A8 is reported and gives no pixels.
 std::optional<RawTextureFile> parseRawTextureFile(const std::vector<std::uint8_t>& bytes);
+
+// The header of the raw texture file at `path`, checked as above against
+// the file's size; the pixels are not read (`pixels` stays null).
+std::optional<RawTextureFile> readRawTextureHeader(const std::string& path);
 
 // The bytes of a raw texture file holding `pixels` (width x height x bytes
 // per pixel of the format); the first two bytes are zero.

@@ -136,7 +136,8 @@ void Texture2D::releaseName() {
 // --- Upload -------------------------------------------------------------------
 
 void Texture2D::generateGLTexture() {
-  if (name_ != kNoName || !onTextureThread() || (data_.empty() && !cleared_ && !drawingTarget_)) {
+  if (name_ != kNoName || !onTextureThread() ||
+      (data_.empty() && !cleared_ && !drawingTarget_ && !readsPixelsAtUpload())) {
     return;
   }
   upload();
@@ -152,7 +153,8 @@ void Texture2D::upload() {
                                                           &std::free);
   const void* pixels = cleared_ ? zeros.get() : data_.data();
   cleared_ = false;
-  if (drawingTarget_) {
+  const bool readAtUpload = readsPixelsAtUpload();
+  if (drawingTarget_ || readAtUpload) {
     pixels = nullptr;
   } else if (bytes == 0 || pixels == nullptr || (pixels == data_.data() && data_.size() < size)) {
     reportAssertion("Assert");
@@ -173,6 +175,9 @@ void Texture2D::upload() {
   gl().pixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(rowBytes));
   gl().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), width_, height_, 0,
                   upload.format, upload.type, pixels);
+  if (readAtUpload && !uploadRows(upload.format, upload.type)) {
+    reportAssertion("The pixels of a texture could not be read at its upload");
+  }
   gl().pixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
   gl().bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
   name_ = name;

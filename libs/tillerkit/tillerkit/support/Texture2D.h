@@ -203,6 +203,14 @@ class Texture2D : public Object {
   // Deletes the GL name, if any, on the main thread, and forgets it.
   void releaseName();
 
+  // A subclass that keeps no pixels but reads them only at the upload (from
+  // a file, a band of rows at a time, so that they are never all in memory
+  // beside the driver's copy) answers true and writes them with
+  // uploadRows: the texture's storage is made without pixels, bound, and
+  // the unpack alignment set for its rows. False from uploadRows is reported.
+  virtual bool readsPixelsAtUpload() const { return false; }
+  virtual bool uploadRows(GLenum /*format*/, GLenum /*type*/) { return false; }
+
   GLuint name_ = kNoName;
   TextureSize size_;
   int width_ = 0;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "classes/play/promo/ServerAnswer.h"
+#include "platform/AtomicFile.h"
 #include "platform/Config.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
@@ -90,8 +92,7 @@ protected:
   }
 
   static json cached() {
-    return json::parse(
-        Preferences::sharedGetStringForKey(CrossPromoKvb3Loader::CACHE_KEY).asString());
+    return json::parse(AtomicFile::read(CrossPromoKvb3Loader::cacheFilePath()).value_or("null"));
   }
 
   std::vector<LoopbackRequest> requestsWithMethod(const std::string& method) {
@@ -122,7 +123,7 @@ TEST_F(CrossPromoKvb3LoaderTest, WithoutAnAnswerTheBuiltInRecordIsTakenAndCached
   for (const std::string mode : {"no server", "error status", "refused port"}) {
     SCOPED_TRACE(mode);
     UserDefaults::resetStandardUserDefaults();
-    Preferences::sharedSetStringForKey("", CrossPromoKvb3Loader::CACHE_KEY);
+    std::filesystem::remove(CrossPromoKvb3Loader::cacheFilePath());
     Ref<CrossPromoKvb3Loader> fresh = create<CrossPromoKvb3Loader>();
     loader = fresh;
     answer.answers.clear();
@@ -155,6 +156,98 @@ TEST_F(CrossPromoKvb3LoaderTest, AServerRecordIsTakenCachedAndAnsweredYes) {
   request([&] { loader->loadFromServer(); });
   EXPECT_EQ(answer.answers, (std::vector<bool>{true, false}));
   EXPECT_EQ(loader->values(), kServerRecord);
+}
+
+// The cache is the record's compact text in a file of its own, never in the
+// preferences.
+TEST_F(CrossPromoKvb3LoaderTest, TheCacheIsCompactJsonInAFileOfItsOwn) {
+  answerWith(200, kServerRecord.dump(4));
+  request([&] { loader->loadFromServer(); });
+  EXPECT_EQ(AtomicFile::read(CrossPromoKvb3Loader::cacheFilePath()), kServerRecord.dump());
+  EXPECT_TRUE(Preferences::sharedGetObjectForKey(CrossPromoKvb3Loader::CACHE_KEY).isNone());
+  EXPECT_EQ(AtomicFile::read(dir.file("preferences.plist")).value_or("").find("promo_time"),
+            std::string::npos);
+}
+
+// Hostile replies: nesting that would overflow the stack when the record is
+// copied or written out, nesting whose pretty-printed text grows with its
+// square, and a reply larger than any record. None is taken or cached; the
+// record in hand and the cache stay.
+TEST_F(CrossPromoKvb3LoaderTest, RepliesTooDeepOrTooLargeAreRefusedAndTheRecordStays) {
+  const auto nested = [](int levels) {
+    return R"({"promo_active": true, "x": )" + std::string(levels, '[') + std::string(levels, ']') +
+           "}";
+  };
+  json large = kServerRecord;
+  large["x"] = std::string(CrossPromoKvb3Loader::kMaxRecordBytes, 'x');
+  struct Case {
+    const char* name;
+    std::string body;
+    bool transferFails;
+  };
+  const Case cases[] = {
+      {"100000 levels", nested(100000), false},
+      {"65 levels", nested(64), false},
+      {"larger than the cap", large.dump(), true},
+  };
+  answerWith(200, kServerRecord.dump());
+  request([&] { loader->loadFromServer(); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer.answers.clear();
+    answerWith(200, c.body);
+    testing::internal::CaptureStderr();
+    request([&] { loader->loadFromServer(); });
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer.answers, std::vector<bool>{!c.transferFails});
+    EXPECT_EQ(loader->values(), kServerRecord);
+    EXPECT_EQ(cached(), kServerRecord);
+    EXPECT_NE(logged.find("warning"), std::string::npos) << logged;
+  }
+  // One level less is a record like any other.
+  answerWith(200, nested(63));
+  request([&] { loader->loadFromServer(); });
+  EXPECT_EQ(cached(), json::parse(nested(63)));
+}
+
+// An earlier version kept the record pretty-printed in the preferences. A
+// loader moves it to its file and removes it there, and every other
+// preference stays; a record too deep or too large is dropped.
+TEST_F(CrossPromoKvb3LoaderTest, ARecordLeftInThePreferencesMovesToItsFile) {
+  // Built as text: a tree this deep is what must never be made.
+  const std::string nestedRecord =
+      R"({"promo_id": "kvb3", "x": )" + std::string(10000, '[') + std::string(10000, ']') + "}";
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::optional<json> moved;
+  };
+  const Case cases[] = {
+      {"a record", kServerRecord.dump(2), kServerRecord},
+      {"nested 10000 levels", nestedRecord, std::nullopt},
+      {"not a record", "[1, 2]", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(CrossPromoKvb3Loader::cacheFilePath());
+    Preferences::sharedSetStringForKey(c.stored, CrossPromoKvb3Loader::CACHE_KEY);
+    Preferences::sharedSetIntForKey(42, "PREFS_STARS");
+    Preferences::sharedSetBooleanForKey(true, CrossPromoKvb3Loader::POST_PENDING_KEY);
+    Preferences::sharedSavePreferences();
+    UserDefaults::resetStandardUserDefaults();
+
+    create<CrossPromoKvb3Loader>();
+    UserDefaults::resetStandardUserDefaults();  // what the file holds now
+    EXPECT_TRUE(Preferences::sharedGetObjectForKey(CrossPromoKvb3Loader::CACHE_KEY).isNone());
+    EXPECT_EQ(Preferences::sharedGetIntForKey("PREFS_STARS"), 42);
+    EXPECT_TRUE(CrossPromoKvb3Loader::isPostPending());
+    EXPECT_LT(std::filesystem::file_size(dir.file("preferences.plist")), 4096u);
+    if (c.moved) {
+      EXPECT_EQ(cached(), *c.moved);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(CrossPromoKvb3Loader::cacheFilePath()));
+    }
+  }
 }
 
 TEST_F(CrossPromoKvb3LoaderTest, AReplyThatIsNotARecordKeepsTheRecordInHand) {
@@ -227,9 +320,9 @@ TEST_F(CrossPromoKvb3LoaderTest, APostSendsTheCachedRecordWithPhaseAndContactAsJ
   EXPECT_EQ(cached(), sent);
   EXPECT_FALSE(CrossPromoKvb3Loader::isPostPending());
   EXPECT_EQ(logged.find("ann@example.org"), std::string::npos);
-  // Contact data is kept only in the owner-only preferences file.
+  // Contact data is kept only in the owner-only cache file.
   struct stat info {};
-  ASSERT_EQ(stat(dir.file("preferences.plist").c_str(), &info), 0);
+  ASSERT_EQ(stat(CrossPromoKvb3Loader::cacheFilePath().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 

@@ -1,0 +1,37 @@
+#include "tillerkit/support/RawFileTexture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "platform/gl/GLBackend.h"
+
+namespace {
+
+// The bytes read and uploaded at a time (whole rows, one row at least).
+constexpr std::size_t kBandBytes = 512 * 1024;
+
+}  // namespace
+
+RawFileTexture::RawFileTexture(std::string path, const RawTextureFile& raw)
+    : Texture2D(nullptr, raw.pixelFormat, raw.width, raw.height,
+                TextureSize{static_cast<double>(raw.width), static_cast<double>(raw.height)}),
+      path_(std::move(path)) {
+  cleared_ = false;  // the file's pixels, not zeros, fill it
+}
+
+bool RawFileTexture::uploadRows(GLenum format, GLenum type) {
+  std::ifstream file(path_, std::ios::binary);
+  file.seekg(static_cast<std::streamoff>(RawTextureFile::kHeaderSize));
+  const std::size_t rowBytes =
+      static_cast<std::size_t>(width_) * static_cast<std::size_t>(bytesPerPixel(format_));
+  const int bandRows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
+  std::vector<char> band(rowBytes * static_cast<std::size_t>(std::min(bandRows, height_)));
+  for (int row = 0; row < height_ && file; row += bandRows) {
+    const int rows = std::min(bandRows, height_ - row);
+    if (!file.read(band.data(), static_cast<std::streamsize>(rowBytes * rows))) break;
+    gl().texSubImage2D(GL_TEXTURE_2D, 0, 0, row, width_, rows, format, type, band.data());
+  }
+  return static_cast<bool>(file);
+}

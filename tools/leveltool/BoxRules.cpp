@@ -1,0 +1,59 @@
+#include "BoxRules.h"
+
+#include "LayoutProposer.h"
+
+namespace {
+
+// The first box's first level is won by any cut: a random player wins it too.
+constexpr float kAnyCutWins = 1.01f;
+// The first box's puzzles centre on this difficulty, each box's a little
+// higher; a box's puzzles lie within this much of it (the last box's are as
+// hard as they come above it).
+constexpr float kFirstTarget = 4;
+constexpr float kTargetRise = 0.4f;
+constexpr float kBelowTarget = 2.5f;
+constexpr float kAboveTarget = 2.5f;
+constexpr float kUnbounded = 1000;
+
+}  // namespace
+
+int BoxRules::teachingLevels(int box) {
+  return LayoutProposer::teachingKinds(box) == 0 ? 0 : kTeachingLevels;
+}
+
+bool BoxRules::teaches(int box, int level) { return level >= 1 && level <= teachingLevels(box); }
+
+int BoxRules::teachingKind(int box, int level) {
+  const int kinds = LayoutProposer::teachingKinds(box);
+  return kinds == 0 ? 0 : (level - 1) % kinds;
+}
+
+KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind) {
+  KeepRules::Options rules;
+  rules.mechanism = LayoutProposer::mechanismOf(box);
+  rules.leastActions = box >= kTwoActionsFrom ? 2 : 1;
+  if (teaching) {
+    rules.leastWindow = kTeachingWindow;
+    if (box == 1 && teachingKind == 0) rules.mostRandomShare = kAnyCutWins;
+    return rules;
+  }
+  rules.mostRandomShare =
+      box == LayoutProposer::kLastBox ? kHardestRandomShare : kPuzzleRandomShare;
+  rules.leastDifficulty = leastDifficulty(box);
+  rules.mostDifficulty = mostDifficulty(box);
+  return rules;
+}
+
+KeepRules::Options BoxRules::forLevel(int box, int level) {
+  return forLevel(box, teaches(box, level), teachingKind(box, level));
+}
+
+float BoxRules::targetDifficulty(int box) {
+  return kFirstTarget + kTargetRise * static_cast<float>(box - 1);
+}
+
+float BoxRules::leastDifficulty(int box) { return targetDifficulty(box) - kBelowTarget; }
+
+float BoxRules::mostDifficulty(int box) {
+  return box == LayoutProposer::kLastBox ? kUnbounded : targetDifficulty(box) + kAboveTarget;
+}

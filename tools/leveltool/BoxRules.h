@@ -1,0 +1,40 @@
+#pragma once
+
+#include "KeepRules.h"
+
+// What a box asks of its levels: its first levels teach the box's object
+// alone, one kind after the other, with a forgiving window; the others are
+// puzzles that few random players win, as difficult as the box's place in
+// the game asks (rising from box to box, the last box the hardest); past the
+// first boxes no level is solved by a single action.
+class BoxRules {
+public:
+  // The teaching levels of every box that teaches something.
+  static constexpr int kTeachingLevels = 3;
+  // A teaching level's three stars can be taken with a timing this loose
+  // (seconds) at least.
+  static constexpr float kTeachingWindow = 0.25f;
+  // Past the teaching levels fewer than this share of random players win a
+  // level (fewer still in the last box).
+  static constexpr float kPuzzleRandomShare = 0.25f;
+  static constexpr float kHardestRandomShare = 0.1f;
+  // From this box on a level needs two actions at least.
+  static constexpr int kTwoActionsFrom = 4;
+
+  // The box's teaching levels (none in the last box).
+  static int teachingLevels(int box);
+  // Whether level `level` (from 1) of the box teaches, and what.
+  static bool teaches(int box, int level);
+  static int teachingKind(int box, int level);
+
+  // The keep rules of a level of the box.
+  static KeepRules::Options forLevel(int box, bool teaching, int teachingKind);
+  static KeepRules::Options forLevel(int box, int level);
+
+  // The difficulty (LevelMetrics) the box's puzzle levels centre on: half
+  // of them easier, half harder, rising from box to box; and the difficulty
+  // a puzzle level of the box lies between.
+  static float targetDifficulty(int box);
+  static float leastDifficulty(int box);
+  static float mostDifficulty(int box);
+};

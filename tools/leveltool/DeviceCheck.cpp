@@ -1,0 +1,44 @@
+#include "DeviceCheck.h"
+
+#include "HintRecorder.h"
+
+const std::vector<std::string>& DeviceCheck::devices() {
+  static const std::vector<std::string> kDevices = {"phone", "retina", "tall", "tablet",
+                                                    "retina-tablet"};
+  return kDevices;
+}
+
+bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
+                        std::vector<std::string>& faults) {
+  faults.resize(levels.size());
+  for (const std::string& device : devices()) {
+    if (device == devices().front()) continue;
+    LevelPlayer player(resources_, device);
+    if (!player.ready()) {
+      log_ << "cannot launch the game headless as " << device << ": " << player.error() << "\n";
+      return false;
+    }
+    player.setBox(box);
+    KeepRules rules(player);
+    HintRecorder recorder(player, device, log_);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      if (!faults[i].empty()) continue;
+      const GeneratedLevel& level = levels[i];
+      // The pictures, the dearest to check on a large screen, last.
+      std::string fault = rules.idleFault(level.text);
+      if (fault.empty()) {
+        const std::optional<LevelLayout> layout = LevelLayout::parse(level.text);
+        const int stars = layout ? layout->count("star") : 0;
+        if (!recorder.record(level.text, level.solution, box, 1, stars)) {
+          fault = "no hint wins with every star";
+        }
+      }
+      if (fault.empty()) fault = rules.drawn().fault(level.text);
+      if (fault.empty()) continue;
+      faults[i] = device + ": " + fault;
+      log_ << "seed " << level.seed << " refused on " << faults[i] << "\n";
+    }
+    log_.flush();
+  }
+  return true;
+}

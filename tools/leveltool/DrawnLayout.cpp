@@ -1,0 +1,260 @@
+#include "DrawnLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+
+#include "classes/services/GameRoot.h"
+#include "classes/widgets/DeviceValues.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/core/CurrentLocale.h"
+
+namespace {
+
+// The pictures are taken on the first frame, before anything has moved; a
+// tutorial element's once it has faded in.
+constexpr int kFrame = 1;
+constexpr int kTutorialFrame = 70;
+// The level's caption is shown from half a second to two and a half.
+constexpr int kCaptionFrame = 90;
+constexpr int kCaptionGoneFrame = 200;
+// The level whose number is drawn widest.
+constexpr int kWidestLevel = 25;
+// The languages of the game's string table: the caption is written in each.
+constexpr const char* kLanguages[] = {"en", "ru", "de", "fr", "ko", "ja",
+                                      "br", "es", "it", "nl", "zh"};
+// A pixel belongs to a piece's picture when the piece changes it by this
+// much (the sum of its three colours' changes): a star's faint glow does not
+// count.
+constexpr int kChanged = 60;
+// Two pictures overlap when they share this many of the phone's pixels: a
+// touch along an edge is not yet an overlap.
+constexpr int kOverlapPixels = 20;
+// Where the candy and the creature stand while a piece is drawn alone.
+constexpr int kOffMap = -1000;
+
+bool isCandy(const std::string& name) {
+  return name == "candy" || name == "candyL" || name == "candyR";
+}
+bool isRopeHook(const LevelLayout::Piece& piece) {
+  return piece.name == "grab" && piece.attribute("radius") == "-1";
+}
+bool isTutorial(const std::string& name) { return name.rfind("tutorial", 0) == 0; }
+bool carries(const std::string& name) { return name == "transporter" || name == "rotatedCircle"; }
+
+// Whether the two pieces may be drawn over each other: a rope's hook by the
+// candy or the light bulb it holds, a belt or a disc under what it carries.
+bool mayOverlap(const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
+  const auto holds = [](const LevelLayout::Piece& hook, const LevelLayout::Piece& held) {
+    return hook.name == "grab" && (isCandy(held.name) || held.name == "lightBulb");
+  };
+  const auto under = [](const LevelLayout::Piece& carrier, const LevelLayout::Piece& carried) {
+    return carries(carrier.name) && carried.name != "target" && !carries(carried.name);
+  };
+  return holds(a, b) || holds(b, a) || under(a, b) || under(b, a);
+}
+
+// The copies of a tutorial element in the other languages stand where the first does.
+bool sameTutorial(const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
+  return isTutorial(a.name) && a.name == b.name && a.x == b.x && a.y == b.y;
+}
+
+std::vector<int> changedPixels(const RgbaImage& with, const RgbaImage& without) {
+  std::vector<int> pixels;
+  if (with.width != without.width || with.height != without.height) return pixels;
+  for (int y = 0; y < with.height; ++y) {
+    for (int x = 0; x < with.width; ++x) {
+      const std::uint8_t* p = with.at(x, y);
+      const std::uint8_t* q = without.at(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > kChanged) {
+        pixels.push_back(y * with.width + x);
+      }
+    }
+  }
+  return pixels;
+}
+
+int shared(const std::vector<int>& a, const std::vector<int>& b) {
+  int count = 0;
+  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    if (a[i] < b[j]) {
+      ++i;
+    } else if (b[j] < a[i]) {
+      ++j;
+    } else {
+      ++count;
+      ++i;
+      ++j;
+    }
+  }
+  return count;
+}
+
+std::string at(const LevelLayout::Piece& piece) {
+  return piece.name + " at " + std::to_string(piece.x) + "," + std::to_string(piece.y);
+}
+
+}  // namespace
+
+float DrawnLayout::pictureScale() { return byArt(1, 2); }
+
+float DrawnLayout::buttonsStripEnd() {
+  return layoutFrameOffset().y + kButtonsStrip * pictureScale();
+}
+
+std::vector<int> DrawnLayout::roundPicture(const LevelLayout::Piece& piece, float radius, int width,
+                                           int height) const {
+  const Vector centre = player_.screenPoint(
+      player_.scenePoint(Vector{static_cast<float>(piece.x), static_cast<float>(piece.y)}));
+  const float r = radius * pictureScale();
+  std::vector<int> pixels;
+  for (int y = std::max(0, static_cast<int>(centre.y - r));
+       y <= std::min(height - 1, static_cast<int>(centre.y + r)); ++y) {
+    for (int x = std::max(0, static_cast<int>(centre.x - r));
+         x <= std::min(width - 1, static_cast<int>(centre.x + r)); ++x) {
+      if (std::hypot(static_cast<float>(x) - centre.x, static_cast<float>(y) - centre.y) <= r) {
+        pixels.push_back(y * width + x);
+      }
+    }
+  }
+  return pixels;
+}
+
+// The level without its pieces but the candy and the creature that every
+// level needs, far off the map, lit whatever the level's light: each piece
+// is drawn alone on it.
+LevelLayout DrawnLayout::emptied(const LevelLayout& layout) {
+  LevelLayout alone = layout;
+  alone.nightLevel = false;
+  alone.pieces = {{"candy", kOffMap, kOffMap, {}}, {"target", kOffMap, kOffMap, {}}};
+  return alone;
+}
+
+DrawnLayout::Pictures DrawnLayout::pictures(const LevelLayout& layout) {
+  Pictures result;
+  const LevelLayout alone = emptied(layout);
+  const RgbaImage empty = player_.picture(alone.text(), kFrame);
+  result.width = empty.width;
+  result.height = empty.height;
+  result.pixels.resize(layout.pieces.size());
+  for (size_t i = 0; i < layout.pieces.size(); ++i) {
+    const LevelLayout::Piece& piece = layout.pieces[i];
+    if (isRopeHook(piece)) {
+      result.pixels[i] = roundPicture(piece, kHookRadius, empty.width, empty.height);
+      continue;
+    }
+    const auto copy =
+        std::find_if(layout.pieces.begin(), layout.pieces.begin() + i,
+                     [&piece](const auto& other) { return sameTutorial(other, piece); });
+    if (copy != layout.pieces.begin() + i) {
+      result.pixels[i] = result.pixels[static_cast<size_t>(copy - layout.pieces.begin())];
+      continue;
+    }
+    LevelLayout withPiece = alone;
+    // The candy and the creature stand in for those off the map.
+    if (isCandy(piece.name) || piece.name == "target") {
+      withPiece.pieces.erase(withPiece.pieces.begin() + (piece.name == "target" ? 1 : 0));
+    }
+    result.pixels[i] =
+        isTutorial(piece.name) ? tutorialPicture(layout, piece, alone) : std::vector<int>{};
+    if (isTutorial(piece.name)) continue;
+    withPiece.pieces.push_back(piece);
+    result.pixels[i] = changedPixels(player_.picture(withPiece.text(), kFrame), empty);
+  }
+  return result;
+}
+
+std::vector<int> DrawnLayout::tutorialPicture(const LevelLayout& layout,
+                                              const LevelLayout::Piece& piece,
+                                              const LevelLayout& alone) {
+  // The game shows the copy of the player's language: each language's copy,
+  // shown at once (not waiting for the level's tutorial step), in turn.
+  // The level's caption is written in the language too.
+  const std::string language = currentLocale();
+  std::vector<int> pixels;
+  for (const LevelLayout::Piece& copy : layout.pieces) {
+    if (!sameTutorial(copy, piece)) continue;
+    LevelLayout withCopy = alone;
+    withCopy.pieces.push_back(copy);
+    for (auto& [key, value] : withCopy.pieces.back().attributes) {
+      if (key == "special" && value != "2") value = "0";
+    }
+    setCurrentLocale(copy.attribute("locale"));
+    const RgbaImage empty = player_.picture(alone.text(), kTutorialFrame);
+    std::vector<int> drawn = changedPixels(player_.picture(withCopy.text(), kTutorialFrame), empty);
+    std::vector<int> both;
+    std::set_union(pixels.begin(), pixels.end(), drawn.begin(), drawn.end(),
+                   std::back_inserter(both));
+    pixels = std::move(both);
+  }
+  setCurrentLocale(language);
+  return pixels;
+}
+
+const std::vector<int>& DrawnLayout::captionPixels(const LevelLayout& alone) {
+  // The caption names the box: drawn again for another; with the widest
+  // level number, a last one.
+  const int box = GameRoot::current().getPack();
+  if (captionBox_ == box) return caption_;
+  captionBox_ = box;
+  caption_.clear();
+  const std::string language = currentLocale();
+  const int level = player_.level();
+  player_.setLevel(kWidestLevel);
+  for (const char* locale : kLanguages) {
+    setCurrentLocale(locale);
+    const RgbaImage shown = player_.picture(alone.text(), kCaptionFrame);
+    std::vector<int> drawn = changedPixels(shown, player_.picture(alone.text(), kCaptionGoneFrame));
+    caption_.insert(caption_.end(), drawn.begin(), drawn.end());
+  }
+  player_.setLevel(level);
+  setCurrentLocale(language);
+  std::sort(caption_.begin(), caption_.end());
+  caption_.erase(std::unique(caption_.begin(), caption_.end()), caption_.end());
+  return caption_;
+}
+
+std::string DrawnLayout::edgeFault(const LevelLayout& layout, const LevelLayout::Piece& piece,
+                                   const std::vector<int>& pixels, int width) const {
+  const Vector mapStart = player_.screenPoint(player_.scenePoint(Vector{0, 0}));
+  const Vector mapEnd = player_.screenPoint(player_.scenePoint(
+      Vector{static_cast<float>(layout.mapWidth), static_cast<float>(layout.mapHeight)}));
+  const float strip = buttonsStripEnd();
+  for (const int pixel : pixels) {
+    const float x = static_cast<float>(pixel % width);
+    const float y = static_cast<float>(pixel / width);
+    const bool belowMap = y >= mapEnd.y - 1 && piece.name != "target";
+    if (x <= mapStart.x || x >= mapEnd.x - 1 || y <= mapStart.y || belowMap) {
+      return at(piece) + " is cut off by the map's edge";
+    }
+    if (y < strip) return at(piece) + " lies under the screen's buttons";
+  }
+  return {};
+}
+
+std::string DrawnLayout::fault(const std::string& levelText) {
+  const std::optional<LevelLayout> layout = LevelLayout::parse(levelText);
+  if (!layout) return "not a level file";
+  const Pictures drawn = pictures(*layout);
+  if (drawn.width == 0) return "the scene does not build it";
+  const auto& pieces = layout->pieces;
+  const int least = kOverlapPixels * static_cast<int>(pictureScale() * pictureScale());
+  const std::vector<int>& caption = captionPixels(emptied(*layout));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string edge = edgeFault(*layout, pieces[i], drawn.pixels[i], drawn.width);
+    if (!edge.empty()) return edge;
+    if (shared(drawn.pixels[i], caption) >= least) {
+      return at(pieces[i]) + " lies under the level's caption";
+    }
+  }
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    for (size_t j = i + 1; j < pieces.size(); ++j) {
+      if (sameTutorial(pieces[i], pieces[j]) || mayOverlap(pieces[i], pieces[j])) continue;
+      if (shared(drawn.pixels[i], drawn.pixels[j]) >= least) {
+        return at(pieces[i]) + " is drawn over " + at(pieces[j]);
+      }
+    }
+  }
+  return {};
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "LevelLayout.h"
+#include "LevelPlayer.h"
+#include "platform/RgbaImage.h"
+
+// The level as the scene draws it on the device the player was launched as:
+// where each piece's picture lies, found by drawing the piece alone, and the faults that only the
+// pictures show: two pictures drawn over each other, a picture cut off by the map's side or top
+// edge (the creature's stand may reach down past the bottom), or lying under
+// the screen's buttons and star counter along its top or under the level's
+// caption ("Level 2 - 25", in every language) in its bottom left corner.
+//
+// A rope's hook is not drawn without its rope: it counts as the round picture
+// it shows. A belt or a disc carries
+// what lies on it, and a rope's hook holds the candy and a light bulb: such
+// pairs may overlap.
+class DrawnLayout {
+public:
+  // The strip along the top of the screen that the buttons and the star
+  // counter cover, in the phone's pixels; pictures drawn twice as large
+  // (retina) cover twice as much.
+  static constexpr float kButtonsStrip = 45;
+  // How much larger than the phone's the pictures are drawn: the art's scale
+  // (the retina art on a tablet, magnified twice on a retina tablet).
+  static float pictureScale();
+  // The screen's row where that strip ends: a tablet's buttons stand with
+  // the centred layout, below its top edge.
+  static float buttonsStripEnd();
+  // The round picture of a rope's hook, in base units.
+  static constexpr float kHookRadius = 10;
+
+  explicit DrawnLayout(LevelPlayer& player) : player_(player) {}
+
+  // Why the level's pictures look wrong on this device, or empty.
+  std::string fault(const std::string& levelText);
+
+  // The pixels of the device's screen where each of the level's pieces is
+  // drawn (by index in the layout's pieces; copies of a tutorial element in
+  // other languages share one picture), each a list of pixel indexes
+  // (row times width plus column) in rising order.
+  struct Pictures {
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<int>> pixels;
+  };
+  Pictures pictures(const LevelLayout& layout);
+
+  // The pixels of the level's caption in every language, as the box's
+  // widest level number shows it (drawn once for the player's device and box).
+  const std::vector<int>& captionPixels(const LevelLayout& alone);
+
+private:
+  static LevelLayout emptied(const LevelLayout& layout);
+  // A tutorial element's picture in every language it is written in.
+  std::vector<int> tutorialPicture(const LevelLayout& layout, const LevelLayout::Piece& piece,
+                                   const LevelLayout& alone);
+  std::vector<int> roundPicture(const LevelLayout::Piece& piece, float radius, int width,
+                                int height) const;
+  std::string edgeFault(const LevelLayout& layout, const LevelLayout::Piece& piece,
+                        const std::vector<int>& pixels, int width) const;
+
+  LevelPlayer& player_;
+  std::vector<int> caption_;
+  int captionBox_ = -1;
+};
