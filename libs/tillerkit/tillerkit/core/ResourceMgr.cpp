@@ -168,6 +168,7 @@ void ResourceMgr::endBatch() {
 // --- Uploads -------------------------------------------------------------------
 
 void ResourceMgr::queueUpload(Texture2D* texture) {
+  if (texture->readsPixelsAtUpload()) return;
   std::unique_lock<std::mutex> lock(uploadsMutex_);
   if (onBatchThread) {
     waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, texture->inMemorySize());

@@ -96,8 +96,11 @@ public:
   // --- Uploads -------------------------------------------------------------
   // Uploads the textures that loads made since the last call, in load order,
   // so that their pixels are freed now rather than at their first drawing; a
-  // texture nobody else holds any more is only let go. Main thread, with a
-  // GL context: the application host calls it every frame.
+  // texture nobody else holds any more is only let go. A texture that reads
+  // its pixels from its file at the upload holds none, so it waits for its
+  // first drawing: a pack's pictures that a screen never shows take no
+  // memory. Main thread, with a GL context: the application host calls it
+  // every frame.
   void uploadLoadedTextures();
 
   // --- Look-ups ------------------------------------------------------------
