@@ -105,7 +105,6 @@ void RootController::runFrame() {
   }
   Ref<ViewController> shown = currentController_;  // the parent, after a deactivation
   if (!shown || shown->activeViewID() == -1) return;
-  if (transitionTime_ != -1) prepareTransitionFrame(*shown);
   if (drawing_) {
     drawFrame(*shown);
   } else if (transitionTime_ != -1 && transitionTime_ < shown->lastTime()) {

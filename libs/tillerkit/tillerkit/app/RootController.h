@@ -84,8 +84,7 @@ public:
   void onControllerPaused(ViewController* controller);
   void onControllerUnpaused(ViewController* controller);
   void onControllerDeactivationRequest(ViewController* controller);
-  // Starts a transition and captures the new screen (a fade captures it at
-  // its midpoint, where it first shows).
+  // Captures the new screen and starts a transition.
   void onControllerViewShow(View* view);
   // Captures the old screen.
   void onControllerViewHide(View* view);
@@ -130,12 +129,6 @@ private:
   // Draws the view into the texture through the grabber, making the texture
   // first when there is none.
   void captureScreen(View& view, Ref<Texture2D>& texture);
-  bool isFade() const;
-  // How far the running transition is at the current controller's time: 0 at
-  // its start, 1 at its end.
-  double transitionProgress() const;
-  // Makes the captures the coming frame of the running transition shows.
-  void prepareTransitionFrame(ViewController& controller);
   void drawSlide(double progress);
   void drawFade(double progress);
   void drawCrossfade(double progress);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "platform/gl/GLBackend.h"
 #include "platform/gl/NpotTextures.h"
@@ -117,27 +116,7 @@ void RootController::onControllerViewShow(View* /*view*/) {
   }
   controller->calculateTimeDelta();
   transitionTime_ = controller->lastTime() + transitionDelay_;
-  // A fade shows the new screen only from its midpoint: it is captured then,
-  // into the old screen's texture, so that one capture is held at a time.
-  if (isFade()) return;
   if (Ref<View> shown = controller->activeView()) {
-    captureScreen(*shown, nextScreenImage_);
-  }
-}
-
-bool RootController::isFade() const {
-  return viewTransition_ == TRANSITION_FADE_BLACK || viewTransition_ == TRANSITION_FADE_WHITE;
-}
-
-double RootController::transitionProgress() const {
-  const double d = transitionDelay_;
-  return (d - (transitionTime_ - currentController_->lastTime())) / d;
-}
-
-void RootController::prepareTransitionFrame(ViewController& controller) {
-  if (!isFade() || nextScreenImage_ || transitionProgress() < 0.5) return;
-  nextScreenImage_ = std::move(prevScreenImage_);
-  if (Ref<View> shown = controller.activeView()) {
     captureScreen(*shown, nextScreenImage_);
   }
 }
@@ -146,7 +125,9 @@ void RootController::drawViewTransition() {
   if (currentController_ == nullptr) {
     return;
   }
-  const double progress = transitionProgress();
+  const double now = currentController_->lastTime();
+  const double d = transitionDelay_;
+  const double progress = (d - (transitionTime_ - now)) / d;
   gl().color4f(1, 1, 1, 1);
   gl().enable(GL_TEXTURE_2D);
   gl().enable(GL_BLEND);
