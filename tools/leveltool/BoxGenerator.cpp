@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +18,8 @@ namespace {
 
 // Levels kept on the phone that every other device checks at once in `sift`.
 constexpr int kSiftBatch = 16;
+// The first line of a sift's log: "sift of box B insist=N".
+constexpr const char* kSiftHeader = "sift of box ";
 
 // The last box ships the hardest of three times as many levels as it has.
 constexpr float kHardestChoice = 3;
@@ -252,10 +255,12 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
                                [&missing](int box) { return missing.count(box) > 0; });
   };
   for (; seed < last && static_cast<int>(found.size()) < wanted; ++seed) {
-    if (!missing.empty() ? !bringsMissing(seed) : !teaching && refused_.count(seed) > 0) continue;
+    const bool insisting = !missing.empty();
+    if (insisting && !bringsMissing(seed)) continue;
+    if (!teaching && refused_[insisting ? options.insist : 0].count(seed) > 0) continue;
     std::optional<GeneratedLevel> level =
-        missing.empty() ? generator.generate(options.box, teaching, seed, teachingKind)
-                        : generator.insist(options.box, seed, options.insist);
+        insisting ? generator.insist(options.box, seed, options.insist)
+                  : generator.generate(options.box, teaching, seed, teachingKind);
     if (!level) {
       log_ << "seed " << seed << ": " << generator.lastRefusal() << "\n";
       continue;
@@ -269,14 +274,17 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
 }
 
 void BoxGenerator::sift(const Options& options) {
+  log_ << kSiftHeader << options.box << " insist=" << options.insist << "\n";
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
+  const std::set<int> missing = options.insist > 0 ? mustShow(options.box) : std::set<int>{};
   uint32_t seed = options.firstSeed;
   // Every other device checks a few levels at once: each launches once a batch.
-  while (seed < last) passing(options.box, collect(options, false, 0, kSiftBatch, seed));
+  while (seed < last) passing(options.box, collect(options, false, 0, kSiftBatch, seed, missing));
 }
 
-std::set<uint32_t> BoxGenerator::refusedSeeds(const std::string& log) {
-  std::set<uint32_t> refused;
+BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
+  Sifted sifted;
+  std::set<uint32_t>& refused = sifted.refused;
   std::set<uint32_t> kept;  // puzzle seeds kept on the phone
   std::set<uint32_t> refusedOnDevice;
   std::istringstream lines(log);
@@ -284,7 +292,10 @@ std::set<uint32_t> BoxGenerator::refusedSeeds(const std::string& log) {
   while (std::getline(lines, line)) {
     unsigned long seed = 0;
     int end = 0;
-    if (std::sscanf(line.c_str(), "seed %lu: %n", &seed, &end) == 1 && end > 0) {
+    if (line.rfind(kSiftHeader, 0) == 0) {
+      const size_t insist = line.find(" insist=");
+      if (insist != std::string::npos) sifted.insist = std::atoi(line.c_str() + insist + 8);
+    } else if (std::sscanf(line.c_str(), "seed %lu: %n", &seed, &end) == 1 && end > 0) {
       const bool keptHere = line.compare(static_cast<size_t>(end), 4, "kept") == 0;
       (keptHere ? kept : refused).insert(static_cast<uint32_t>(seed));
     } else if (std::sscanf(line.c_str(), "seed %lu refused on %n", &seed, &end) == 1 && end > 0) {
@@ -295,7 +306,7 @@ std::set<uint32_t> BoxGenerator::refusedSeeds(const std::string& log) {
   for (const uint32_t seed : refusedOnDevice) {
     if (kept.count(seed) > 0) refused.insert(seed);
   }
-  return refused;
+  return sifted;
 }
 
 std::vector<GeneratedLevel> BoxGenerator::passing(int box, std::vector<GeneratedLevel> levels) {

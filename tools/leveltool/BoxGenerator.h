@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -50,13 +51,20 @@ public:
   // ("seed S: " and why it was refused or "kept on the phone", "seed S
   // refused on DEVICE: " why), nothing else: runs over parts of the seeds
   // side by side sift them for a `generate` that `skip`s the refused ones.
+  // With the options' `insist`, the seeds that bring back an earlier box the
+  // box must show, as `generate` tries them when it insists.
   void sift(const Options& options);
-  // Puzzle seeds `generate` passes over as refused: a seed's level depends
-  // on its seed alone, so the box comes out the same, only sooner.
-  void skip(std::set<uint32_t> refused) { refused_ = std::move(refused); }
+  // Seeds `generate` passes over as refused when it tries seeds that way
+  // (`insist` 0: as a plain puzzle seed): a seed's level depends on its seed
+  // alone, so the box comes out the same, only sooner.
+  void skip(int insist, std::set<uint32_t> refused) { refused_[insist].merge(refused); }
+  struct Sifted {
+    int insist = 0;  // as the log's first line says; 0 for a log of `generate`
+    std::set<uint32_t> refused;
+  };
   // The seeds a log of `sift` or `generate` names as refused puzzle seeds
   // (on the phone, or on a device after the phone kept them).
-  static std::set<uint32_t> refusedSeeds(const std::string& log);
+  static Sifted refusedSeeds(const std::string& log);
 
   // The earlier boxes whose objects a level holds (by the number of the box
   // that brought them: 2 bubbles, ..., 16 box gaps).
@@ -100,7 +108,7 @@ private:
   std::vector<GeneratedLevel> passing(int box, std::vector<GeneratedLevel> levels);
 
   std::string resources_;
-  std::set<uint32_t> refused_;
+  std::map<int, std::set<uint32_t>> refused_;  // by `insist`
   const TutorialTexts& texts_;
   std::ostream& log_;
 };

@@ -12,10 +12,11 @@
 //     hints on every device; the log of every seed goes to the standard output.
 //     --skip LOG (again for more logs) passes over the puzzle seeds the log
 //     of a `sift` names as refused: the same box, sooner.
-//   gulpo-leveltool sift BOX --seed N --seeds N [--resources DIR]
-//     tries the box's puzzle levels of those seeds on the phone and logs
-//     each; runs over parts of the seeds side by side make the logs that
-//     `generate --skip` reads.
+//   gulpo-leveltool sift BOX --seed N --seeds N [--insist N] [--resources DIR]
+//     tries the box's puzzle levels of those seeds on the phone (with
+//     --insist, the seeds that bring an earlier box the box must show, as an
+//     insisting generate tries them) and logs each; runs over parts of the
+//     seeds side by side make the logs that `generate --skip` reads.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
 //     judges the box's level files and their recorded solutions by the keep rules,
 //     one line per level; --write rewrites the box's metrics record.
@@ -168,15 +169,14 @@ int generate(const Arguments& arguments) {
     options->insist = arguments.insist;
   }
   BoxGenerator generator(arguments.resources, texts, std::cout);
-  std::set<uint32_t> refused;
   for (const std::string& log : arguments.skip) {
     if (!std::filesystem::is_regular_file(log)) {
       std::cerr << "cannot read " << log << "\n";
       return 1;
     }
-    refused.merge(BoxGenerator::refusedSeeds(readFile(log)));
+    BoxGenerator::Sifted sifted = BoxGenerator::refusedSeeds(readFile(log));
+    generator.skip(sifted.insist, std::move(sifted.refused));
   }
-  generator.skip(std::move(refused));
   const std::vector<GeneratedLevel> levels = generator.generate(*options);
   std::cout << levels.size() << " levels for box " << arguments.box << "\n";
   if (!BoxGenerator::write(*options, levels, arguments.folder)) {
@@ -206,6 +206,7 @@ int sift(const Arguments& arguments) {
   options.box = arguments.box;
   options.firstSeed = *arguments.seed;
   options.mostSeeds = arguments.seeds;
+  options.insist = arguments.insist;
   BoxGenerator(arguments.resources, texts, std::cout).sift(options);
   return 0;
 }
@@ -215,16 +216,17 @@ int sift(const Arguments& arguments) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!parse(argc, argv, arguments)) {
-    std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
-                 "[--insist N] [--skip LOG] [--folder DIR] [--hints DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool sift BOX --seed N --seeds N [--resources DIR]\n"
-                 "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
-                 "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
-                 "[--resources DIR]\n"
-                 "       gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] "
-                 "[--hints DIR] [--resources DIR]\n";
+    std::cerr
+        << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
+           "[--insist N] [--skip LOG] [--folder DIR] [--hints DIR] [--resources DIR]\n"
+           "       gulpo-leveltool sift BOX --seed N --seeds N [--insist N] [--resources DIR]\n"
+           "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
+           "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
+           "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
+           "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
+           "[--resources DIR]\n"
+           "       gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] "
+           "[--hints DIR] [--resources DIR]\n";
     return 2;
   }
   if (arguments.mode == "hints") return hints(arguments);

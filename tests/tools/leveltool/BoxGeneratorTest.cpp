@@ -133,7 +133,14 @@ TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
       "seed 43: no try ends in a place for the creature\n"
       "15_1.xml: hint from the solution stretched 1.2 cut0@58\n"
       "seed x: kept\n";
-  EXPECT_EQ(BoxGenerator::refusedSeeds(log), (std::set<uint32_t>{40, 42, 43}));
+  const BoxGenerator::Sifted plain = BoxGenerator::refusedSeeds(log);
+  EXPECT_EQ(plain.insist, 0);
+  EXPECT_EQ(plain.refused, (std::set<uint32_t>{40, 42, 43}));
+  // A sift that insists says so first: its seeds count when generate insists alike.
+  const BoxGenerator::Sifted insisting =
+      BoxGenerator::refusedSeeds("sift of box 16 insist=12\nseed 7: no try ends\n");
+  EXPECT_EQ(insisting.insist, 12);
+  EXPECT_EQ(insisting.refused, (std::set<uint32_t>{7}));
 }
 
 TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
