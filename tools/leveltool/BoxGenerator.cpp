@@ -273,10 +273,11 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
   return found;
 }
 
-void BoxGenerator::sift(const Options& options) {
+void BoxGenerator::sift(const Options& options, std::set<int> boxes) {
   log_ << kSiftHeader << options.box << " insist=" << options.insist << "\n";
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
-  const std::set<int> missing = options.insist > 0 ? mustShow(options.box) : std::set<int>{};
+  if (boxes.empty()) boxes = mustShow(options.box);
+  const std::set<int> missing = options.insist > 0 ? boxes : std::set<int>{};
   uint32_t seed = options.firstSeed;
   // Every other device checks a few levels at once: each launches once a batch.
   while (seed < last) passing(options.box, collect(options, false, 0, kSiftBatch, seed, missing));

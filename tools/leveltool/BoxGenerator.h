@@ -51,9 +51,10 @@ public:
   // ("seed S: " and why it was refused or "kept on the phone", "seed S
   // refused on DEVICE: " why), nothing else: runs over parts of the seeds
   // side by side sift them for a `generate` that `skip`s the refused ones.
-  // With the options' `insist`, the seeds that bring back an earlier box the
-  // box must show, as `generate` tries them when it insists.
-  void sift(const Options& options);
+  // With the options' `insist`, the seeds that bring back one of the earlier
+  // `boxes` (those the box must show when none are given), as `generate`
+  // tries them when it insists.
+  void sift(const Options& options, std::set<int> boxes = {});
   // Seeds `generate` passes over as refused when it tries seeds that way
   // (`insist` 0: as a plain puzzle seed): a seed's level depends on its seed
   // alone, so the box comes out the same, only sooner.

@@ -12,11 +12,13 @@
 //     hints on every device; the log of every seed goes to the standard output.
 //     --skip LOG (again for more logs) passes over the puzzle seeds the log
 //     of a `sift` names as refused: the same box, sooner.
-//   gulpo-leveltool sift BOX --seed N --seeds N [--insist N] [--resources DIR]
+//   gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]]
+//                            [--resources DIR]
 //     tries the box's puzzle levels of those seeds on the phone (with
-//     --insist, the seeds that bring an earlier box the box must show, as an
-//     insisting generate tries them) and logs each; runs over parts of the
-//     seeds side by side make the logs that `generate --skip` reads.
+//     --insist, the seeds that bring one of the earlier boxes given, or of
+//     those the box must show, as an insisting generate tries them) and logs
+//     each; runs over parts of the seeds side by side make the logs that
+//     `generate --skip` reads.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
 //     judges the box's level files and their recorded solutions by the keep rules,
 //     one line per level; --write rewrites the box's metrics record.
@@ -41,6 +43,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,7 @@ struct Arguments {
   int seeds = 0;  // 0: the mode's own number
   int insist = 0;
   std::vector<std::string> skip;
+  std::set<int> boxes;  // sift's earlier boxes to insist on
   bool write = false;
   std::string folder = LEVELTOOL_LEVELS;
   std::string hints = LEVELTOOL_HINTS;
@@ -86,6 +90,15 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (option == "--seeds" && hasValue) {
       arguments.seeds = std::atoi(argv[++i]);
+    } else if (option == "--boxes" && hasValue) {
+      // "2,14": numbers apart by commas.
+      for (const char* at = argv[++i]; *at != '\0';) {
+        char* end = nullptr;
+        const long box = std::strtol(at, &end, 10);
+        if (end == at || box < 2 || box >= LayoutProposer::kLastBox) return false;
+        arguments.boxes.insert(static_cast<int>(box));
+        at = *end == ',' ? end + 1 : end;
+      }
     } else if (option == "--skip" && hasValue) {
       arguments.skip.emplace_back(argv[++i]);
     } else if (option == "--insist" && hasValue) {
@@ -207,7 +220,7 @@ int sift(const Arguments& arguments) {
   options.firstSeed = *arguments.seed;
   options.mostSeeds = arguments.seeds;
   options.insist = arguments.insist;
-  BoxGenerator(arguments.resources, texts, std::cout).sift(options);
+  BoxGenerator(arguments.resources, texts, std::cout).sift(options, arguments.boxes);
   return 0;
 }
 
@@ -216,17 +229,17 @@ int sift(const Arguments& arguments) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!parse(argc, argv, arguments)) {
-    std::cerr
-        << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
-           "[--insist N] [--skip LOG] [--folder DIR] [--hints DIR] [--resources DIR]\n"
-           "       gulpo-leveltool sift BOX --seed N --seeds N [--insist N] [--resources DIR]\n"
-           "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
-           "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
-           "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
-           "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
-           "[--resources DIR]\n"
-           "       gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] "
-           "[--hints DIR] [--resources DIR]\n";
+    std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
+                 "[--insist N] [--skip LOG] [--folder DIR] [--hints DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]] "
+                 "[--resources DIR]\n"
+                 "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
+                 "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
+                 "[--resources DIR]\n"
+                 "       gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] "
+                 "[--hints DIR] [--resources DIR]\n";
     return 2;
   }
   if (arguments.mode == "hints") return hints(arguments);
