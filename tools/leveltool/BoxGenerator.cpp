@@ -368,8 +368,10 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
     log_ << "\n";
   }
   const std::vector<GeneratedLevel> chosen =
-      last_box ? hardest(std::move(found), others)
-               : choose(std::move(found), others, shown, BoxRules::targetDifficulty(options.box));
+      last_box
+          ? hardest(std::move(found), others)
+          : choose(std::move(found), others, shown,
+                   options.target > 0 ? options.target : BoxRules::targetDifficulty(options.box));
   levels.insert(levels.end(), chosen.begin(), chosen.end());
   return levels;
 }
@@ -395,10 +397,11 @@ bool BoxGenerator::write(const Options& options, const std::vector<GeneratedLeve
   written = writeFile(records / SolutionFile::solutionsName(box),
                       SolutionFile::solutionsText(box, entries)) &&
             written;
-  written = writeFile(records / SolutionFile::recipeName(box),
-                      SolutionFile::recipeText(box, {options.firstSeed, options.mostSeeds,
-                                                     options.levels, options.insist})) &&
-            written;
+  written =
+      writeFile(records / SolutionFile::recipeName(box),
+                SolutionFile::recipeText(box, {options.firstSeed, options.mostSeeds, options.levels,
+                                               options.insist, options.target, options.choice})) &&
+      written;
   return writeFile(records / SolutionFile::metricsName(box),
                    SolutionFile::metricsText(box, entries)) &&
          written;
@@ -414,5 +417,7 @@ std::optional<BoxGenerator::Options> BoxGenerator::recipe(int box, const std::st
   options.mostSeeds = read->seeds;
   options.levels = read->levels;
   options.insist = read->insist;
+  options.target = read->target;
+  options.choice = read->choice;
   return options;
 }

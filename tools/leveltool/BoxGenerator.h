@@ -30,8 +30,10 @@ public:
     // Puzzle levels passing on every device found for every one shipped, to
     // choose from (three times as many in the last box); levels found for
     // each teaching level.
-    float choice = 2;
+    float choice = SolutionFile::kChoice;
     int teachingChoice = 2;
+    // The difficulty the puzzle levels are chosen around; 0: the box's own.
+    float target = 0;
     // Once the choice is full while an earlier box the box must show is
     // still missing: only the seeds that bring one back are tried, each with
     // up to this many layouts (LevelGenerator::insist); 0 tries every seed

@@ -1,6 +1,7 @@
 #include "SolutionFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 std::string SolutionFile::solutionsName(int box) { return std::to_string(box) + ".txt"; }
@@ -11,7 +12,24 @@ std::string SolutionFile::hintStarsName(int box) { return std::to_string(box) + 
 
 std::string SolutionFile::recipeName(int box) { return std::to_string(box) + "-recipe.txt"; }
 
+namespace {
+
+// A number as the recipe writes it: "9.2", "3".
+std::string numberText(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
 std::string SolutionFile::recipeText(int box, const Recipe& recipe) {
+  std::string values = "seed=" + std::to_string(recipe.seed) +
+                       " seeds=" + std::to_string(recipe.seeds) +
+                       " levels=" + std::to_string(recipe.levels);
+  if (recipe.insist > 0) values += " insist=" + std::to_string(recipe.insist);
+  if (recipe.target > 0) values += " target=" + numberText(recipe.target);
+  if (recipe.choice != kChoice) values += " choice=" + numberText(recipe.choice);
   return "# Box " + std::to_string(box) +
          ": how the level tool made it. `gulpo-leveltool generate " + std::to_string(box) +
          "` reads this\n"
@@ -20,9 +38,11 @@ std::string SolutionFile::recipeText(int box, const Recipe& recipe) {
          (recipe.insist > 0 ? ", and insist layouts for a seed that brings an earlier box\n"
                               "# still missing once the choice is full.\n"
                             : std::string(".\n")) +
-         "seed=" + std::to_string(recipe.seed) + " seeds=" + std::to_string(recipe.seeds) +
-         " levels=" + std::to_string(recipe.levels) +
-         (recipe.insist > 0 ? " insist=" + std::to_string(recipe.insist) : std::string()) + "\n";
+         (recipe.target > 0 || recipe.choice != kChoice
+              ? "# Its puzzle levels are chosen around the target difficulty from choice\n"
+                "# times as many levels found.\n"
+              : std::string()) +
+         values + "\n";
 }
 
 std::optional<SolutionFile::Recipe> SolutionFile::readRecipe(const std::string& text) {
@@ -30,15 +50,36 @@ std::optional<SolutionFile::Recipe> SolutionFile::readRecipe(const std::string& 
   std::string line;
   while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
+    // "key=value" words; seed, seeds and levels must be there.
     Recipe recipe;
-    unsigned long seed = 0;
-    const int read = std::sscanf(line.c_str(), "seed=%lu seeds=%d levels=%d insist=%d", &seed,
-                                 &recipe.seeds, &recipe.levels, &recipe.insist);
-    if (read < 3 || recipe.seeds < 1 || recipe.levels < 1 || recipe.levels > 25 ||
-        recipe.insist < 0 || recipe.insist > kMostInsist) {
+    std::istringstream words(line);
+    std::string word;
+    int known = 0;
+    while (words >> word) {
+      const size_t equals = word.find('=');
+      if (equals == std::string::npos) return std::nullopt;
+      const std::string key = word.substr(0, equals);
+      const char* value = word.c_str() + equals + 1;
+      char* end = nullptr;
+      if (key == "seed") {
+        recipe.seed = static_cast<uint32_t>(std::strtoul(value, &end, 10));
+        ++known;
+      } else if (key == "seeds" || key == "levels" || key == "insist") {
+        const long number = std::strtol(value, &end, 10);
+        (key == "seeds"    ? recipe.seeds
+         : key == "levels" ? recipe.levels
+                           : recipe.insist) = static_cast<int>(number);
+        known += key == "insist" ? 0 : 1;
+      } else if (key == "target" || key == "choice") {
+        (key == "target" ? recipe.target : recipe.choice) = std::strtof(value, &end);
+      }
+      if (end == nullptr || end == value || *end != '\0') return std::nullopt;
+    }
+    if (known != 3 || recipe.seeds < 1 || recipe.levels < 1 || recipe.levels > 25 ||
+        recipe.insist < 0 || recipe.insist > kMostInsist || !(recipe.target >= 0) ||
+        recipe.target > kMostTarget || !(recipe.choice >= 1) || recipe.choice > kMostChoice) {
       return std::nullopt;
     }
-    recipe.seed = static_cast<uint32_t>(seed);
     return recipe;
   }
   return std::nullopt;

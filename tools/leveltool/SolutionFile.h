@@ -34,6 +34,7 @@ public:
   // "B-recipe.txt": the seeds and the count of levels the box was made from.
   static std::string recipeName(int box);
 
+  static constexpr float kChoice = 2;
   struct Recipe {
     uint32_t seed = 1;
     int seeds = 0;
@@ -41,9 +42,18 @@ public:
     // Layouts tried for a seed that brings back an earlier box the box still
     // lacks, once it has its choice of levels; 0: such seeds are not sought.
     int insist = 0;
+    // The difficulty the box's puzzle levels are chosen around (0: the
+    // box's own, BoxRules::targetDifficulty) and the levels found for every
+    // one chosen: a box whose objects make few levels as hard as its own
+    // target sets a lower one, above the box before it, and chooses from more.
+    float target = 0;
+    float choice = kChoice;
   };
   static constexpr int kMostInsist = 1000;
-  // "insist=N" is written only when N is not 0: recipes without it read as before.
+  static constexpr float kMostTarget = 30;
+  static constexpr float kMostChoice = 20;
+  // "insist=N", "target=T" and "choice=C" are written only when they are not
+  // their defaults: recipes without them read as before.
   static std::string recipeText(int box, const Recipe& recipe);
   static std::optional<Recipe> readRecipe(const std::string& text);
 

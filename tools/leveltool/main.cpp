@@ -2,12 +2,15 @@
 // scene. Its manual is tools/leveltool/README.md.
 //
 //   gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] [--insist N]
+//                                [--target T] [--choice C] [--skip LOG]
 //                                [--folder DIR] [--hints DIR] [--resources DIR]
 //     makes box BOX (1 to 17) from its recorded recipe (DIR/solutions/BOX-recipe.txt),
 //     or from seeds N, N + 1, ... (at most --seeds, 3000 by default) when
 //     --seed is given (--insist N: once the choice is full, only seeds that
 //     bring back an earlier box still missing, N layouts each), checks every
-//     level on every device, and writes
+//     level on every device (--target T: the puzzle levels chosen around
+//     difficulty T, not the box's own; --choice C: from C times as many
+//     levels found, 2 by default), and writes
 //     DIR/BOX_L.xml, the box's records and recipe in DIR/solutions and its
 //     hints on every device; the log of every seed goes to the standard output.
 //     --skip LOG (again for more logs) passes over the puzzle seeds the log
@@ -67,6 +70,8 @@ struct Arguments {
   int level = 0;
   int seeds = 0;  // 0: the mode's own number
   int insist = 0;
+  float target = 0;
+  float choice = SolutionFile::kChoice;
   std::vector<std::string> skip;
   std::set<int> boxes;  // sift's earlier boxes to insist on
   bool write = false;
@@ -101,6 +106,10 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       }
     } else if (option == "--skip" && hasValue) {
       arguments.skip.emplace_back(argv[++i]);
+    } else if (option == "--target" && hasValue) {
+      arguments.target = std::strtof(argv[++i], nullptr);
+    } else if (option == "--choice" && hasValue) {
+      arguments.choice = std::strtof(argv[++i], nullptr);
     } else if (option == "--insist" && hasValue) {
       arguments.insist = std::atoi(argv[++i]);
     } else if (option == "--levels" && hasValue) {
@@ -127,6 +136,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   return known && arguments.box >= firstBox && arguments.box <= LayoutProposer::kLastBox &&
          arguments.levels >= 1 && arguments.levels <= 25 && arguments.seeds >= 0 &&
          arguments.insist >= 0 && arguments.insist <= SolutionFile::kMostInsist &&
+         arguments.target >= 0 && arguments.target <= SolutionFile::kMostTarget &&
+         arguments.choice >= 1 && arguments.choice <= SolutionFile::kMostChoice &&
          arguments.level >= 0 && arguments.level <= 25;
 }
 
@@ -180,6 +191,8 @@ int generate(const Arguments& arguments) {
     options->levels = arguments.levels;
     if (arguments.seeds > 0) options->mostSeeds = arguments.seeds;
     options->insist = arguments.insist;
+    options->target = arguments.target;
+    options->choice = arguments.choice;
   }
   BoxGenerator generator(arguments.resources, texts, std::cout);
   for (const std::string& log : arguments.skip) {
@@ -230,7 +243,8 @@ int main(int argc, char** argv) {
   Arguments arguments;
   if (!parse(argc, argv, arguments)) {
     std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
-                 "[--insist N] [--skip LOG] [--folder DIR] [--hints DIR] [--resources DIR]\n"
+                 "[--insist N] [--target T] [--choice C] [--skip LOG] [--folder DIR] "
+                 "[--hints DIR] [--resources DIR]\n"
                  "       gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]] "
                  "[--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"

@@ -53,10 +53,17 @@ float median(std::vector<float> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// A recipe reads and writes back as it is: `generate B` writes the recipe it
+// made the box from.
 TEST(ShippedSetTest, EveryBoxButThoseNamedIsMadeByTheToolFromItsRecipe) {
   for (int box = 1; box <= kBoxes; ++box) {
-    EXPECT_EQ(fs::exists(kFolder / "solutions" / SolutionFile::recipeName(box)), made(box))
-        << "box " << box;
+    const fs::path path = kFolder / "solutions" / SolutionFile::recipeName(box);
+    EXPECT_EQ(fs::exists(path), made(box)) << "box " << box;
+    if (!made(box)) continue;
+    const std::string text = readFile(path);
+    const std::optional<SolutionFile::Recipe> recipe = SolutionFile::readRecipe(text);
+    ASSERT_TRUE(recipe.has_value()) << path;
+    EXPECT_EQ(SolutionFile::recipeText(box, *recipe), text) << path;
   }
 }
 
