@@ -392,8 +392,6 @@ bool BoxGenerator::write(const Options& options, const std::vector<GeneratedLeve
     entries.push_back({level, levels[i].solution,
                        levels[i].metrics.text() + " seed=" + std::to_string(levels[i].seed)});
   }
-  // Every hint of a box made now wins with every star.
-  std::filesystem::remove(records / SolutionFile::hintStarsName(box), error);
   written = writeFile(records / SolutionFile::solutionsName(box),
                       SolutionFile::solutionsText(box, entries)) &&
             written;

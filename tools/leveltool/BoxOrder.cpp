@@ -102,10 +102,6 @@ bool BoxOrder::reorder(int box, const std::string& levels, const std::string& hi
   const fs::path folder(levels);
   const fs::path solutionsPath = folder / "solutions" / SolutionFile::solutionsName(box);
   const fs::path metricsPath = folder / "solutions" / SolutionFile::metricsName(box);
-  const fs::path hintStarsPath = folder / "solutions" / SolutionFile::hintStarsName(box);
-  const std::map<int, SolutionFile::HintStars> hintStars =
-      SolutionFile::readHintStars(readFile(hintStarsPath));
-  std::map<int, SolutionFile::HintStars> movedHintStars;
   std::vector<std::string> errors;
   std::map<int, std::vector<LevelAction>> solutions =
       SolutionFile::readSolutions(readFile(solutionsPath), errors);
@@ -130,7 +126,6 @@ bool BoxOrder::reorder(int box, const std::string& levels, const std::string& hi
     const int from = order[i];
     const int to = places[i];
     entries.push_back({to, solutions[from], lines[from]});
-    if (hintStars.count(from) != 0) movedHintStars[to] = hintStars.at(from);
     if (from == to) continue;
     log_ << levelName(box, from) << " becomes " << levelName(box, to) << "\n";
     moved.push_back(to);
@@ -151,9 +146,7 @@ bool BoxOrder::reorder(int box, const std::string& levels, const std::string& hi
   // The drawings stay in their fixed levels: a level that held one elsewhere
   // gives it up, and the box's drawings are hidden again.
   bool written = writeFile(solutionsPath, SolutionFile::solutionsText(box, entries)) &&
-                 writeFile(metricsPath, SolutionFile::metricsText(box, entries)) &&
-                 (hintStars.empty() ||
-                  writeFile(hintStarsPath, SolutionFile::hintStarsText(box, movedHintStars)));
+                 writeFile(metricsPath, SolutionFile::metricsText(box, entries));
   for (const int level : moved) {
     const fs::path file = folder / levelName(box, level);
     written = writeFile(file, DrawingPlacer::withoutDrawings(readFile(file))) && written;

@@ -12,9 +12,9 @@
 // Puts a box's levels back in the order the generator gives them when a
 // level of it was solved again: the teaching levels first in their order,
 // then the others by rising difficulty of their recorded metrics. A
-// level keeps its file, its lines in the box's solution, metrics and
-// hint-stars records and its hint files on every device, all under its new
-// number; the box's drawings are hidden again in their fixed levels.
+// level keeps its file, its lines in the box's solution and metrics
+// records and its hint files on every device, all under its new number; the box's drawings are
+// hidden again in their fixed levels.
 class BoxOrder {
 public:
   BoxOrder(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}

@@ -8,8 +8,6 @@ std::string SolutionFile::solutionsName(int box) { return std::to_string(box) + 
 
 std::string SolutionFile::metricsName(int box) { return std::to_string(box) + "-metrics.txt"; }
 
-std::string SolutionFile::hintStarsName(int box) { return std::to_string(box) + "-hints.txt"; }
-
 std::string SolutionFile::recipeName(int box) { return std::to_string(box) + "-recipe.txt"; }
 
 namespace {
@@ -165,48 +163,6 @@ std::string SolutionFile::metricsText(int box, const std::vector<Entry>& entries
       "# levels rise by (LevelMetrics); seed: the seed the level was made from.\n";
   for (const Entry& entry : entries) {
     text += std::to_string(entry.level) + " " + entry.metrics + "\n";
-  }
-  return text;
-}
-
-std::map<int, SolutionFile::HintStars> SolutionFile::readHintStars(const std::string& text) {
-  std::map<int, HintStars> levels;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    int level = 0;
-    if (!(words >> level) || level < 1 || level > 25) continue;
-    std::string word;
-    while (words >> word) {
-      const size_t equals = word.find('=');
-      if (equals == 0 || equals == std::string::npos) continue;
-      const std::string count = word.substr(equals + 1);
-      // A level has a few stars: a longer count is no count (and would not fit an int).
-      if (count.empty() || count.size() > 2 ||
-          count.find_first_not_of("0123456789") != std::string::npos) {
-        continue;
-      }
-      levels[level][word.substr(0, equals)] = std::stoi(count);
-    }
-  }
-  return levels;
-}
-
-std::string SolutionFile::hintStarsText(int box, const std::map<int, HintStars>& levels) {
-  std::string text =
-      "# Box " + std::to_string(box) +
-      ": the hints that win with fewer than all the level's stars, written by the\n"
-      "# level tool (gulpo-leveltool hints) and checked by the tests: a line is the\n"
-      "# level's number and, for each device whose hint is such, device=stars. Only a\n"
-      "# tablet takes such a hint (its simulation is not the phone's the level was made\n"
-      "# on); a hint not named here wins with every star.\n";
-  for (const auto& [level, devices] : levels) {
-    if (devices.empty()) continue;
-    text += std::to_string(level);
-    for (const auto& [device, stars] : devices) text += " " + device + "=" + std::to_string(stars);
-    text += "\n";
   }
   return text;
 }

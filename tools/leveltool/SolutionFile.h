@@ -11,11 +11,10 @@
 
 // The records the level tool keeps of a box beside its level files, in
 // content/levels/solutions: "B.txt", the actions that win each level,
-// "B-metrics.txt", how demanding each level is, "B-recipe.txt", how the box
-// was made, and (of a box made before every hint won every star)
-// "B-hints.txt", the stars of the hints that win with fewer than all of them. All are plain text,
-// one line per level starting with the level's number (1 to 25), with comment lines starting with
-// "#" that say what the lines hold.
+// "B-metrics.txt", how demanding each level is, and "B-recipe.txt", how the
+// box was made. All are plain text, one line per level starting with the
+// level's number (1 to 25), with comment lines starting with "#" that say
+// what the lines hold.
 class SolutionFile {
 public:
   struct Entry {
@@ -24,13 +23,8 @@ public:
     std::string metrics;  // the metrics line without the level number
   };
 
-  // The stars a level's hints win with, by device name, for the devices
-  // whose hint wins with fewer than all of them ("tablet=2 retina-tablet=1").
-  using HintStars = std::map<std::string, int>;
-
   static std::string solutionsName(int box);
   static std::string metricsName(int box);
-  static std::string hintStarsName(int box);
   // "B-recipe.txt": the seeds and the count of levels the box was made from.
   static std::string recipeName(int box);
 
@@ -66,8 +60,4 @@ public:
   // The "seed=N" word of each level's metrics line, by level.
   static std::map<int, std::string> readSeeds(const std::string& metricsText);
   static std::string metricsText(int box, const std::vector<Entry>& entries);
-
-  // The hint-stars record by level; words that do not read are skipped.
-  static std::map<int, HintStars> readHintStars(const std::string& text);
-  static std::string hintStarsText(int box, const std::map<int, HintStars>& levels);
 };

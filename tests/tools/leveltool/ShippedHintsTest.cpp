@@ -1,8 +1,7 @@
 // Every level of every box ships a hint on every device, read where the game
 // reads it there (the resources, the tall screen's and the tablet's in their
 // subfolders "5" and "tablet"), and it wins its level when replayed through
-// the level screen's hint replay: with every star, or on a tablet with the
-// stars the box's hint-stars record claims for it.
+// the level screen's hint replay, with every star.
 
 #include <gtest/gtest.h>
 
@@ -24,24 +23,13 @@ namespace fs = std::filesystem;
 
 class ShippedHintsTest : public ::testing::TestWithParam<const char*> {};
 
-// The stars the level's hint on this device claims: the record's count, else every star.
-int claimedStars(const std::map<int, SolutionFile::HintStars>& record, int level,
-                 const std::string& device, int stars) {
-  const auto claims = record.find(level);
-  if (claims == record.end()) return stars;
-  const auto claim = claims->second.find(device);
-  return claim == claims->second.end() ? stars : claim->second;
-}
-
-TEST_P(ShippedHintsTest, EachWinsItsLevelWithTheStarsItClaims) {
+TEST_P(ShippedHintsTest, EachWinsItsLevelWithEveryStar) {
   const std::string device = GetParam();
   LevelPlayer player(generatedResourceFolder(), device);
   ASSERT_TRUE(player.ready()) << player.error();
   const fs::path folder = LEVELTOOL_LEVELS;
   for (int box = 1; box <= 17; ++box) {
     player.setBox(box);
-    const std::map<int, SolutionFile::HintStars> record = SolutionFile::readHintStars(
-        readFile(folder / "solutions" / SolutionFile::hintStarsName(box)));
     for (int level = 1; level <= 25; ++level) {
       const fs::path file = folder / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
       Ref<LevelHint> hint = create<LevelHint>(level - 1, box - 1);
@@ -54,14 +42,9 @@ TEST_P(ShippedHintsTest, EachWinsItsLevelWithTheStarsItClaims) {
       const std::string text = readFile(file);
       const std::optional<LevelLayout> layout = LevelLayout::parse(text);
       ASSERT_TRUE(layout.has_value());
-      const int stars = layout->count("star");
-      const int claimed = claimedStars(record, level, device, stars);
-      if (device.find("tablet") == std::string::npos) {
-        EXPECT_EQ(claimed, stars) << "a phone's hint wins with every star";
-      }
       const PlayResult result = player.replay(text, *hint);
       EXPECT_TRUE(result.won);
-      EXPECT_EQ(result.stars, claimed);
+      EXPECT_EQ(result.stars, layout->count("star"));
     }
   }
 }

@@ -1,7 +1,6 @@
 // Every box ships all its levels with their recorded solutions; each is won
 // by its solution with all its stars, played headless in the level scene,
-// and a player who does nothing for 30 s does not win it (nor, in a box the
-// level tool made, takes a star).
+// and a player who does nothing for 30 s neither wins it nor takes a star.
 
 #include <filesystem>
 #include <fstream>
@@ -27,9 +26,6 @@ TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndGivesNothingWith
     const auto solutions = SolutionFile::readSolutions(
         readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
     for (const std::string& error : errors) ADD_FAILURE() << "box " << box << ": " << error;
-    // A box the level tool made (it has its recipe) gives no star to a
-    // player who waits; the boxes still to be made again may.
-    const bool made = fs::exists(folder / "solutions" / SolutionFile::recipeName(box));
     for (int level = 1; level <= 25; ++level) {
       const fs::path file = folder / (std::to_string(box) + "_" + std::to_string(level) + ".xml");
       SCOPED_TRACE(file.filename().string());
@@ -46,9 +42,7 @@ TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndGivesNothingWith
       EXPECT_EQ(won.stars, layout->count("star"));
       const PlayResult idle = player->idle(text, KeepRules::kIdleFrames);
       EXPECT_FALSE(idle.won) << "won without actions";
-      if (made) {
-        EXPECT_EQ(idle.stars, 0) << "a star taken without actions";
-      }
+      EXPECT_EQ(idle.stars, 0) << "a star taken without actions";
     }
   }
 }

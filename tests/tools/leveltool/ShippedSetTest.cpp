@@ -4,11 +4,8 @@
 // after box 3; every earlier box's objects coming back in later boxes and
 // all of them in the last; the teaching levels' signs, words and tutorial
 // steps; no level a mirror image of another of its box; and star gates that
-// every device passes with stars to spare.
-//
-// A box the level tool has made has its recipe. The boxes still to be made
-// again (too few of their levels passed every device in the seeds tried) are named
-// here; they keep their earlier levels, which the set's measures leave out.
+// every device passes with stars to spare; every box made by the level tool
+// from its recipe.
 
 #include <gtest/gtest.h>
 
@@ -36,10 +33,6 @@ constexpr int kLevels = 25;
 
 const fs::path kFolder = LEVELTOOL_LEVELS;
 
-const std::set<int> kStillToMake = {};
-
-bool made(int box) { return kStillToMake.count(box) == 0; }
-
 std::string levelText(int box, int level) {
   return readFile(kFolder / (std::to_string(box) + "_" + std::to_string(level) + ".xml"));
 }
@@ -55,11 +48,9 @@ float median(std::vector<float> values) {
 
 // A recipe reads and writes back as it is: `generate B` writes the recipe it
 // made the box from.
-TEST(ShippedSetTest, EveryBoxButThoseNamedIsMadeByTheToolFromItsRecipe) {
+TEST(ShippedSetTest, EveryBoxIsMadeByTheToolFromItsRecipe) {
   for (int box = 1; box <= kBoxes; ++box) {
     const fs::path path = kFolder / "solutions" / SolutionFile::recipeName(box);
-    EXPECT_EQ(fs::exists(path), made(box)) << "box " << box;
-    if (!made(box)) continue;
     const std::string text = readFile(path);
     const std::optional<SolutionFile::Recipe> recipe = SolutionFile::readRecipe(text);
     ASSERT_TRUE(recipe.has_value()) << path;
@@ -102,7 +93,6 @@ TEST(ShippedSetTest, RankCorrelationMeasuresARisingOrder) {
 TEST(ShippedSetTest, DifficultyRisesWithinEachBoxAndFromBoxToBoxTheLastTheHardest) {
   std::vector<float> medians;
   for (int box = 1; box <= kBoxes; ++box) {
-    if (!made(box)) continue;
     SCOPED_TRACE("box " + std::to_string(box));
     const std::map<int, LevelMetrics> metrics = metricsOf(box);
     ASSERT_EQ(metrics.size(), static_cast<size_t>(kLevels));
@@ -125,7 +115,6 @@ TEST(ShippedSetTest, DifficultyRisesWithinEachBoxAndFromBoxToBoxTheLastTheHardes
 TEST(ShippedSetTest, FewLevelsAreSolvedByOneActionAndNonePastTheThirdBox) {
   int single = 0;
   for (int box = 1; box <= kBoxes; ++box) {
-    if (!made(box)) continue;
     for (const auto& [level, m] : metricsOf(box)) {
       if (m.length != 1) continue;
       ++single;
@@ -152,13 +141,12 @@ TEST(ShippedSetTest, EveryEarlierBoxComesBackAndTheLastBoxShowsThemAll) {
       }
     }
     // Box 3 has only box 2's bubbles to bring back, and shows them once.
-    if (box > 3 && made(box)) {
+    if (box > 3) {
       EXPECT_GE(mixed, 3) << "box " << box << " brings back earlier objects";
     }
   }
   for (int earlier = 2; earlier < kBoxes; ++earlier) {
     for (int box = earlier + 1; box < kBoxes; ++box) {
-      if (!made(box) || (box + 1 < kBoxes && !made(box + 1))) continue;
       const bool back = shown[static_cast<size_t>(box)].count(earlier) > 0 ||
                         shown[static_cast<size_t>(box) + 1].count(earlier) > 0;
       EXPECT_TRUE(back) << "box " << earlier << "'s objects in box " << box << " or the next";
@@ -243,52 +231,31 @@ TEST(ShippedSetTest, TheTeachingLevelsShowTheirSignsWordsAndTutorialSteps) {
     const char* words;
   } steps[] = {{2, 1, TutorialTexts::kBubble}, {14, 3, TutorialTexts::kLantern}};
   for (const auto& s : steps) {
-    if (!made(s.box)) continue;
     Tutorials shown = tutorialsOf(s.box, 1);
     EXPECT_EQ(shown.step, s.step) << "box " << s.box;
     EXPECT_EQ(shown.texts, (std::set<std::string>{english(s.words)}));
     EXPECT_EQ(shown.special["tutorialText"], std::to_string(s.step));
   }
   // What rockets and weights do.
-  if (made(15)) {
-    EXPECT_EQ(tutorialsOf(15, 1).texts, (std::set<std::string>{english(TutorialTexts::kRocket)}));
-    EXPECT_EQ(tutorialsOf(15, 2).texts, (std::set<std::string>{english(TutorialTexts::kWeight)}));
-  }
+  EXPECT_EQ(tutorialsOf(15, 1).texts, (std::set<std::string>{english(TutorialTexts::kRocket)}));
+  EXPECT_EQ(tutorialsOf(15, 2).texts, (std::set<std::string>{english(TutorialTexts::kWeight)}));
 }
 
-// The stars a device's hints take in each box's season before the box: the
-// gate opens with stars to spare on every device (where the season's boxes
-// before it are made by the tool: a box still to be made may have tablet
-// hints with fewer stars).
+// The stars taken in each box's season before the box (every hint takes
+// every star on every device): the gate opens with stars to spare.
 TEST(ShippedSetTest, EveryBoxsStarGateOpensWithStarsToSpareOnEveryDevice) {
   constexpr int kMargin = 25;
-  for (const std::string& device : DeviceCheck::devices()) {
-    std::map<int, int> seasonStars;
-    std::map<int, bool> seasonMade;
-    for (int box = 1; box <= kBoxes; ++box) {
-      const int pack = box - 1;
-      const int season = KVBPreferences::getSeasonForPack(pack);
-      const int gate = boxStarsToUnlock(pack);
-      seasonMade.try_emplace(season, true);
-      if (gate > 0 && seasonMade[season]) {
-        EXPECT_GE(seasonStars[season] - gate, kMargin) << device << ", box " << box;
-      }
-      const std::map<int, SolutionFile::HintStars> claims = SolutionFile::readHintStars(
-          readFile(kFolder / "solutions" / SolutionFile::hintStarsName(box)));
-      if (made(box)) {
-        EXPECT_TRUE(claims.empty()) << "box " << box << "'s hints take every star";
-      }
-      seasonMade[season] = seasonMade[season] && made(box);
-      for (int level = 1; level <= kLevels; ++level) {
-        const std::optional<LevelLayout> layout = LevelLayout::parse(levelText(box, level));
-        int stars = layout ? layout->count("star") : 0;
-        if (const auto claim = claims.find(level); claim != claims.end()) {
-          if (const auto on = claim->second.find(device); on != claim->second.end()) {
-            stars = on->second;
-          }
-        }
-        seasonStars[season] += stars;
-      }
+  std::map<int, int> seasonStars;
+  for (int box = 1; box <= kBoxes; ++box) {
+    const int pack = box - 1;
+    const int season = KVBPreferences::getSeasonForPack(pack);
+    const int gate = boxStarsToUnlock(pack);
+    if (gate > 0) {
+      EXPECT_GE(seasonStars[season] - gate, kMargin) << "box " << box;
+    }
+    for (int level = 1; level <= kLevels; ++level) {
+      const std::optional<LevelLayout> layout = LevelLayout::parse(levelText(box, level));
+      seasonStars[season] += layout ? layout->count("star") : 0;
     }
   }
 }

@@ -60,20 +60,6 @@ TEST(SolutionFileText, SolutionsReadBackAndBadLinesAreNamed) {
   EXPECT_NE(errors[3].find("1 cut1@5"), std::string::npos) << "a second line for a level";
 }
 
-TEST(SolutionFileText, HintStarsReadBackAndWordsThatAreNoCountAreSkipped) {
-  const std::map<int, SolutionFile::HintStars> levels = {
-      {2, {{"tablet", 2}, {"retina-tablet", 0}}}, {25, {{"tablet", 1}}}, {7, {}}};
-  std::string text = SolutionFile::hintStarsText(4, levels);
-  EXPECT_EQ(text.find("\n7"), std::string::npos) << "a level without claims has no line";
-  text += "9 tablet=x =2 phone tablet=123456789012 retina-tablet=1\n26 tablet=1\nnine tablet=1\n";
-  const std::map<int, SolutionFile::HintStars> read = SolutionFile::readHintStars(text);
-  const std::map<int, SolutionFile::HintStars> expected = {
-      {2, {{"tablet", 2}, {"retina-tablet", 0}}},
-      {9, {{"retina-tablet", 1}}},
-      {25, {{"tablet", 1}}}};
-  EXPECT_EQ(read, expected);
-}
-
 }  // namespace
 
 // A recipe reads back as written; one made without insisting keeps the line
