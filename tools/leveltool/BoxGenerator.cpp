@@ -131,6 +131,10 @@ bool easier(const GeneratedLevel& a, const GeneratedLevel& b) {
   return a.metrics.difficulty() < b.metrics.difficulty();
 }
 
+// The levels of a box of `levels` above its median: a recipe's target is the
+// box's median, its teaching levels (the easiest) included.
+int aboveTheMedian(int levels) { return (levels + 1) / 2; }
+
 // `count` of the levels spread evenly over their difficulties, easiest first.
 std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count) {
   std::stable_sort(levels.begin(), levels.end(), easier);
@@ -160,20 +164,21 @@ std::set<int> BoxGenerator::mustShow(int box) {
 }
 
 std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> levels, int count,
-                                                 const std::set<int>& shown, float target) {
+                                                 const std::set<int>& shown, float target,
+                                                 int above) {
   std::stable_sort(levels.begin(), levels.end(), easier);
-  // Half of them easier than the target, half harder, each half spread
-  // evenly (the other half makes up for one that falls short).
+  // Those easier than the target and those harder, each part spread evenly
+  // (the other part makes up for one that falls short).
   const auto split = std::find_if(levels.begin(), levels.end(), [target](const auto& level) {
     return level.metrics.difficulty() > target;
   });
-  const std::vector<GeneratedLevel> below(levels.begin(), split);
-  const std::vector<GeneratedLevel> above(split, levels.end());
-  const int half = count / 2;
-  const int fromBelow = std::min(static_cast<int>(below.size()),
-                                 std::max(half, count - static_cast<int>(above.size())));
-  std::vector<GeneratedLevel> chosen = spread(below, fromBelow);
-  const std::vector<GeneratedLevel> harder = spread(above, count - fromBelow);
+  const std::vector<GeneratedLevel> easierOnes(levels.begin(), split);
+  const std::vector<GeneratedLevel> harderOnes(split, levels.end());
+  const int fromBelow =
+      std::min(static_cast<int>(easierOnes.size()),
+               std::max(count - above, count - static_cast<int>(harderOnes.size())));
+  std::vector<GeneratedLevel> chosen = spread(easierOnes, fromBelow);
+  const std::vector<GeneratedLevel> harder = spread(harderOnes, count - fromBelow);
   chosen.insert(chosen.end(), harder.begin(), harder.end());
   std::vector<std::set<int>> boxes;
   for (const GeneratedLevel& level : chosen) boxes.push_back(boxesOf(level.text));
@@ -371,7 +376,8 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
       last_box
           ? hardest(std::move(found), others)
           : choose(std::move(found), others, shown,
-                   options.target > 0 ? options.target : BoxRules::targetDifficulty(options.box));
+                   options.target > 0 ? options.target : BoxRules::targetDifficulty(options.box),
+                   options.target > 0 ? aboveTheMedian(options.levels) : others - others / 2);
   levels.insert(levels.end(), chosen.begin(), chosen.end());
   return levels;
 }

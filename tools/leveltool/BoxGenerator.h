@@ -76,11 +76,12 @@ public:
   // second one, by turns, so that each comes back at least every second box.
   static std::set<int> mustShow(int box);
 
-  // `count` of the levels, half of them up to the `target` difficulty and
-  // half above it, each half spread evenly over its difficulties, easiest
-  // first, with a level of each of the boxes `shown` whenever one is found.
+  // `count` of the levels, `above` of them above the `target` difficulty
+  // and the others up to it, each part spread evenly over its difficulties,
+  // easiest first, with a level of each of the boxes `shown` whenever one is
+  // found.
   static std::vector<GeneratedLevel> choose(std::vector<GeneratedLevel> levels, int count,
-                                            const std::set<int>& shown, float target);
+                                            const std::set<int>& shown, float target, int above);
 
   // The `count` hardest of the levels, easiest first, showing every
   // mechanic of the game the levels hold (box 1's grabbing hooks and spikes

@@ -37,8 +37,8 @@ std::string SolutionFile::recipeText(int box, const Recipe& recipe) {
                               "# still missing once the choice is full.\n"
                             : std::string(".\n")) +
          (recipe.target > 0 || recipe.choice != kChoice
-              ? "# Its puzzle levels are chosen around the target difficulty from choice\n"
-                "# times as many levels found.\n"
+              ? "# Its puzzle levels are chosen from choice times as many levels found, so\n"
+                "# that (with enough hard ones) its median difficulty is the target.\n"
               : std::string()) +
          values + "\n";
 }

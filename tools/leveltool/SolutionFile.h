@@ -36,10 +36,11 @@ public:
     // Layouts tried for a seed that brings back an earlier box the box still
     // lacks, once it has its choice of levels; 0: such seeds are not sought.
     int insist = 0;
-    // The difficulty the box's puzzle levels are chosen around (0: the
-    // box's own, BoxRules::targetDifficulty) and the levels found for every
-    // one chosen: a box whose objects make few levels as hard as its own
-    // target sets a lower one, above the box before it, and chooses from more.
+    // The box's median difficulty, its teaching levels included (0: its
+    // puzzles chosen around the box's own, BoxRules::targetDifficulty), and
+    // the levels found for every one chosen: a box whose objects make few
+    // levels as hard as its own target sets a lower one, above the box
+    // before it, and chooses from more.
     float target = 0;
     float choice = kChoice;
   };

@@ -41,14 +41,17 @@ TEST(BoxGeneratorChoice, HalfEasierHalfHarderThanTheTargetShowingTheBoxesItMust)
     found.push_back(levelWith(length == 4 ? "<pump x='40' y='300' angle='0'/>" : "", length,
                               static_cast<uint32_t>(length)));
   }
-  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 5.5f)),
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 5.5f, 2)),
             (std::vector<uint32_t>{1, 5, 6, 10}));
   // The pump's level (box 3's object) takes the place of the one nearest it.
-  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {3}, 5.5f)),
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {3}, 5.5f, 2)),
             (std::vector<uint32_t>{1, 4, 6, 10}));
   // Too few harder levels: the easier make up for them.
-  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 8.5f)),
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 8.5f, 2)),
             (std::vector<uint32_t>{1, 8, 9, 10}));
+  // Three above the target: one easier.
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 5.5f, 3)),
+            (std::vector<uint32_t>{1, 6, 8, 10}));
 }
 
 TEST(BoxGeneratorChoice, EveryEarlierBoxComesBackInTurnAndTheLastBoxMixesTwoOrThree) {
