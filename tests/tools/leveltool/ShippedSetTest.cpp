@@ -1,5 +1,5 @@
 // The shipped set as a whole, from its level files and records: a curve that
-// rises within each box and from box to box, the last box the hardest;
+// rises within each box and from box to box (its median), the last box the hardest;
 // teaching levels that forgive; few levels solved by one action and none
 // after box 3; every earlier box's objects coming back in later boxes and
 // all of them in the last; the teaching levels' signs, words and tutorial
@@ -58,38 +58,6 @@ TEST(ShippedSetTest, EveryBoxIsMadeByTheToolFromItsRecipe) {
   }
 }
 
-// The ranks of the values, from 0 (ties share the mean of their ranks).
-std::vector<float> ranks(const std::vector<float>& values) {
-  std::vector<float> out(values.size());
-  for (size_t i = 0; i < values.size(); ++i) {
-    float below = 0;
-    float equal = 0;
-    for (const float other : values) {
-      below += other < values[i] ? 1.0f : 0.0f;
-      equal += other == values[i] ? 1.0f : 0.0f;
-    }
-    out[i] = below + (equal - 1) / 2;
-  }
-  return out;
-}
-
-// Spearman's rank correlation of the values with their order.
-float rankCorrelation(const std::vector<float>& values) {
-  const std::vector<float> rank = ranks(values);
-  const float n = static_cast<float>(values.size());
-  float squares = 0;
-  for (size_t i = 0; i < rank.size(); ++i) {
-    squares += (rank[i] - static_cast<float>(i)) * (rank[i] - static_cast<float>(i));
-  }
-  return 1 - 6 * squares / (n * (n * n - 1));
-}
-
-TEST(ShippedSetTest, RankCorrelationMeasuresARisingOrder) {
-  EXPECT_FLOAT_EQ(rankCorrelation({1, 2, 3, 4}), 1);
-  EXPECT_FLOAT_EQ(rankCorrelation({4, 3, 2, 1}), -1);
-  EXPECT_GT(rankCorrelation({1, 3, 2, 4}), 0.5f);
-}
-
 TEST(ShippedSetTest, DifficultyRisesWithinEachBoxAndFromBoxToBoxTheLastTheHardest) {
   std::vector<float> medians;
   for (int box = 1; box <= kBoxes; ++box) {
@@ -105,11 +73,11 @@ TEST(ShippedSetTest, DifficultyRisesWithinEachBoxAndFromBoxToBoxTheLastTheHardes
       EXPECT_GE(metrics.at(level).window, BoxRules::kTeachingWindow) << "teaching level " << level;
     }
     medians.push_back(median(difficulties));
+    // Each box's median difficulty above the box before's.
+    if (medians.size() > 1) {
+      EXPECT_GT(medians.back(), medians[medians.size() - 2]);
+    }
   }
-  EXPECT_GE(rankCorrelation(medians), 0.8f) << "the boxes' medians rise with the box";
-  EXPECT_EQ(std::max_element(medians.begin(), medians.end()) - medians.begin(),
-            static_cast<std::ptrdiff_t>(medians.size()) - 1)
-      << "the last box is the hardest";
 }
 
 TEST(ShippedSetTest, FewLevelsAreSolvedByOneActionAndNonePastTheThirdBox) {
