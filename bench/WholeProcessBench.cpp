@@ -20,8 +20,11 @@ struct Device {
   const char* width;
   const char* height;
 };
-constexpr Device DEVICES[] = {
-    {"retina", "640", "960"}, {"retina-tablet", "1536", "2048"}, {"phone", "320", "480"}};
+constexpr Device DEVICES[] = {{"retina", "640", "960"},
+                              {"retina-tablet", "1536", "2048"},
+                              {"phone", "320", "480"},
+                              {"tall", "640", "1136"},
+                              {"tablet", "768", "1024"}};
 
 // The frame at which the start-up screen has loaded and faded out and the
 // main menu has faded in (every frame a fixed step, each loading batch
@@ -197,6 +200,9 @@ void BM_LongestFrameOpeningALevel(benchmark::State& state) {
   state.counters["anchor_ms"] = median(anchors);
   state.counters["ratio"] = median(longest) / median(anchors);
 }
-BENCHMARK(BM_LongestFrameOpeningALevel)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestFrameOpeningALevel)
+    ->DenseRange(0, 4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -53,6 +53,7 @@ enum Row {
   PICTURE,
   OTHER_PICTURE,
   BROKEN_XML,
+  BIG_PICTURE,
   ROW_COUNT,
 };
 
@@ -67,6 +68,7 @@ const ResEntry kTable[ROW_COUNT] = {
     {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
     {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
     {"broken.xml", RESOURCE_TYPE_STRINGS, nullptr},
+    {"big.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
 };
 
 class ResourceMgrTest : public ::testing::Test {
@@ -83,6 +85,10 @@ protected:
           "<strings locales='en,ru'><s><en>Play</en><ru>Играть</ru></s>"
           "<s><en>Quit</en><ru>Выход</ru></s></strings>");
     write("broken.xml", "<strings locales='en'><s><en>Play</en></s>");
+    // 1 MiB of pixels: two steps of upload.
+    const std::vector<uint8_t> big =
+        makeRawTextureFile(512, 512, PIXEL_FORMAT_RGBA8888, std::vector<uint8_t>(1 << 20, 0x40));
+    write("big.raw", std::string(big.begin(), big.end()));
     std::ofstream(dir.file("outside.bin")) << "secret";
     mgr->setResList(kTable, ROW_COUNT);
     mgr->setResourcesDelegate(&delegate);
@@ -173,6 +179,33 @@ TEST_F(ResourceMgrTest, LoadedTexturesAreUploadedAtTheNextHandOverUnlessFreedBef
   mgr->finishBackgroundLoading();
   EXPECT_NE(refCast<Texture2D>(mgr->getResource(PICTURE))->name(), Texture2D::kNoName);
   EXPECT_TRUE(delegate.events.empty());
+}
+
+// A paced batch (a run at the fixed step) goes on a part each frame, so that
+// the loading screen keeps drawing: what each frame publishes depends only on
+// the bytes, a large picture read from its file goes in over several frames,
+// and the end comes once every picture is uploaded.
+TEST_F(ResourceMgrTest, APacedBatchPublishesAPartEachFrameAndEndsWithItsPicturesUploaded) {
+  GLRecorder recorder;
+  ScopedGL scoped{recorder};
+  mgr->setLoadingPaced(true);
+  queue({A_BIN, B_BIN, STRINGS, BIG_PICTURE});
+  mgr->startLoading();
+  std::vector<std::vector<std::string>> frames;
+  std::vector<bool> bigUploaded;
+  while (frames.size() < 10 && (delegate.events.empty() || delegate.events.back() != "all")) {
+    const std::size_t before = delegate.events.size();
+    mgr->paceBackgroundLoading(2 * ResourceMgr::kLeastResourceBytes);
+    MainThreadQueue::shared().drain();
+    frames.emplace_back(delegate.events.begin() + static_cast<std::ptrdiff_t>(before),
+                        delegate.events.end());
+    Ref<Texture2D> big = refCast<Texture2D>(mgr->getResource(BIG_PICTURE));
+    bigUploaded.push_back(big && big->name() != Texture2D::kNoName);
+  }
+  using Events = std::vector<std::string>;
+  EXPECT_EQ(frames, (std::vector<Events>{{"0", "1"}, {"3", "10"}, {}, {"all"}}));
+  EXPECT_EQ(bigUploaded, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(recorder.count("texSubImage2D"), 2) << "in two bands, one a frame";
 }
 
 // Without GULPO_LOG=debug the assertion reports stay quiet: the log still

@@ -26,6 +26,21 @@ constexpr std::chrono::milliseconds kLongestUploadWait{50};
 // Set on a background batch's thread; the main thread, which loads on its
 // own too, never waits for itself.
 thread_local bool onBatchThread = false;
+// The textures of the resource the batch's thread is preparing: they join
+// the uploads when it is published, so that a paced run uploads only what
+// its frames have published.
+thread_local std::vector<Ref<Texture2D>> preparedUploads;
+
+// What a prepared resource counts for in a paced batch.
+std::size_t paceBytes(const Object* prepared) {
+  const auto* texture = dynamic_cast<const Texture2D*>(prepared);
+  const std::size_t bytes = texture != nullptr ? texture->inMemorySize() : 0;
+  return std::max(bytes, ResourceMgr::kLeastResourceBytes);
+}
+
+// The bytes uploaded at a time (a band of rows of a texture read from its
+// file; a texture in memory goes whole).
+constexpr std::size_t kUploadStepBytes = 512 * 1024;
 
 std::size_t pixelBytes(const std::vector<Ref<Texture2D>>& textures) {
   return std::accumulate(
@@ -107,12 +122,17 @@ void ResourceMgr::startLoading() {
   {
     std::lock_guard<std::mutex> lock(uploadsMutex_);
     batchRunning_ = true;
+    batchPaced_ = paced_;
+    publishedBytes_ = allowedBytes_ = 0;
+    allPublished_ = false;
   }
   loadingThread_ = std::thread(&ResourceMgr::runBatch, this, loadQueue_);
 }
 
 void ResourceMgr::finishBackgroundLoading() {
   std::unique_lock<std::mutex> lock(uploadsMutex_);
+  batchPaced_ = false;  // the rest of a paced batch goes at once
+  uploadsChanged_.notify_all();
   while (batchRunning_) {
     uploadsChanged_.wait(lock, [this] { return !uploads_.empty() || !batchRunning_; });
     lock.unlock();
@@ -144,19 +164,77 @@ void ResourceMgr::waitForBackgroundLoading() {
 // own and the batch's delegate calls, which follow it in the queue.
 void ResourceMgr::runBatch(std::vector<int> ids) {
   onBatchThread = true;
-  for (int id : ids) {
-    Ref<Object> prepared = prepareResource(id);
-    if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared)) {
-      postFinish(step, id);
-    } else {
-      storeResource(prepared, id);
-      if (countLoaded(prepared, id)) {
-        postResourceLoaded(id);
-      }
-    }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const Ref<Object> prepared = prepareResource(ids[i]);
+    waitForPace();
+    publishPrepared(prepared, ids[i], i + 1 == ids.size());
   }
+  if (ids.empty()) {
+    std::lock_guard<std::mutex> lock(uploadsMutex_);
+    allPublished_ = true;
+    uploadsChanged_.notify_all();
+  }
+  waitForUploads();
   postAllResourcesLoaded();
   endBatch();
+}
+
+void ResourceMgr::publishPrepared(const Ref<Object>& prepared, int id, bool last) {
+  if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared)) {
+    postFinish(step, id);
+  } else {
+    storeResource(prepared, id);
+    if (countLoaded(prepared, id)) {
+      postResourceLoaded(id);
+    }
+  }
+  std::vector<Ref<Texture2D>> textures = std::exchange(preparedUploads, {});
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  for (Ref<Texture2D>& texture : textures) {
+    if (!batchPaced_) {
+      waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, texture->inMemorySize());
+    }
+    uploads_.push_back(std::move(texture));
+  }
+  publishedBytes_ += paceBytes(prepared.get());
+  // With the last bytes, so that a paced frame sees both at once.
+  allPublished_ = last;
+  uploadsChanged_.notify_all();
+}
+
+void ResourceMgr::waitForPace() {
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  uploadsChanged_.wait(
+      lock, [this] { return !batchPaced_ || !batchRunning_ || publishedBytes_ < allowedBytes_; });
+}
+
+// A paced batch waits as long as it takes: the main thread uploads some
+// every frame. Otherwise the wait ends when no upload has been taken for a
+// while, as the wait for room does.
+void ResourceMgr::waitForUploads() {
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  while (batchRunning_ && !uploads_.empty()) {
+    if (batchPaced_) {
+      uploadsChanged_.wait(lock);
+    } else if (uploadsChanged_.wait_for(lock, kLongestUploadWait) == std::cv_status::timeout) {
+      return;
+    }
+  }
+}
+
+void ResourceMgr::paceBackgroundLoading(std::size_t bytes) {
+  uploadLoadedTextures(bytes);
+  if (!loadingThread_.joinable()) return;
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  allowedBytes_ = publishedBytes_ + bytes;
+  uploadsChanged_.notify_all();
+  // The batch publishes up to the mark; once it has published every id it
+  // ends only when every upload is done, which the upload above decided.
+  uploadsChanged_.wait(
+      lock, [this] { return !batchRunning_ || publishedBytes_ >= allowedBytes_ || allPublished_; });
+  const bool ends = allPublished_ && uploads_.empty();
+  lock.unlock();
+  if (ends || !batchRunning_) waitForBackgroundLoading();
 }
 
 void ResourceMgr::endBatch() {
@@ -168,10 +246,11 @@ void ResourceMgr::endBatch() {
 // --- Uploads -------------------------------------------------------------------
 
 void ResourceMgr::queueUpload(Texture2D* texture) {
-  std::unique_lock<std::mutex> lock(uploadsMutex_);
   if (onBatchThread) {
-    waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, texture->inMemorySize());
+    preparedUploads.emplace_back(texture);
+    return;
   }
+  std::lock_guard<std::mutex> lock(uploadsMutex_);
   uploads_.emplace_back(texture);
   uploadsChanged_.notify_all();
 }
@@ -187,10 +266,25 @@ void ResourceMgr::letGoOfUploads(const Object* freed) {
   uploadsChanged_.notify_all();
 }
 
-// One at a time, so that the batch, waiting for room, goes on as soon as
-// each picture is uploaded.
 void ResourceMgr::uploadLoadedTextures() {
-  for (;;) {
+  uploadWhile([](std::size_t) { return true; });
+}
+
+std::size_t ResourceMgr::uploadLoadedTextures(std::size_t bytes) {
+  return uploadWhile([bytes](std::size_t done) { return done < bytes; });
+}
+
+void ResourceMgr::uploadLoadedTexturesFor(std::chrono::steady_clock::duration time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  uploadWhile([end](std::size_t) { return std::chrono::steady_clock::now() < end; });
+}
+
+// A step at a time (a texture, or a band of rows of one read from its file),
+// so that the batch, waiting for room, goes on as soon as each is uploaded.
+// A texture partly uploaded stays first in the list.
+std::size_t ResourceMgr::uploadWhile(const std::function<bool(std::size_t)>& goOn) {
+  std::size_t done = 0;
+  while (goOn(done)) {
     Ref<Texture2D> texture;
     {
       std::lock_guard<std::mutex> lock(uploadsMutex_);
@@ -200,11 +294,12 @@ void ResourceMgr::uploadLoadedTextures() {
     }
     // Freed (or dropped by its loader) before its upload: this reference is
     // the last.
-    if (texture->retainCount() > 1) texture->generateGLTexture();
-    texture.reset();
+    if (texture->retainCount() > 1) done += texture->uploadPart(kUploadStepBytes);
     std::lock_guard<std::mutex> lock(uploadsMutex_);
+    if (texture->partlyUploaded()) uploads_.insert(uploads_.begin(), std::move(texture));
     uploadsChanged_.notify_all();
   }
+  return done;
 }
 
 bool ResourceMgr::loadQueuedResource(int id) { return countLoaded(loadResource(id), id); }

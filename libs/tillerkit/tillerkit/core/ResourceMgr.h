@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,16 @@ class XMLNode;
 // ever. While a batch runs the main thread may keep reading progress and
 // other resources; the resource array is locked and the counters are atomic.
 //
+// A paced manager (setLoadingPaced, a run at the fixed step) loads its
+// background batch a part at a time: each frame, paceBackgroundLoading lets
+// the batch publish (store, count, tell the delegate) about so many bytes of
+// resources and uploads about so many bytes of their textures, so that the
+// loading screen keeps drawing while a level's pictures come in, and what a
+// frame sees depends only on its number. The batch prepares its next
+// resource ahead meanwhile. In both kinds of run allResourcesLoaded comes
+// once every texture of the batch is uploaded (unless the main thread stops
+// taking uploads), so that the screen that follows draws at once.
+//
 // Files are looked up in the resource folder; names that would leave it
 // (absolute paths, ".." components) are refused.
 class ResourceMgr : public Timer {
@@ -74,8 +85,20 @@ public:
   void waitForBackgroundLoading();
   // waitForBackgroundLoading on the main thread, uploading the batch's
   // textures as they come (uploadLoadedTextures), so that only a few loaded
-  // pictures wait in memory at any time.
+  // pictures wait in memory at any time. A paced batch's rest goes at once.
   void finishBackgroundLoading();
+  // The batches started from now on are paced (or not).
+  void setLoadingPaced(bool paced) { paced_ = paced; }
+  bool loadingPaced() const { return paced_; }
+  // One frame of a paced batch: uploads about `bytes` of the published
+  // resources' textures, lets the batch publish about `bytes` more
+  // resources (their pixel bytes; a resource without pixels counts as
+  // kLeastResourceBytes, and the last one may pass the mark) and returns
+  // once it has, its calls waiting in the main thread's queue. Without a
+  // batch it only uploads.
+  void paceBackgroundLoading(std::size_t bytes);
+  // What a resource without pixels counts for in the pace.
+  static constexpr std::size_t kLeastResourceBytes = 64 * 1024;
   // Loads the queued ids on this thread; no delegate calls.
   void loadImmediately();
   // Loads one row on this thread and stores the result (or clears the slot)
@@ -99,6 +122,12 @@ public:
   // texture nobody else holds any more is only let go. Main thread, with a
   // GL context: the application host calls it every frame.
   void uploadLoadedTextures();
+  // The same for about `bytes` (the last texture, or band of rows of a large
+  // one read from its file, may pass the mark); the rest waits for the next
+  // call. Answers the bytes uploaded.
+  std::size_t uploadLoadedTextures(std::size_t bytes);
+  // The same for about `time` (a real-time run's frame).
+  void uploadLoadedTexturesFor(std::chrono::steady_clock::duration time);
 
   // --- Look-ups ------------------------------------------------------------
   bool hasResource(int id);
@@ -158,6 +187,17 @@ public:
 
 private:
   void runBatch(std::vector<int> ids);
+  // Publishes a prepared resource: stores and counts it and tells the
+  // delegate (or has the main thread finish it first), and queues the
+  // uploads of its textures; `last` of the batch.
+  void publishPrepared(const Ref<Object>& prepared, int id, bool last);
+  // On the batch's thread: waits until a paced batch may publish more.
+  void waitForPace();
+  // On the batch's thread: waits until every texture of the batch is
+  // uploaded (or nobody takes them).
+  void waitForUploads();
+  // Uploads steps of textures while `goOn(bytes uploaded so far)`.
+  std::size_t uploadWhile(const std::function<bool(std::size_t)>& goOn);
   // Loads one queued id, counting it as loaded or failed; true when loaded.
   bool loadQueuedResource(int id);
   // What the row's loader answers, which may be a step still to run on the
@@ -200,6 +240,13 @@ private:
   std::condition_variable uploadsChanged_;
   std::vector<Ref<Texture2D>> uploads_;
   bool batchRunning_ = false;
+  // A paced batch: the bytes it has published and may publish, and whether
+  // it has published every id. Guarded by uploadsMutex_.
+  bool paced_ = false;
+  bool batchPaced_ = false;
+  std::size_t publishedBytes_ = 0;
+  std::size_t allowedBytes_ = 0;
+  bool allPublished_ = false;
 
   std::thread loadingThread_;
   // Posted delegate calls hold a weak copy, so calls that arrive after the

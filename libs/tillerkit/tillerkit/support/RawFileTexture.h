@@ -17,7 +17,7 @@ public:
 
 protected:
   bool readsPixelsAtUpload() const override { return true; }
-  bool uploadRows(GLenum format, GLenum type) override;
+  bool uploadRows(GLenum format, GLenum type, int firstRow, int rows) override;
 
 private:
   std::string path_;
