@@ -43,6 +43,16 @@
 namespace {
 
 constexpr RGBAColor kTransparent{1, 1, 1, 0};
+// The tutorial words and pictures are drawn with premultiplied blending: a
+// colour that hides them has its red, green and blue at zero too, or the
+// pictures' own colour is added to what lies under them (pale letters on a
+// dark box while the words wait for their step), and a fade passes through
+// the same premultiplied shades.
+constexpr RGBAColor kHidden{0, 0, 0, 0};
+// The light halo round the tutorial words' dark letters (base units, and a
+// paper white), as the game's light letters have a dark outline.
+constexpr float kWordsHalo = 1.5f;
+constexpr RGBAColor kWordsHaloColour{1, 0.97f, 0.88f, 0.92f};
 
 float scale() { return static_cast<float>(deviceScale()); }
 
@@ -124,10 +134,10 @@ void GameScene::addStar(const LevelElement& element) {
 
 Ref<Timeline> GameScene::tutorialFadeTimeline(float hold) {
   Ref<Timeline> fade = Timeline::createWithMaxKeyFramesOnTrack(4);
-  fade->addKeyFrame(KeyFrame::makeColor(0, kTransparent, FRAME_TRANSITION_LINEAR));
+  fade->addKeyFrame(KeyFrame::makeColor(0, kHidden, FRAME_TRANSITION_LINEAR));
   fade->addKeyFrame(KeyFrame::makeColor(1, RGBAColor{}, FRAME_TRANSITION_LINEAR));
   fade->addKeyFrame(KeyFrame::makeColor(hold, RGBAColor{}, FRAME_TRANSITION_LINEAR));
-  fade->addKeyFrame(KeyFrame::makeColor(0.5f, kTransparent, FRAME_TRANSITION_LINEAR));
+  fade->addKeyFrame(KeyFrame::makeColor(0.5f, kHidden, FRAME_TRANSITION_LINEAR));
   return fade;
 }
 
@@ -139,7 +149,9 @@ void GameScene::addTutorialText(const LevelElement& element) {
   text->setAlignment(HCENTER);
   text->setStringAndWidth(element.text("text"),
                           static_cast<float>(element.integer("width")) * scale());
-  text->color = kTransparent;
+  text->color = kHidden;
+  text->haloRadius = kWordsHalo * scale();
+  text->haloColour = kWordsHaloColour;
   text->addTimelineWithID(tutorialFadeTimeline(firstLevelOfGame() ? 10.0f : 5.0f), 0);
   if (text->special == 0) text->playTimeline(0);
   tutorials->addObject(text.get());
@@ -152,7 +164,7 @@ void GameScene::addTutorialImage(const LevelElement& element) {
   Ref<GameObjectSpecial> image =
       Image::createWithResIDQuad<GameObjectSpecial>(TUTORIAL_RESOURCE, number - 1);
   if (!image) return;
-  image->color = kTransparent;
+  image->color = kHidden;
   image->setPosition(element.position());
   image->rotation = static_cast<float>(element.integer("angle"));
   image->special = element.integer("special");
@@ -169,11 +181,11 @@ void GameScene::addTutorialImage(const LevelElement& element) {
   Ref<Timeline> swipe = Timeline::createWithMaxKeyFramesOnTrack(5);
   swipe->setTimelineLoopType(TIMELINE_REPLAY);
   swipe->loopsLimit = 2;
-  swipe->addKeyFrame(KeyFrame::makeColor(0, kTransparent, FRAME_TRANSITION_LINEAR));
+  swipe->addKeyFrame(KeyFrame::makeColor(0, kHidden, FRAME_TRANSITION_LINEAR));
   swipe->addKeyFrame(KeyFrame::makeColor(0.5f, RGBAColor{}, FRAME_TRANSITION_LINEAR));
   swipe->addKeyFrame(KeyFrame::makeColor(0.5f, RGBAColor{}, FRAME_TRANSITION_LINEAR));
   swipe->addKeyFrame(KeyFrame::makeColor(0.1f, RGBAColor{}, FRAME_TRANSITION_LINEAR));
-  swipe->addKeyFrame(KeyFrame::makeColor(0.5f, kTransparent, FRAME_TRANSITION_LINEAR));
+  swipe->addKeyFrame(KeyFrame::makeColor(0.5f, kHidden, FRAME_TRANSITION_LINEAR));
   swipe->addKeyFrame(KeyFrame::makePosition(0, x, y, FRAME_TRANSITION_LINEAR));
   swipe->addKeyFrame(KeyFrame::makePosition(0.5f, x, y, FRAME_TRANSITION_LINEAR));
   swipe->addKeyFrame(KeyFrame::makePosition(0.5f, x, y, FRAME_TRANSITION_LINEAR));

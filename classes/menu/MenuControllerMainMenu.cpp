@@ -29,6 +29,8 @@ constexpr int kOptionsIcon = 5;
 constexpr float kTallShift = 88;
 constexpr float kTallLabelShift = 58;
 constexpr float kLabelScale = 0.7f;
+// The room between the Cartoons label and its icon, in base-phone points.
+constexpr float kIconGap = 6;
 constexpr float kFirstHandSeconds = 3.0f;
 // Texts.
 constexpr int kPlay = 0;
@@ -108,6 +110,9 @@ void MenuController::createMainMenu() {
   Ref<BaseElement> cartoonsIcon = quadPicture(MenuArt::EXTRA_BUTTONS, kCartoonsIcon);
   cartoonsIcon->setAnchors(LEFT | VCENTER);
   cartoonsRow->addChild(cartoonsIcon.get());
+  // The label stays centred on the button: it keeps clear of the icon on
+  // its left end, and as far from the right end.
+  fitLabelToRoom(*cartoons, cartoons->width - 2 * (cartoonsIcon->width + byDeviceScale(kIconGap)));
   column->addChild(cartoonsRow.get());
 
   Ref<GenericButton> drawings = createSuperShortButtonDelegate(MENU_BUTTON_DRAWINGS, this);

@@ -11,7 +11,7 @@
 #include "tillerkit/support/PlatformImage.h"
 #include "tillerkit/visual/font/FontGeneric.h"
 
-// The game's resource manager: the game's table of 518 resources, and the
+// The game's resource manager: the game's table of 519 resources, and the
 // translation of resource ids for the screen (the high-resolution variant of
 // a picture on retina screens and tablets), for the language (the localised result
 // lettering) and for the candy the player chose. Packs are loaded and freed
@@ -32,7 +32,7 @@
 // and the class operations act on the application's shared resource manager.
 class KVBResourceMgr : public ResourceMgr {
 public:
-  static constexpr int RESOURCES_COUNT = 518;
+  static constexpr int RESOURCES_COUNT = 519;
   static constexpr int BOXES_COUNT = 17;
   // The string table every game text comes from.
   static constexpr int STRINGS_RESOURCE_ID = 53;
@@ -78,6 +78,8 @@ public:
   // Queues the mapped ids of the pack; an id already loaded is reported and
   // left out.
   void loadPack(const int* pack) override;
+  // Marks the mapped ids.
+  void markDrawnAtOnce(const int* ids) override;
   // Frees the loaded mapped ids of the pack, last to first.
   void freePack(const int* pack) override;
   // Whether every mapped id of the pack is loaded.

@@ -37,6 +37,9 @@ constexpr RetinaRange kRetinaRanges[] = {
 constexpr int kLaunchImage = 0;
 constexpr int kLaunchImageRetina = 2;
 constexpr int kLaunchImageTall = 3;
+// The tablets' launch image: their screen's shape, so that no part of it
+// (the loading bar's slot at its foot) falls off their screen.
+constexpr int kLaunchImageTablet = 518;
 
 constexpr int kCandy = 226;
 constexpr int kCandyRetina = 261;
@@ -131,11 +134,20 @@ int localizedLettering(int id) {
   return id;
 }
 
-// The start-up pack of a retina screen: the one launch image this screen
-// shows, not both high-resolution ones, and the loading bar.
-const int* retinaStartupPack(bool tall) {
+// The launch image of a screen finer than the plain phone's: the one whose
+// shape is the screen's.
+int launchImageFor(bool tall, bool tablet) {
+  if (tablet) return kLaunchImageTablet;
+  return tall ? kLaunchImageTall : kLaunchImageRetina;
+}
+
+// The start-up pack of such a screen: the one launch image it shows, not
+// every high-resolution one, and the loading bar.
+const int* retinaStartupPack(bool tall, bool tablet) {
   static const int retinaStartup[] = {kLaunchImageRetina, 4, RESOURCE_PACK_END};
   static const int tallStartup[] = {kLaunchImageTall, 4, RESOURCE_PACK_END};
+  static const int tabletStartup[] = {kLaunchImageTablet, 4, RESOURCE_PACK_END};
+  if (tablet) return tabletStartup;
   return tall ? tallStartup : retinaStartup;
 }
 
@@ -149,7 +161,7 @@ int KVBResourceMgr::handleRetinaResource(int id) {
     return id;
   }
   if (id == kLaunchImage) {
-    return IS_TALL_SCREEN ? kLaunchImageTall : kLaunchImageRetina;
+    return launchImageFor(IS_TALL_SCREEN, IS_IPAD);
   }
   for (const RetinaRange& range : kRetinaRanges) {
     if (id >= range.first && id <= range.last) {
@@ -164,7 +176,7 @@ const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
     return pack;
   }
   if (pack[0] == kLaunchImage) {
-    return retinaStartupPack(IS_TALL_SCREEN);
+    return retinaStartupPack(IS_TALL_SCREEN, IS_IPAD);
   }
   const auto& packs = retinaPacks();
   const auto found = packs.find(pack[0]);
@@ -173,7 +185,8 @@ const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
 
 std::vector<std::string> KVBResourceMgr::startupPictureFiles(const DeviceProfile& device) {
   const bool retinaArt = device.isRetina || device.isIPad;
-  const int* pack = retinaArt ? retinaStartupPack(device.isTall) : ResourcePacks::startup();
+  const int* pack =
+      retinaArt ? retinaStartupPack(device.isTall, device.isIPad) : ResourcePacks::startup();
   std::vector<std::string> files;
   for (const int* id = pack; *id != RESOURCE_PACK_END; ++id) {
     if (std::optional<std::string> full = fullPathFromRelativePath(resourceTable()[*id].path)) {

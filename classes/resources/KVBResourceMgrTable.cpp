@@ -531,6 +531,7 @@ const ResEntry kResources[KVBResourceMgr::RESOURCES_COUNT] = {
     /* 515 */ {"drawing_canvas_hd.png", IMAGE, nullptr},
     /* 516 */ {"menu_agepopup_hd.png", IMAGE, nullptr},
     /* 517 */ {"menu_agepopup_bgr_hd.png", IMAGE, nullptr},
+    /* 518 */ {"Default-Portrait@2x.png", IMAGE, nullptr},
 };
 
 }  // namespace
@@ -545,7 +546,7 @@ std::string KVBResourceMgr::checkResourceFolder(const std::string& folder) {
   if (!fs::is_directory(status)) return folder + " is not a folder";
   if (fs::is_empty(folder, error)) return "the resource folder " + folder + " is empty";
   // The launch picture and loading bar of every screen.
-  for (int id = 0; id <= 4; ++id) {
+  for (int id : {0, 1, 2, 3, 4, 518}) {
     if (!fs::is_regular_file(folder + "/" + kResources[id].path, error)) {
       return "the resource folder " + folder + " lacks the start-up picture " + kResources[id].path;
     }

@@ -182,6 +182,12 @@ Ref<GenericButton> MenuButtons::createShortButtonWithTextIDDelegate(const std::s
   return createShortButtonWithTextAutoScaleFromIDDelegate(text, -1.0f, buttonID, delegate);
 }
 
+void MenuButtons::fitLabelToRoom(GenericButton& button, float room) {
+  Text* label = labelOf(button, 0);
+  if (label == nullptr || room <= 0) return;
+  setLabelScale(button, labelScaleToFit(label->width, room, 1));
+}
+
 Ref<TimedButton> MenuButtons::createTimedButtonWithTextIDDelegateTimer(const std::string& text,
                                                                        int buttonID,
                                                                        ButtonDelegate* delegate,

@@ -41,6 +41,9 @@ public:
   static Ref<GenericButton> createShortButtonWithTextIDDelegate(const std::string& text,
                                                                 int buttonID,
                                                                 ButtonDelegate* delegate);
+  // Shrinks a text button's labels (never below 0.5) so that they fit
+  // `room`, for a button with pictures set on its ends.
+  static void fitLabelToRoom(GenericButton& button, float room);
   // The long button held for `timer` seconds before it counts.
   static Ref<TimedButton> createTimedButtonWithTextIDDelegateTimer(const std::string& text,
                                                                    int buttonID,

@@ -66,6 +66,23 @@ std::set<std::string> objectKinds(const GeneratedLevel& level) {
   return kinds;
 }
 
+// The game's mechanics, as the kinds of object (objectKinds) that bring
+// them: box 1's grabbing hooks and spikes, and each later box's objects.
+constexpr const char* kMechanics[] = {"grabbing hook",  "spike",   "bubble",     "pump",
+                                      "sock",           "candyL",  "slider",     "wheel",
+                                      "turning spikes", "bouncer", "spider",     "gravitySwitch",
+                                      "transporter",    "electro", "helicopter", "bee",
+                                      "rotatedCircle",  "ghost",   "steamTube",  "lantern",
+                                      "rocket",         "load",    "gap"};
+
+std::set<std::string> mechanicsOf(const GeneratedLevel& level) {
+  std::set<std::string> mechanics = objectKinds(level);
+  std::erase_if(mechanics, [](const std::string& kind) {
+    return std::count(std::begin(kMechanics), std::end(kMechanics), kind) == 0;
+  });
+  return mechanics;
+}
+
 // Whether another level of `levels` than the one at `skipped` holds `kind`.
 template <class Kind>
 bool shownElsewhere(const std::vector<std::set<Kind>>& kinds, size_t skipped, const Kind& kind) {
@@ -73,6 +90,35 @@ bool shownElsewhere(const std::vector<std::set<Kind>>& kinds, size_t skipped, co
     if (i != skipped && kinds[i].count(kind) > 0) return true;
   }
   return false;
+}
+
+// Brings into the `chosen` of the levels (their places), from the hardest
+// of the others down, each level that holds a kind (by `kindsOf`) no chosen
+// level shows, in the place of the easiest chosen level whose every kind
+// another chosen level shows.
+void bringKinds(const std::vector<GeneratedLevel>& levels, std::vector<size_t>& chosen,
+                std::set<std::string> (*kindsOf)(const GeneratedLevel&)) {
+  std::vector<std::set<std::string>> kinds;
+  for (const size_t i : chosen) kinds.push_back(kindsOf(levels[i]));
+  // The hardest of the others first, so that the hardest with a kind comes in.
+  for (size_t other = levels.size(); other-- > 0;) {
+    if (std::ranges::count(chosen, other) > 0) continue;
+    const std::set<std::string> its = kindsOf(levels[other]);
+    const bool bringsAKind = std::any_of(its.begin(), its.end(), [&](const std::string& kind) {
+      return !shownElsewhere(kinds, kinds.size(), kind);
+    });
+    if (!bringsAKind) continue;
+    // The easiest chosen level whose every kind another chosen level shows.
+    for (size_t i = 0; i < chosen.size(); ++i) {
+      const bool spare = std::all_of(kinds[i].begin(), kinds[i].end(), [&](const std::string& k) {
+        return shownElsewhere(kinds, i, k);
+      });
+      if (!spare) continue;
+      chosen[i] = other;
+      kinds[i] = its;
+      break;
+    }
+  }
 }
 
 bool easier(const GeneratedLevel& a, const GeneratedLevel& b) {
@@ -189,31 +235,25 @@ std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> lev
 std::vector<GeneratedLevel> BoxGenerator::hardest(std::vector<GeneratedLevel> levels, int count) {
   std::stable_sort(levels.begin(), levels.end(), easier);
   const size_t keep = std::min(levels.size(), static_cast<size_t>(std::max(count, 0)));
-  std::vector<GeneratedLevel> easiest(levels.begin(),
-                                      levels.end() - static_cast<std::ptrdiff_t>(keep));
-  levels.erase(levels.begin(), levels.end() - static_cast<std::ptrdiff_t>(keep));
-  std::vector<std::set<std::string>> kinds;
-  for (const GeneratedLevel& level : levels) kinds.push_back(objectKinds(level));
-  // The hardest of the others first, so that the hardest with a kind comes in.
-  for (auto other = easiest.rbegin(); other != easiest.rend(); ++other) {
-    const std::set<std::string> its = objectKinds(*other);
-    const bool bringsAKind = std::any_of(its.begin(), its.end(), [&](const std::string& kind) {
-      return !shownElsewhere(kinds, kinds.size(), kind);
-    });
-    if (!bringsAKind) continue;
-    // The easiest chosen level whose every kind another chosen level shows.
-    for (size_t i = 0; i < levels.size(); ++i) {
-      const bool spare = std::all_of(kinds[i].begin(), kinds[i].end(), [&](const std::string& k) {
-        return shownElsewhere(kinds, i, k);
-      });
-      if (!spare) continue;
-      levels[i] = *other;
-      kinds[i] = its;
-      break;
-    }
+  std::vector<size_t> chosen;  // places in `levels`
+  for (size_t i = levels.size() - keep; i < levels.size(); ++i) chosen.push_back(i);
+  // The game's mechanics first: a level that brings one pushes out a level
+  // whose every mechanic another shows (its other kinds may go); then every
+  // other kind, pushing out only levels whose every kind the others show.
+  bringKinds(levels, chosen, mechanicsOf);
+  bringKinds(levels, chosen, objectKinds);
+  std::vector<GeneratedLevel> picked;
+  for (const size_t i : chosen) picked.push_back(std::move(levels[i]));
+  std::stable_sort(picked.begin(), picked.end(), easier);
+  return picked;
+}
+
+std::set<std::string> BoxGenerator::missingMechanics(const std::vector<GeneratedLevel>& levels) {
+  std::set<std::string> missing(std::begin(kMechanics), std::end(kMechanics));
+  for (const GeneratedLevel& level : levels) {
+    for (const std::string& mechanic : mechanicsOf(level)) missing.erase(mechanic);
   }
-  std::stable_sort(levels.begin(), levels.end(), easier);
-  return levels;
+  return missing;
 }
 
 std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool teaching,
@@ -274,7 +314,9 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   const int pool = static_cast<int>(std::ceil(static_cast<float>(others) * choice));
   const std::set<int> shown = mustShow(options.box);
   std::vector<GeneratedLevel> found;
+  // The last box waits for a level of every mechanic of the game.
   const auto showsAll = [&]() {
+    if (last_box) return missingMechanics(found).empty();
     for (const int box : shown) {
       const bool has = std::any_of(found.begin(), found.end(), [box](const GeneratedLevel& l) {
         return boxesOf(l.text).count(box) > 0;
@@ -288,6 +330,10 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
     std::vector<GeneratedLevel> more =
         passing(options.box, collect(options, false, 0, wanted, seed));
     found.insert(found.end(), more.begin(), more.end());
+    if (!last_box || more.empty()) continue;
+    log_ << found.size() << " levels found, none yet with:";
+    for (const std::string& mechanic : missingMechanics(found)) log_ << " " << mechanic;
+    log_ << "\n";
   }
   const std::vector<GeneratedLevel> chosen =
       last_box ? hardest(std::move(found), others)

@@ -14,8 +14,9 @@
 // checked on every device (DeviceCheck); the puzzle levels are chosen spread
 // evenly over the difficulties found, so that the earlier boxes' objects the
 // box must show come back (every second box shows each of them again; the
-// last box, which ships the hardest levels found, shows every kind of object
-// and of action). It writes the level files "B_L.xml", the box's solution
+// last box, which ships the hardest levels found, waits for a level of every
+// mechanic of the game and shows each, then every kind of object and of
+// action found). It writes the level files "B_L.xml", the box's solution
 // and metrics records and its recipe, from which the same command makes the
 // same box again.
 class BoxGenerator {
@@ -52,11 +53,16 @@ public:
   static std::vector<GeneratedLevel> choose(std::vector<GeneratedLevel> levels, int count,
                                             const std::set<int>& shown, float target);
 
-  // The `count` hardest of the levels, easiest first, showing every kind of
-  // object the levels hold and of action their solutions take: where the
-  // hardest lack a kind, the hardest level that has it takes the place of the
-  // easiest whose kinds the others show as well.
+  // The `count` hardest of the levels, easiest first, showing every
+  // mechanic of the game the levels hold (box 1's grabbing hooks and spikes
+  // and every later box's objects: candy halves, electric spikes, box gaps
+  // ...), then every other kind of object they hold and of action their
+  // solutions take: where the hardest lack a kind, the hardest level that has
+  // it takes the place of the easiest whose mechanics (then kinds) the others
+  // show as well.
   static std::vector<GeneratedLevel> hardest(std::vector<GeneratedLevel> levels, int count);
+  // The mechanics of the game that none of the levels holds.
+  static std::set<std::string> missingMechanics(const std::vector<GeneratedLevel>& levels);
 
   // Writes the levels into the folder (levels) and its "solutions" folder
   // (records and the recipe of the options); false when a file cannot be written.

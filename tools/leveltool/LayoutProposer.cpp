@@ -104,7 +104,7 @@ int LayoutProposer::teachingKinds(int box) {
 }
 
 std::vector<int> LayoutProposer::mixInsFor(int box, bool teaching, uint32_t seed) {
-  const int earlier = std::min(box, kLastBox - 1) - kFirstMixedBox;
+  const int earlier = box - kFirstMixedBox;
   if (teaching || earlier <= 0) return {};
   const auto boxAt = [&](uint32_t draw) {
     return kFirstMixedBox + static_cast<int>(draw % static_cast<uint32_t>(earlier));
@@ -158,9 +158,9 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
   if (box == 9) {
     addBelts(layout, teaching, random);
-    if (!teaching) addElectricSpikes(layout, random);
+    if (!teaching) addElectricSpikes(layout, false, random);
   } else if (wanted(9)) {
-    addWorkshop(layout, random);
+    addWorkshop(layout, box == kLastBox, random);
   }
   if (wanted(10)) addHiveHooks(layout, teaching && box == 10, random);
   if (wanted(11)) addDiscs(layout, teaching && box == 11, random);
@@ -176,11 +176,12 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   return layout;
 }
 
-// Belts under the hooks, electric spikes, or both.
-void LayoutProposer::addWorkshop(LevelLayout& layout, Random& random) const {
+// Belts under the hooks, electric spikes, or both; in the last box electric
+// spikes always, beside the candy's way (they are its rarest objects).
+void LayoutProposer::addWorkshop(LevelLayout& layout, bool lastBox, Random& random) const {
   const int which = random.nextInt(3);
   if (which != 1) addBelts(layout, false, random);
-  if (which != 0) addElectricSpikes(layout, random);
+  if (which != 0 || lastBox) addElectricSpikes(layout, lastBox, random);
 }
 
 // The candy hangs from one to a few ropes whose hooks lie above it: more in

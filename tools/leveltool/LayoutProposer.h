@@ -18,7 +18,8 @@
 // brings back the objects of earlier boxes it is given (mixIns, by the
 // number of the box that brought them: each seed picks its own, so that
 // every earlier object comes back in turn); box 17 brings nothing new and
-// mixes in two or three of them. Later boxes hang the candy from more ropes.
+// mixes in two or three of them (from all sixteen boxes before it; electric
+// spikes whenever box 9's objects come back). Later boxes hang the candy from more ropes.
 // A teaching layout shows the box's new object alone with one rope (two
 // where the candy meets the object without a hand: two actions at least).
 // Box 6 brings puzzle objects worked by hand (sliding hooks, wheel hooks,
@@ -63,8 +64,9 @@ private:
   void addGrabbingHook(LevelLayout& layout, Random& random) const;
   void addSpikes(LevelLayout& layout, Random& random) const;
   void addBubbles(LevelLayout& layout, bool teaching, bool toCorner, Random& random) const;
-  // Belts, electric spikes or both, as an earlier box's objects.
-  void addWorkshop(LevelLayout& layout, Random& random) const;
+  // Belts, electric spikes or both, as an earlier box's objects (in the
+  // last box electric spikes always, beside the candy's way).
+  void addWorkshop(LevelLayout& layout, bool lastBox, Random& random) const;
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
   void addSocks(LevelLayout& layout, bool teaching, bool throwsDown, Random& random) const;
   void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
@@ -73,7 +75,9 @@ private:
   // and LayoutProposerDisco.cpp: these turn the ropes' hooks into the box's
   // hooks, or lay the box's object under them.
   void addBelts(LevelLayout& layout, bool teaching, Random& random) const;
-  void addElectricSpikes(LevelLayout& layout, Random& random) const;
+  // Low on the map, or one `besideTheWay` of the candy's fall, above the
+  // creature's ground.
+  void addElectricSpikes(LevelLayout& layout, bool besideTheWay, Random& random) const;
   void addHiveHooks(LevelLayout& layout, bool teaching, Random& random) const;
   void addDiscs(LevelLayout& layout, bool teaching, Random& random) const;
   // The rope hooks of the candy (hooks with a fixed rope) that lie lower

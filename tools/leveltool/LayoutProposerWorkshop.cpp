@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +13,12 @@ namespace {
 // Belts and spikes lie this far inside the map.
 constexpr float kInside = 15;
 constexpr int kBandWidth = 34;
+// Electric spikes stand between these sides; beside the candy's fall, this
+// far from its column and this far under it, and no lower than this.
+constexpr int kSparkLeft = 40, kSparkRight = 280;
+constexpr int kBesideLeast = 100, kBesideMost = 150;
+constexpr int kBelowLeast = 40, kBelowMost = 140;
+constexpr int kBesideLowest = 280;
 
 // Under the top bar by half the band's width.
 bool onMap(float x, float y, const LevelLayout& layout) {
@@ -55,6 +62,17 @@ bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
   return true;
 }
 
+// The electric kind of spike bar (the only one that sparks), on and off for
+// a second or two in turn.
+std::vector<std::pair<std::string, std::string>> sparking(Random& random) {
+  static const int kAngles[] = {0, 0, 90, 45, -45};
+  return {{"size", "5"},
+          {"angle", std::to_string(kAngles[random.nextInt(5)])},
+          {"initialDelay", tenths(random.rangeInt(0, 10))},
+          {"onTime", tenths(random.rangeInt(10, 20))},
+          {"offTime", tenths(random.rangeInt(10, 20))}};
+}
+
 }  // namespace
 
 // One belt under a rope's hook (two at most past the teaching levels).
@@ -64,17 +82,27 @@ void LayoutProposer::addBelts(LevelLayout& layout, bool teaching, Random& random
   });
 }
 
-// One or two electric spikes low on the map, each on and off for a second or two.
-void LayoutProposer::addElectricSpikes(LevelLayout& layout, Random& random) const {
-  static const int kAngles[] = {0, 0, 90, 45, -45};
-  const int count = random.rangeInt(1, 2);
+// One or two electric spikes low on the map, or one beside the candy's fall
+// (in the last box), each on and off for a second or two. Low on the map
+// they often bar every way of the candy down and every place of the
+// creature; one beside the fall and above the creature's ground leaves more
+// of both open, so that levels with them are found among the last box's.
+void LayoutProposer::addElectricSpikes(LevelLayout& layout, bool besideTheWay,
+                                       Random& random) const {
+  const int count = besideTheWay ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < count; ++i) {
-    // The electric kind of spike bar is the only one that sparks.
-    layout.add("electro", random.rangeInt(40, 280), random.rangeInt(220, 440),
-               {{"size", "5"},
-                {"angle", std::to_string(kAngles[random.nextInt(5)])},
-                {"initialDelay", tenths(random.rangeInt(0, 10))},
-                {"onTime", tenths(random.rangeInt(10, 20))},
-                {"offTime", tenths(random.rangeInt(10, 20))}});
+    if (!besideTheWay) {
+      layout.add("electro", random.rangeInt(kSparkLeft, kSparkRight), random.rangeInt(220, 440),
+                 sparking(random));
+      continue;
+    }
+    const LevelLayout::Piece& candy = layout.pieces.front();
+    const int side = random.nextFloat() < 0.5f ? -1 : 1;
+    const int apart = random.rangeInt(kBesideLeast, kBesideMost);
+    int x = candy.x + side * apart;
+    if (x < kSparkLeft || x > kSparkRight) x = candy.x - side * apart;
+    x = std::clamp(x, kSparkLeft, kSparkRight);
+    const int y = std::min(candy.y + random.rangeInt(kBelowLeast, kBelowMost), kBesideLowest);
+    layout.add("electro", x, y, sparking(random));
   }
 }

@@ -223,7 +223,10 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     refusal_ = "the scene does not build it";
     return std::nullopt;
   }
-  for (int i = 0; i < (teaching ? kTeachingTries : kTries); ++i) {
+  const bool rare =
+      box == LayoutProposer::kLastBox && (layout.count("gap") > 0 || layout.count("electro") > 0);
+  const int tries = teaching ? kTeachingTries : rare ? kRareTries : kTries;
+  for (int i = 0; i < tries; ++i) {
     // Every second teaching try takes its time.
     const std::vector<LevelAction> actions = teaching && i % 2 == 1
                                                  ? SolutionSearch::slowTry(idle.space, random)

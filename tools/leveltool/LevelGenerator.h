@@ -32,6 +32,9 @@ public:
   // layout, whose few objects must act in their one way.
   static constexpr int kTries = 12;
   static constexpr int kTeachingTries = 40;
+  // As many for a layout of the last box with its rarest objects (box gaps,
+  // electric spikes): few of their tries find a place for the creature.
+  static constexpr int kRareTries = 40;
 
   // `texts` gives the words of the teaching levels.
   LevelGenerator(LevelPlayer& player, const TutorialTexts& texts)

@@ -112,7 +112,11 @@ bool writeSegment(Vector p1, Vector p2, float w, float stretch, StripEdge& edge,
                                         vectAdd(endBottom, u),
                                         startBottom,
                                         endBottom};
+  // Unrolled, so that the strip stays in registers instead of being copied
+  // out of a stack array one vertex at a time.
+#pragma GCC unroll 8
   for (int triangle = 0; triangle + 2 < STRIP_VERTICES; ++triangle) {
+#pragma GCC unroll 3
     for (int corner = 0; corner < 3; ++corner) {
       const Vector& v = strip[triangle + corner];
       *out++ = v.x;

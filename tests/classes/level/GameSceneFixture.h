@@ -103,21 +103,22 @@ class GameSceneTest : public LevelObjectsTest {
 protected:
   // Launches on the profile with the level's pictures, fonts and strings
   // loaded, the test's root installed, and level files read from the
-  // test's folder.
-  void launchScene(const char* device = "phone") {
+  // test's folder; `box` is the box whose background the level shows.
+  void launchScene(const char* device = "phone", int box = 0) {
     ResourceMgr::setResourceFolder(generatedResourceFolder());
     launch(device);
     ResourceMgr* resources = Application::sharedResourceMgr();
     resources->initLoading();
     for (const int* pack : {ResourcePacks::startupSounds(), ResourcePacks::startupInterface(),
                             ResourcePacks::levelObjects(), ResourcePacks::game(),
-                            ResourcePacks::pollen(), ResourcePacks::box(0, IS_TALL_SCREEN)}) {
+                            ResourcePacks::pollen(), ResourcePacks::box(box, IS_TALL_SCREEN)}) {
       resources->loadPack(pack);
     }
     resources->loadImmediately();
     GameRoot::install(&root);
     AnalyticsEvents::install(&analytics);
     ResourceMgr::setResourceFolder(levelFiles.path());
+    if (box != 0) root.pack = box;
   }
 
   void TearDown() override {

@@ -43,16 +43,27 @@ TEST(KVBResourceMgrMaps, RetinaIdsFollowTheScreen) {
     int mapped;
   };
   const Case cases[] = {
-      {"phone", 0, 0},      {"retina", 0, 2},
-      {"tall", 0, 3},       {"tablet", 5, 24},  // a tablet draws the retina phone's pictures
-      {"tablet", 0, 2},     {"retina", 1, 4},
-      {"retina", 13, 34},   {"retina", 14, 32},
-      {"retina", 18, 37},   {"retina", 130, 151},
-      {"retina", 171, 199}, {"retina", 172, 198},
-      {"retina", 237, 271}, {"retina", 390, 391},
-      {"retina", 412, 414}, {"retina", 487, 517},
-      {"retina", 488, 488}, {"retina", 283, 283},
-      {"retina", 53, 53},   {"retina-tablet", 224, 249},
+      {"phone", 0, 0},
+      {"retina", 0, 2},
+      {"tall", 0, 3},
+      {"tablet", 5, 24},  // a tablet draws the retina phone's pictures
+      {"tablet", 0, 518},
+      {"retina", 1, 4},  // a tablet's launch picture has its shape
+      {"retina", 13, 34},
+      {"retina", 14, 32},
+      {"retina", 18, 37},
+      {"retina", 130, 151},
+      {"retina", 171, 199},
+      {"retina", 172, 198},
+      {"retina", 237, 271},
+      {"retina", 390, 391},
+      {"retina", 412, 414},
+      {"retina", 487, 517},
+      {"retina", 488, 488},
+      {"retina", 283, 283},
+      {"retina", 53, 53},
+      {"retina-tablet", 224, 249},
+      {"retina-tablet", 0, 518},
   };
   for (const Case& c : cases) {
     DeviceScope device(c.profile);

@@ -18,9 +18,11 @@
 #include "classes/widgets/ElementTree.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedEnv.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/Dispatch.h"
 #include "tillerkit/base/MathHelpers.h"
+#include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/View.h"
 
@@ -137,6 +139,23 @@ TEST_F(KVBRootControllerTest, TheStartUpPicturesDecodedAheadAreTheOnesTheLaunchL
       loaded.push_back(ResourceMgr::fullPathFromRelativePath(file).value_or(""));
     }
     EXPECT_EQ(KVBResourceMgr::startupPictureFiles(device), loaded) << device.name;
+  }
+}
+
+// The launch picture has the shape of the screen it is shown on, so that
+// covering the screen cuts none of it (the loading bar's slot at its foot).
+TEST_F(KVBRootControllerTest, TheLaunchPictureHasTheShapeOfEveryScreen) {
+  constexpr int kLaunchPicture = 0;
+  for (const DeviceProfile& device : DeviceProfile::all()) {
+    LaunchedGame& running = launch({}, device.name.data());
+    ASSERT_TRUE(running.ready()) << running.error();
+    ResourceMgr& resources = *Application::sharedResourceMgr();
+    ASSERT_TRUE(resources.loadResource(kLaunchPicture));
+    Ref<Texture2D> picture = refCast<Texture2D>(resources.getResource(kLaunchPicture));
+    ASSERT_NE(picture, nullptr) << device.name;
+    EXPECT_FLOAT_EQ(static_cast<float>(picture->realWidth()) * SCREEN_HEIGHT,
+                    static_cast<float>(picture->realHeight()) * SCREEN_WIDTH)
+        << device.name << ": " << picture->realWidth() << " x " << picture->realHeight();
   }
 }
 

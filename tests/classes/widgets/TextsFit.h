@@ -94,6 +94,24 @@ inline bool shown(const BaseElement& e) {
   return true;
 }
 
+// The pictures set on the ends of the text's button (siblings of the button
+// in a cell of the button's own size).
+inline std::vector<BaseElement*> picturesBeside(const Text& text) {
+  std::vector<BaseElement*> beside;
+  BaseElement* picture = text.parent;
+  BaseElement* button = picture != nullptr ? picture->parent : nullptr;
+  if (dynamic_cast<const GenericButton*>(button) == nullptr) return beside;
+  BaseElement* cell = button->parent;
+  if (cell == nullptr || cell->width != button->width || cell->height != button->height) {
+    return beside;
+  }
+  for (int i = 0; i < cell->childsCount(); ++i) {
+    BaseElement* e = cell->getChild(i);
+    if (e != button && e->visible) beside.push_back(e);
+  }
+  return beside;
+}
+
 // The room of a button's label: its picture less twice the width of any
 // picture set on the button's ends (the label is centred); else the text's
 // own width (the wrap width, or the string's); never more than the screen.
@@ -104,14 +122,7 @@ inline float roomFor(const Text& text) {
     return std::min(text.width * text.scaleX, SCREEN_WIDTH);
   }
   float room = picture->width;
-  // A cell of the button's own size holds the pictures set on its ends.
-  BaseElement* cell = button->parent;
-  if (cell != nullptr && cell->width == button->width && cell->height == button->height) {
-    for (int i = 0; i < cell->childsCount(); ++i) {
-      const BaseElement* beside = cell->getChild(i);
-      if (beside != button && beside->visible) room -= 2 * beside->width;
-    }
-  }
+  for (const BaseElement* beside : picturesBeside(text)) room -= 2 * beside->width;
   return std::min(room, SCREEN_WIDTH);
 }
 
@@ -155,6 +166,24 @@ inline Box pictureUnder(Text& text, const Box& letters) {
   return screen;
 }
 
+// A label keeps this clear of the pictures beside it on its button (4
+// points of the base phone's art): closer, its letters seem to touch them.
+inline float clearance() { return 4.0f * static_cast<float>(deviceScale()); }
+
+// The picture beside the text's button that its letters come too close to,
+// if any.
+inline const BaseElement* touchedPicture(const Text& text, const Box& letters) {
+  for (const BaseElement* e : picturesBeside(text)) {
+    const Box box = boxOf(*e);
+    const float gap = clearance();
+    if (letters.left < box.right + gap && letters.right > box.left - gap &&
+        letters.top < box.bottom && letters.bottom > box.top) {
+      return e;
+    }
+  }
+  return nullptr;
+}
+
 // The shown texts below `root`.
 inline void collect(BaseElement& e, std::vector<Text*>& texts) {
   for (int i = 0; i < e.childsCount(); ++i) {
@@ -186,6 +215,10 @@ inline std::vector<std::string> overflows(BaseElement& root, const std::string& 
     const Box under = pictureUnder(*text, letters);
     if (beyond(width, room)) {
       line << "is " << width << " wide in a room of " << room;
+    } else if (const BaseElement* touched = touchedPicture(*text, letters)) {
+      const Box box = boxOf(*touched);
+      line << "spans " << letters.left << ".." << letters.right << ", too close to the picture at "
+           << box.left << ".." << box.right << " beside it";
     } else if (letters.left < under.left - 2.5f || letters.right > under.right + 2.5f) {
       line << "spans " << letters.left << ".." << letters.right << " on a picture spanning "
            << under.left << ".." << under.right;

@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/PngWriter.h"
 #include "platform/TimerQueue.h"
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
@@ -53,6 +54,7 @@ enum Row {
   PICTURE,
   OTHER_PICTURE,
   BROKEN_XML,
+  RAW_PICTURE,
   BIG_PICTURE,
   ROW_COUNT,
 };
@@ -65,9 +67,10 @@ const ResEntry kTable[ROW_COUNT] = {
     {"sub/e.bin", RESOURCE_TYPE_BINARY, nullptr},
     {"a.bin", 9, nullptr},
     {"a.bin", RESOURCE_TYPE_FONT, nullptr},
-    {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
-    {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
+    {"p.png", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='0'/>"},
+    {"p.png", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='0'/>"},
     {"broken.xml", RESOURCE_TYPE_STRINGS, nullptr},
+    {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
     {"big.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
 };
 
@@ -81,6 +84,7 @@ protected:
     const std::vector<uint8_t> picture =
         makeRawTextureFile(2, 2, PIXEL_FORMAT_RGBA8888, std::vector<uint8_t>(16, 0x80));
     write("p.raw", std::string(picture.begin(), picture.end()));
+    writePng(folder + "/p.png", RgbaImage(2, 2));
     write("strings.xml",
           "<strings locales='en,ru'><s><en>Play</en><ru>Играть</ru></s>"
           "<s><en>Quit</en><ru>Выход</ru></s></strings>");
@@ -156,13 +160,15 @@ TEST_F(ResourceMgrTest, BackgroundBatchReportsOnTheMainThreadAndEndsDespiteAFail
 
 // Loaded pictures are handed to GL at the main thread's next turn, not at
 // their first drawing, so that their pixels are freed; one freed before that
-// is not kept for it (nor counted as held elsewhere).
+// is not kept for it (nor counted as held elsewhere). A raw file's texture,
+// which holds no pixels, waits for its first drawing.
 TEST_F(ResourceMgrTest, LoadedTexturesAreUploadedAtTheNextHandOverUnlessFreedBefore) {
   GLRecorder recorder;
   ScopedGL scoped{recorder};
   AssertionCapture reports;
-  loadNow({PICTURE, OTHER_PICTURE});
+  loadNow({PICTURE, OTHER_PICTURE, RAW_PICTURE});
   Texture2D* kept = refCast<Texture2D>(mgr->getResource(PICTURE)).get();
+  Texture2D* raw = refCast<Texture2D>(mgr->getResource(RAW_PICTURE)).get();
   mgr->freeResource(OTHER_PICTURE);
   EXPECT_EQ(reports.count(), 0) << "the waiting upload is no holder";
   EXPECT_EQ(kept->name(), Texture2D::kNoName);
@@ -170,6 +176,9 @@ TEST_F(ResourceMgrTest, LoadedTexturesAreUploadedAtTheNextHandOverUnlessFreedBef
   mgr->uploadLoadedTextures();
   EXPECT_NE(kept->name(), Texture2D::kNoName);
   EXPECT_EQ(recorder.count("texImage2D"), 1);
+  EXPECT_EQ(raw->name(), Texture2D::kNoName);
+  EXPECT_NE(raw->getName(), Texture2D::kNoName);
+  EXPECT_EQ(recorder.count("texImage2D"), 2);
 
   // A background batch's pictures are uploaded while the main thread waits
   // for it, before any delegate call.
@@ -183,13 +192,17 @@ TEST_F(ResourceMgrTest, LoadedTexturesAreUploadedAtTheNextHandOverUnlessFreedBef
 
 // A paced batch (a run at the fixed step) goes on a part each frame, so that
 // the loading screen keeps drawing: what each frame publishes depends only on
-// the bytes, a large picture read from its file goes in over several frames,
-// and the end comes once every picture is uploaded.
+// the bytes, and the end comes once every picture is uploaded. A picture
+// read from its file at the upload goes with the batch only when the next
+// screen draws it at once: after the batch's last resource, in bands over
+// several frames; the others wait for their first drawing.
 TEST_F(ResourceMgrTest, APacedBatchPublishesAPartEachFrameAndEndsWithItsPicturesUploaded) {
   GLRecorder recorder;
   ScopedGL scoped{recorder};
   mgr->setLoadingPaced(true);
-  queue({A_BIN, B_BIN, STRINGS, BIG_PICTURE});
+  queue({A_BIN, B_BIN, STRINGS, RAW_PICTURE, BIG_PICTURE});
+  const int drawnAtOnce[] = {BIG_PICTURE, RESOURCE_PACK_END};
+  mgr->markDrawnAtOnce(drawnAtOnce);
   mgr->startLoading();
   std::vector<std::vector<std::string>> frames;
   std::vector<bool> bigUploaded;
@@ -203,9 +216,10 @@ TEST_F(ResourceMgrTest, APacedBatchPublishesAPartEachFrameAndEndsWithItsPictures
     bigUploaded.push_back(big && big->name() != Texture2D::kNoName);
   }
   using Events = std::vector<std::string>;
-  EXPECT_EQ(frames, (std::vector<Events>{{"0", "1"}, {"3", "10"}, {}, {"all"}}));
-  EXPECT_EQ(bigUploaded, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(frames, (std::vector<Events>{{"0", "1"}, {"3", "10"}, {"11"}, {}, {"all"}}));
+  EXPECT_EQ(bigUploaded, (std::vector<bool>{false, false, false, false, true}));
   EXPECT_EQ(recorder.count("texSubImage2D"), 2) << "in two bands, one a frame";
+  EXPECT_EQ(refCast<Texture2D>(mgr->getResource(RAW_PICTURE))->name(), Texture2D::kNoName);
 }
 
 // Without GULPO_LOG=debug the assertion reports stay quiet: the log still

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/PngWriter.h"
@@ -80,27 +81,43 @@ const ResEntry kStartupResources[] = {
     {"bar.png", RESOURCE_TYPE_IMAGE, nullptr},
 };
 
+// A blue launch picture w x h with its green slot for the bar where the base
+// phone's picture has it, (43, 446) 228 x 19, in the middle of a wider one.
+RgbaImage launchPicture(int w, int h) {
+  RgbaImage image = solid(w, h, 0, 0, 255);
+  const float unit = std::min(w / 320.0f, h / 480.0f);
+  const auto left = static_cast<int>((w - 320 * unit) / 2 + 43 * unit);
+  const auto top = static_cast<int>(446 * unit);
+  for (int y = top; y < top + static_cast<int>(19 * unit); ++y) {
+    for (int x = left; x < left + static_cast<int>(228 * unit); ++x) image.at(x, y)[1] = 255;
+  }
+  return image;
+}
+
 // With nothing left to load the bar has its full 224 pixels, at (45, 448)
-// of a 320 x 480 picture (twice that in a 640 x 960 one). On the tablet's
-// 768 x 1024 screen the picture covers the screen, 2.4 or 1.2 times as
-// large and centred (64 pixels above and below the screen), and the bar
-// keeps its place on it whichever picture the tablet shows.
-TEST(StartupView, DrawsTheBackgroundOverTheScreenAndTheLoadingBarOnIt) {
+// of a 320 x 480 picture (twice that in a 640 x 960 one), in the slot the
+// picture draws for it. A tablet's picture has its screen's shape, 720 x 960
+// (or half that), and covers its 768 x 1024 screen whole, 1.0667 or 2.1333
+// times as large: the slot and the bar in it stay whole on the screen.
+TEST(StartupView, DrawsTheBackgroundOverTheScreenAndTheLoadingBarInItsSlot) {
   const struct {
     const char* device;
     int pictureWidth;
+    int pictureHeight;
     PixelBox bar;
   } cases[] = {
-      {"phone", 320, {45, 448, 45 + 223, 448 + 14}},
-      {"tablet", 320, {108, 1011, 645, 1023}},
-      {"tablet", 640, {108, 1011, 645, 1023}},
+      {"phone", 320, 480, {45, 448, 45 + 223, 448 + 14}},
+      {"retina", 640, 960, {90, 896, 90 + 447, 896 + 29}},
+      {"tablet", 720, 960, {139, 956, 616, 987}},
+      {"tablet", 360, 480, {139, 956, 616, 987}},
   };
   TempDir folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " " + std::to_string(c.pictureWidth));
     const int w = c.pictureWidth;
-    ASSERT_TRUE(writePng(folder.file("background.png"), solid(w, w * 3 / 2, 0, 0, 255)));
-    ASSERT_TRUE(writePng(folder.file("bar.png"), solid(w * 15 / 16, w * 15 / 320, 255, 0, 0)));
+    const int unit = c.pictureHeight / 480;
+    ASSERT_TRUE(writePng(folder.file("background.png"), launchPicture(w, c.pictureHeight)));
+    ASSERT_TRUE(writePng(folder.file("bar.png"), solid(224 * unit, 15 * unit, 255, 0, 0)));
     LaunchedApp launched(c.device);
     ASSERT_TRUE(launched.ready()) << launched.error();
     ResourceMgr::setResourceFolder(folder.path());
@@ -113,7 +130,17 @@ TEST(StartupView, DrawsTheBackgroundOverTheScreenAndTheLoadingBarOnIt) {
     const RgbaImage image = launched.pixels();
     const auto red = [](Rgba p) { return p.r > 200 && p.b < 50; };
     const auto blue = [](Rgba p) { return p.b > 200 && p.r < 50; };
-    EXPECT_EQ(boundingBox(image, red), c.bar);
+    const auto slot = [](Rgba p) { return p.g > 200 && p.r < 50; };
+    const PixelBox bar = boundingBox(image, red);
+    EXPECT_EQ(bar, c.bar);
+    // The slot shows round the bar on every side: none of it is off the
+    // screen or under the bar.
+    const PixelBox around = boundingBox(image, slot);
+    EXPECT_LT(around.left, bar.left);
+    EXPECT_LT(around.top, bar.top);
+    EXPECT_GT(around.right, bar.right);
+    EXPECT_GT(around.bottom, bar.bottom);
+    EXPECT_LT(around.bottom, image.height - 1);
     EXPECT_EQ(boundingBox(image, [&](Rgba p) { return blue(p) || red(p); }),
               (PixelBox{0, 0, image.width - 1, image.height - 1}));
     ResourceMgr::setResourceFolder("");

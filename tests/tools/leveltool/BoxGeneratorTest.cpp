@@ -1,7 +1,8 @@
 // A box's choice of levels: half easier and half harder than the box's
 // target, bringing back the earlier boxes' objects it must show; the hardest
-// box's choice: the hardest levels found, with every kind of object the
-// levels found hold as long as a level can make room for it; the earlier
+// box's choice: the hardest levels found, with every mechanic of the game and
+// then every kind of object the levels found hold as long as a level can
+// make room for it; the earlier
 // boxes' objects each seed brings back; and the keep rules a box's levels
 // are checked and mended by.
 
@@ -60,11 +61,14 @@ TEST(BoxGeneratorChoice, EveryEarlierBoxComesBackInTurnAndTheLastBoxMixesTwoOrTh
     }
   }
   EXPECT_EQ(back.size(), 10u) << "boxes 2 to 11 all come back within 20 seeds";
+  std::set<int> last;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     const std::vector<int> mixed = LayoutProposer::mixInsFor(17, false, seed);
     EXPECT_GE(mixed.size(), 2u);
     EXPECT_LE(mixed.size(), 3u);
+    last.insert(mixed.begin(), mixed.end());
   }
+  EXPECT_EQ(last.size(), 15u) << "boxes 2 to 16 (box gaps among them) all come back in the last";
   EXPECT_EQ(BoxGenerator::mustShow(5), (std::set<int>{2, 4}));
   EXPECT_EQ(BoxGenerator::mustShow(6), (std::set<int>{3, 5}));
   EXPECT_EQ(BoxGenerator::mustShow(17).size(), 15u);
@@ -96,6 +100,19 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
   gaps[2].metrics.length = 3;
   gaps[2].seed = 7;
   EXPECT_EQ(seedsOf(BoxGenerator::hardest(gaps, 2)), (std::vector<uint32_t>{6, 7}));
+  // A mechanic of the game comes in before the other kinds: the electric
+  // spikes' level takes the place of a bubble level whose action (a pop)
+  // no other level shows.
+  std::vector<GeneratedLevel> bubbles = {levelWith("<electro x='200' y='300'/>", 1, 8),
+                                         levelWith("<bubble x='100' y='300'/>", 5, 9),
+                                         levelWith("<bubble x='100' y='300'/>", 6, 10)};
+  bubbles[1].solution = {{LevelAction::Kind::Pop, 0, 100}};
+  bubbles[2].solution = {{LevelAction::Kind::Pump, 0, 100}};
+  const std::vector<GeneratedLevel> chosen = BoxGenerator::hardest(bubbles, 2);
+  EXPECT_EQ(seedsOf(chosen), (std::vector<uint32_t>{8, 10}));
+  const std::set<std::string> missing = BoxGenerator::missingMechanics(chosen);
+  EXPECT_EQ(missing.count("electro") + missing.count("bubble"), 0u);
+  EXPECT_EQ(missing.count("gap"), 1u);
 }
 
 // The box's rules: teaching levels forgiving, the others puzzles that few

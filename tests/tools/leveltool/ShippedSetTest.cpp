@@ -36,7 +36,7 @@ constexpr int kLevels = 25;
 
 const fs::path kFolder = LEVELTOOL_LEVELS;
 
-const std::set<int> kStillToMake = {8, 9, 12, 13, 14, 15};
+const std::set<int> kStillToMake = {8, 15};
 
 bool made(int box) { return kStillToMake.count(box) == 0; }
 
@@ -128,11 +128,6 @@ TEST(ShippedSetTest, FewLevelsAreSolvedByOneActionAndNonePastTheThirdBox) {
   EXPECT_LE(single, kBoxes * kLevels / 10);
 }
 
-// What the last box lacks yet: no level with box gaps or electric bars came
-// through every device's check in the seeds it was made from.
-const std::set<int> kLastBoxLacks = {16};
-constexpr bool kLastBoxLacksElectricBars = true;
-
 TEST(ShippedSetTest, EveryEarlierBoxComesBackAndTheLastBoxShowsThemAll) {
   std::vector<std::set<int>> shown(kBoxes + 1);
   std::set<std::string> lastBoxKinds;
@@ -161,12 +156,10 @@ TEST(ShippedSetTest, EveryEarlierBoxComesBackAndTheLastBoxShowsThemAll) {
                         shown[static_cast<size_t>(box) + 1].count(earlier) > 0;
       EXPECT_TRUE(back) << "box " << earlier << "'s objects in box " << box << " or the next";
     }
-    EXPECT_EQ(shown[kBoxes].count(earlier), kLastBoxLacks.count(earlier) == 0 ? 1u : 0u)
-        << "box " << earlier << "'s objects in box 17";
+    EXPECT_EQ(shown[kBoxes].count(earlier), 1u) << "box " << earlier << "'s objects in box 17";
   }
   EXPECT_EQ(lastBoxKinds.count("<candyL"), 1u) << "candy halves in box 17";
-  EXPECT_EQ(lastBoxKinds.count("<electro"), kLastBoxLacksElectricBars ? 0u : 1u)
-      << "electric bars in box 17";
+  EXPECT_EQ(lastBoxKinds.count("<electro"), 1u) << "electric bars in box 17";
 }
 
 // The pieces of the level mirrored across the map's middle.

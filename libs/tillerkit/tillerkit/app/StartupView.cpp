@@ -13,8 +13,9 @@ namespace {
 // The tall phone's extra height above the base phone's, split between top and
 // bottom: the bar moves down by this much.
 constexpr float kTallShift = 88;
-// The base phone's picture is this wide; the bar's place is given in it.
+// The base phone's picture is this large; the bar's place is given in it.
 constexpr float kBasePictureWidth = 320;
+constexpr float kBasePictureHeight = 480;
 
 Ref<Texture2D> resourceTexture(int id) {
   ResourceMgr* resources = Application::sharedResourceMgr();
@@ -29,19 +30,25 @@ void StartupView::draw() {
   gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   preDraw();
   gl().pushMatrix();
-  // The bar grows with the picture the screen shows (the retina phone's on
-  // a tablet too, magnified on a retina tablet), not with the retina flag.
+  // The bar grows with the picture the screen shows (magnified on a retina
+  // tablet), not with the retina flag, and keeps its place in the base
+  // phone's picture, which a wider picture (a tablet's) holds in its middle.
   float unit = static_cast<float>(deviceScale());
+  float left = 0;
   if (Ref<Texture2D> background = resourceTexture(kBackgroundResource)) {
     coverScreen(*background);
     drawTexture(background, 0, 0);
-    if (background->realWidth() > 0) {
-      unit = static_cast<float>(background->realWidth()) / kBasePictureWidth;
+    const auto w = static_cast<float>(background->realWidth());
+    const auto h = static_cast<float>(background->realHeight());
+    if (w > 0 && h > 0) {
+      unit = std::min(w / kBasePictureWidth, h / kBasePictureHeight);
+      left = (w - kBasePictureWidth * unit) / 2;
     }
   }
   if (IS_TALL_SCREEN) {
     gl().translatef(0, kTallShift, 0);
   }
+  gl().translatef(left, 0, 0);
   if (Ref<Texture2D> bar = resourceTexture(kBarResource)) {
     drawBar(bar, unit);
   }
@@ -50,8 +57,9 @@ void StartupView::draw() {
   gl().disable(GL_TEXTURE_2D);
 }
 
-// A screen of another size than the picture (a tablet's) shows it scaled to
-// cover the whole screen, centred; the loading bar keeps its place on it.
+// A screen of another size than the picture (a tablet's, whose picture has
+// its shape at another scale) shows it scaled to cover the whole screen,
+// centred; the loading bar keeps its place on it.
 void StartupView::coverScreen(const Texture2D& picture) {
   const auto w = static_cast<float>(picture.realWidth());
   const auto h = static_cast<float>(picture.realHeight());

@@ -7,7 +7,9 @@ class Texture2D;
 // The start-up screen's view: the picture of resource 0 over the whole
 // screen (scaled to cover it, centred, where the screen's size differs from
 // the picture's) and, on it, the loading bar of resource 1 grown to the
-// resource manager's loading percentage. Pictures have premultiplied alpha.
+// resource manager's loading percentage, at the place the base phone's
+// picture gives it (in the middle of a wider picture, a tablet's). Pictures
+// have premultiplied alpha.
 class StartupView : public View {
 public:
   // Resource ids of the two pictures.

@@ -27,60 +27,110 @@ constexpr int MAX_LANES = 16;
 using Curve = BezierSampler::Curve;
 
 // Passes of de Casteljau fused into one sweep over the working points: each
-// sweep does PASSES passes while the points in between stay in registers.
+// sweep does PASSES passes while the points in between stay in registers
+// (the last sweep of a curve does what is left).
 constexpr int PASSES = 3;
 
 // Point i's lanes: a control point in every lane, or the scratch's working
 // point i (its x lanes at 2 * L * i, its y lanes right after them; values go
 // through memcpy because the scratch is aligned only for floats).
 template <typename Lanes, bool FromControlPoints>
-[[gnu::always_inline]] inline void loadPoint(const Curve& c, int i, Lanes& x, Lanes& y) {
+[[gnu::always_inline]] inline void loadPoint(const float* __restrict x0, const float* __restrict y0,
+                                             const float* __restrict scratch, int i, Lanes& x,
+                                             Lanes& y) {
   constexpr int L = sizeof(Lanes) / sizeof(float);
   if constexpr (FromControlPoints) {
-    x = Lanes{} + c.x[i];
-    y = Lanes{} + c.y[i];
+    x = Lanes{} + x0[i];
+    y = Lanes{} + y0[i];
   } else {
-    std::memcpy(&x, c.scratch + 2 * L * i, sizeof x);
-    std::memcpy(&y, c.scratch + 2 * L * i + L, sizeof y);
+    std::memcpy(&x, scratch + 2 * L * i, sizeof x);
+    std::memcpy(&y, scratch + 2 * L * i + L, sizeof y);
   }
 }
 
-// Passes passes over `count` points, the results written to the scratch's
-// points 0 .. count - 1 - Passes. Per lane each pass is the one of
-// calcBezierPoint: point i becomes (1 - t) * point i + t * point i + 1, a
-// product with 1 - t, a product with t and their sum, all rounded to single
-// precision (the build never fuses a multiply with an add). The passes only
-// run skewed: at step m the sweep reads point m + 1, and pass p makes its
-// point m + 1 - p from pass p - 1's points m + 1 - p (kept from the step
-// before) and m + 2 - p (made just now), so each point has the same two
-// inputs as one pass at a time. In the first steps the passes also make
-// points before point 0 from the zeros they start with; those are never
-// written and feed only each other.
+// Passes 0 .. Active - 1 at one step of a sweep: per lane each is the pass of
+// calcBezierPoint, (1 - t) * point i + t * point i + 1, a product with 1 - t,
+// a product with t and their sum, all rounded to single precision (the build
+// never fuses a multiply with an add). (x, y) comes in as the newest point of
+// the points swept and leaves as the newest point of the last pass.
+template <typename Lanes, int Active>
+[[gnu::always_inline]] inline void passes(Lanes* keptX, Lanes* keptY, Lanes& x, Lanes& y,
+                                          const Lanes& s, const Lanes& t) {
+#pragma GCC unroll 16
+  for (int p = 0; p < Active; ++p) {
+    const Lanes nextX = s * keptX[p] + t * x;
+    const Lanes nextY = s * keptY[p] + t * y;
+    keptX[p] = x;
+    keptY[p] = y;
+    x = nextX;
+    y = nextY;
+  }
+}
+
+// The first Passes - 1 steps of a sweep, from step Active - 1 on: at step
+// Active - 1 only the passes before Active have their inputs; pass Active
+// keeps the point they made for the step after.
+template <typename Lanes, bool FromControlPoints, int Active, int Passes>
+[[gnu::always_inline]] inline void warmUp(const float* __restrict x0, const float* __restrict y0,
+                                          const float* __restrict scratch, Lanes* keptX,
+                                          Lanes* keptY, const Lanes& s, const Lanes& t) {
+  if constexpr (Active < Passes) {
+    Lanes x, y;
+    loadPoint<Lanes, FromControlPoints>(x0, y0, scratch, Active, x, y);
+    passes<Lanes, Active>(keptX, keptY, x, y, s, t);
+    keptX[Active] = x;
+    keptY[Active] = y;
+    warmUp<Lanes, FromControlPoints, Active + 1, Passes>(x0, y0, scratch, keptX, keptY, s, t);
+  }
+}
+
+// Passes passes over `count` points (count > Passes), the results written to
+// the scratch's points 0 .. count - 1 - Passes. The passes run skewed: at step
+// m the sweep reads point m + 1, and pass p makes its point m - p from pass
+// p - 1's points m - p (kept from the step before) and m + 1 - p (made just
+// now), so each point has the same two inputs as one pass at a time. Pass p
+// starts at step p, when its first input points exist.
 template <typename Lanes, int Passes, bool FromControlPoints>
 [[gnu::always_inline]] inline void sweep(const Curve& c, int count, const Lanes& s,
                                          const Lanes& t) {
   constexpr int L = sizeof(Lanes) / sizeof(float);
-  Lanes keptX[Passes] = {};  // pass p's point made at the step before, p = 0 .. Passes - 1
-  Lanes keptY[Passes] = {};
-  loadPoint<Lanes, FromControlPoints>(c, 0, keptX[0], keptY[0]);
-  for (int m = 0; m + 1 < count; ++m) {
+  const float* __restrict x0 = c.x;
+  const float* __restrict y0 = c.y;
+  float* __restrict scratch = c.scratch;
+  Lanes keptX[Passes];  // pass p's input point made at the step before
+  Lanes keptY[Passes];
+  loadPoint<Lanes, FromControlPoints>(x0, y0, scratch, 0, keptX[0], keptY[0]);
+  // The first steps, while passes start one after another.
+  warmUp<Lanes, FromControlPoints, 1, Passes>(x0, y0, scratch, keptX, keptY, s, t);
+  for (int m = Passes - 1; m + 1 < count; ++m) {
     Lanes x, y;
-    loadPoint<Lanes, FromControlPoints>(c, m + 1, x, y);
-#pragma GCC unroll 8
-    for (int p = 0; p < Passes; ++p) {
-      const Lanes nextX = s * keptX[p] + t * x;
-      const Lanes nextY = s * keptY[p] + t * y;
-      keptX[p] = x;
-      keptY[p] = y;
-      x = nextX;
-      y = nextY;
-    }
+    loadPoint<Lanes, FromControlPoints>(x0, y0, scratch, m + 1, x, y);
+    passes<Lanes, Passes>(keptX, keptY, x, y, s, t);
     const int last = m + 1 - Passes;
-    if (last >= 0) {
-      std::memcpy(c.scratch + 2 * L * last, &x, sizeof x);
-      std::memcpy(c.scratch + 2 * L * last + L, &y, sizeof y);
-    }
+    std::memcpy(scratch + 2 * L * last, &x, sizeof x);
+    std::memcpy(scratch + 2 * L * last + L, &y, sizeof y);
   }
+}
+
+// The sweep of `passes` passes, 1 .. Passes.
+template <typename Lanes, bool FromControlPoints, int Passes>
+[[gnu::always_inline]] inline void sweepOf(const Curve& c, int count, int passes, const Lanes& s,
+                                           const Lanes& t) {
+  if (passes == Passes) {
+    sweep<Lanes, Passes, FromControlPoints>(c, count, s, t);
+  } else if constexpr (Passes > 1) {
+    sweepOf<Lanes, FromControlPoints, Passes - 1>(c, count, passes, s, t);
+  }
+}
+
+// The sweep of PASSES passes, or of fewer when fewer are left (count - 1);
+// returns the points left.
+template <typename Lanes, bool FromControlPoints>
+[[gnu::always_inline]] inline int sweepUpToPasses(const Curve& c, int count, const Lanes& s,
+                                                  const Lanes& t) {
+  const int left = std::min(count - 1, PASSES);
+  sweepOf<Lanes, FromControlPoints, PASSES>(c, count, left, s, t);
+  return count - left;
 }
 
 // de Casteljau for Lanes-wide groups of samples, lane l of a group being
@@ -95,16 +145,8 @@ template <typename Lanes>
     Lanes s;
     std::memcpy(&t, c.t + g, sizeof t);
     std::memcpy(&s, c.oneMinusT + g, sizeof s);
-    int count = c.count;
-    if (count > PASSES) {
-      sweep<Lanes, PASSES, true>(c, count, s, t);
-      count -= PASSES;
-    } else {
-      sweep<Lanes, 1, true>(c, count, s, t);
-      count -= 1;
-    }
-    for (; count > PASSES; count -= PASSES) sweep<Lanes, PASSES, false>(c, count, s, t);
-    for (; count > 1; count -= 1) sweep<Lanes, 1, false>(c, count, s, t);
+    int count = sweepUpToPasses<Lanes, true>(c, c.count, s, t);
+    while (count > 1) count = sweepUpToPasses<Lanes, false>(c, count, s, t);
     const int lanes = std::min(L, c.samples - g);
     for (int l = 0; l < lanes; ++l) {
       c.out[g + l] = Vector{q[l], q[L + l]};

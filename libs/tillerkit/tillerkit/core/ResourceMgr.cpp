@@ -23,19 +23,22 @@ constexpr std::size_t kMaxWaitingUploadBytes = 4 * 1024 * 1024;
 // main thread that takes none for that long does not stop the batch.
 constexpr std::chrono::milliseconds kLongestUploadWait{50};
 
-// Set on a background batch's thread; the main thread, which loads on its
-// own too, never waits for itself.
-thread_local bool onBatchThread = false;
-// The textures of the resource the batch's thread is preparing: they join
-// the uploads when it is published, so that a paced run uploads only what
-// its frames have published.
+// The textures of the resource this thread is preparing: they join the
+// uploads when it is stored (or published, so that a paced run uploads only
+// what its frames have published), once its id says which go.
 thread_local std::vector<Ref<Texture2D>> preparedUploads;
 
-// What a prepared resource counts for in a paced batch.
-std::size_t paceBytes(const Object* prepared) {
-  const auto* texture = dynamic_cast<const Texture2D*>(prepared);
-  const std::size_t bytes = texture != nullptr ? texture->inMemorySize() : 0;
-  return std::max(bytes, ResourceMgr::kLeastResourceBytes);
+// The textures of the resource just prepared on this thread that go to GL
+// now. A picture that reads its pixels from its file at the upload holds
+// none until then, so it waits for its first drawing (a pack's pictures that
+// no screen shows take no memory) unless the screen that follows the batch
+// draws it at once.
+std::vector<Ref<Texture2D>> takePreparedUploads(bool drawnAtOnce) {
+  std::vector<Ref<Texture2D>> textures = std::exchange(preparedUploads, {});
+  std::erase_if(textures, [drawnAtOnce](const Ref<Texture2D>& texture) {
+    return !drawnAtOnce && texture->readsPixelsAtUpload();
+  });
+  return textures;
 }
 
 // The bytes uploaded at a time (a band of rows of a texture read from its
@@ -46,6 +49,25 @@ std::size_t pixelBytes(const std::vector<Ref<Texture2D>>& textures) {
   return std::accumulate(
       textures.begin(), textures.end(), std::size_t{0},
       [](std::size_t sum, const Ref<Texture2D>& t) { return sum + t->inMemorySize(); });
+}
+
+// What a published resource counts for in a paced batch: the bytes of its
+// textures that go to GL.
+std::size_t paceBytes(const std::vector<Ref<Texture2D>>& uploads) {
+  return std::max(pixelBytes(uploads), ResourceMgr::kLeastResourceBytes);
+}
+
+// Of the first `due` textures waiting for their upload, the first that holds
+// its pixels, else the first of those that read them from their file at the
+// upload, when they may go (`readersGo`); `due` when none may.
+std::size_t nextUpload(const std::vector<Ref<Texture2D>>& uploads, std::size_t due,
+                       bool readersGo) {
+  const auto end = uploads.begin() + static_cast<std::ptrdiff_t>(due);
+  const auto holding = std::find_if(uploads.begin(), end, [](const Ref<Texture2D>& texture) {
+    return !texture->readsPixelsAtUpload();
+  });
+  if (holding != end) return static_cast<std::size_t>(holding - uploads.begin());
+  return readersGo ? 0 : due;
 }
 
 // Waits on the batch's thread, holding `lock` on the uploads, until the
@@ -84,6 +106,7 @@ void ResourceMgr::initLoading() {
     firstFailure_.clear();
   }
   loadCount_ = 0;
+  drawnAtOnce_.clear();
   stopTimer();
 }
 
@@ -107,6 +130,15 @@ std::vector<int> ResourceMgr::packIds(const int* pack) const {
   return ids;
 }
 
+void ResourceMgr::markDrawnAtOnce(const int* ids) {
+  const std::vector<int> marked = packIds(ids);
+  drawnAtOnce_.insert(drawnAtOnce_.end(), marked.begin(), marked.end());
+}
+
+bool ResourceMgr::isDrawnAtOnce(int id) const {
+  return std::find(drawnAtOnce_.begin(), drawnAtOnce_.end(), id) != drawnAtOnce_.end();
+}
+
 void ResourceMgr::loadPack(const int* pack) {
   for (int id : packIds(pack)) {
     if (hasResource(id)) {
@@ -126,7 +158,9 @@ void ResourceMgr::startLoading() {
     publishedBytes_ = allowedBytes_ = 0;
     allPublished_ = false;
   }
-  loadingThread_ = std::thread(&ResourceMgr::runBatch, this, loadQueue_);
+  std::vector<bool> drawnAtOnce;
+  for (int id : loadQueue_) drawnAtOnce.push_back(isDrawnAtOnce(id));
+  loadingThread_ = std::thread(&ResourceMgr::runBatch, this, loadQueue_, std::move(drawnAtOnce));
 }
 
 void ResourceMgr::finishBackgroundLoading() {
@@ -162,12 +196,11 @@ void ResourceMgr::waitForBackgroundLoading() {
 // thread may start queuing the next batch while this one runs. A resource
 // whose last step must run on the main thread is finished there, before its
 // own and the batch's delegate calls, which follow it in the queue.
-void ResourceMgr::runBatch(std::vector<int> ids) {
-  onBatchThread = true;
+void ResourceMgr::runBatch(std::vector<int> ids, std::vector<bool> drawnAtOnce) {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const Ref<Object> prepared = prepareResource(ids[i]);
     waitForPace();
-    publishPrepared(prepared, ids[i], i + 1 == ids.size());
+    publishPrepared(prepared, ids[i], i + 1 == ids.size(), drawnAtOnce[i]);
   }
   if (ids.empty()) {
     std::lock_guard<std::mutex> lock(uploadsMutex_);
@@ -179,7 +212,8 @@ void ResourceMgr::runBatch(std::vector<int> ids) {
   endBatch();
 }
 
-void ResourceMgr::publishPrepared(const Ref<Object>& prepared, int id, bool last) {
+void ResourceMgr::publishPrepared(const Ref<Object>& prepared, int id, bool last,
+                                  bool drawnAtOnce) {
   if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared)) {
     postFinish(step, id);
   } else {
@@ -188,7 +222,8 @@ void ResourceMgr::publishPrepared(const Ref<Object>& prepared, int id, bool last
       postResourceLoaded(id);
     }
   }
-  std::vector<Ref<Texture2D>> textures = std::exchange(preparedUploads, {});
+  std::vector<Ref<Texture2D>> textures = takePreparedUploads(drawnAtOnce);
+  const std::size_t bytes = paceBytes(textures);
   std::unique_lock<std::mutex> lock(uploadsMutex_);
   for (Ref<Texture2D>& texture : textures) {
     if (!batchPaced_) {
@@ -196,7 +231,7 @@ void ResourceMgr::publishPrepared(const Ref<Object>& prepared, int id, bool last
     }
     uploads_.push_back(std::move(texture));
   }
-  publishedBytes_ += paceBytes(prepared.get());
+  publishedBytes_ += bytes;
   // With the last bytes, so that a paced frame sees both at once.
   allPublished_ = last;
   uploadsChanged_.notify_all();
@@ -222,14 +257,20 @@ void ResourceMgr::waitForUploads() {
   }
 }
 
+// The batch publishes while this thread uploads what was published before
+// the frame (so that what a frame uploads depends only on its number).
 void ResourceMgr::paceBackgroundLoading(std::size_t bytes) {
-  uploadLoadedTextures(bytes);
-  if (!loadingThread_.joinable()) return;
   std::unique_lock<std::mutex> lock(uploadsMutex_);
+  const std::size_t due = uploads_.size();
   allowedBytes_ = publishedBytes_ + bytes;
   uploadsChanged_.notify_all();
+  lock.unlock();
+  uploadWhile([bytes](std::size_t done) { return done < bytes; }, due);
+  if (!loadingThread_.joinable()) return;
+  lock.lock();
   // The batch publishes up to the mark; once it has published every id it
-  // ends only when every upload is done, which the upload above decided.
+  // ends only when every upload is done, which the uploads of the frames
+  // decide.
   uploadsChanged_.wait(
       lock, [this] { return !batchRunning_ || publishedBytes_ >= allowedBytes_ || allPublished_; });
   const bool ends = allPublished_ && uploads_.empty();
@@ -245,13 +286,13 @@ void ResourceMgr::endBatch() {
 
 // --- Uploads -------------------------------------------------------------------
 
-void ResourceMgr::queueUpload(Texture2D* texture) {
-  if (onBatchThread) {
-    preparedUploads.emplace_back(texture);
-    return;
-  }
+void ResourceMgr::queueUpload(Texture2D* texture) { preparedUploads.emplace_back(texture); }
+
+void ResourceMgr::handOverPreparedUploads(int id) {
+  std::vector<Ref<Texture2D>> textures = takePreparedUploads(isDrawnAtOnce(id));
+  if (textures.empty()) return;
   std::lock_guard<std::mutex> lock(uploadsMutex_);
-  uploads_.emplace_back(texture);
+  for (Ref<Texture2D>& texture : textures) uploads_.push_back(std::move(texture));
   uploadsChanged_.notify_all();
 }
 
@@ -267,39 +308,44 @@ void ResourceMgr::letGoOfUploads(const Object* freed) {
 }
 
 void ResourceMgr::uploadLoadedTextures() {
-  uploadWhile([](std::size_t) { return true; });
-}
-
-std::size_t ResourceMgr::uploadLoadedTextures(std::size_t bytes) {
-  return uploadWhile([bytes](std::size_t done) { return done < bytes; });
+  uploadWhile([](std::size_t) { return true; }, SIZE_MAX);
 }
 
 void ResourceMgr::uploadLoadedTexturesFor(std::chrono::steady_clock::duration time) {
   const auto end = std::chrono::steady_clock::now() + time;
-  uploadWhile([end](std::size_t) { return std::chrono::steady_clock::now() < end; });
+  uploadWhile([end](std::size_t) { return std::chrono::steady_clock::now() < end; }, SIZE_MAX);
 }
 
 // A step at a time (a texture, or a band of rows of one read from its file),
 // so that the batch, waiting for room, goes on as soon as each is uploaded.
-// A texture partly uploaded stays first in the list.
-std::size_t ResourceMgr::uploadWhile(const std::function<bool(std::size_t)>& goOn) {
+// A texture stays in the list until it is wholly uploaded, so that the batch
+// never sees the list empty before then. Only this thread takes textures out
+// of the list; the batch adds them at its end.
+void ResourceMgr::uploadWhile(const std::function<bool(std::size_t)>& goOn, std::size_t due) {
   std::size_t done = 0;
-  while (goOn(done)) {
+  while (due > 0 && goOn(done)) {
     Ref<Texture2D> texture;
+    std::size_t at = 0;
     {
       std::lock_guard<std::mutex> lock(uploadsMutex_);
-      if (uploads_.empty()) break;
-      texture = std::move(uploads_.front());
-      uploads_.erase(uploads_.begin());
+      due = std::min(due, uploads_.size());
+      // Pictures read from their files at the upload wait for the batch's
+      // last resource: their storage is made while no other picture is
+      // being decoded, as it would be at their first drawing.
+      at = nextUpload(uploads_, due, !batchRunning_ || allPublished_);
+      if (at == due) break;
+      // Freed (or dropped by its loader) before its upload: the list's
+      // reference is the last.
+      if (uploads_[at]->retainCount() > 1) texture = uploads_[at];
     }
-    // Freed (or dropped by its loader) before its upload: this reference is
-    // the last.
-    if (texture->retainCount() > 1) done += texture->uploadPart(kUploadStepBytes);
+    if (texture) done += texture->uploadPart(kUploadStepBytes);
     std::lock_guard<std::mutex> lock(uploadsMutex_);
-    if (texture->partlyUploaded()) uploads_.insert(uploads_.begin(), std::move(texture));
+    if (!texture || !texture->partlyUploaded()) {
+      uploads_.erase(uploads_.begin() + static_cast<std::ptrdiff_t>(at));
+      --due;
+    }
     uploadsChanged_.notify_all();
   }
-  return done;
 }
 
 bool ResourceMgr::loadQueuedResource(int id) { return countLoaded(loadResource(id), id); }
@@ -327,6 +373,7 @@ void ResourceMgr::postFinish(const Ref<DeferredResource>& step, int id) {
       return;
     }
     Ref<Object> resource = step->finish();
+    handOverPreparedUploads(id);
     storeResource(resource, id);
     if (countLoaded(resource, id) && resourcesDelegate_ != nullptr) {
       resourcesDelegate_->resourceLoaded(id);

@@ -41,6 +41,13 @@ class XMLNode;
 // ever. While a batch runs the main thread may keep reading progress and
 // other resources; the resource array is locked and the counters are atomic.
 //
+// A loaded picture goes to GL at the main thread's next turn, so that its
+// pixels are freed, except one that reads its pixels from its file at the
+// upload: it holds none, so it waits for its first drawing, and a pack's
+// pictures that no screen shows take no memory. The pictures the screen that
+// follows a batch draws at once (markDrawnAtOnce) go with the batch all the
+// same, in bands of rows, so that its first frame has nothing left to upload.
+//
 // A paced manager (setLoadingPaced, a run at the fixed step) loads its
 // background batch a part at a time: each frame, paceBackgroundLoading lets
 // the batch publish (store, count, tell the delegate) about so many bytes of
@@ -78,6 +85,11 @@ public:
   void addResourceToLoadQueue(int id);
   // Queues the ids of the pack that are not loaded; loaded ones are reported.
   virtual void loadPack(const int* pack);
+  // The ids (ended by RESOURCE_PACK_END) whose pictures the screen that
+  // follows the batch draws at once: they are uploaded with the batch, even
+  // those that would wait for their first drawing. Until initLoading; a
+  // subclass maps the ids as its loadPack does.
+  virtual void markDrawnAtOnce(const int* ids);
   // Loads the queued ids on a new background thread and returns at once.
   void startLoading();
   // Returns once the background batch (if any) has finished loading; its
@@ -117,16 +129,15 @@ public:
   int failedCount() const { return failed_.load(); }
 
   // --- Uploads -------------------------------------------------------------
-  // Uploads the textures that loads made since the last call, in load order,
-  // so that their pixels are freed now rather than at their first drawing; a
-  // texture nobody else holds any more is only let go. Main thread, with a
-  // GL context: the application host calls it every frame.
+  // Uploads the textures that loads made since the last call (those that
+  // go at once, see above), in load order, so that their pixels are freed
+  // now rather than at their first drawing; a texture nobody else holds any
+  // more is only let go. Main thread, with a GL context: the application
+  // host calls it every frame.
   void uploadLoadedTextures();
-  // The same for about `bytes` (the last texture, or band of rows of a large
-  // one read from its file, may pass the mark); the rest waits for the next
-  // call. Answers the bytes uploaded.
-  std::size_t uploadLoadedTextures(std::size_t bytes);
-  // The same for about `time` (a real-time run's frame).
+  // The same for about `time` (a real-time run's frame; the last texture, or
+  // band of rows of a large one read from its file, may pass the mark); the
+  // rest waits for the next call.
   void uploadLoadedTexturesFor(std::chrono::steady_clock::duration time);
 
   // --- Look-ups ------------------------------------------------------------
@@ -186,18 +197,22 @@ public:
   static void registerLoader(int type, ResourceLoader loader);
 
 private:
-  void runBatch(std::vector<int> ids);
+  // `drawnAtOnce` says it of each id.
+  void runBatch(std::vector<int> ids, std::vector<bool> drawnAtOnce);
   // Publishes a prepared resource: stores and counts it and tells the
   // delegate (or has the main thread finish it first), and queues the
   // uploads of its textures; `last` of the batch.
-  void publishPrepared(const Ref<Object>& prepared, int id, bool last);
+  void publishPrepared(const Ref<Object>& prepared, int id, bool last, bool drawnAtOnce);
   // On the batch's thread: waits until a paced batch may publish more.
   void waitForPace();
   // On the batch's thread: waits until every texture of the batch is
   // uploaded (or nobody takes them).
   void waitForUploads();
-  // Uploads steps of textures while `goOn(bytes uploaded so far)`.
-  std::size_t uploadWhile(const std::function<bool(std::size_t)>& goOn);
+  // Uploads steps of the first `due` textures of the list while `goOn(bytes
+  // uploaded so far)`: those that hold their pixels first, so that they are
+  // freed soonest (one read from its file at the upload holds none while it
+  // waits).
+  void uploadWhile(const std::function<bool(std::size_t)>& goOn, std::size_t due);
   // Loads one queued id, counting it as loaded or failed; true when loaded.
   bool loadQueuedResource(int id);
   // What the row's loader answers, which may be a step still to run on the
@@ -216,7 +231,11 @@ private:
   Ref<Object> loadByType(const ResEntry& row, XMLNode* info);
   Ref<Object> loadRegistered(int type, const std::string& path, XMLNode* info);
   void storeResource(Object* object, int id);
+  // A loader's texture, queued once its resource is stored.
   void queueUpload(Texture2D* texture);
+  // On the main thread: queues the textures of the resource it just made.
+  void handOverPreparedUploads(int id);
+  bool isDrawnAtOnce(int id) const;
   void letGoOfUploads(const Object* freed);
   void endBatch();
   std::vector<int> packIds(const int* pack) const;
@@ -225,6 +244,7 @@ private:
   mutable std::mutex resourcesMutex_;
   Ref<DynamicArray> resources_;  // guarded by resourcesMutex_
   std::vector<int> loadQueue_;
+  std::vector<int> drawnAtOnce_;  // main thread
   std::atomic<int> loadCount_{0};
   std::atomic<int> loaded_{0};
   std::atomic<int> failed_{0};

@@ -15,8 +15,9 @@ public:
   // `raw` is the file's header (readRawTextureHeader), of a known format.
   RawFileTexture(std::string path, const RawTextureFile& raw);
 
-protected:
   bool readsPixelsAtUpload() const override { return true; }
+
+protected:
   bool uploadRows(GLenum format, GLenum type, int firstRow, int rows) override;
 
 private:

@@ -205,7 +205,13 @@ class Texture2D : public Object {
   Vector preCutSize{kNoPreCutSize, kNoPreCutSize};  // untrimmed frame size, if given
   int quadsCount = 0;
 
- protected:
+  // A texture that keeps no pixels but reads them only at the upload (from a
+  // file, a band of rows at a time, so that they are never all in memory
+  // beside the driver's copy) answers true: until it is first drawn it takes
+  // no memory at all.
+  virtual bool readsPixelsAtUpload() const { return false; }
+
+protected:
   // An empty texture for subclasses that make their own pixels; captures the
   // class-wide parameters like every texture.
   Texture2D();
@@ -213,13 +219,10 @@ class Texture2D : public Object {
   // Deletes the GL name, if any, on the main thread, and forgets it.
   void releaseName();
 
-  // A subclass that keeps no pixels but reads them only at the upload (from
-  // a file, a band of rows at a time, so that they are never all in memory
-  // beside the driver's copy) answers true and writes them with
-  // uploadRows: the texture's storage is made without pixels, bound, and
-  // the unpack alignment set for its rows. False from uploadRows is reported.
-  virtual bool readsPixelsAtUpload() const { return false; }
-  // Writes `rows` rows from row `firstRow` on into the bound texture.
+  // Writes `rows` rows from row `firstRow` on of a texture that reads its
+  // pixels at the upload (see readsPixelsAtUpload) into its storage, which
+  // is made without pixels, bound, and the unpack alignment set for its
+  // rows. False is reported.
   virtual bool uploadRows(GLenum /*format*/, GLenum /*type*/, int /*firstRow*/, int /*rows*/) {
     return false;
   }
