@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,11 @@
 #include "FileText.h"
 
 namespace {
+
+// Levels kept on the phone that every other device checks at once in `sift`.
+constexpr int kSiftBatch = 16;
+// The first line of a sift's log: "sift of box B insist=N".
+constexpr const char* kSiftHeader = "sift of box ";
 
 // The last box ships the hardest of three times as many levels as it has.
 constexpr float kHardestChoice = 3;
@@ -138,35 +144,11 @@ std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count
   return picked;
 }
 
-// The earlier box of each object, by element name.
-int boxOfPiece(const LevelLayout::Piece& piece) {
-  static const std::pair<const char*, int> kBoxes[] = {
-      {"bubble", 2},   {"pump", 3},           {"sock", 4},          {"candyL", 5},
-      {"bouncer1", 7}, {"bouncer2", 7},       {"gravitySwitch", 8}, {"transporter", 9},
-      {"electro", 9},  {"rotatedCircle", 11}, {"ghost", 12},        {"steamTube", 13},
-      {"lantern", 14}, {"rocket", 15},        {"load", 15},         {"gap", 16}};
-  for (const auto& [name, box] : kBoxes) {
-    if (piece.name == name) return box;
-  }
-  if (piece.name == "grab") {
-    if (!piece.attribute("moveLength").empty() || piece.attribute("wheel") == "true") return 6;
-    if (piece.attribute("spider") == "true") return 7;
-    if (piece.attribute("helicopter") == "true" || !piece.attribute("path").empty()) return 10;
-  }
-  if (piece.name.rfind("spike", 0) == 0 && !piece.attribute("toggled").empty()) return 6;
-  return 0;
-}
-
 }  // namespace
 
 std::set<int> BoxGenerator::boxesOf(const std::string& levelText) {
-  std::set<int> boxes;
-  if (const std::optional<LevelLayout> layout = LevelLayout::parse(levelText)) {
-    for (const LevelLayout::Piece& piece : layout->pieces) {
-      if (const int box = boxOfPiece(piece); box > 0) boxes.insert(box);
-    }
-  }
-  return boxes;
+  const std::optional<LevelLayout> layout = LevelLayout::parse(levelText);
+  return layout ? LayoutProposer::boxesOf(*layout) : std::set<int>{};
 }
 
 std::set<int> BoxGenerator::mustShow(int box) {
@@ -257,7 +239,8 @@ std::set<std::string> BoxGenerator::missingMechanics(const std::vector<Generated
 }
 
 std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool teaching,
-                                                  int teachingKind, int wanted, uint32_t& seed) {
+                                                  int teachingKind, int wanted, uint32_t& seed,
+                                                  const std::set<int>& missing) {
   std::vector<GeneratedLevel> found;
   LevelPlayer player(resources_);
   if (!player.ready()) {
@@ -267,9 +250,17 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
   player.setBox(options.box);
   LevelGenerator generator(player, texts_);
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
+  const auto bringsMissing = [&](uint32_t candidate) {
+    return std::ranges::any_of(LayoutProposer::mixInsFor(options.box, false, candidate),
+                               [&missing](int box) { return missing.count(box) > 0; });
+  };
   for (; seed < last && static_cast<int>(found.size()) < wanted; ++seed) {
+    const bool insisting = !missing.empty();
+    if (insisting && !bringsMissing(seed)) continue;
+    if (!teaching && refused_[insisting ? options.insist : 0].count(seed) > 0) continue;
     std::optional<GeneratedLevel> level =
-        generator.generate(options.box, teaching, seed, teachingKind);
+        insisting ? generator.insist(options.box, seed, options.insist)
+                  : generator.generate(options.box, teaching, seed, teachingKind);
     if (!level) {
       log_ << "seed " << seed << ": " << generator.lastRefusal() << "\n";
       continue;
@@ -280,6 +271,43 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
   }
   log_.flush();
   return found;
+}
+
+void BoxGenerator::sift(const Options& options, std::set<int> boxes) {
+  log_ << kSiftHeader << options.box << " insist=" << options.insist << "\n";
+  const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
+  if (boxes.empty()) boxes = mustShow(options.box);
+  const std::set<int> missing = options.insist > 0 ? boxes : std::set<int>{};
+  uint32_t seed = options.firstSeed;
+  // Every other device checks a few levels at once: each launches once a batch.
+  while (seed < last) passing(options.box, collect(options, false, 0, kSiftBatch, seed, missing));
+}
+
+BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
+  Sifted sifted;
+  std::set<uint32_t>& refused = sifted.refused;
+  std::set<uint32_t> kept;  // puzzle seeds kept on the phone
+  std::set<uint32_t> refusedOnDevice;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    unsigned long seed = 0;
+    int end = 0;
+    if (line.rfind(kSiftHeader, 0) == 0) {
+      const size_t insist = line.find(" insist=");
+      if (insist != std::string::npos) sifted.insist = std::atoi(line.c_str() + insist + 8);
+    } else if (std::sscanf(line.c_str(), "seed %lu: %n", &seed, &end) == 1 && end > 0) {
+      const bool keptHere = line.compare(static_cast<size_t>(end), 4, "kept") == 0;
+      (keptHere ? kept : refused).insert(static_cast<uint32_t>(seed));
+    } else if (std::sscanf(line.c_str(), "seed %lu refused on %n", &seed, &end) == 1 && end > 0) {
+      refusedOnDevice.insert(static_cast<uint32_t>(seed));
+    }
+  }
+  // A teaching seed's level refused on a device is no puzzle seed's.
+  for (const uint32_t seed : refusedOnDevice) {
+    if (kept.count(seed) > 0) refused.insert(seed);
+  }
+  return sifted;
 }
 
 std::vector<GeneratedLevel> BoxGenerator::passing(int box, std::vector<GeneratedLevel> levels) {
@@ -315,20 +343,24 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   const std::set<int> shown = mustShow(options.box);
   std::vector<GeneratedLevel> found;
   // The last box waits for a level of every mechanic of the game.
-  const auto showsAll = [&]() {
-    if (last_box) return missingMechanics(found).empty();
-    for (const int box : shown) {
-      const bool has = std::any_of(found.begin(), found.end(), [box](const GeneratedLevel& l) {
-        return boxesOf(l.text).count(box) > 0;
-      });
-      if (!has) return false;
+  // The earlier boxes the box must show that no level found shows yet.
+  const auto missingBoxes = [&]() {
+    std::set<int> missing = shown;
+    for (const GeneratedLevel& level : found) {
+      for (const int box : boxesOf(level.text)) missing.erase(box);
     }
-    return true;
+    return missing;
+  };
+  const auto showsAll = [&]() {
+    return last_box ? missingMechanics(found).empty() : missingBoxes().empty();
   };
   while (seed < last && (static_cast<int>(found.size()) < pool || !showsAll())) {
     const int wanted = std::max(1, pool - static_cast<int>(found.size()));
-    std::vector<GeneratedLevel> more =
-        passing(options.box, collect(options, false, 0, wanted, seed));
+    const bool insisting =
+        options.insist > 0 && !last_box && static_cast<int>(found.size()) >= pool;
+    std::vector<GeneratedLevel> more = passing(
+        options.box,
+        collect(options, false, 0, wanted, seed, insisting ? missingBoxes() : std::set<int>{}));
     found.insert(found.end(), more.begin(), more.end());
     if (!last_box || more.empty()) continue;
     log_ << found.size() << " levels found, none yet with:";
@@ -364,8 +396,8 @@ bool BoxGenerator::write(const Options& options, const std::vector<GeneratedLeve
                       SolutionFile::solutionsText(box, entries)) &&
             written;
   written = writeFile(records / SolutionFile::recipeName(box),
-                      SolutionFile::recipeText(box, options.firstSeed, options.mostSeeds,
-                                               options.levels)) &&
+                      SolutionFile::recipeText(box, {options.firstSeed, options.mostSeeds,
+                                                     options.levels, options.insist})) &&
             written;
   return writeFile(records / SolutionFile::metricsName(box),
                    SolutionFile::metricsText(box, entries)) &&
@@ -381,5 +413,6 @@ std::optional<BoxGenerator::Options> BoxGenerator::recipe(int box, const std::st
   options.firstSeed = read->seed;
   options.mostSeeds = read->seeds;
   options.levels = read->levels;
+  options.insist = read->insist;
   return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -31,6 +32,11 @@ public:
     // each teaching level.
     float choice = 2;
     int teachingChoice = 2;
+    // Once the choice is full while an earlier box the box must show is
+    // still missing: only the seeds that bring one back are tried, each with
+    // up to this many layouts (LevelGenerator::insist); 0 tries every seed
+    // as before.
+    int insist = 0;
   };
 
   BoxGenerator(std::string resources, const TutorialTexts& texts, std::ostream& log)
@@ -39,6 +45,27 @@ public:
   // The box's levels in their order; fewer than asked when the seeds ran out
   // or a device could not be launched.
   std::vector<GeneratedLevel> generate(const Options& options);
+
+  // Tries the box's puzzle levels of the options' seeds on the phone, those
+  // kept there on every other device, and logs each as `generate` does
+  // ("seed S: " and why it was refused or "kept on the phone", "seed S
+  // refused on DEVICE: " why), nothing else: runs over parts of the seeds
+  // side by side sift them for a `generate` that `skip`s the refused ones.
+  // With the options' `insist`, the seeds that bring back one of the earlier
+  // `boxes` (those the box must show when none are given), as `generate`
+  // tries them when it insists.
+  void sift(const Options& options, std::set<int> boxes = {});
+  // Seeds `generate` passes over as refused when it tries seeds that way
+  // (`insist` 0: as a plain puzzle seed): a seed's level depends on its seed
+  // alone, so the box comes out the same, only sooner.
+  void skip(int insist, std::set<uint32_t> refused) { refused_[insist].merge(refused); }
+  struct Sifted {
+    int insist = 0;  // as the log's first line says; 0 for a log of `generate`
+    std::set<uint32_t> refused;
+  };
+  // The seeds a log of `sift` or `generate` names as refused puzzle seeds
+  // (on the phone, or on a device after the phone kept them).
+  static Sifted refusedSeeds(const std::string& log);
 
   // The earlier boxes whose objects a level holds (by the number of the box
   // that brought them: 2 bubbles, ..., 16 box gaps).
@@ -73,13 +100,16 @@ public:
   static std::optional<Options> recipe(int box, const std::string& folder);
 
 private:
-  // Levels made on the phone from `seed` on until `wanted` are found.
+  // Levels made on the phone from `seed` on until `wanted` are found; with
+  // boxes `missing`, only from the seeds that bring one of them back.
   std::vector<GeneratedLevel> collect(const Options& options, bool teaching, int teachingKind,
-                                      int wanted, uint32_t& seed);
+                                      int wanted, uint32_t& seed,
+                                      const std::set<int>& missing = {});
   // The levels that pass on every other device.
   std::vector<GeneratedLevel> passing(int box, std::vector<GeneratedLevel> levels);
 
   std::string resources_;
+  std::map<int, std::set<uint32_t>> refused_;  // by `insist`
   const TutorialTexts& texts_;
   std::ostream& log_;
 };

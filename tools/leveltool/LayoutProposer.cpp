@@ -61,6 +61,25 @@ LevelLayout::Piece& addRope(LevelLayout& layout, int x, int y, float longest, Ra
 
 const LevelLayout::Piece& candyOf(const LevelLayout& layout) { return layout.pieces.front(); }
 
+// The earlier box of each object, by element name.
+int boxOfPiece(const LevelLayout::Piece& piece) {
+  static const std::pair<const char*, int> kBoxes[] = {
+      {"bubble", 2},   {"pump", 3},           {"sock", 4},          {"candyL", 5},
+      {"bouncer1", 7}, {"bouncer2", 7},       {"gravitySwitch", 8}, {"transporter", 9},
+      {"electro", 9},  {"rotatedCircle", 11}, {"ghost", 12},        {"steamTube", 13},
+      {"lantern", 14}, {"rocket", 15},        {"load", 15},         {"gap", 16}};
+  for (const auto& [name, box] : kBoxes) {
+    if (piece.name == name) return box;
+  }
+  if (piece.name == "grab") {
+    if (!piece.attribute("moveLength").empty() || piece.attribute("wheel") == "true") return 6;
+    if (piece.attribute("spider") == "true") return 7;
+    if (piece.attribute("helicopter") == "true" || !piece.attribute("path").empty()) return 10;
+  }
+  if (piece.name.rfind("spike", 0) == 0 && !piece.attribute("toggled").empty()) return 6;
+  return 0;
+}
+
 }  // namespace
 
 KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
@@ -129,6 +148,14 @@ std::vector<int> LayoutProposer::mixInsFor(int box, bool teaching, uint32_t seed
   add(boxAt(seed));
   if (box >= kSecondMixInFrom && (seed / 5) % 4 == 0) add(other(seed / 3));
   return mixIns;
+}
+
+std::set<int> LayoutProposer::boxesOf(const LevelLayout& layout) {
+  std::set<int> boxes;
+  for (const LevelLayout::Piece& piece : layout.pieces) {
+    if (const int box = boxOfPiece(piece); box > 0) boxes.insert(box);
+  }
+  return boxes;
 }
 
 LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,

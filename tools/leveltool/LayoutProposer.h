@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 
 #include "KeepRules.h"
 #include "LevelLayout.h"
@@ -49,6 +50,9 @@ public:
   // boxes' in turn by the seed (or none, now and then: the box's own object
   // alone), sometimes a second from box 9 on, and two or three in the last box.
   static std::vector<int> mixInsFor(int box, bool teaching, uint32_t seed);
+  // The earlier boxes whose objects the layout holds (by the number of the
+  // box that brought them: 2 bubbles, ..., 16 box gaps).
+  static std::set<int> boxesOf(const LevelLayout& layout);
 
   LevelLayout propose(int box, bool teaching, int teachingKind, Random& random) const;
   LevelLayout propose(int box, bool teaching, int teachingKind, const std::vector<int>& mixIns,

@@ -208,10 +208,32 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
 std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
                                                        int teachingKind,
                                                        const KeepRules::Options& rules) {
+  return generate(box, teaching, seed, teachingKind, rules, 1);
+}
+
+std::optional<GeneratedLevel> LevelGenerator::insist(int box, uint32_t seed, int layouts) {
+  return generate(box, false, seed, 0, BoxRules::forLevel(box, false, 0), std::max(layouts, 1));
+}
+
+std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
+                                                       int teachingKind,
+                                                       const KeepRules::Options& rules,
+                                                       int layouts) {
   Random random(seed);
-  const LevelLayout layout = proposer_.propose(
-      box, teaching, teachingKind, LayoutProposer::mixInsFor(box, teaching, seed), random);
-  refusal_ = layout.geometryFault();
+  const std::vector<int> mixIns = LayoutProposer::mixInsFor(box, teaching, seed);
+  LevelLayout layout;
+  for (int proposed = 0; proposed < layouts; ++proposed) {
+    layout = proposer_.propose(box, teaching, teachingKind, mixIns, random);
+    refusal_ = layout.geometryFault();
+    // Insisting asks for the objects of every earlier box the seed brings:
+    // some find no room under the hooks.
+    const std::set<int> brought = LayoutProposer::boxesOf(layout);
+    if (refusal_.empty() && layouts > 1 &&
+        !std::ranges::all_of(mixIns, [&brought](int mixIn) { return brought.count(mixIn) > 0; })) {
+      refusal_ = "the layout lacks an earlier box its seed brings";
+    }
+    if (refusal_.empty()) break;
+  }
   if (!refusal_.empty()) return std::nullopt;
   // The creature far off the map while the tries show where the candy goes.
   LevelLayout probe = layout;
@@ -223,8 +245,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     refusal_ = "the scene does not build it";
     return std::nullopt;
   }
-  const bool rare =
-      box == LayoutProposer::kLastBox && (layout.count("gap") > 0 || layout.count("electro") > 0);
+  const bool rare = layouts > 1 || (box == LayoutProposer::kLastBox &&
+                                    (layout.count("gap") > 0 || layout.count("electro") > 0));
   const int tries = teaching ? kTeachingTries : rare ? kRareTries : kTries;
   for (int i = 0; i < tries; ++i) {
     // Every second teaching try takes its time.

@@ -47,11 +47,18 @@ public:
   // The same with other keep rules than the box's.
   std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed, int teachingKind,
                                          const KeepRules::Options& rules);
+  // A puzzle level of the box from a seed that brings back an earlier box
+  // the box still lacks: up to `layouts` layouts are proposed until one has
+  // no overlap, and it gets the rare layouts' tries (most such seeds fail on
+  // an overlap or find no place for the creature).
+  std::optional<GeneratedLevel> insist(int box, uint32_t seed, int layouts);
 
   // Why the last seed gave no level.
   const std::string& lastRefusal() const { return refusal_; }
 
 private:
+  std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed, int teachingKind,
+                                         const KeepRules::Options& rules, int layouts);
   // The layout with the creature where the play's candy is at `frame`, and
   // three stars on the candy's way there; nullopt when they find no room.
   std::optional<LevelLayout> finish(const LevelLayout& layout, const PlayResult& play,

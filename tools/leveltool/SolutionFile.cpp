@@ -11,15 +11,18 @@ std::string SolutionFile::hintStarsName(int box) { return std::to_string(box) + 
 
 std::string SolutionFile::recipeName(int box) { return std::to_string(box) + "-recipe.txt"; }
 
-std::string SolutionFile::recipeText(int box, uint32_t seed, int seeds, int levels) {
+std::string SolutionFile::recipeText(int box, const Recipe& recipe) {
   return "# Box " + std::to_string(box) +
          ": how the level tool made it. `gulpo-leveltool generate " + std::to_string(box) +
          "` reads this\n"
          "# and makes the same levels, records and hints again: from the seed on, at most\n"
-         "# seeds seeds, levels levels.\n"
-         "seed=" +
-         std::to_string(seed) + " seeds=" + std::to_string(seeds) +
-         " levels=" + std::to_string(levels) + "\n";
+         "# seeds seeds, levels levels" +
+         (recipe.insist > 0 ? ", and insist layouts for a seed that brings an earlier box\n"
+                              "# still missing once the choice is full.\n"
+                            : std::string(".\n")) +
+         "seed=" + std::to_string(recipe.seed) + " seeds=" + std::to_string(recipe.seeds) +
+         " levels=" + std::to_string(recipe.levels) +
+         (recipe.insist > 0 ? " insist=" + std::to_string(recipe.insist) : std::string()) + "\n";
 }
 
 std::optional<SolutionFile::Recipe> SolutionFile::readRecipe(const std::string& text) {
@@ -29,9 +32,10 @@ std::optional<SolutionFile::Recipe> SolutionFile::readRecipe(const std::string& 
     if (line.empty() || line[0] == '#') continue;
     Recipe recipe;
     unsigned long seed = 0;
-    if (std::sscanf(line.c_str(), "seed=%lu seeds=%d levels=%d", &seed, &recipe.seeds,
-                    &recipe.levels) != 3 ||
-        recipe.seeds < 1 || recipe.levels < 1 || recipe.levels > 25) {
+    const int read = std::sscanf(line.c_str(), "seed=%lu seeds=%d levels=%d insist=%d", &seed,
+                                 &recipe.seeds, &recipe.levels, &recipe.insist);
+    if (read < 3 || recipe.seeds < 1 || recipe.levels < 1 || recipe.levels > 25 ||
+        recipe.insist < 0 || recipe.insist > kMostInsist) {
       return std::nullopt;
     }
     recipe.seed = static_cast<uint32_t>(seed);

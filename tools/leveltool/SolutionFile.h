@@ -38,8 +38,13 @@ public:
     uint32_t seed = 1;
     int seeds = 0;
     int levels = 25;
+    // Layouts tried for a seed that brings back an earlier box the box still
+    // lacks, once it has its choice of levels; 0: such seeds are not sought.
+    int insist = 0;
   };
-  static std::string recipeText(int box, uint32_t seed, int seeds, int levels);
+  static constexpr int kMostInsist = 1000;
+  // "insist=N" is written only when N is not 0: recipes without it read as before.
+  static std::string recipeText(int box, const Recipe& recipe);
   static std::optional<Recipe> readRecipe(const std::string& text);
 
   // The solutions of a box's file text by level; lines that do not read are

@@ -1,13 +1,24 @@
 // gulpo-leveltool: makes and checks the game's levels in the headless level
 // scene. Its manual is tools/leveltool/README.md.
 //
-//   gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] [--folder DIR]
-//                                [--hints DIR] [--resources DIR]
+//   gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] [--insist N]
+//                                [--folder DIR] [--hints DIR] [--resources DIR]
 //     makes box BOX (1 to 17) from its recorded recipe (DIR/solutions/BOX-recipe.txt),
 //     or from seeds N, N + 1, ... (at most --seeds, 3000 by default) when
-//     --seed is given, checks every level on every device, and writes
+//     --seed is given (--insist N: once the choice is full, only seeds that
+//     bring back an earlier box still missing, N layouts each), checks every
+//     level on every device, and writes
 //     DIR/BOX_L.xml, the box's records and recipe in DIR/solutions and its
 //     hints on every device; the log of every seed goes to the standard output.
+//     --skip LOG (again for more logs) passes over the puzzle seeds the log
+//     of a `sift` names as refused: the same box, sooner.
+//   gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]]
+//                            [--resources DIR]
+//     tries the box's puzzle levels of those seeds on the phone (with
+//     --insist, the seeds that bring one of the earlier boxes given, or of
+//     those the box must show, as an insisting generate tries them) and logs
+//     each; runs over parts of the seeds side by side make the logs that
+//     `generate --skip` reads.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
 //     judges the box's level files and their recorded solutions by the keep rules,
 //     one line per level; --write rewrites the box's metrics record.
@@ -32,6 +43,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +52,7 @@
 #include "BoxOrder.h"
 #include "DeviceCheck.h"
 #include "DrawingPlacer.h"
+#include "FileText.h"
 #include "HintRecorder.h"
 #include "SolutionRepair.h"
 #include "TutorialTexts.h"
@@ -53,6 +66,9 @@ struct Arguments {
   int levels = 25;
   int level = 0;
   int seeds = 0;  // 0: the mode's own number
+  int insist = 0;
+  std::vector<std::string> skip;
+  std::set<int> boxes;  // sift's earlier boxes to insist on
   bool write = false;
   std::string folder = LEVELTOOL_LEVELS;
   std::string hints = LEVELTOOL_HINTS;
@@ -74,6 +90,19 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (option == "--seeds" && hasValue) {
       arguments.seeds = std::atoi(argv[++i]);
+    } else if (option == "--boxes" && hasValue) {
+      // "2,14": numbers apart by commas.
+      for (const char* at = argv[++i]; *at != '\0';) {
+        char* end = nullptr;
+        const long box = std::strtol(at, &end, 10);
+        if (end == at || box < 2 || box >= LayoutProposer::kLastBox) return false;
+        arguments.boxes.insert(static_cast<int>(box));
+        at = *end == ',' ? end + 1 : end;
+      }
+    } else if (option == "--skip" && hasValue) {
+      arguments.skip.emplace_back(argv[++i]);
+    } else if (option == "--insist" && hasValue) {
+      arguments.insist = std::atoi(argv[++i]);
     } else if (option == "--levels" && hasValue) {
       arguments.levels = std::atoi(argv[++i]);
     } else if (option == "--level" && hasValue) {
@@ -92,10 +121,12 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   }
   const bool known = arguments.mode == "generate" || arguments.mode == "check" ||
                      arguments.mode == "hide" || arguments.mode == "repair" ||
-                     arguments.mode == "hints" || arguments.mode == "order";
+                     arguments.mode == "hints" || arguments.mode == "order" ||
+                     arguments.mode == "sift";
   const int firstBox = arguments.mode == "hints" && arguments.level == 0 ? 0 : 1;
   return known && arguments.box >= firstBox && arguments.box <= LayoutProposer::kLastBox &&
          arguments.levels >= 1 && arguments.levels <= 25 && arguments.seeds >= 0 &&
+         arguments.insist >= 0 && arguments.insist <= SolutionFile::kMostInsist &&
          arguments.level >= 0 && arguments.level <= 25;
 }
 
@@ -148,8 +179,17 @@ int generate(const Arguments& arguments) {
     options->firstSeed = arguments.seed.value_or(1);
     options->levels = arguments.levels;
     if (arguments.seeds > 0) options->mostSeeds = arguments.seeds;
+    options->insist = arguments.insist;
   }
   BoxGenerator generator(arguments.resources, texts, std::cout);
+  for (const std::string& log : arguments.skip) {
+    if (!std::filesystem::is_regular_file(log)) {
+      std::cerr << "cannot read " << log << "\n";
+      return 1;
+    }
+    BoxGenerator::Sifted sifted = BoxGenerator::refusedSeeds(readFile(log));
+    generator.skip(sifted.insist, std::move(sifted.refused));
+  }
   const std::vector<GeneratedLevel> levels = generator.generate(*options);
   std::cout << levels.size() << " levels for box " << arguments.box << "\n";
   if (!BoxGenerator::write(*options, levels, arguments.folder)) {
@@ -168,13 +208,31 @@ int generate(const Arguments& arguments) {
   return static_cast<int>(levels.size()) == options->levels ? recorded : 1;
 }
 
+// Logs the box's puzzle seeds on the phone, for `generate --skip`.
+int sift(const Arguments& arguments) {
+  const TutorialTexts texts = TutorialTexts::read(LEVELTOOL_MANIFESTS);
+  if (!arguments.seed || arguments.seeds < 1 || !texts.ready()) {
+    std::cerr << "sift needs --seed and --seeds and the tutorial texts\n";
+    return 1;
+  }
+  BoxGenerator::Options options;
+  options.box = arguments.box;
+  options.firstSeed = *arguments.seed;
+  options.mostSeeds = arguments.seeds;
+  options.insist = arguments.insist;
+  BoxGenerator(arguments.resources, texts, std::cout).sift(options, arguments.boxes);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!parse(argc, argv, arguments)) {
     std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
-                 "[--folder DIR] [--hints DIR] [--resources DIR]\n"
+                 "[--insist N] [--skip LOG] [--folder DIR] [--hints DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]] "
+                 "[--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
@@ -186,6 +244,7 @@ int main(int argc, char** argv) {
   }
   if (arguments.mode == "hints") return hints(arguments);
   if (arguments.mode == "generate") return generate(arguments);
+  if (arguments.mode == "sift") return sift(arguments);
   LevelPlayer player(arguments.resources);
   if (!player.ready()) {
     std::cerr << "cannot launch the game headless: " << player.error() << "\n";

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "BoxGenerator.h"
 #include "BoxRules.h"
 #include "FileText.h"
 #include "LevelToolFixture.h"
@@ -57,6 +58,29 @@ TEST_F(LevelGeneratorTest, ATeachingLevelShowsItsTutorialStep) {
       }
     }
     EXPECT_EQ(waiting, 2) << "a tap and the words";
+  }
+}
+
+// Seeds of box 15 whose first layout overlaps: insisting proposes other
+// layouts from the same seed, bringing back the same earlier box, and keeps
+// a level the box's rules keep.
+TEST_F(LevelGeneratorTest, InsistingProposesAgainPastAnOverlap) {
+  ASSERT_TRUE(texts->ready()) << texts->error();
+  player->setBox(15);
+  LevelGenerator generator(*player, *texts);
+  for (const uint32_t seed : {3051u, 3112u}) {
+    SCOPED_TRACE(seed);
+    EXPECT_FALSE(generator.generate(15, false, seed).has_value());
+    EXPECT_NE(generator.lastRefusal().find("overlaps"), std::string::npos)
+        << generator.lastRefusal();
+    const std::optional<GeneratedLevel> level = generator.insist(15, seed, 16);
+    ASSERT_TRUE(level.has_value()) << generator.lastRefusal();
+    EXPECT_TRUE(KeepRules(*player)
+                    .judge(level->text, level->solution, BoxRules::forLevel(15, false, 0))
+                    .kept);
+    for (const int box : LayoutProposer::mixInsFor(15, false, seed)) {
+      EXPECT_EQ(BoxGenerator::boxesOf(level->text).count(box), 1u) << box;
+    }
   }
 }
 

@@ -36,7 +36,7 @@ constexpr int kLevels = 25;
 
 const fs::path kFolder = LEVELTOOL_LEVELS;
 
-const std::set<int> kStillToMake = {8, 15};
+const std::set<int> kStillToMake = {15};
 
 bool made(int box) { return kStillToMake.count(box) == 0; }
 

@@ -75,3 +75,24 @@ TEST(SolutionFileText, HintStarsReadBackAndWordsThatAreNoCountAreSkipped) {
 }
 
 }  // namespace
+
+// A recipe reads back as written; one made without insisting keeps the line
+// every shipped recipe has, and a value out of range does not read.
+TEST(SolutionFileText, RecipesReadBackWithAndWithoutInsisting) {
+  for (const SolutionFile::Recipe recipe :
+       {SolutionFile::Recipe{1, 100000, 25, 0}, SolutionFile::Recipe{7, 5000, 12, 16}}) {
+    const std::string text = SolutionFile::recipeText(15, recipe);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.find("insist") != std::string::npos, recipe.insist > 0);
+    const std::optional<SolutionFile::Recipe> read = SolutionFile::readRecipe(text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(std::tie(read->seed, read->seeds, read->levels, read->insist),
+              std::tie(recipe.seed, recipe.seeds, recipe.levels, recipe.insist));
+  }
+  EXPECT_NE(SolutionFile::recipeText(9, {1, 250000, 25, 0}).find("seed=1 seeds=250000 levels=25\n"),
+            std::string::npos);
+  for (const char* line : {"seed=1 seeds=10 levels=25 insist=-1", "seed=1 seeds=10 levels=26",
+                           "seed=1 seeds=0 levels=25", "seed=1 levels=25"}) {
+    EXPECT_FALSE(SolutionFile::readRecipe(line).has_value()) << line;
+  }
+}
