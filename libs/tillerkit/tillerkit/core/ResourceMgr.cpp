@@ -70,15 +70,23 @@ std::size_t nextUpload(const std::vector<Ref<Texture2D>>& uploads, std::size_t d
   return readersGo ? 0 : due;
 }
 
+// The bytes of pixels a texture holds until its upload: none for one that
+// reads them from its file then.
+std::size_t heldBytes(const Texture2D& texture) {
+  return texture.readsPixelsAtUpload() ? 0 : texture.inMemorySize();
+}
+
 // Waits on the batch's thread, holding `lock` on the uploads, until the
-// pictures waiting for their upload leave room for `bytes` more, or until
+// pixels waiting for their upload leave room for `bytes` more, or until
 // the batch is no longer waited on for its uploads (`running` false: the
 // main thread waits for it to end instead).
 void waitForRoomToUpload(std::unique_lock<std::mutex>& lock, std::condition_variable& taken,
                          const std::vector<Ref<Texture2D>>& waiting, const bool& running,
                          std::size_t bytes) {
   taken.wait_for(lock, kLongestUploadWait, [&] {
-    const std::size_t held = pixelBytes(waiting);
+    const std::size_t held = std::accumulate(
+        waiting.begin(), waiting.end(), std::size_t{0},
+        [](std::size_t sum, const Ref<Texture2D>& texture) { return sum + heldBytes(*texture); });
     return !running || held == 0 || held + bytes <= kMaxWaitingUploadBytes;
   });
 }
@@ -168,7 +176,10 @@ void ResourceMgr::finishBackgroundLoading() {
   batchPaced_ = false;  // the rest of a paced batch goes at once
   uploadsChanged_.notify_all();
   while (batchRunning_) {
-    uploadsChanged_.wait(lock, [this] { return !uploads_.empty() || !batchRunning_; });
+    uploadsChanged_.wait(lock, [this] {
+      return !batchRunning_ ||
+             nextUpload(uploads_, uploads_.size(), allPublished_) < uploads_.size();
+    });
     lock.unlock();
     uploadLoadedTextures();
     lock.lock();
@@ -227,7 +238,7 @@ void ResourceMgr::publishPrepared(const Ref<Object>& prepared, int id, bool last
   std::unique_lock<std::mutex> lock(uploadsMutex_);
   for (Ref<Texture2D>& texture : textures) {
     if (!batchPaced_) {
-      waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, texture->inMemorySize());
+      waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, heldBytes(*texture));
     }
     uploads_.push_back(std::move(texture));
   }
