@@ -20,13 +20,16 @@ struct Device {
   const char* width;
   const char* height;
 };
-constexpr Device DEVICES[] = {
-    {"retina", "640", "960"}, {"retina-tablet", "1536", "2048"}, {"phone", "320", "480"}};
+constexpr Device DEVICES[] = {{"retina", "640", "960"},
+                              {"retina-tablet", "1536", "2048"},
+                              {"phone", "320", "480"},
+                              {"tall", "640", "1136"},
+                              {"tablet", "768", "1024"}};
 
 // The frame at which the start-up screen has loaded and faded out and the
 // main menu has faded in (every frame a fixed step, each loading batch
-// finished before the next frame).
-constexpr int MENU_FRAME = 20;
+// publishing and uploading about 2 MiB a frame).
+constexpr int MENU_FRAME = 30;
 // Frames after which the menu has settled: its memory no longer grows.
 constexpr const char* SETTLED_FRAMES = "300";
 
@@ -79,8 +82,8 @@ BENCHMARK(BM_StartUpToTheFirstPresentedFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// From exec to the main menu faded in (frame 20 at the fixed step), against
-// the minimal program's 20th frame.
+// From exec to the main menu faded in (frame 30 at the fixed step), against
+// the minimal program's 30th frame.
 void BM_StartUpToTheMainMenu(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   state.SetLabel(device.name);
@@ -162,18 +165,26 @@ std::vector<double> frameTimes(const ChildRun& run) {
   return times;
 }
 
-// The longest frame after the first while the game opens the busiest level
-// at once (--level 17 24) at the fixed step: loading the level's pictures
-// must not stop the frames. "longest_ms" is the median over the runs of the
-// longest frame, "at_frame" the frame it was (from 1), "anchor_ms" the
-// minimal program's median frame on the same screen in the same runs,
-// "ratio" the first over the last.
+struct Level {
+  const char* box;
+  const char* number;
+};
+// The busiest level the game ships and the first one.
+constexpr Level OPENED_LEVELS[] = {{"17", "24"}, {"1", "1"}};
+
+// The longest frame after the first while the game opens a level at once
+// (--level) at the fixed step: loading the level's pictures must not stop
+// the frames. "longest_ms" is the median over the runs of the longest
+// frame, "at_frame" the frame it was (from 1), "anchor_ms" the minimal
+// program's median frame on the same screen in the same runs, "ratio" the
+// first over the last.
 void BM_LongestFrameOpeningALevel(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
-  state.SetLabel(std::string(device.name) + ", level 17_24");
+  const Level& level = OPENED_LEVELS[state.range(1)];
+  state.SetLabel(std::string(device.name) + ", level " + level.box + "_" + level.number);
   const std::vector<std::string> game{gameProgram(),  "--device", device.name,
                                       "--fixed-step", "--frames", "120",
-                                      "--level",      "17",       "24"};
+                                      "--level",      level.box,  level.number};
   const std::vector<std::string> minimal = minimalProgram(device, 20);
   std::vector<double> longest;
   std::vector<double> frames;
@@ -197,6 +208,9 @@ void BM_LongestFrameOpeningALevel(benchmark::State& state) {
   state.counters["anchor_ms"] = median(anchors);
   state.counters["ratio"] = median(longest) / median(anchors);
 }
-BENCHMARK(BM_LongestFrameOpeningALevel)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestFrameOpeningALevel)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

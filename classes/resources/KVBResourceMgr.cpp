@@ -126,6 +126,17 @@ void KVBResourceMgr::loadMappedPack(const int* pack, int box) {
   }
 }
 
+void KVBResourceMgr::markDrawnAtOnce(const int* ids) {
+  if (ids == nullptr) {
+    reportAssertion();
+    return;
+  }
+  std::vector<int> mapped;
+  for (const int* p = ids; *p != RESOURCE_PACK_END; ++p) mapped.push_back(mapResource(*p));
+  mapped.push_back(RESOURCE_PACK_END);
+  ResourceMgr::markDrawnAtOnce(mapped.data());
+}
+
 void KVBResourceMgr::freePack(const int* pack) {
   if (pack == nullptr) {
     reportAssertion();

@@ -78,6 +78,8 @@ public:
   // Queues the mapped ids of the pack; an id already loaded is reported and
   // left out.
   void loadPack(const int* pack) override;
+  // Marks the mapped ids.
+  void markDrawnAtOnce(const int* ids) override;
   // Frees the loaded mapped ids of the pack, last to first.
   void freePack(const int* pack) override;
   // Whether every mapped id of the pack is loaded.

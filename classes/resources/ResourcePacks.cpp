@@ -94,6 +94,16 @@ const int* game() {
   return pack.data();
 }
 
+const int* levelDrawnAtOnce() {
+  static const std::vector<int> ids = listed({219, 220, 223, 224, 226, 227});
+  return ids.data();
+}
+
+const int* mainMenuDrawnAtOnce() {
+  static const std::vector<int> ids = listed({5, 6, 16, 119, 120, 121, 126, 128});
+  return ids.data();
+}
+
 const int* pollen() {
   static const std::vector<int> pack = listed({283});
   return pack.data();

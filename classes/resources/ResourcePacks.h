@@ -25,6 +25,13 @@ const int* album();
 const int* gallery();           // cartoon gallery background
 const int* levelObjects();      // level object atlases
 const int* game();              // stars, bubbles, candy, creature, HUD, result screen
+// What every level's first frame shows of game(): the creature, the candy,
+// its hooks and the HUD; with the box's pack, what a level's batch uploads
+// before the level is shown (ResourceMgr::markDrawnAtOnce).
+const int* levelDrawnAtOnce();
+// What the main menu's first frame shows: its background, shadow, logo and
+// buttons, the big font.
+const int* mainMenuDrawnAtOnce();
 const int* pollen();
 const int* resultText();  // localised result-screen lettering
 // The box's level background and creature support; the last box has its own

@@ -41,6 +41,14 @@ void queuePack(const int* pack) {
   if (resources() != nullptr && pack != nullptr) resources()->loadPack(pack);
 }
 
+// The pictures every level shows in its first frame, which its batch uploads.
+void markLevelDrawnAtOnce(int pack) {
+  const int* box = ResourcePacks::box(pack, IS_TALL_SCREEN);
+  if (resources() == nullptr || box == nullptr) return;
+  resources()->markDrawnAtOnce(box);
+  resources()->markDrawnAtOnce(ResourcePacks::levelDrawnAtOnce());
+}
+
 void loadImmediately(const int* pack) {
   if (resources() == nullptr || pack == nullptr) return;
   resources()->initLoading();
@@ -214,6 +222,7 @@ void KVBRootController::mapPickerFinished() {
   queuePack(ResourcePacks::pollen());
   queuePack(ResourcePacks::resultText());
   queuePack(ResourcePacks::box(0, IS_TALL_SCREEN));
+  markLevelDrawnAtOnce(0);
   if (getChild(ROOT_CHILD_MAP_PICKER) != nullptr) deleteChild(ROOT_CHILD_MAP_PICKER);
   startLoadingScreen(NEXT_GAME);
 }
@@ -259,6 +268,7 @@ void KVBRootController::loadLevelPacks(bool wholeLevelObjectsPack) {
   queuePack(ResourcePacks::pollen());
   queuePack(ResourcePacks::resultText());
   queuePack(ResourcePacks::box(pack_, IS_TALL_SCREEN));
+  markLevelDrawnAtOnce(pack_);
 }
 
 // Every box pack is freed; those that are not loaded are skipped.

@@ -40,6 +40,7 @@ void StartupController::queueResources() {
     resources->loadPack(ResourcePacks::menu2());
     resources->loadPack(ResourcePacks::menu3());
     if (!IS_RETINA) resources->loadPack(ResourcePacks::music());
+    resources->markDrawnAtOnce(ResourcePacks::mainMenuDrawnAtOnce());
   }
 }
 

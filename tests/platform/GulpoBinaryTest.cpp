@@ -162,7 +162,7 @@ int pixelsAround(const RgbaImage& image, int x, int y, int reach, Test test) {
 TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePutsThem) {
   const std::string shot = tempPath("level.png");
   const Result result = runGulpo("SDL_VIDEODRIVER=offscreen",
-                                 "--level 1 1 --fixed-step --frames 60 --screenshot " + shot);
+                                 "--level 1 1 --fixed-step --frames 90 --screenshot " + shot);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::optional<RgbaImage> image = readPng(shot);
   std::remove(shot.c_str());

@@ -440,13 +440,16 @@ TEST_F(GameControllerTest, AHintCostsOneOnItsFirstUseAndPlaysAlone) {
   limitBoosters();
   GameController& level = open();
   GameScene* scene = level.scene();
+  // The level's fade in over, however many frames its loading took: the
+  // replay's finger then meets the rope its frames have brought there.
+  for (int i = 0; i < 60 && game->root().isTransitionRunning(); ++i) game->frames(1);
   ASSERT_TRUE(KVBPreferences::alterHintsCount(1));
   level.onButtonPressed(GAME_BUTTON_HINT);
   ASSERT_TRUE(level.playHint());
   EXPECT_EQ(KVBPreferences::getHintsCount(), 0);
   EXPECT_TRUE(KVBPreferences::getHintUsedForPackLevel(0, 0));
   EXPECT_FALSE(level.getSuperpowerButton()->touchable);
-  game->frames(30);
+  game->frames(10);
 
   const TouchSet finger{touchAt(0, 60, 400)};
   level.touchesBeganWithEvent(finger, TouchEvent{finger});

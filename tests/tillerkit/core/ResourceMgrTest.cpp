@@ -55,6 +55,7 @@ enum Row {
   OTHER_PICTURE,
   BROKEN_XML,
   RAW_PICTURE,
+  BIG_PICTURE,
   ROW_COUNT,
 };
 
@@ -70,6 +71,7 @@ const ResEntry kTable[ROW_COUNT] = {
     {"p.png", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='0'/>"},
     {"broken.xml", RESOURCE_TYPE_STRINGS, nullptr},
     {"p.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
+    {"big.raw", RESOURCE_TYPE_IMAGE, "<info format='0' fileFormat='4'/>"},
 };
 
 class ResourceMgrTest : public ::testing::Test {
@@ -87,6 +89,10 @@ protected:
           "<strings locales='en,ru'><s><en>Play</en><ru>Играть</ru></s>"
           "<s><en>Quit</en><ru>Выход</ru></s></strings>");
     write("broken.xml", "<strings locales='en'><s><en>Play</en></s>");
+    // 1 MiB of pixels: two steps of upload.
+    const std::vector<uint8_t> big =
+        makeRawTextureFile(512, 512, PIXEL_FORMAT_RGBA8888, std::vector<uint8_t>(1 << 20, 0x40));
+    write("big.raw", std::string(big.begin(), big.end()));
     std::ofstream(dir.file("outside.bin")) << "secret";
     mgr->setResList(kTable, ROW_COUNT);
     mgr->setResourcesDelegate(&delegate);
@@ -182,6 +188,38 @@ TEST_F(ResourceMgrTest, LoadedTexturesAreUploadedAtTheNextHandOverUnlessFreedBef
   mgr->finishBackgroundLoading();
   EXPECT_NE(refCast<Texture2D>(mgr->getResource(PICTURE))->name(), Texture2D::kNoName);
   EXPECT_TRUE(delegate.events.empty());
+}
+
+// A paced batch (a run at the fixed step) goes on a part each frame, so that
+// the loading screen keeps drawing: what each frame publishes depends only on
+// the bytes, and the end comes once every picture is uploaded. A picture
+// read from its file at the upload goes with the batch only when the next
+// screen draws it at once: after the batch's last resource, in bands over
+// several frames; the others wait for their first drawing.
+TEST_F(ResourceMgrTest, APacedBatchPublishesAPartEachFrameAndEndsWithItsPicturesUploaded) {
+  GLRecorder recorder;
+  ScopedGL scoped{recorder};
+  mgr->setLoadingPaced(true);
+  queue({A_BIN, B_BIN, STRINGS, RAW_PICTURE, BIG_PICTURE});
+  const int drawnAtOnce[] = {BIG_PICTURE, RESOURCE_PACK_END};
+  mgr->markDrawnAtOnce(drawnAtOnce);
+  mgr->startLoading();
+  std::vector<std::vector<std::string>> frames;
+  std::vector<bool> bigUploaded;
+  while (frames.size() < 10 && (delegate.events.empty() || delegate.events.back() != "all")) {
+    const std::size_t before = delegate.events.size();
+    mgr->paceBackgroundLoading(2 * ResourceMgr::kLeastResourceBytes);
+    MainThreadQueue::shared().drain();
+    frames.emplace_back(delegate.events.begin() + static_cast<std::ptrdiff_t>(before),
+                        delegate.events.end());
+    Ref<Texture2D> big = refCast<Texture2D>(mgr->getResource(BIG_PICTURE));
+    bigUploaded.push_back(big && big->name() != Texture2D::kNoName);
+  }
+  using Events = std::vector<std::string>;
+  EXPECT_EQ(frames, (std::vector<Events>{{"0", "1"}, {"3", "10"}, {"11"}, {}, {"all"}}));
+  EXPECT_EQ(bigUploaded, (std::vector<bool>{false, false, false, false, true}));
+  EXPECT_EQ(recorder.count("texSubImage2D"), 2) << "in two bands, one a frame";
+  EXPECT_EQ(refCast<Texture2D>(mgr->getResource(RAW_PICTURE))->name(), Texture2D::kNoName);
 }
 
 // Without GULPO_LOG=debug the assertion reports stay quiet: the log still

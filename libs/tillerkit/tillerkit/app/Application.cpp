@@ -274,6 +274,8 @@ void Application::publishDeviceValues() {
 
 void Application::createManagers() {
   resourceMgr_ = createResourceMgr();
+  // A deterministic run loads a part of each batch every frame.
+  if (resourceMgr_) resourceMgr_->setLoadingPaced(host_ != nullptr && host_->options().fixedStep);
   rootController_ = createRootController();
   accelerometer_ = createAccelerometer();
   soundMgr_ = createSoundMgr();

@@ -1,6 +1,7 @@
 #include "tillerkit/app/ApplicationHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,12 @@
 namespace {
 
 ApplicationHost* alive = nullptr;
+
+// The pace of loading: at the fixed step the bytes of resources published
+// and of textures uploaded each frame, in real time the time given to
+// uploads each frame.
+constexpr std::size_t kLoadingBytesPerFrame = 2 * 1024 * 1024;
+constexpr std::chrono::milliseconds kUploadTimePerFrame{8};
 
 }  // namespace
 
@@ -133,13 +140,17 @@ void ApplicationHost::advanceClock() {
   }
 }
 
+// A loading batch goes on a part each frame, so that the loading screen
+// keeps drawing: at the fixed step so many bytes a frame (what a frame sees
+// depends only on its number), in real time so long a frame for uploads
+// while the batch loads at its own speed.
 void ApplicationHost::turnRunLoop() {
   ResourceMgr* resources = Application::sharedResourceMgr();
   if (resources != nullptr) {
-    if (options_.fixedStep) {
-      resources->finishBackgroundLoading();
+    if (resources->loadingPaced()) {
+      resources->paceBackgroundLoading(kLoadingBytesPerFrame);
     } else {
-      resources->uploadLoadedTextures();
+      resources->uploadLoadedTexturesFor(kUploadTimePerFrame);
     }
   }
   if (app_ != nullptr && app_->window() != nullptr) {

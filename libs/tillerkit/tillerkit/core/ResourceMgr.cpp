@@ -23,9 +23,27 @@ constexpr std::size_t kMaxWaitingUploadBytes = 4 * 1024 * 1024;
 // main thread that takes none for that long does not stop the batch.
 constexpr std::chrono::milliseconds kLongestUploadWait{50};
 
-// Set on a background batch's thread; the main thread, which loads on its
-// own too, never waits for itself.
-thread_local bool onBatchThread = false;
+// The textures of the resource this thread is preparing: they join the
+// uploads when it is stored (or published, so that a paced run uploads only
+// what its frames have published), once its id says which go.
+thread_local std::vector<Ref<Texture2D>> preparedUploads;
+
+// The textures of the resource just prepared on this thread that go to GL
+// now. A picture that reads its pixels from its file at the upload holds
+// none until then, so it waits for its first drawing (a pack's pictures that
+// no screen shows take no memory) unless the screen that follows the batch
+// draws it at once.
+std::vector<Ref<Texture2D>> takePreparedUploads(bool drawnAtOnce) {
+  std::vector<Ref<Texture2D>> textures = std::exchange(preparedUploads, {});
+  std::erase_if(textures, [drawnAtOnce](const Ref<Texture2D>& texture) {
+    return !drawnAtOnce && texture->readsPixelsAtUpload();
+  });
+  return textures;
+}
+
+// The bytes uploaded at a time (a band of rows of a texture read from its
+// file; a texture in memory goes whole).
+constexpr std::size_t kUploadStepBytes = 512 * 1024;
 
 std::size_t pixelBytes(const std::vector<Ref<Texture2D>>& textures) {
   return std::accumulate(
@@ -33,15 +51,42 @@ std::size_t pixelBytes(const std::vector<Ref<Texture2D>>& textures) {
       [](std::size_t sum, const Ref<Texture2D>& t) { return sum + t->inMemorySize(); });
 }
 
+// What a published resource counts for in a paced batch: the bytes of its
+// textures that go to GL.
+std::size_t paceBytes(const std::vector<Ref<Texture2D>>& uploads) {
+  return std::max(pixelBytes(uploads), ResourceMgr::kLeastResourceBytes);
+}
+
+// Of the first `due` textures waiting for their upload, the first that holds
+// its pixels, else the first of those that read them from their file at the
+// upload, when they may go (`readersGo`); `due` when none may.
+std::size_t nextUpload(const std::vector<Ref<Texture2D>>& uploads, std::size_t due,
+                       bool readersGo) {
+  const auto end = uploads.begin() + static_cast<std::ptrdiff_t>(due);
+  const auto holding = std::find_if(uploads.begin(), end, [](const Ref<Texture2D>& texture) {
+    return !texture->readsPixelsAtUpload();
+  });
+  if (holding != end) return static_cast<std::size_t>(holding - uploads.begin());
+  return readersGo ? 0 : due;
+}
+
+// The bytes of pixels a texture holds until its upload: none for one that
+// reads them from its file then.
+std::size_t heldBytes(const Texture2D& texture) {
+  return texture.readsPixelsAtUpload() ? 0 : texture.inMemorySize();
+}
+
 // Waits on the batch's thread, holding `lock` on the uploads, until the
-// pictures waiting for their upload leave room for `bytes` more, or until
+// pixels waiting for their upload leave room for `bytes` more, or until
 // the batch is no longer waited on for its uploads (`running` false: the
 // main thread waits for it to end instead).
 void waitForRoomToUpload(std::unique_lock<std::mutex>& lock, std::condition_variable& taken,
                          const std::vector<Ref<Texture2D>>& waiting, const bool& running,
                          std::size_t bytes) {
   taken.wait_for(lock, kLongestUploadWait, [&] {
-    const std::size_t held = pixelBytes(waiting);
+    const std::size_t held = std::accumulate(
+        waiting.begin(), waiting.end(), std::size_t{0},
+        [](std::size_t sum, const Ref<Texture2D>& texture) { return sum + heldBytes(*texture); });
     return !running || held == 0 || held + bytes <= kMaxWaitingUploadBytes;
   });
 }
@@ -69,6 +114,7 @@ void ResourceMgr::initLoading() {
     firstFailure_.clear();
   }
   loadCount_ = 0;
+  drawnAtOnce_.clear();
   stopTimer();
 }
 
@@ -92,6 +138,15 @@ std::vector<int> ResourceMgr::packIds(const int* pack) const {
   return ids;
 }
 
+void ResourceMgr::markDrawnAtOnce(const int* ids) {
+  const std::vector<int> marked = packIds(ids);
+  drawnAtOnce_.insert(drawnAtOnce_.end(), marked.begin(), marked.end());
+}
+
+bool ResourceMgr::isDrawnAtOnce(int id) const {
+  return std::find(drawnAtOnce_.begin(), drawnAtOnce_.end(), id) != drawnAtOnce_.end();
+}
+
 void ResourceMgr::loadPack(const int* pack) {
   for (int id : packIds(pack)) {
     if (hasResource(id)) {
@@ -107,14 +162,24 @@ void ResourceMgr::startLoading() {
   {
     std::lock_guard<std::mutex> lock(uploadsMutex_);
     batchRunning_ = true;
+    batchPaced_ = paced_;
+    publishedBytes_ = allowedBytes_ = 0;
+    allPublished_ = false;
   }
-  loadingThread_ = std::thread(&ResourceMgr::runBatch, this, loadQueue_);
+  std::vector<bool> drawnAtOnce;
+  for (int id : loadQueue_) drawnAtOnce.push_back(isDrawnAtOnce(id));
+  loadingThread_ = std::thread(&ResourceMgr::runBatch, this, loadQueue_, std::move(drawnAtOnce));
 }
 
 void ResourceMgr::finishBackgroundLoading() {
   std::unique_lock<std::mutex> lock(uploadsMutex_);
+  batchPaced_ = false;  // the rest of a paced batch goes at once
+  uploadsChanged_.notify_all();
   while (batchRunning_) {
-    uploadsChanged_.wait(lock, [this] { return !uploads_.empty() || !batchRunning_; });
+    uploadsChanged_.wait(lock, [this] {
+      return !batchRunning_ ||
+             nextUpload(uploads_, uploads_.size(), allPublished_) < uploads_.size();
+    });
     lock.unlock();
     uploadLoadedTextures();
     lock.lock();
@@ -142,21 +207,86 @@ void ResourceMgr::waitForBackgroundLoading() {
 // thread may start queuing the next batch while this one runs. A resource
 // whose last step must run on the main thread is finished there, before its
 // own and the batch's delegate calls, which follow it in the queue.
-void ResourceMgr::runBatch(std::vector<int> ids) {
-  onBatchThread = true;
-  for (int id : ids) {
-    Ref<Object> prepared = prepareResource(id);
-    if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared)) {
-      postFinish(step, id);
-    } else {
-      storeResource(prepared, id);
-      if (countLoaded(prepared, id)) {
-        postResourceLoaded(id);
-      }
-    }
+void ResourceMgr::runBatch(std::vector<int> ids, std::vector<bool> drawnAtOnce) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const Ref<Object> prepared = prepareResource(ids[i]);
+    waitForPace();
+    publishPrepared(prepared, ids[i], i + 1 == ids.size(), drawnAtOnce[i]);
   }
+  if (ids.empty()) {
+    std::lock_guard<std::mutex> lock(uploadsMutex_);
+    allPublished_ = true;
+    uploadsChanged_.notify_all();
+  }
+  waitForUploads();
   postAllResourcesLoaded();
   endBatch();
+}
+
+void ResourceMgr::publishPrepared(const Ref<Object>& prepared, int id, bool last,
+                                  bool drawnAtOnce) {
+  if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared)) {
+    postFinish(step, id);
+  } else {
+    storeResource(prepared, id);
+    if (countLoaded(prepared, id)) {
+      postResourceLoaded(id);
+    }
+  }
+  std::vector<Ref<Texture2D>> textures = takePreparedUploads(drawnAtOnce);
+  const std::size_t bytes = paceBytes(textures);
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  for (Ref<Texture2D>& texture : textures) {
+    if (!batchPaced_) {
+      waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, heldBytes(*texture));
+    }
+    uploads_.push_back(std::move(texture));
+  }
+  publishedBytes_ += bytes;
+  // With the last bytes, so that a paced frame sees both at once.
+  allPublished_ = last;
+  uploadsChanged_.notify_all();
+}
+
+void ResourceMgr::waitForPace() {
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  uploadsChanged_.wait(
+      lock, [this] { return !batchPaced_ || !batchRunning_ || publishedBytes_ < allowedBytes_; });
+}
+
+// A paced batch waits as long as it takes: the main thread uploads some
+// every frame. Otherwise the wait ends when no upload has been taken for a
+// while, as the wait for room does.
+void ResourceMgr::waitForUploads() {
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  while (batchRunning_ && !uploads_.empty()) {
+    if (batchPaced_) {
+      uploadsChanged_.wait(lock);
+    } else if (uploadsChanged_.wait_for(lock, kLongestUploadWait) == std::cv_status::timeout) {
+      return;
+    }
+  }
+}
+
+// The batch publishes while this thread uploads what was published before
+// the frame (so that what a frame uploads depends only on its number).
+void ResourceMgr::paceBackgroundLoading(std::size_t bytes) {
+  std::unique_lock<std::mutex> lock(uploadsMutex_);
+  const std::size_t due = uploads_.size();
+  allowedBytes_ = publishedBytes_ + bytes;
+  uploadsChanged_.notify_all();
+  lock.unlock();
+  uploadWhile([bytes](std::size_t done) { return done < bytes; }, due);
+  if (!loadingThread_.joinable()) return;
+  lock.lock();
+  // The batch publishes up to the mark; once it has published every id it
+  // ends only when every upload is done, which the uploads of the frames
+  // decide.
+  uploadsChanged_.wait(
+      lock, [this] { return !batchRunning_ || publishedBytes_ >= allowedBytes_ || allPublished_; });
+  const bool ends = allPublished_ && uploads_.empty();
+  lock.unlock();
+  if (ends || !batchRunning_) waitForBackgroundLoading();
 }
 
 void ResourceMgr::endBatch() {
@@ -167,13 +297,13 @@ void ResourceMgr::endBatch() {
 
 // --- Uploads -------------------------------------------------------------------
 
-void ResourceMgr::queueUpload(Texture2D* texture) {
-  if (texture->readsPixelsAtUpload()) return;
-  std::unique_lock<std::mutex> lock(uploadsMutex_);
-  if (onBatchThread) {
-    waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, texture->inMemorySize());
-  }
-  uploads_.emplace_back(texture);
+void ResourceMgr::queueUpload(Texture2D* texture) { preparedUploads.emplace_back(texture); }
+
+void ResourceMgr::handOverPreparedUploads(int id) {
+  std::vector<Ref<Texture2D>> textures = takePreparedUploads(isDrawnAtOnce(id));
+  if (textures.empty()) return;
+  std::lock_guard<std::mutex> lock(uploadsMutex_);
+  for (Ref<Texture2D>& texture : textures) uploads_.push_back(std::move(texture));
   uploadsChanged_.notify_all();
 }
 
@@ -188,22 +318,43 @@ void ResourceMgr::letGoOfUploads(const Object* freed) {
   uploadsChanged_.notify_all();
 }
 
-// One at a time, so that the batch, waiting for room, goes on as soon as
-// each picture is uploaded.
 void ResourceMgr::uploadLoadedTextures() {
-  for (;;) {
+  uploadWhile([](std::size_t) { return true; }, SIZE_MAX);
+}
+
+void ResourceMgr::uploadLoadedTexturesFor(std::chrono::steady_clock::duration time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  uploadWhile([end](std::size_t) { return std::chrono::steady_clock::now() < end; }, SIZE_MAX);
+}
+
+// A step at a time (a texture, or a band of rows of one read from its file),
+// so that the batch, waiting for room, goes on as soon as each is uploaded.
+// A texture stays in the list until it is wholly uploaded, so that the batch
+// never sees the list empty before then. Only this thread takes textures out
+// of the list; the batch adds them at its end.
+void ResourceMgr::uploadWhile(const std::function<bool(std::size_t)>& goOn, std::size_t due) {
+  std::size_t done = 0;
+  while (due > 0 && goOn(done)) {
     Ref<Texture2D> texture;
+    std::size_t at = 0;
     {
       std::lock_guard<std::mutex> lock(uploadsMutex_);
-      if (uploads_.empty()) break;
-      texture = std::move(uploads_.front());
-      uploads_.erase(uploads_.begin());
+      due = std::min(due, uploads_.size());
+      // Pictures read from their files at the upload wait for the batch's
+      // last resource: their storage is made while no other picture is
+      // being decoded, as it would be at their first drawing.
+      at = nextUpload(uploads_, due, !batchRunning_ || allPublished_);
+      if (at == due) break;
+      // Freed (or dropped by its loader) before its upload: the list's
+      // reference is the last.
+      if (uploads_[at]->retainCount() > 1) texture = uploads_[at];
     }
-    // Freed (or dropped by its loader) before its upload: this reference is
-    // the last.
-    if (texture->retainCount() > 1) texture->generateGLTexture();
-    texture.reset();
+    if (texture) done += texture->uploadPart(kUploadStepBytes);
     std::lock_guard<std::mutex> lock(uploadsMutex_);
+    if (!texture || !texture->partlyUploaded()) {
+      uploads_.erase(uploads_.begin() + static_cast<std::ptrdiff_t>(at));
+      --due;
+    }
     uploadsChanged_.notify_all();
   }
 }
@@ -233,6 +384,7 @@ void ResourceMgr::postFinish(const Ref<DeferredResource>& step, int id) {
       return;
     }
     Ref<Object> resource = step->finish();
+    handOverPreparedUploads(id);
     storeResource(resource, id);
     if (countLoaded(resource, id) && resourcesDelegate_ != nullptr) {
       resourcesDelegate_->resourceLoaded(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,23 @@ class XMLNode;
 // ever. While a batch runs the main thread may keep reading progress and
 // other resources; the resource array is locked and the counters are atomic.
 //
+// A loaded picture goes to GL at the main thread's next turn, so that its
+// pixels are freed, except one that reads its pixels from its file at the
+// upload: it holds none, so it waits for its first drawing, and a pack's
+// pictures that no screen shows take no memory. The pictures the screen that
+// follows a batch draws at once (markDrawnAtOnce) go with the batch all the
+// same, in bands of rows, so that its first frame has nothing left to upload.
+//
+// A paced manager (setLoadingPaced, a run at the fixed step) loads its
+// background batch a part at a time: each frame, paceBackgroundLoading lets
+// the batch publish (store, count, tell the delegate) about so many bytes of
+// resources and uploads about so many bytes of their textures, so that the
+// loading screen keeps drawing while a level's pictures come in, and what a
+// frame sees depends only on its number. The batch prepares its next
+// resource ahead meanwhile. In both kinds of run allResourcesLoaded comes
+// once every texture of the batch is uploaded (unless the main thread stops
+// taking uploads), so that the screen that follows draws at once.
+//
 // Files are looked up in the resource folder; names that would leave it
 // (absolute paths, ".." components) are refused.
 class ResourceMgr : public Timer {
@@ -67,6 +85,11 @@ public:
   void addResourceToLoadQueue(int id);
   // Queues the ids of the pack that are not loaded; loaded ones are reported.
   virtual void loadPack(const int* pack);
+  // The ids (ended by RESOURCE_PACK_END) whose pictures the screen that
+  // follows the batch draws at once: they are uploaded with the batch, even
+  // those that would wait for their first drawing. Until initLoading; a
+  // subclass maps the ids as its loadPack does.
+  virtual void markDrawnAtOnce(const int* ids);
   // Loads the queued ids on a new background thread and returns at once.
   void startLoading();
   // Returns once the background batch (if any) has finished loading; its
@@ -74,8 +97,20 @@ public:
   void waitForBackgroundLoading();
   // waitForBackgroundLoading on the main thread, uploading the batch's
   // textures as they come (uploadLoadedTextures), so that only a few loaded
-  // pictures wait in memory at any time.
+  // pictures wait in memory at any time. A paced batch's rest goes at once.
   void finishBackgroundLoading();
+  // The batches started from now on are paced (or not).
+  void setLoadingPaced(bool paced) { paced_ = paced; }
+  bool loadingPaced() const { return paced_; }
+  // One frame of a paced batch: uploads about `bytes` of the published
+  // resources' textures, lets the batch publish about `bytes` more
+  // resources (their pixel bytes; a resource without pixels counts as
+  // kLeastResourceBytes, and the last one may pass the mark) and returns
+  // once it has, its calls waiting in the main thread's queue. Without a
+  // batch it only uploads.
+  void paceBackgroundLoading(std::size_t bytes);
+  // What a resource without pixels counts for in the pace.
+  static constexpr std::size_t kLeastResourceBytes = 64 * 1024;
   // Loads the queued ids on this thread; no delegate calls.
   void loadImmediately();
   // Loads one row on this thread and stores the result (or clears the slot)
@@ -94,14 +129,16 @@ public:
   int failedCount() const { return failed_.load(); }
 
   // --- Uploads -------------------------------------------------------------
-  // Uploads the textures that loads made since the last call, in load order,
-  // so that their pixels are freed now rather than at their first drawing; a
-  // texture nobody else holds any more is only let go. A texture that reads
-  // its pixels from its file at the upload holds none, so it waits for its
-  // first drawing: a pack's pictures that a screen never shows take no
-  // memory. Main thread, with a GL context: the application host calls it
-  // every frame.
+  // Uploads the textures that loads made since the last call (those that
+  // go at once, see above), in load order, so that their pixels are freed
+  // now rather than at their first drawing; a texture nobody else holds any
+  // more is only let go. Main thread, with a GL context: the application
+  // host calls it every frame.
   void uploadLoadedTextures();
+  // The same for about `time` (a real-time run's frame; the last texture, or
+  // band of rows of a large one read from its file, may pass the mark); the
+  // rest waits for the next call.
+  void uploadLoadedTexturesFor(std::chrono::steady_clock::duration time);
 
   // --- Look-ups ------------------------------------------------------------
   bool hasResource(int id);
@@ -160,7 +197,22 @@ public:
   static void registerLoader(int type, ResourceLoader loader);
 
 private:
-  void runBatch(std::vector<int> ids);
+  // `drawnAtOnce` says it of each id.
+  void runBatch(std::vector<int> ids, std::vector<bool> drawnAtOnce);
+  // Publishes a prepared resource: stores and counts it and tells the
+  // delegate (or has the main thread finish it first), and queues the
+  // uploads of its textures; `last` of the batch.
+  void publishPrepared(const Ref<Object>& prepared, int id, bool last, bool drawnAtOnce);
+  // On the batch's thread: waits until a paced batch may publish more.
+  void waitForPace();
+  // On the batch's thread: waits until every texture of the batch is
+  // uploaded (or nobody takes them).
+  void waitForUploads();
+  // Uploads steps of the first `due` textures of the list while `goOn(bytes
+  // uploaded so far)`: those that hold their pixels first, so that they are
+  // freed soonest (one read from its file at the upload holds none while it
+  // waits).
+  void uploadWhile(const std::function<bool(std::size_t)>& goOn, std::size_t due);
   // Loads one queued id, counting it as loaded or failed; true when loaded.
   bool loadQueuedResource(int id);
   // What the row's loader answers, which may be a step still to run on the
@@ -179,7 +231,11 @@ private:
   Ref<Object> loadByType(const ResEntry& row, XMLNode* info);
   Ref<Object> loadRegistered(int type, const std::string& path, XMLNode* info);
   void storeResource(Object* object, int id);
+  // A loader's texture, queued once its resource is stored.
   void queueUpload(Texture2D* texture);
+  // On the main thread: queues the textures of the resource it just made.
+  void handOverPreparedUploads(int id);
+  bool isDrawnAtOnce(int id) const;
   void letGoOfUploads(const Object* freed);
   void endBatch();
   std::vector<int> packIds(const int* pack) const;
@@ -188,6 +244,7 @@ private:
   mutable std::mutex resourcesMutex_;
   Ref<DynamicArray> resources_;  // guarded by resourcesMutex_
   std::vector<int> loadQueue_;
+  std::vector<int> drawnAtOnce_;  // main thread
   std::atomic<int> loadCount_{0};
   std::atomic<int> loaded_{0};
   std::atomic<int> failed_{0};
@@ -203,6 +260,13 @@ private:
   std::condition_variable uploadsChanged_;
   std::vector<Ref<Texture2D>> uploads_;
   bool batchRunning_ = false;
+  // A paced batch: the bytes it has published and may publish, and whether
+  // it has published every id. Guarded by uploadsMutex_.
+  bool paced_ = false;
+  bool batchPaced_ = false;
+  std::size_t publishedBytes_ = 0;
+  std::size_t allowedBytes_ = 0;
+  bool allPublished_ = false;
 
   std::thread loadingThread_;
   // Posted delegate calls hold a weak copy, so calls that arrive after the

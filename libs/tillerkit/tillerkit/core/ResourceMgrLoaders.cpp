@@ -160,6 +160,7 @@ Ref<Object> ResourceMgr::loadResource(int id) {
   if (Ref<DeferredResource> step = refCast<DeferredResource>(result)) {
     result = step->finish();
   }
+  handOverPreparedUploads(id);
   storeResource(result, id);
   return result;
 }

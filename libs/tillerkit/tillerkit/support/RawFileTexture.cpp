@@ -21,17 +21,19 @@ RawFileTexture::RawFileTexture(std::string path, const RawTextureFile& raw)
   cleared_ = false;  // the file's pixels, not zeros, fill it
 }
 
-bool RawFileTexture::uploadRows(GLenum format, GLenum type) {
-  std::ifstream file(path_, std::ios::binary);
-  file.seekg(static_cast<std::streamoff>(RawTextureFile::kHeaderSize));
+bool RawFileTexture::uploadRows(GLenum format, GLenum type, int firstRow, int rows) {
   const std::size_t rowBytes =
       static_cast<std::size_t>(width_) * static_cast<std::size_t>(bytesPerPixel(format_));
+  std::ifstream file(path_, std::ios::binary);
+  file.seekg(static_cast<std::streamoff>(RawTextureFile::kHeaderSize +
+                                         rowBytes * static_cast<std::size_t>(firstRow)));
   const int bandRows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
-  std::vector<char> band(rowBytes * static_cast<std::size_t>(std::min(bandRows, height_)));
-  for (int row = 0; row < height_ && file; row += bandRows) {
-    const int rows = std::min(bandRows, height_ - row);
-    if (!file.read(band.data(), static_cast<std::streamsize>(rowBytes * rows))) break;
-    gl().texSubImage2D(GL_TEXTURE_2D, 0, 0, row, width_, rows, format, type, band.data());
+  std::vector<char> band(rowBytes * static_cast<std::size_t>(std::min(bandRows, rows)));
+  const int end = firstRow + rows;
+  for (int row = firstRow; row < end && file; row += bandRows) {
+    const int count = std::min(bandRows, end - row);
+    if (!file.read(band.data(), static_cast<std::streamsize>(rowBytes * count))) break;
+    gl().texSubImage2D(GL_TEXTURE_2D, 0, 0, row, width_, count, format, type, band.data());
   }
   return static_cast<bool>(file);
 }

@@ -18,7 +18,7 @@ public:
   bool readsPixelsAtUpload() const override { return true; }
 
 protected:
-  bool uploadRows(GLenum format, GLenum type) override;
+  bool uploadRows(GLenum format, GLenum type, int firstRow, int rows) override;
 
 private:
   std::string path_;

@@ -122,6 +122,9 @@ Ref<Texture2D> Texture2D::createDrawingTarget(int pixelFormat, int pixelsWide, i
 
 void Texture2D::releaseName() {
   if (name_ == kNoName) {
+    name_ = std::exchange(partialName_, kNoName);
+  }
+  if (name_ == kNoName) {
     return;
   }
   const GLuint name = std::exchange(name_, kNoName);
@@ -143,7 +146,35 @@ void Texture2D::generateGLTexture() {
   upload();
 }
 
+std::size_t Texture2D::uploadPart(std::size_t bytes) {
+  if (name_ != kNoName || !onTextureThread()) return 0;
+  if (!readsPixelsAtUpload()) {
+    const bool hasPixels = !data_.empty() || cleared_ || drawingTarget_;
+    generateGLTexture();
+    return hasPixels ? inMemorySize() : 0;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(std::max(width_, 1)) *
+                               static_cast<std::size_t>(bytesPerPixel(format_));
+  const std::size_t rows = std::max<std::size_t>(1, bytes / std::max<std::size_t>(rowBytes, 1));
+  return uploadNextRows(
+      static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(height_))));
+}
+
+std::pair<GLint, GLint> Texture2D::bindForUpload(GLuint name, std::size_t rowBytes) const {
+  GLint previousTexture = 0;
+  GLint previousAlignment = 4;
+  gl().getIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+  gl().getIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+  gl().bindTexture(GL_TEXTURE_2D, name);
+  gl().pixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(rowBytes));
+  return {previousTexture, previousAlignment};
+}
+
 void Texture2D::upload() {
+  if (readsPixelsAtUpload()) {
+    uploadNextRows(height_);
+    return;
+  }
   const int bytes = bytesPerPixel(format_);
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(bytes);
   const std::size_t size = rowBytes * static_cast<std::size_t>(height_);
@@ -153,8 +184,7 @@ void Texture2D::upload() {
                                                           &std::free);
   const void* pixels = cleared_ ? zeros.get() : data_.data();
   cleared_ = false;
-  const bool readAtUpload = readsPixelsAtUpload();
-  if (drawingTarget_ || readAtUpload) {
+  if (drawingTarget_) {
     pixels = nullptr;
   } else if (bytes == 0 || pixels == nullptr || (pixels == data_.data() && data_.size() < size)) {
     reportAssertion("Assert");
@@ -162,26 +192,47 @@ void Texture2D::upload() {
     return;
   }
   const UploadFormat upload = kUploadFormats[format_];
-  GLint previousTexture = 0;
-  GLint previousAlignment = 4;
-  gl().getIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-  gl().getIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
   GLuint name = 0;
   gl().genTextures(1, &name);
-  gl().bindTexture(GL_TEXTURE_2D, name);
+  const auto [previousTexture, previousAlignment] = bindForUpload(name, rowBytes);
   // The parameters captured when the texture was made, not the class-wide
   // ones of now: the loading thread may have moved on to other settings.
   setBoundTexParameters(texParams_);
-  gl().pixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(rowBytes));
   gl().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), width_, height_, 0,
                   upload.format, upload.type, pixels);
-  if (readAtUpload && !uploadRows(upload.format, upload.type)) {
-    reportAssertion("The pixels of a texture could not be read at its upload");
-  }
   gl().pixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
   gl().bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
   name_ = name;
   releasePixels(data_);
+}
+
+std::size_t Texture2D::uploadNextRows(int rows) {
+  const int bytes = bytesPerPixel(format_);
+  if (bytes == 0) {
+    reportAssertion("Assert");
+    return 0;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(bytes);
+  const UploadFormat upload = kUploadFormats[format_];
+  const bool first = partialName_ == kNoName;
+  if (first) gl().genTextures(1, &partialName_);
+  const auto [previousTexture, previousAlignment] = bindForUpload(partialName_, rowBytes);
+  if (first) {
+    setBoundTexParameters(texParams_);
+    gl().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), width_, height_, 0,
+                    upload.format, upload.type, nullptr);
+  }
+  rows = std::clamp(rows, 0, height_ - rowsUploaded_);
+  const bool read = rows == 0 || uploadRows(upload.format, upload.type, rowsUploaded_, rows);
+  rowsUploaded_ += rows;
+  gl().pixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+  gl().bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+  if (!read) {
+    reportAssertion("The pixels of a texture could not be read at its upload");
+    rowsUploaded_ = height_;  // what is in stays; the rest is not tried again
+  }
+  if (rowsUploaded_ >= height_) name_ = std::exchange(partialName_, kNoName);
+  return rowBytes * static_cast<std::size_t>(rows);
 }
 
 void Texture2D::setTexParams(const TexParams& params) {

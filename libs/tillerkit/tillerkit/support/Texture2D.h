@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tillerkit/base/FrameworkTypes.h"
@@ -99,6 +100,15 @@ class Texture2D : public Object {
   // Uploads the kept pixels when on the main thread and not uploaded yet;
   // otherwise does nothing (the upload then happens in a later getName).
   void generateGLTexture();
+  // Uploads a part of the texture on the main thread, so that a large one
+  // is spread over several frames: a texture whose pixels are in memory goes
+  // whole; one that reads them at its upload (readsPixelsAtUpload) goes in
+  // whole rows, about `bytes` of them (a row at least). Answers the bytes
+  // uploaded, 0 when there is nothing to upload. The texture has its name
+  // once its last row is in; drawing it before then uploads the rest at once.
+  std::size_t uploadPart(std::size_t bytes);
+  // Whether some of its rows are in and some not.
+  bool partlyUploaded() const { return partialName_ != kNoName; }
   // The GL name, uploading first when needed; kNoName off the main thread
   // before the upload and for a texture without pixels.
   GLuint getName();
@@ -209,10 +219,13 @@ protected:
   // Deletes the GL name, if any, on the main thread, and forgets it.
   void releaseName();
 
-  // Writes the pixels of a texture that reads them at the upload (see
-  // readsPixelsAtUpload): the texture's storage is made without pixels,
-  // bound, and the unpack alignment set for its rows. False is reported.
-  virtual bool uploadRows(GLenum /*format*/, GLenum /*type*/) { return false; }
+  // Writes `rows` rows from row `firstRow` on of a texture that reads its
+  // pixels at the upload (see readsPixelsAtUpload) into its storage, which
+  // is made without pixels, bound, and the unpack alignment set for its
+  // rows. False is reported.
+  virtual bool uploadRows(GLenum /*format*/, GLenum /*type*/, int /*firstRow*/, int /*rows*/) {
+    return false;
+  }
 
   GLuint name_ = kNoName;
   TextureSize size_;
@@ -239,6 +252,16 @@ protected:
   static Ref<Texture2D> fromPremultiplied(std::vector<std::uint8_t> pixels, int width, int height,
                                           bool fromPremultipliedPicture, int format);
   void upload();
+  // Makes the storage of a texture read at its upload, then writes up to
+  // `rows` of its rows; the name is set once the last row is in.
+  std::size_t uploadNextRows(int rows);
+  // Binds `name` with this texture's parameters and the unpack alignment of
+  // its rows, and answers the binding and alignment to put back.
+  std::pair<GLint, GLint> bindForUpload(GLuint name, std::size_t rowBytes) const;
+  // The name of a texture read at its upload while its rows go in, a part
+  // at a time, and the rows that are in.
+  GLuint partialName_ = kNoName;
+  int rowsUploaded_ = 0;
 };
 
 // Drawing helpers for code outside the class (as drawAtPoint, an atlas quad,
