@@ -20,6 +20,8 @@ namespace {
 constexpr int kSiftBatch = 16;
 // The first line of a sift's log: "sift of box B insist=N".
 constexpr const char* kSiftHeader = "sift of box ";
+// A seed insisted on: "seed S (insisting): ...".
+constexpr const char* kInsisting = " (insisting)";
 
 // The last box ships the hardest of three times as many levels as it has.
 constexpr float kHardestChoice = 3;
@@ -266,12 +268,14 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
     std::optional<GeneratedLevel> level =
         insisting ? generator.insist(options.box, seed, options.insist)
                   : generator.generate(options.box, teaching, seed, teachingKind);
+    // A seed insisted on is marked: its refusal says nothing of the seed
+    // tried plainly (a log of `generate` may be read to skip plain seeds).
+    const char* const mode = teaching ? " (teaching)" : insisting ? kInsisting : "";
     if (!level) {
-      log_ << "seed " << seed << ": " << generator.lastRefusal() << "\n";
+      log_ << "seed " << seed << mode << ": " << generator.lastRefusal() << "\n";
       continue;
     }
-    log_ << "seed " << seed << (teaching ? " (teaching)" : "") << ": kept on the phone, "
-         << level->metrics.text() << "\n";
+    log_ << "seed " << seed << mode << ": kept on the phone, " << level->metrics.text() << "\n";
     found.push_back(std::move(*level));
   }
   log_.flush();
@@ -295,13 +299,16 @@ BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
   std::set<uint32_t> refusedOnDevice;
   std::istringstream lines(log);
   std::string line;
+  // The seeds tried the log's way: plainly, or insisting as its first line says.
+  std::string seedLine = "seed %lu: %n";
   while (std::getline(lines, line)) {
     unsigned long seed = 0;
     int end = 0;
     if (line.rfind(kSiftHeader, 0) == 0) {
       const size_t insist = line.find(" insist=");
       if (insist != std::string::npos) sifted.insist = std::atoi(line.c_str() + insist + 8);
-    } else if (std::sscanf(line.c_str(), "seed %lu: %n", &seed, &end) == 1 && end > 0) {
+      if (sifted.insist > 0) seedLine = std::string("seed %lu") + kInsisting + ": %n";
+    } else if (std::sscanf(line.c_str(), seedLine.c_str(), &seed, &end) == 1 && end > 0) {
       const bool keptHere = line.compare(static_cast<size_t>(end), 4, "kept") == 0;
       (keptHere ? kept : refused).insert(static_cast<uint32_t>(seed));
     } else if (std::sscanf(line.c_str(), "seed %lu refused on %n", &seed, &end) == 1 && end > 0) {

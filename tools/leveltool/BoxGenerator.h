@@ -66,7 +66,8 @@ public:
     std::set<uint32_t> refused;
   };
   // The seeds a log of `sift` or `generate` names as refused puzzle seeds
-  // (on the phone, or on a device after the phone kept them).
+  // (on the phone, or on a device after the phone kept them): tried plainly,
+  // or insisting in a sift that says so on its first line.
   static Sifted refusedSeeds(const std::string& log);
 
   // The earlier boxes whose objects a level holds (by the number of the box

@@ -122,8 +122,8 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
 // random players win, harder in the last box; two actions at least past the
 // first boxes.
 // A sifting log names the puzzle seeds refused on the phone or on a device
-// after the phone kept them; a teaching seed's refusal on a device, a kept
-// level and lines of other kinds name none.
+// after the phone kept them; a teaching seed's refusal on a device, a seed
+// a generate run insisted on, a kept level and lines of other kinds name none.
 TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
   const std::string log =
       "seed 3 (teaching): kept on the phone, length=1\n"
@@ -134,14 +134,15 @@ TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
       "seed 42: kept on the phone, length=3 difficulty=5.0\n"
       "seed 42 refused on tablet: no hint wins with every star\n"
       "seed 43: no try ends in a place for the creature\n"
+      "seed 44 (insisting): grab overlaps grab at 10,10\n"
       "15_1.xml: hint from the solution stretched 1.2 cut0@58\n"
       "seed x: kept\n";
   const BoxGenerator::Sifted plain = BoxGenerator::refusedSeeds(log);
   EXPECT_EQ(plain.insist, 0);
   EXPECT_EQ(plain.refused, (std::set<uint32_t>{40, 42, 43}));
   // A sift that insists says so first: its seeds count when generate insists alike.
-  const BoxGenerator::Sifted insisting =
-      BoxGenerator::refusedSeeds("sift of box 16 insist=12\nseed 7: no try ends\n");
+  const BoxGenerator::Sifted insisting = BoxGenerator::refusedSeeds(
+      "sift of box 16 insist=12\nseed 7 (insisting): no try ends\nseed 8: no try ends\n");
   EXPECT_EQ(insisting.insist, 12);
   EXPECT_EQ(insisting.refused, (std::set<uint32_t>{7}));
 }
