@@ -15,4 +15,9 @@ if [ ! -x "$here/build/gulpo" ]; then
 fi
 "$here/scripts/build.sh" --target gulpo 2>&1 |
   { grep -v -e '^ninja: no work to do\.$' -e 'Re-checking globbed directories' || true; } >&2
+# The allocator gives its large blocks (decoded pictures, the GL driver's
+# texture storage) huge pages: a picture of 26 MB then costs a dozen page
+# faults instead of thousands, which is most of a loading frame's time on a
+# virtual machine.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 exec "$here/build/gulpo" "$@"

@@ -26,15 +26,24 @@ std::int64_t monotonicNanoseconds() {
   return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
+// The allocator setting run.sh starts the game with: large blocks in huge
+// pages.
+constexpr const char* kHugePages = "glibc.malloc.hugetlb=1";
+
 // This process's environment, with the probe preloaded and told where to
-// report.
+// report, and the allocator set as run.sh sets it.
 std::vector<std::string> childEnvironment(int reportFd, const ChildProbe& probe) {
   std::vector<std::string> env;
+  std::string tunables = std::string("GLIBC_TUNABLES=") + kHugePages;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "GULPO_PROBE_", 12) != 0) {
+    if (std::strncmp(*e, "GLIBC_TUNABLES=", 15) == 0) {
+      tunables = std::string(*e) + ":" + kHugePages;
+    } else if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 &&
+               std::strncmp(*e, "GULPO_PROBE_", 12) != 0) {
       env.emplace_back(*e);
     }
   }
+  env.push_back(tunables);
   env.push_back(std::string("LD_PRELOAD=") + GULPO_PROCESS_PROBE);
   env.push_back("GULPO_PROBE_FD=" + std::to_string(reportFd));
   env.push_back("GULPO_PROBE_FRAME=" + std::to_string(probe.frame));

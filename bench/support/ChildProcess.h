@@ -31,6 +31,7 @@ struct ChildProbe {
   bool memoryParts = false;  // anonymous and file-backed memory watched apart
 };
 
-// Runs argv[0] with its arguments and this process's environment to its end
-// (or to the frame the probe stops it at). Its standard output is discarded.
+// Runs argv[0] with its arguments and this process's environment, the
+// allocator set as run.sh sets it, to its end (or to the frame the probe
+// stops it at). Its standard output is discarded.
 ChildRun runChild(const std::vector<std::string>& argv, const ChildProbe& probe);

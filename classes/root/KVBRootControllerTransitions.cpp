@@ -9,6 +9,7 @@
 #include "classes/resources/ResourcePacks.h"
 #include "classes/root/KVBRootController.h"
 #include "classes/root/LoadingController.h"
+#include "platform/TimerQueue.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/ApplicationHost.h"
 #include "tillerkit/app/GLCanvas.h"
@@ -94,7 +95,10 @@ void KVBRootController::startupFinished() {
   deleteChild(ROOT_CHILD_STARTUP);
   activateChild(ROOT_CHILD_MENU);
   runAgeGate();
-  openRequestedLevel();
+  // At the next frame, not this one: this frame already draws the start-up
+  // picture and the menu for the fade, and the level's cover is decoded
+  // where the level is chosen.
+  TimerQueue::shared().schedule(this, "openRequestedLevel", 0, [this] { openRequestedLevel(); });
 }
 
 // A level asked for on the command line opens at once, chosen in the menu.
