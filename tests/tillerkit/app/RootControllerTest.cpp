@@ -158,13 +158,16 @@ TEST(TransitionTest, EachKindAtItsMidpointAndEnd) {
     Rgba at1;
     int x2, y2;
     Rgba at2;
+    // The new view's drawings during the transition: a slide captures it at
+    // the show; a fade lays it out then and captures it only at halfway.
+    int draws;
   } cases[] = {
-      {TRANSITION_SLIDE_LEFT, 159, 240, kRedPixel, 160, 240, kBluePixel},
-      {TRANSITION_SLIDE_RIGHT, 159, 240, kBluePixel, 160, 240, kRedPixel},
-      {TRANSITION_SLIDE_UP, 160, 239, kRedPixel, 160, 240, kBluePixel},
-      {TRANSITION_SLIDE_DOWN, 160, 239, kBluePixel, 160, 240, kRedPixel},
-      {TRANSITION_FADE_BLACK, 10, 10, kBlackPixel, 300, 470, kBlackPixel},
-      {TRANSITION_FADE_WHITE, 10, 10, kWhitePixel, 300, 470, kWhitePixel},
+      {TRANSITION_SLIDE_LEFT, 159, 240, kRedPixel, 160, 240, kBluePixel, 1},
+      {TRANSITION_SLIDE_RIGHT, 159, 240, kBluePixel, 160, 240, kRedPixel, 1},
+      {TRANSITION_SLIDE_UP, 160, 239, kRedPixel, 160, 240, kBluePixel, 1},
+      {TRANSITION_SLIDE_DOWN, 160, 239, kBluePixel, 160, 240, kRedPixel, 1},
+      {TRANSITION_FADE_BLACK, 10, 10, kBlackPixel, 300, 470, kBlackPixel, 2},
+      {TRANSITION_FADE_WHITE, 10, 10, kWhitePixel, 300, 470, kWhitePixel, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind));
@@ -180,14 +183,14 @@ TEST(TransitionTest, EachKindAtItsMidpointAndEnd) {
       t.launched.frames(1);
       ++frames;
     }
-    EXPECT_EQ(frames, 9);         // the first frame past 0.3 s ends it
-    EXPECT_EQ(t.blue->draws, 1);  // only its capture so far
+    EXPECT_EQ(frames, 9);  // the first frame past 0.3 s ends it
+    EXPECT_EQ(t.blue->draws, c.draws);
     EXPECT_TRUE(t.blue->deltas.empty());
     for (auto [x, y] : {std::pair{1, 1}, {160, 240}, {318, 478}}) {
       EXPECT_TRUE(near(t.at(x, y), kBluePixel, 8)) << x << "," << y;
     }
     t.launched.frames(1);
-    EXPECT_EQ(t.blue->draws, 2);
+    EXPECT_EQ(t.blue->draws, c.draws + 1);
     EXPECT_EQ(t.blue->deltas.size(), 1u);
   }
 }
@@ -248,7 +251,7 @@ TEST(TransitionTest, UndrawnFramesUpdateAndEndTheTransitionOnTime) {
   t.launched.frames(1);  // the first frame past 0.3 s
   EXPECT_FALSE(root.isTransitionRunning());
   EXPECT_FALSE(root.holdsScreenImages());
-  EXPECT_EQ(t.blue->draws, 1);  // only its capture
+  EXPECT_EQ(t.blue->draws, 1);  // only its layout at the show
   root.setDrawing(true);
   t.launched.frames(1);
   EXPECT_EQ(t.blue->draws, 2);

@@ -129,6 +129,9 @@ private:
   // Draws the view into the texture through the grabber, making the texture
   // first when there is none.
   void captureScreen(View& view, Ref<Texture2D>& texture);
+  // Captures the shown view when its capture waits (a fade's halfway point).
+  void captureNextScreen();
+  void layOut(View& view);
   void drawSlide(double progress);
   void drawFade(double progress);
   void drawCrossfade(double progress);
@@ -142,6 +145,11 @@ private:
   float transitionDelay_ = kDefaultTransitionDelay;
   Ref<Texture2D> prevScreenImage_;
   Ref<Texture2D> nextScreenImage_;
+  // A fade shows the new screen only from its midpoint: it is captured then,
+  // so that the frame that changes screens draws one capture, not two, and a
+  // screen left before its midpoint costs none. The screens do not update
+  // during a transition.
+  bool nextScreenPending_ = false;
   Ref<Grabber> screenGrabber_;
   bool suspended_ = false;
   bool deactivateCurrentController_ = false;

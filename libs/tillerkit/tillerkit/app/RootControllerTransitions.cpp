@@ -82,6 +82,7 @@ Ref<Texture2D> RootController::createScreenImage() {
 void RootController::releaseScreenImages() {
   prevScreenImage_.reset();
   nextScreenImage_.reset();
+  nextScreenPending_ = false;
 }
 
 void RootController::captureScreen(View& view, Ref<Texture2D>& texture) {
@@ -99,6 +100,7 @@ void RootController::captureScreen(View& view, Ref<Texture2D>& texture) {
 
 void RootController::onControllerViewHide(View* view) {
   previousView_ = view;
+  nextScreenPending_ = false;
   if (viewTransition_ != TRANSITION_NONE && view != nullptr) {
     captureScreen(*view, prevScreenImage_);
   }
@@ -116,7 +118,34 @@ void RootController::onControllerViewShow(View* /*view*/) {
   }
   controller->calculateTimeDelta();
   transitionTime_ = controller->lastTime() + transitionDelay_;
-  if (Ref<View> shown = controller->activeView()) {
+  nextScreenPending_ = true;
+  const bool fade =
+      viewTransition_ == TRANSITION_FADE_BLACK || viewTransition_ == TRANSITION_FADE_WHITE;
+  if (!fade) {
+    captureNextScreen();
+  } else if (Ref<View> shown = controller->activeView()) {
+    layOut(*shown);
+  }
+}
+
+// Drawing places the elements on the screen, and touches find them where
+// they were drawn: the view is drawn into one pixel of whatever is bound,
+// which the frame's own drawing covers, so that it answers touches from the
+// start of a fade that shows it only from halfway.
+void RootController::layOut(View& view) {
+  GLint viewport[4] = {};
+  gl().getIntegerv(GL_VIEWPORT, viewport);
+  gl().viewport(0, 0, 1, 1);
+  applyLandscape();
+  view.draw();
+  gl().loadIdentity();
+  gl().viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void RootController::captureNextScreen() {
+  if (!nextScreenPending_ || currentController_ == nullptr) return;
+  nextScreenPending_ = false;
+  if (Ref<View> shown = currentController_->activeView()) {
     captureScreen(*shown, nextScreenImage_);
   }
 }
@@ -128,6 +157,7 @@ void RootController::drawViewTransition() {
   const double now = currentController_->lastTime();
   const double d = transitionDelay_;
   const double progress = (d - (transitionTime_ - now)) / d;
+  if (progress >= 0.5) captureNextScreen();
   gl().color4f(1, 1, 1, 1);
   gl().enable(GL_TEXTURE_2D);
   gl().enable(GL_BLEND);
