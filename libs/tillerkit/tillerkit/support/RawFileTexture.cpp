@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "platform/gl/GLBackend.h"
 
@@ -28,12 +28,14 @@ bool RawFileTexture::uploadRows(GLenum format, GLenum type, int firstRow, int ro
   file.seekg(static_cast<std::streamoff>(RawTextureFile::kHeaderSize +
                                          rowBytes * static_cast<std::size_t>(firstRow)));
   const int bandRows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
-  std::vector<char> band(rowBytes * static_cast<std::size_t>(std::min(bandRows, rows)));
+  // Not zeroed first: the file's bytes fill it before it is uploaded.
+  const auto band = std::make_unique_for_overwrite<char[]>(
+      rowBytes * static_cast<std::size_t>(std::min(bandRows, rows)));
   const int end = firstRow + rows;
   for (int row = firstRow; row < end && file; row += bandRows) {
     const int count = std::min(bandRows, end - row);
-    if (!file.read(band.data(), static_cast<std::streamsize>(rowBytes * count))) break;
-    gl().texSubImage2D(GL_TEXTURE_2D, 0, 0, row, width_, count, format, type, band.data());
+    if (!file.read(band.get(), static_cast<std::streamsize>(rowBytes * count))) break;
+    gl().texSubImage2D(GL_TEXTURE_2D, 0, 0, row, width_, count, format, type, band.get());
   }
   return static_cast<bool>(file);
 }
