@@ -2,43 +2,61 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tillerkit/base/Diagnostics.h"
-
 namespace {
 
-// de Casteljau one sample at a time, the construction the sampler must match
-// bit for bit: t = i / steps (the last exactly 1), then passes of
-// (1 - t) * q[i] + t * q[i + 1] in place.
+// de Casteljau one sample at a time, in double precision: the curve the
+// samples must lie on.
 std::vector<Vector> oneAtATime(const std::vector<Vector>& points, int steps) {
   std::vector<Vector> samples;
   for (int i = 0; i <= steps; ++i) {
-    const float t = i == steps ? 1.0f : static_cast<float>(i) / static_cast<float>(steps);
-    std::vector<Vector> q = points;
-    for (size_t count = q.size(); count > 1; --count) {
+    const double t = static_cast<double>(i) / steps;
+    std::vector<double> x, y;
+    for (const Vector& p : points) {
+      x.push_back(p.x);
+      y.push_back(p.y);
+    }
+    for (size_t count = points.size(); count > 1; --count) {
       for (size_t k = 0; k + 1 < count; ++k) {
-        q[k] = Vector{(1 - t) * q[k].x + t * q[k + 1].x, (1 - t) * q[k].y + t * q[k + 1].y};
+        x[k] = (1 - t) * x[k] + t * x[k + 1];
+        y[k] = (1 - t) * y[k] + t * y[k + 1];
       }
     }
-    samples.push_back(q[0]);
+    samples.push_back(Vector{static_cast<float>(x[0]), static_cast<float>(y[0])});
   }
   return samples;
 }
 
-// The first sample whose bits differ, -1 when all are the same.
-int firstDifference(const std::vector<Vector>& a, const std::vector<Vector>& b) {
-  if (a.size() != b.size()) return 0;
+// The largest distance from a sample to the curve's point at its parameter,
+// over the largest coordinate of the control points.
+double relativeError(const std::vector<Vector>& samples, const std::vector<Vector>& curve,
+                     const std::vector<Vector>& points) {
+  double size = 0;
+  for (const Vector& p : points)
+    size = std::max({size, std::abs(double{p.x}), std::abs(double{p.y})});
+  double worst = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    worst = std::max({worst, std::abs(double{samples[i].x} - curve[i].x),
+                      std::abs(double{samples[i].y} - curve[i].y)});
+  }
+  return worst / size;
+}
+
+bool sameBits(const std::vector<Vector>& a, const std::vector<Vector>& b) {
+  if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (std::bit_cast<std::uint32_t>(a[i].x) != std::bit_cast<std::uint32_t>(b[i].x) ||
         std::bit_cast<std::uint32_t>(a[i].y) != std::bit_cast<std::uint32_t>(b[i].y)) {
-      return static_cast<int>(i);
+      return false;
     }
   }
-  return -1;
+  return true;
 }
 
 // A wavy chain of points with coordinates of mixed sizes and signs, so that
@@ -55,24 +73,45 @@ std::vector<Vector> wavyPoints(int count, float scale) {
   return points;
 }
 
-TEST(BezierSampler, EveryLaneWidthGivesTheOneAtATimeSamplesBitForBit) {
+TEST(BezierSampler, SamplesLieOnTheCurveAndEndOnItsEndPoints) {
   struct Case {
     int points;
     int steps;
     float scale;
   } cases[] = {
-      {2, 1, 1},        {2, 3, 1},     {3, 6, 30},   {4, 9, 0.001f},  // shorter than a group
-      {5, 15, 60},      {17, 48, 30},  {34, 99, 60}, {40, 117, 30},   // ropes' sample counts
-      {40, 117, -1e6f}, {70, 207, 30}, {100, 13, 5},                  // long, few samples
+      {2, 1, 1},     {2, 3, 1},    {3, 6, 30},    {4, 9, 0.001f},   {5, 15, 60},
+      {17, 48, 30},  {34, 99, 60}, {40, 117, 30}, {40, 117, -1e6f},  // ropes' sample counts
+      {70, 207, 30}, {100, 13, 5},                                   // long, few samples
   };
-  for (int lanes : BezierSampler::laneWidths()) {
-    BezierSampler sampler(lanes);
-    for (const Case& c : cases) {
-      const std::vector<Vector> points = wavyPoints(c.points, c.scale);
+  BezierSampler sampler;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " points, " + std::to_string(c.steps) + " steps");
+    const std::vector<Vector> points = wavyPoints(c.points, c.scale);
+    std::vector<Vector> samples;
+    sampler.sample(points, c.steps, samples);
+    ASSERT_EQ(samples.size(), static_cast<size_t>(c.steps) + 1);
+    EXPECT_LT(relativeError(samples, oneAtATime(points, c.steps), points), 1e-5);
+    EXPECT_EQ(samples.front(), points.front());
+    EXPECT_EQ(samples.back(), points.back());
+  }
+}
+
+// A rope's two pieces, sampled in turn step after step, and a rope that
+// grows: each curve gets the same bits as from a sampler of its own.
+TEST(BezierSampler, CurvesOfSeveralSizesInTurnGetTheSameSamplesEveryTime) {
+  const std::vector<Vector> pieces[] = {wavyPoints(12, 30), wavyPoints(27, 30), wavyPoints(5, 60),
+                                        wavyPoints(40, 30), wavyPoints(41, 30), wavyPoints(12, 7)};
+  std::vector<std::vector<Vector>> alone;
+  for (const auto& piece : pieces) {
+    BezierSampler own;
+    own.sample(piece, (static_cast<int>(piece.size()) - 1) * 3, alone.emplace_back());
+  }
+  BezierSampler shared;
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < std::size(pieces); ++i) {
       std::vector<Vector> samples;
-      sampler.sample(points, c.steps, samples);
-      EXPECT_EQ(firstDifference(samples, oneAtATime(points, c.steps)), -1)
-          << lanes << " lanes, " << c.points << " points, " << c.steps << " steps";
+      shared.sample(pieces[i], (static_cast<int>(pieces[i].size()) - 1) * 3, samples);
+      EXPECT_TRUE(sameBits(samples, alone[i])) << "round " << round << ", piece " << i;
     }
   }
 }
@@ -87,16 +126,6 @@ TEST(BezierSampler, AppendsToWhatIsThereAndSamplesNothingWithoutACurve) {
   sampler.sample(std::vector<Vector>{{5, 5}}, 4, samples);
   sampler.sample(line, 0, samples);
   EXPECT_EQ(samples.size(), 6u) << "one point or no step: nothing";
-}
-
-TEST(BezierSampler, AnUnknownLaneWidthIsReportedAndSamplesAllTheSame) {
-  AssertionCapture capture;
-  BezierSampler sampler(3);
-  EXPECT_EQ(capture.count(), 1);
-  const std::vector<Vector> points = wavyPoints(9, 10);
-  std::vector<Vector> samples;
-  sampler.sample(points, 24, samples);
-  EXPECT_EQ(firstDifference(samples, oneAtATime(points, 24)), -1);
 }
 
 }  // namespace

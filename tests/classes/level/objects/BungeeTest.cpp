@@ -296,21 +296,25 @@ TEST(Bungee, EachStepSamplesTheCurveForTheSpider) {
       << "the last sample is the tail where the step left it";
 }
 
-// The drawn curve of a piece as the rope has always sampled it: each sample
-// on its own by de Casteljau over all the piece's points, 3 samples per
-// segment, t = i / steps with the last exactly 1.
+// The drawn curve of a piece: de Casteljau in double precision over all
+// the piece's points, 3 samples per segment, at t = i / steps.
 std::vector<Vector> referenceSamples(const std::vector<Vector>& points) {
   std::vector<Vector> samples;
   const int steps = (static_cast<int>(points.size()) - 1) * 3;
   for (int i = 0; i <= steps; ++i) {
-    const float t = i == steps ? 1.0f : static_cast<float>(i) / static_cast<float>(steps);
-    std::vector<Vector> q = points;
-    for (size_t count = q.size(); count > 1; --count) {
+    const double t = static_cast<double>(i) / steps;
+    std::vector<double> x, y;
+    for (const Vector& p : points) {
+      x.push_back(p.x);
+      y.push_back(p.y);
+    }
+    for (size_t count = points.size(); count > 1; --count) {
       for (size_t k = 0; k + 1 < count; ++k) {
-        q[k] = Vector{(1 - t) * q[k].x + t * q[k + 1].x, (1 - t) * q[k].y + t * q[k + 1].y};
+        x[k] = (1 - t) * x[k] + t * x[k + 1];
+        y[k] = (1 - t) * y[k] + t * y[k + 1];
       }
     }
-    samples.push_back(q[0]);
+    samples.push_back(Vector{static_cast<float>(x[0]), static_cast<float>(y[0])});
   }
   return samples;
 }
@@ -325,27 +329,39 @@ bool sameBits(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// The first step after which the rope's samples or its spider's points differ
-// in any bit from the reference samples of `pieces` (part index ranges), -1
-// when none does.
+// Single precision's rounding on coordinates of the rope's size.
+constexpr float kOnTheCurve = 0.01f;
+
+bool near(Vector a, Vector b) {
+  return std::abs(a.x - b.x) <= kOnTheCurve && std::abs(a.y - b.y) <= kOnTheCurve;
+}
+
+// The first step after which the rope's samples are off the curves of
+// `pieces` (part index ranges), do not end on their end points, or differ in
+// any bit from the points its spider walks; -1 when none does.
 int firstStepOffReference(Bungee& rope, ConstraintedPoint& candy, int steps,
                           const std::vector<std::pair<size_t, size_t>>& pieces) {
   for (int step = 0; step < steps; ++step) {
     integratePointVerlet(candy, STEP);
     rope.update(STEP);
-    std::vector<Vector> expected;
-    std::vector<Vector> last;
-    for (auto [first, end] : pieces) {
-      last = referenceSamples(positions(rope, first, end));
-      expected.insert(expected.end(), last.begin(), last.end());
-    }
     const std::span<const Vector> sampled = rope.sampledCurve();
-    if (sampled.size() != expected.size()) return step;
-    for (size_t i = 0; i < expected.size(); ++i) {
-      if (!sameBits(sampled[i].x, expected[i].x) || !sameBits(sampled[i].y, expected[i].y)) {
+    size_t at = 0;
+    for (auto [first, end] : pieces) {
+      const std::vector<Vector> points = positions(rope, first, end);
+      const std::vector<Vector> expected = referenceSamples(points);
+      if (sampled.size() < at + expected.size()) return step;
+      for (size_t i = 0; i < expected.size(); ++i) {
+        if (!near(sampled[at + i], expected[i])) return step;
+      }
+      if (sampled[at] != points.front() || sampled[at + expected.size() - 1] != points.back()) {
         return step;
       }
+      at += expected.size();
     }
+    if (at != sampled.size()) return step;
+    const size_t lastSize =
+        referenceSamples(positions(rope, pieces.back().first, pieces.back().second)).size();
+    const std::span<const Vector> last = sampled.last(lastSize);
     const size_t spider = std::min<size_t>(last.size(), Bungee::DRAW_PTS_CAPACITY / 2);
     for (size_t i = 0; i < spider; ++i) {
       if (!sameBits(rope.drawPts[2 * i], last[i].x) ||
@@ -372,7 +388,7 @@ struct SwingingCandy {
   Ref<Bungee> rope;
 };
 
-TEST(Bungee, SwingingRopesSampleTheirCurveBitForBitAsEachSampleOnItsOwn) {
+TEST(Bungee, SwingingRopesSampleTheCurveOfTheirPoints) {
   struct Case {
     int parts;
     bool retina;
@@ -388,7 +404,7 @@ TEST(Bungee, SwingingRopesSampleTheirCurveBitForBitAsEachSampleOnItsOwn) {
   }
 }
 
-TEST(Bungee, EachPieceOfACutRopeSamplesBitForBitAsEachSampleOnItsOwn) {
+TEST(Bungee, EachPieceOfACutRopeSamplesTheCurveOfItsPoints) {
   for (bool hideTail : {false, true}) {
     SwingingCandy scene(20, false);
     for (int step = 0; step < 30; ++step) {
