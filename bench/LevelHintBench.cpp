@@ -45,13 +45,18 @@ void BM_ReadHintFiles(benchmark::State& state) {
   std::map<int, CandyRecord> frames;
   for (int i = 0; i < steps; ++i) frames[i] = CandyRecord{false, {160, 100.0f + i}, {}, {}};
   const std::string candy = HintArchive::archiveCandyRecords(frames);
+  if (!HintArchive::unarchiveTouches(touches)) {
+    state.SkipWithError("the reader refuses a recording this long");
+    return;
+  }
   for (auto _ : state) {
     benchmark::DoNotOptimize(HintArchive::unarchiveTouches(touches));
     benchmark::DoNotOptimize(HintArchive::unarchiveCandyRecords(candy));
   }
   state.counters["bytes"] = static_cast<double>(touches.size() + candy.size());
 }
-// Half a minute, two minutes.
-BENCHMARK(BM_ReadHintFiles)->Arg(30 * 60)->Arg(120 * 60)->Unit(benchmark::kMillisecond);
+// Ten seconds and half a minute: a longer recording is over the size the
+// reader accepts.
+BENCHMARK(BM_ReadHintFiles)->Arg(10 * 60)->Arg(30 * 60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
