@@ -196,25 +196,27 @@ TEST(TransitionTest, EachKindAtItsMidpointAndEnd) {
 }
 
 // The captures are made for a view change and freed when its transition
-// ends; the next change makes them again.
+// ends; the next change makes them again. A fade holds one screen at a time:
+// the old one, then from halfway the new one in the old one's texture.
 TEST(TransitionTest, TheScreenCapturesLiveOnlyThroughTheirTransition) {
   Transition t(TRANSITION_FADE_BLACK);
   ASSERT_TRUE(t.launched.ready()) << t.launched.error();
   RootController& root = t.launched.root();
-  EXPECT_FALSE(root.holdsScreenImages());
+  EXPECT_EQ(root.heldScreenImages(), 0);
   for (auto [view, pixel] : {std::pair{1, kBluePixel}, {0, kRedPixel}}) {
     t.controller->showView(view);
-    EXPECT_TRUE(root.holdsScreenImages());
+    EXPECT_EQ(root.heldScreenImages(), 1);
     t.launched.frames(9);
     EXPECT_TRUE(near(t.at(160, 240), kBlackPixel, 8));
+    EXPECT_EQ(root.heldScreenImages(), 1);
     t.launched.frames(10);
     EXPECT_FALSE(root.isTransitionRunning());
-    EXPECT_FALSE(root.holdsScreenImages());
+    EXPECT_EQ(root.heldScreenImages(), 0);
     EXPECT_TRUE(near(t.at(160, 240), pixel, 8)) << view;
   }
   t.controller->showView(1);
   root.setViewTransition(TRANSITION_NONE);
-  EXPECT_FALSE(root.holdsScreenImages());
+  EXPECT_EQ(root.heldScreenImages(), 0);
 }
 
 TEST(TransitionTest, CrossfadeMixesBothScreensOnTheWay) {
@@ -250,7 +252,7 @@ TEST(TransitionTest, UndrawnFramesUpdateAndEndTheTransitionOnTime) {
   EXPECT_TRUE(root.isTransitionRunning());
   t.launched.frames(1);  // the first frame past 0.3 s
   EXPECT_FALSE(root.isTransitionRunning());
-  EXPECT_FALSE(root.holdsScreenImages());
+  EXPECT_EQ(root.heldScreenImages(), 0);
   EXPECT_EQ(t.blue->draws, 1);  // only its layout at the show
   root.setDrawing(true);
   t.launched.frames(1);

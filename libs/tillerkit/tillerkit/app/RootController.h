@@ -65,9 +65,9 @@ public:
   void drawViewTransition();
   // Whether a transition is running.
   bool isTransitionRunning() const { return transitionTime_ != -1; }
-  // Whether screen captures are held: from a view's hiding to the end of the
+  // The screen captures held (0 to 2): from a view's hiding to the end of the
   // transition it starts.
-  bool holdsScreenImages() const { return prevScreenImage_ || nextScreenImage_; }
+  int heldScreenImages() const { return (prevScreenImage_ ? 1 : 0) + (nextScreenImage_ ? 1 : 0); }
 
   // --- Life cycle ---
   // Becomes the current controller, then starts the frame timer.

@@ -157,7 +157,12 @@ void RootController::drawViewTransition() {
   const double now = currentController_->lastTime();
   const double d = transitionDelay_;
   const double progress = (d - (transitionTime_ - now)) / d;
-  if (progress >= 0.5) captureNextScreen();
+  if (progress >= 0.5 && nextScreenPending_) {
+    // The fade's second half shows the new screen alone: it goes into the
+    // old screen's texture, so that the fade never holds two screens.
+    nextScreenImage_ = std::move(prevScreenImage_);
+    captureNextScreen();
+  }
   gl().color4f(1, 1, 1, 1);
   gl().enable(GL_TEXTURE_2D);
   gl().enable(GL_BLEND);
