@@ -9,29 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/BezierCurve.h"
 
-// de Casteljau one sample at a time, in double precision: the curve the
-// samples must lie on.
-std::vector<Vector> oneAtATime(const std::vector<Vector>& points, int steps) {
-  std::vector<Vector> samples;
-  for (int i = 0; i <= steps; ++i) {
-    const double t = static_cast<double>(i) / steps;
-    std::vector<double> x, y;
-    for (const Vector& p : points) {
-      x.push_back(p.x);
-      y.push_back(p.y);
-    }
-    for (size_t count = points.size(); count > 1; --count) {
-      for (size_t k = 0; k + 1 < count; ++k) {
-        x[k] = (1 - t) * x[k] + t * x[k + 1];
-        y[k] = (1 - t) * y[k] + t * y[k + 1];
-      }
-    }
-    samples.push_back(Vector{static_cast<float>(x[0]), static_cast<float>(y[0])});
-  }
-  return samples;
-}
+namespace {
 
 // The largest distance from a sample to the curve's point at its parameter,
 // over the largest coordinate of the control points.
@@ -90,7 +70,7 @@ TEST(BezierSampler, SamplesLieOnTheCurveAndEndOnItsEndPoints) {
     std::vector<Vector> samples;
     sampler.sample(points, c.steps, samples);
     ASSERT_EQ(samples.size(), static_cast<size_t>(c.steps) + 1);
-    EXPECT_LT(relativeError(samples, oneAtATime(points, c.steps), points), 1e-5);
+    EXPECT_LT(relativeError(samples, bezierCurve(points, c.steps), points), 1e-5);
     EXPECT_EQ(samples.front(), points.front());
     EXPECT_EQ(samples.back(), points.back());
   }

@@ -11,6 +11,7 @@
 
 #include "platform/gl/GLRecorder.h"
 #include "platform/gl/ScopedGL.h"
+#include "support/BezierCurve.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedDeviceFlags.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -296,27 +297,9 @@ TEST(Bungee, EachStepSamplesTheCurveForTheSpider) {
       << "the last sample is the tail where the step left it";
 }
 
-// The drawn curve of a piece: de Casteljau in double precision over all
-// the piece's points, 3 samples per segment, at t = i / steps.
+// The drawn curve of a piece: 3 samples per segment.
 std::vector<Vector> referenceSamples(const std::vector<Vector>& points) {
-  std::vector<Vector> samples;
-  const int steps = (static_cast<int>(points.size()) - 1) * 3;
-  for (int i = 0; i <= steps; ++i) {
-    const double t = static_cast<double>(i) / steps;
-    std::vector<double> x, y;
-    for (const Vector& p : points) {
-      x.push_back(p.x);
-      y.push_back(p.y);
-    }
-    for (size_t count = points.size(); count > 1; --count) {
-      for (size_t k = 0; k + 1 < count; ++k) {
-        x[k] = (1 - t) * x[k] + t * x[k + 1];
-        y[k] = (1 - t) * y[k] + t * y[k + 1];
-      }
-    }
-    samples.push_back(Vector{static_cast<float>(x[0]), static_cast<float>(y[0])});
-  }
-  return samples;
+  return bezierCurve(points, (static_cast<int>(points.size()) - 1) * 3);
 }
 
 std::vector<Vector> positions(const Bungee& rope, size_t first, size_t end) {
