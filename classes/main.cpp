@@ -17,7 +17,6 @@
 #include "classes/resources/KVBResourceMgr.h"
 #include "platform/DataFolderLock.h"
 #include "platform/LaunchOptions.h"
-#include "platform/MemoryPolicy.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "tillerkit/app/ApplicationHost.h"
@@ -54,14 +53,14 @@ int run(const LaunchOptions& options) {
     return stop(resources + " (see --resources)");
   }
   ApplicationHost host(options);
-  // The first frame's pictures decode while the sound output and the window open.
-  const PicturesAhead firstFramePictures(KVBResourceMgr::startupPictureFiles(host.device()));
+  // The start-up screen's pictures (its first frame's, then those of the
+  // menu it loads) decode while the sound output and the window open.
+  const PicturesAhead startupPictures(KVBResourceMgr::startupPictureFiles(host.device()));
   host.openSoundOutput();
   if (!host.openWindow()) {
     std::fprintf(stderr, "%s\n", host.launchError().c_str());
     return 1;
   }
-  giveLargeBlocksBackWhenFreed();  // after the driver's own set-up (MemoryPolicy.h)
   if (!options.dataDir.empty()) {
     Paths::setDataDir(options.dataDir);
   }

@@ -10,3 +10,5 @@ constexpr int kOwnMappingFrom = 128 * 1024;
 }  // namespace
 
 void giveLargeBlocksBackWhenFreed() { mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom); }
+
+void giveFreeHeapBack() { malloc_trim(0); }

@@ -1,13 +1,20 @@
 #pragma once
 
-// Makes every large block (a decoded picture, a texture's storage in a
-// software driver) come from its own mapping, given back to the system as
-// soon as it is freed. The C library otherwise raises its threshold for
-// separate mappings after the first such block is freed, and later large
-// blocks freed inside the heap stay resident: at start-up, where pictures
-// are decoded one after another, that kept several MiB for nothing. Call it
-// once the graphics driver is loaded: the driver's set-up allocates and frees
-// many large blocks, and with the threshold fixed each of them would be
-// mapped and unmapped, an unmapping stopping every core that runs one of the
-// program's threads (it made the first frame come about a tenth later).
+// Where large blocks (decoded pictures, files read whole, a texture's storage
+// in a software driver) live, and when freed memory goes back to the system.
+//
+// Until giveLargeBlocksBackWhenFreed, the C library's own policy holds: once
+// a large block is freed, later ones come from the heap, where freed blocks
+// are used again. The start-up screen's batch runs under it: each page the
+// process touches for the first time costs a fault, and there fresh pages
+// were most of the loading (a decoded picture, its 16-bit copy and the
+// texture it goes into, one after another). The graphics driver's own
+// set-up, which allocates and frees many large blocks, runs under it too.
+//
+// After the start-up, every large block comes from its own mapping, given
+// back as soon as it is freed: a screen's pictures are freed while others
+// stay, and freed blocks kept between them in the heap would stay resident.
 void giveLargeBlocksBackWhenFreed();
+// Gives the whole free pages inside the heap back to the system: at the end
+// of a loading batch, so that what its loading freed does not stay resident.
+void giveFreeHeapBack();

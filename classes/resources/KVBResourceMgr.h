@@ -47,9 +47,10 @@ public:
   // "" when the folder holds what the game needs to start (the start-up
   // pictures of every screen); else one line saying what is wrong.
   static std::string checkResourceFolder(const std::string& folder);
-  // The full paths of the start-up pack's pictures (the launch picture and
-  // the loading bar) on the device, as the launch maps the pack from the
-  // device's flags: the first frame's pictures, to decode ahead.
+  // The full paths of the pictures the start-up screen shows and loads on
+  // the device, as the launch maps its packs from the device's flags: the
+  // launch picture and the loading bar (the first frame's), then the PNG
+  // pictures of the menu's batch, in its order. To decode ahead.
   static std::vector<std::string> startupPictureFiles(const DeviceProfile& device);
 
   // --- Id maps (pure functions of the id, the device flags, the locale and

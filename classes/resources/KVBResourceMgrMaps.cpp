@@ -151,6 +151,25 @@ const int* retinaStartupPack(bool tall, bool tablet) {
   return tall ? tallStartup : retinaStartup;
 }
 
+// The pack that replaces `pack` on a screen of that art and shape: with the
+// retina phone's art (art scale 2) its high-resolution pack, the launch
+// pack by the screen's shape; else the pack itself.
+const int* packForScreen(const int* pack, bool retinaArt, bool tall, bool tablet) {
+  if (!retinaArt || pack == nullptr) {
+    return pack;
+  }
+  if (pack[0] == kLaunchImage) {
+    return retinaStartupPack(tall, tablet);
+  }
+  const auto& packs = retinaPacks();
+  const auto found = packs.find(pack[0]);
+  return found == packs.end() ? pack : found->second.data();
+}
+
+bool isPngFile(const std::string& path) {
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+}
+
 }  // namespace
 
 // Every screen finer than the plain phone's draws the retina phone's
@@ -172,27 +191,28 @@ int KVBResourceMgr::handleRetinaResource(int id) {
 }
 
 const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
-  if (artScale() == 1 || pack == nullptr) {
-    return pack;
-  }
-  if (pack[0] == kLaunchImage) {
-    return retinaStartupPack(IS_TALL_SCREEN, IS_IPAD);
-  }
-  const auto& packs = retinaPacks();
-  const auto found = packs.find(pack[0]);
-  return found == packs.end() ? pack : found->second.data();
+  return packForScreen(pack, artScale() != 1, IS_TALL_SCREEN, IS_IPAD);
 }
 
+// The start-up pack as a whole, then the PNGs of the batch in queue order:
+// the batch's other pictures are raw files, read at their upload, or JPEGs
+// combined with their alpha picture. No PNG of the batch is mapped by the
+// language or the candy, so the pack maps are all it takes.
 std::vector<std::string> KVBResourceMgr::startupPictureFiles(const DeviceProfile& device) {
   const bool retinaArt = device.isRetina || device.isIPad;
-  const int* pack =
-      retinaArt ? retinaStartupPack(device.isTall, device.isIPad) : ResourcePacks::startup();
   std::vector<std::string> files;
-  for (const int* id = pack; *id != RESOURCE_PACK_END; ++id) {
-    if (std::optional<std::string> full = fullPathFromRelativePath(resourceTable()[*id].path)) {
-      files.push_back(*full);
+  const auto addFiles = [&](const int* pack, bool onlyPng) {
+    for (const int* id = packForScreen(pack, retinaArt, device.isTall, device.isIPad);
+         *id != RESOURCE_PACK_END; ++id) {
+      const char* path = resourceTable()[*id].path;
+      if (onlyPng && !isPngFile(path)) continue;
+      if (std::optional<std::string> full = fullPathFromRelativePath(path)) {
+        files.push_back(*full);
+      }
     }
-  }
+  };
+  addFiles(ResourcePacks::startup(), false);
+  for (const int* pack : ResourcePacks::startupBatch(false)) addFiles(pack, true);
   return files;
 }
 

@@ -64,6 +64,12 @@ const int* menu2() {
   return pack.data();
 }
 
+std::vector<const int*> startupBatch(bool withMusic) {
+  std::vector<const int*> packs{startupSounds(), startupInterface(), menu1(), menu2(), menu3()};
+  if (withMusic) packs.push_back(music());
+  return packs;
+}
+
 const int* selection() {
   static const std::vector<int> pack = listed({124, 125, 131, 132, 133, 134, 135, 136, 137, 138});
   return pack.data();

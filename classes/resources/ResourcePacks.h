@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The game's resource packs: lists of resource ids ended by
 // RESOURCE_PACK_END, one per group of resources that a screen needs and that
 // is loaded and freed together. The ids are rows of the game's resource
@@ -20,6 +22,10 @@ const int* menu2();             // main menu: album icon, hand and glow, logo, l
 // views is open.
 const int* selection();
 const int* menu3();             // age popup
+// The packs the start-up screen loads, in order: the sounds, the interface,
+// the main menu's and the age popup's pictures, and the music where it is
+// loaded whole (`withMusic`, screens that do not stream it).
+std::vector<const int*> startupBatch(bool withMusic);
 // The drawings album's pictures: loaded while the album is open.
 const int* album();
 const int* gallery();           // cartoon gallery background

@@ -28,7 +28,6 @@
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ReviewRequestDelegate.h"
-#include "tillerkit/support/PicturesAhead.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -59,7 +58,6 @@ KVBRootController::KVBRootController(ViewController* parent)
     resources->initLoading();
     resources->loadPack(ResourcePacks::startup());
     resources->loadImmediately();
-    PicturesAhead::dropUntaken();
   }
   addChildWithID(create<StartupController>(this), ROOT_CHILD_STARTUP);
   setViewTransition(TRANSITION_NONE);

@@ -9,6 +9,7 @@
 #include "classes/resources/ResourcePacks.h"
 #include "classes/root/KVBRootController.h"
 #include "classes/root/LoadingController.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/TimerQueue.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/ApplicationHost.h"
@@ -17,6 +18,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ApplicationFunctionality.h"
+#include "tillerkit/support/PicturesAhead.h"
 #include "tillerkit/visual/font/FontGeneric.h"
 
 // The screen changes: which screen follows the one that deactivated, and the
@@ -78,6 +80,11 @@ void KVBRootController::onChildDeactivated(int childID) {
 
 void KVBRootController::startupFinished() {
   freePack(ResourcePacks::startup());
+  // What the start-up screen's batch did not take was decoded for nothing.
+  PicturesAhead::dropUntaken();
+  // The start-up's loading is over: from now on large blocks are given back
+  // when freed (MemoryPolicy.h).
+  giveLargeBlocksBackWhenFreed();
   setViewTransition(TRANSITION_FADE_BLACK);
   addChildWithID(create<LoadingController>(this), ROOT_CHILD_LOADING);
   GLCanvas* canvas = Application::sharedCanvas();

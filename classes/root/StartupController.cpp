@@ -34,12 +34,7 @@ void StartupController::queueResources() {
   if (ResourceMgr* resources = Application::sharedResourceMgr()) {
     resources->setResourcesDelegate(this);
     resources->initLoading();
-    resources->loadPack(ResourcePacks::startupSounds());
-    resources->loadPack(ResourcePacks::startupInterface());
-    resources->loadPack(ResourcePacks::menu1());
-    resources->loadPack(ResourcePacks::menu2());
-    resources->loadPack(ResourcePacks::menu3());
-    if (!IS_RETINA) resources->loadPack(ResourcePacks::music());
+    for (const int* pack : ResourcePacks::startupBatch(!IS_RETINA)) resources->loadPack(pack);
     resources->markDrawnAtOnce(ResourcePacks::mainMenuDrawnAtOnce());
   }
 }

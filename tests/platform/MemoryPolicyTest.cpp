@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,27 @@ TEST(MemoryPolicy, LargeBlocksFreedOneAfterAnotherLeaveNothingResident) {
     useAndFree(kBlock);
   }
   EXPECT_LT(residentKiB() - before, 4 * 1024);
+}
+
+TEST(MemoryPolicy, FreedHeapKeptBelowALiveBlockGoesBackOnRequest) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks on purpose";
+#endif
+  // Blocks below any mapping threshold, freed under one that lives above
+  // them: the heap cannot shrink past it, so they stay resident until asked.
+  constexpr std::size_t kBlock = 64 << 10;
+  std::vector<char*> blocks;
+  for (int i = 0; i < 256; ++i) {
+    blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+    for (std::size_t at = 0; at < kBlock; at += 4096) blocks.back()[at] = 1;
+  }
+  auto* volatile above = static_cast<char*>(std::malloc(kBlock));
+  above[0] = 1;
+  for (char* block : blocks) std::free(block);
+  const long kept = residentKiB();
+  giveFreeHeapBack();
+  EXPECT_LT(residentKiB(), kept - 8 * 1024);
+  std::free(above);
 }
 
 }  // namespace

@@ -42,11 +42,16 @@
 #include "tillerkit/core/ResourceMgr.h"
 
 // The game's resource manager over the generated resources, recording every
-// pack it is asked to load or free by the pack's first id.
+// pack it is asked to load or free by the pack's first id, and the ids each
+// pack it loads comes to on the screen.
 class RecordingResources : public KVBResourceMgr {
 public:
   void loadPack(const int* pack) override {
     loaded.push_back(pack[0]);
+    std::vector<int>& ids = mappedPacks.emplace_back();
+    for (const int* id = handleRetinaPack(pack); *id != RESOURCE_PACK_END; ++id) {
+      ids.push_back(handleLocalizedResource(*id));
+    }
     KVBResourceMgr::loadPack(pack);
   }
   void freePack(const int* pack) override {
@@ -56,12 +61,14 @@ public:
   void forget() {
     loaded.clear();
     freed.clear();
+    mappedPacks.clear();
   }
   // Whether the resource, as the screen maps it, is in memory.
   bool isLoaded(int id) { return hasResource(mapResource(id)); }
 
   std::vector<int> loaded;
   std::vector<int> freed;
+  std::vector<std::vector<int>> mappedPacks;
 };
 
 // The generated resources with level files of the test's own: a folder of

@@ -127,17 +127,24 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
 }
 
 // What start-up decodes ahead, before the launch has set the device flags,
-// is what the launch then loads for the first frame, on every screen.
-TEST_F(KVBRootControllerTest, TheStartUpPicturesDecodedAheadAreTheOnesTheLaunchLoads) {
+// is what the launch then loads on every screen: the first frame's pictures
+// (the start-up pack), then the PNGs of the start-up screen's batch in its
+// order (its other pictures are not decoded whole).
+TEST_F(KVBRootControllerTest, TheStartUpPicturesDecodedAheadAreTheOnesTheStartUpLoads) {
   for (const DeviceProfile& device : DeviceProfile::all()) {
     LaunchedGame& running = launch({}, device.name.data());
     ASSERT_TRUE(running.ready()) << running.error();
+    const std::vector<std::vector<int>>& packs = running.resources()->mappedPacks;
+    ASSERT_EQ(running.resources()->loaded.front(), kStartup);
     std::vector<std::string> loaded;
-    for (const int* id = KVBResourceMgr::handleRetinaPack(ResourcePacks::startup());
-         *id != RESOURCE_PACK_END; ++id) {
-      const char* file = KVBResourceMgr::resourceTable()[static_cast<std::size_t>(*id)].path;
-      loaded.push_back(ResourceMgr::fullPathFromRelativePath(file).value_or(""));
+    for (std::size_t pack = 0; pack < packs.size(); ++pack) {
+      for (int id : packs[pack]) {
+        const std::string file = KVBResourceMgr::resourceTable()[static_cast<std::size_t>(id)].path;
+        if (pack > 0 && !file.ends_with(".png")) continue;
+        loaded.push_back(ResourceMgr::fullPathFromRelativePath(file).value_or(""));
+      }
     }
+    EXPECT_GT(loaded.size(), packs.front().size()) << device.name;
     EXPECT_EQ(KVBResourceMgr::startupPictureFiles(device), loaded) << device.name;
   }
 }

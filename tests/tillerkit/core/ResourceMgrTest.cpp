@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -220,6 +223,41 @@ TEST_F(ResourceMgrTest, APacedBatchPublishesAPartEachFrameAndEndsWithItsPictures
   EXPECT_EQ(bigUploaded, (std::vector<bool>{false, false, false, false, true}));
   EXPECT_EQ(recorder.count("texSubImage2D"), 2) << "in two bands, one a frame";
   EXPECT_EQ(refCast<Texture2D>(mgr->getResource(RAW_PICTURE))->name(), Texture2D::kNoName);
+}
+
+// While its frames do not let it publish, a paced batch prepares the next
+// resources ahead, about a frame's bytes of them, so that loading goes on
+// while the main thread uploads and draws; it still publishes in queue order.
+TEST_F(ResourceMgrTest, APacedBatchPreparesAFramesWorthAheadOfWhatItMayPublish) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int prepared = 0;
+  ResourceMgr::registerLoader(RESOURCE_TYPE_FONT, [&](ResourceMgr&, const std::string&, XMLNode*) {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++prepared;
+    changed.notify_all();
+    return Ref<Object>(create<BinaryData>(std::vector<uint8_t>{static_cast<uint8_t>(prepared)}));
+  });
+  mgr->setLoadingPaced(true);
+  mgr->initLoading();
+  for (int i = 0; i < 6; ++i) mgr->addResourceToLoadQueue(FONT);
+  mgr->startLoading();
+  // A frame of two resources' bytes: two published, two more prepared.
+  mgr->paceBackgroundLoading(2 * ResourceMgr::kLeastResourceBytes);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return prepared == 4; }))
+        << prepared << " prepared";
+  }
+  EXPECT_EQ(mgr->loadedCount(), 2);
+  while (delegate.events.empty() || delegate.events.back() != "all") {
+    mgr->paceBackgroundLoading(2 * ResourceMgr::kLeastResourceBytes);
+    MainThreadQueue::shared().drain();
+  }
+  ResourceMgr::registerLoader(RESOURCE_TYPE_FONT, nullptr);
+  EXPECT_EQ(delegate.events, (std::vector<std::string>{"6", "6", "6", "6", "6", "6", "all"}));
+  EXPECT_EQ(refCast<BinaryData>(mgr->getResource(FONT))->bytes, std::vector<uint8_t>{6})
+      << "the last prepared is the last stored";
 }
 
 // Without GULPO_LOG=debug the assertion reports stay quiet: the log still

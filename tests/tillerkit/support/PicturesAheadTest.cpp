@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <string>
@@ -59,6 +62,21 @@ TEST_F(PicturesAheadTest, NothingIsGivenOnceDroppedOrGoneOrUndecodable) {
   EXPECT_EQ(reports.count(), 1);  // the undecodable file, once
   { const PicturesAhead ahead({first}); }
   EXPECT_FALSE(PicturesAhead::take(first));
+}
+
+// A loader waits for its own file only: the file after it here is a pipe
+// that nobody writes until the first picture has been taken.
+TEST_F(PicturesAheadTest, AFileIsTakenWithoutWaitingForTheFilesAfterIt) {
+  const std::string pipe = dir.file("pipe.png");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  AssertionCapture reports;  // what comes through the pipe is no picture
+  const PicturesAhead ahead({first, pipe});
+  std::future<Ref<PlatformImage>> taken =
+      std::async(std::launch::async, [this] { return PicturesAhead::take(first); });
+  const bool inTime = taken.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  std::ofstream(pipe) << "not a picture";  // lets the decoding go on
+  EXPECT_TRUE(inTime);
+  EXPECT_TRUE(taken.get());
 }
 
 }  // namespace

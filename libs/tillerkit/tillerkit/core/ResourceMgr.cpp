@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <numeric>
 
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/MemoryPolicy.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/DeferredResource.h"
 #include "tillerkit/core/Strings.h"
@@ -203,15 +205,44 @@ void ResourceMgr::waitForBackgroundLoading() {
   }
 }
 
+// A resource the batch has prepared and not yet published, with those of
+// its textures that go to GL when it is.
+struct ResourceMgr::PreparedResource {
+  Ref<Object> object;
+  std::vector<Ref<Texture2D>> uploads;
+  std::size_t paceBytes = 0;  // what it counts for in a paced batch
+  int id = 0;
+  bool last = false;
+};
+
 // The background batch. It works on its own copy of the queue, so the main
 // thread may start queuing the next batch while this one runs. A resource
 // whose last step must run on the main thread is finished there, before its
 // own and the batch's delegate calls, which follow it in the queue.
+//
+// A paced batch that may not publish yet prepares the next resources ahead,
+// about a frame's bytes of them, so that it decodes while the main thread
+// uploads and draws; it publishes them in queue order all the same, so what
+// a frame sees still depends only on its number. A batch that is not paced
+// publishes each resource as soon as it is prepared.
 void ResourceMgr::runBatch(std::vector<int> ids, std::vector<bool> drawnAtOnce) {
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    const Ref<Object> prepared = prepareResource(ids[i]);
+  std::deque<PreparedResource> ahead;
+  std::size_t aheadBytes = 0;
+  std::size_t next = 0;
+  while (next < ids.size() || !ahead.empty()) {
+    if (next < ids.size() && (ahead.empty() || mayPrepareAhead(aheadBytes))) {
+      Ref<Object> object = prepareResource(ids[next]);
+      std::vector<Ref<Texture2D>> uploads = takePreparedUploads(drawnAtOnce[next]);
+      const std::size_t bytes = paceBytes(uploads);
+      aheadBytes += bytes;
+      ahead.push_back({std::move(object), std::move(uploads), bytes, ids[next], next + 1 == ids.size()});
+      ++next;
+      continue;
+    }
     waitForPace();
-    publishPrepared(prepared, ids[i], i + 1 == ids.size(), drawnAtOnce[i]);
+    aheadBytes -= ahead.front().paceBytes;
+    publishPrepared(ahead.front());
+    ahead.pop_front();
   }
   if (ids.empty()) {
     std::lock_guard<std::mutex> lock(uploadsMutex_);
@@ -223,29 +254,32 @@ void ResourceMgr::runBatch(std::vector<int> ids, std::vector<bool> drawnAtOnce) 
   endBatch();
 }
 
-void ResourceMgr::publishPrepared(const Ref<Object>& prepared, int id, bool last,
-                                  bool drawnAtOnce) {
-  if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared)) {
-    postFinish(step, id);
+void ResourceMgr::publishPrepared(PreparedResource& prepared) {
+  if (Ref<DeferredResource> step = refCast<DeferredResource>(prepared.object)) {
+    postFinish(step, prepared.id);
   } else {
-    storeResource(prepared, id);
-    if (countLoaded(prepared, id)) {
-      postResourceLoaded(id);
+    storeResource(prepared.object, prepared.id);
+    if (countLoaded(prepared.object, prepared.id)) {
+      postResourceLoaded(prepared.id);
     }
   }
-  std::vector<Ref<Texture2D>> textures = takePreparedUploads(drawnAtOnce);
-  const std::size_t bytes = paceBytes(textures);
   std::unique_lock<std::mutex> lock(uploadsMutex_);
-  for (Ref<Texture2D>& texture : textures) {
+  for (Ref<Texture2D>& texture : prepared.uploads) {
     if (!batchPaced_) {
       waitForRoomToUpload(lock, uploadsChanged_, uploads_, batchRunning_, heldBytes(*texture));
     }
     uploads_.push_back(std::move(texture));
   }
-  publishedBytes_ += bytes;
+  publishedBytes_ += prepared.paceBytes;
   // With the last bytes, so that a paced frame sees both at once.
-  allPublished_ = last;
+  allPublished_ = prepared.last;
   uploadsChanged_.notify_all();
+}
+
+bool ResourceMgr::mayPrepareAhead(std::size_t aheadBytes) {
+  std::lock_guard<std::mutex> lock(uploadsMutex_);
+  return batchPaced_ && batchRunning_ && publishedBytes_ >= allowedBytes_ &&
+         aheadBytes < paceStepBytes_;
 }
 
 void ResourceMgr::waitForPace() {
@@ -274,6 +308,7 @@ void ResourceMgr::paceBackgroundLoading(std::size_t bytes) {
   std::unique_lock<std::mutex> lock(uploadsMutex_);
   const std::size_t due = uploads_.size();
   allowedBytes_ = publishedBytes_ + bytes;
+  paceStepBytes_ = bytes;
   uploadsChanged_.notify_all();
   lock.unlock();
   uploadWhile([bytes](std::size_t done) { return done < bytes; }, due);
@@ -417,6 +452,7 @@ void ResourceMgr::postAllResourcesLoaded() {
       return;
     }
     logFailedResources();
+    giveFreeHeapBack();
     if (resourcesDelegate_ != nullptr) {
       resourcesDelegate_->allResourcesLoaded();
     }
@@ -444,6 +480,7 @@ void ResourceMgr::update() {
   if (loaded_ + failed_ >= static_cast<int>(loadQueue_.size())) {
     stopTimer();
     logFailedResources();
+    giveFreeHeapBack();
     if (resourcesDelegate_ != nullptr) {
       resourcesDelegate_->allResourcesLoaded();
     }

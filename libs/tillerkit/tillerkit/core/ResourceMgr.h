@@ -53,10 +53,13 @@ class XMLNode;
 // the batch publish (store, count, tell the delegate) about so many bytes of
 // resources and uploads about so many bytes of their textures, so that the
 // loading screen keeps drawing while a level's pictures come in, and what a
-// frame sees depends only on its number. The batch prepares its next
-// resource ahead meanwhile. In both kinds of run allResourcesLoaded comes
+// frame sees depends only on its number. The batch prepares about a frame's
+// bytes of its next resources ahead meanwhile. In both kinds of run allResourcesLoaded comes
 // once every texture of the batch is uploaded (unless the main thread stops
 // taking uploads), so that the screen that follows draws at once.
+//
+// When a batch ends, the heap memory its loading freed (the decoded
+// pictures, the files read) goes back to the system (MemoryPolicy.h).
 //
 // Files are looked up in the resource folder; names that would leave it
 // (absolute paths, ".." components) are refused.
@@ -197,14 +200,19 @@ public:
   static void registerLoader(int type, ResourceLoader loader);
 
 private:
+  struct PreparedResource;
+
   // `drawnAtOnce` says it of each id.
   void runBatch(std::vector<int> ids, std::vector<bool> drawnAtOnce);
   // Publishes a prepared resource: stores and counts it and tells the
   // delegate (or has the main thread finish it first), and queues the
-  // uploads of its textures; `last` of the batch.
-  void publishPrepared(const Ref<Object>& prepared, int id, bool last, bool drawnAtOnce);
+  // uploads of its textures.
+  void publishPrepared(PreparedResource& prepared);
   // On the batch's thread: waits until a paced batch may publish more.
   void waitForPace();
+  // On the batch's thread: whether a paced batch that may not publish now,
+  // holding `aheadBytes` prepared, may prepare one more resource.
+  bool mayPrepareAhead(std::size_t aheadBytes);
   // On the batch's thread: waits until every texture of the batch is
   // uploaded (or nobody takes them).
   void waitForUploads();
@@ -266,6 +274,9 @@ private:
   bool batchPaced_ = false;
   std::size_t publishedBytes_ = 0;
   std::size_t allowedBytes_ = 0;
+  // The bytes of the last frame of a paced batch, which the batch may hold
+  // prepared ahead of what it may publish.
+  std::size_t paceStepBytes_ = 0;
   bool allPublished_ = false;
 
   std::thread loadingThread_;

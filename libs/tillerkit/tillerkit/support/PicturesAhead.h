@@ -1,23 +1,25 @@
 #pragma once
 
-#include <future>
+#include <condition_variable>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tillerkit/support/PlatformImage.h"
 
 // Picture files decoded on a thread of their own before anyone asks for them,
-// so that the pictures of the first frame (the launch picture) are decoded
-// while the window and its context open. The picture loaders take them by
-// their full path; a file nobody decoded ahead is decoded by its loader, as
-// is one whose decoding here failed.
+// so that the pictures of the start-up screen (its first frame's, then those
+// of the menu it loads) are decoded while the window and its context open.
+// The picture loaders take them by their full path, each waiting only for
+// its own file; a file nobody decoded ahead is decoded by its loader, as is
+// one whose decoding here failed.
 //
 // One set at a time: made and destroyed on the main thread, taken from any.
 class PicturesAhead {
 public:
   // Starts decoding the files (full paths), in their order.
   explicit PicturesAhead(std::vector<std::string> paths);
-  // Waits for the decoding and drops what was not taken.
+  // Stops the decoding and drops what was not taken.
   ~PicturesAhead();
   PicturesAhead(const PicturesAhead&) = delete;
   PicturesAhead& operator=(const PicturesAhead&) = delete;
@@ -25,15 +27,22 @@ public:
   // The live set's picture of that file, once, waiting for its decoding when
   // it is not done yet; null when the set did not decode that file.
   static Ref<PlatformImage> take(const std::string& path);
-  // Drops the live set's pictures that were not taken (the guess of what the
-  // first frame shows was wrong), so that they hold no memory for the run.
+  // Stops the live set's decoding and drops the pictures that were not taken
+  // (the guess of what the start-up screen loads was wrong), so that they
+  // hold no memory for the run.
   static void dropUntaken();
 
 private:
-  Ref<PlatformImage> takeOwn(const std::string& path);
+  void decodeAll();
+  void stop();
 
   std::vector<std::string> paths_;
-  std::future<std::vector<Ref<PlatformImage>>> decoding_;
-  // What the decoding gave, one per path; null once taken.
+  // One per path, null until decoded and once taken. The fields below are
+  // guarded by the live set's mutex.
   std::vector<Ref<PlatformImage>> decoded_;
+  std::size_t done_ = 0;  // the first paths done (decoded or failed)
+  bool dropped_ = false;
+  int waiting_ = 0;  // loaders waiting in take()
+  std::condition_variable progress_;
+  std::thread decoding_;
 };
