@@ -219,6 +219,26 @@ TEST(TransitionTest, TheScreenCapturesLiveOnlyThroughTheirTransition) {
   EXPECT_EQ(root.heldScreenImages(), 0);
 }
 
+// A sixth of the way (3 of the fade's 18 frames) the veil's colour has a
+// third of the old screen's place: red mixed with black or with white.
+TEST(TransitionTest, AFadeMixesTheOldScreenWithItsColourOnTheWay) {
+  const struct {
+    int kind;
+    Rgba expected;
+  } cases[] = {
+      {TRANSITION_FADE_BLACK, Rgba{170, 0, 0, 255}},
+      {TRANSITION_FADE_WHITE, Rgba{255, 85, 85, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind));
+    Transition t(c.kind);
+    ASSERT_TRUE(t.launched.ready()) << t.launched.error();
+    t.show();
+    t.launched.frames(3);
+    EXPECT_TRUE(near(t.at(160, 240), c.expected, 12));
+  }
+}
+
 TEST(TransitionTest, CrossfadeMixesBothScreensOnTheWay) {
   Transition t(TRANSITION_CROSSFADE);
   ASSERT_TRUE(t.launched.ready()) << t.launched.error();

@@ -9,7 +9,6 @@
 #include "tillerkit/app/RootController.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
-#include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/support/Grabber.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/View.h"
@@ -24,16 +23,6 @@ TextureSize screenImageSize() {
   const int small = IS_RETINA ? 1024 : 512;
   const float side = REAL_SCREEN_HEIGHT > static_cast<float>(small) ? small * 2 : small;
   return {side, side};
-}
-
-void drawVeil(RGBAColor color) {
-  gl().disable(GL_TEXTURE_2D);
-  gl().enable(GL_BLEND);
-  gl().blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  drawSolidRectangle(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, color);
-  gl().color4f(1, 1, 1, 1);
-  gl().disable(GL_BLEND);
-  gl().enable(GL_TEXTURE_2D);
 }
 
 }  // namespace
@@ -211,14 +200,27 @@ void RootController::drawSlide(double progress) {
 }
 
 // Through black or white: the old screen darkens (or brightens) to the full
-// veil at the midpoint, then the new one comes out of it.
+// veil at the midpoint, then the new one comes out of it. One opaque pass:
+// the texture combiner mixes the capture with the veil's colour, given as
+// the primary colour with the veil's share in its alpha (INTERPOLATE: colour
+// x share + capture x (1 - share)), instead of a veil blended over it.
 void RootController::drawFade(double progress) {
   const double t = std::min(progress, 1.0);
   const bool first = t < 0.5;
-  drawTextureAtPoint(first ? prevScreenImage_.get() : nextScreenImage_.get(), 0, 0);
-  const auto alpha = static_cast<float>(first ? 2 * t : 2 - 2 * t);
+  const auto share = static_cast<float>(first ? 2 * t : 2 - 2 * t);
   const float c = viewTransition_ == TRANSITION_FADE_WHITE ? 1.0f : 0.0f;
-  drawVeil(RGBAColor{c, c, c, alpha});
+  gl().disable(GL_BLEND);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PRIMARY_COLOR);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_PRIMARY_COLOR);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+  gl().color4f(c, c, c, share);
+  drawTextureAtPoint(first ? prevScreenImage_.get() : nextScreenImage_.get(), 0, 0);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 void RootController::drawCrossfade(double progress) {
