@@ -9,6 +9,9 @@ constexpr int kOwnMappingFrom = 128 * 1024;
 
 }  // namespace
 
+// Only the mapping threshold is fixed; the trim threshold stays where the
+// start-up left it. Fixed low too, it made the first second of a level on
+// the largest screen take 30-50 ms a frame, and raised the peak by 10 MiB.
 void giveLargeBlocksBackWhenFreed() { mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom); }
 
 void giveFreeHeapBack() { malloc_trim(0); }

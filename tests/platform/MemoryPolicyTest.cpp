@@ -35,10 +35,13 @@ TEST(MemoryPolicy, LargeBlocksFreedOneAfterAnotherLeaveNothingResident) {
 #endif
   giveLargeBlocksBackWhenFreed();
   constexpr std::size_t kBlock = 16 << 20;
+  // The first block may fill a hole that earlier frees left in the heap, and
+  // stay there: what counts is that the blocks after it add nothing.
+  useAndFree(kBlock);
   const long before = residentKiB();
-  // Without the policy the first free raises the threshold, and the second
+  // Without the policy the first free raises the threshold, and the next
   // block, taken from the heap, stays resident after its free.
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 2; ++i) {
     useAndFree(kBlock);
   }
   EXPECT_LT(residentKiB() - before, 4 * 1024);
