@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/OperationQueue.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/media/OALSound.h"
@@ -30,7 +31,7 @@ std::optional<std::string> descriptionFile(const std::string& file) {
 
 }  // namespace
 
-KVBResourceMgr::KVBResourceMgr() {
+KVBResourceMgr::KVBResourceMgr() : cacheWrites_(std::make_unique<OperationQueue>(1)) {
   Font::registerResourceLoader();
   OALSound::registerResourceLoader();
   const std::span<const ResEntry> table = resourceTable();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -10,6 +11,8 @@
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/support/PlatformImage.h"
 #include "tillerkit/visual/font/FontGeneric.h"
+
+class OperationQueue;
 
 // The game's resource manager: the game's table of 519 resources, and the
 // translation of resource ids for the screen (the high-resolution variant of
@@ -97,6 +100,8 @@ public:
   Ref<Texture2D> loadJPEGWithAlpha(const std::string& path, int pixelFormat) override;
   // The cache file of a ".jpeg" path.
   static std::string processedCachePath(const std::string& path);
+  // Returns once the cache files of the pictures loaded so far are written.
+  void finishCacheWrites();
   // The decoded picture of the file of the mapped id (PNG or JPEG files).
   Ref<PlatformImage> UIImageFromResource(int id);
 
@@ -113,4 +118,7 @@ private:
   std::mutex descriptionsMutex_;
   std::mutex fontsMutex_;
   Ref<FontGeneric> runTimeFonts_[2];  // around fonts 6 and 7
+  // Writes the combined pictures' cache files one after another, off the
+  // loading: a batch never waits for a picture's compression.
+  std::unique_ptr<OperationQueue> cacheWrites_;
 };

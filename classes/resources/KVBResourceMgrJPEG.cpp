@@ -2,6 +2,7 @@
 // once and kept as PNGs in the data folder's "caches". Beside each cached
 // picture a ".source" file names the size and modification time of the two
 // files it was made from: a changed (or repaired) source builds it again.
+// The cache is written on a thread of its own, after the texture is made.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "classes/resources/KVBResourceMgr.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/OperationQueue.h"
 #include "platform/Paths.h"
 #include "platform/PngWriter.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -93,7 +95,7 @@ RgbaImage premultipliedAlpha(RgbaImage image) {
 
 // Written beside the cache file first and renamed over it, so a reader never
 // finds half a file; the stamp of its sources follows. A failure is logged;
-// the next load builds it again.
+// the next load builds it again. Runs on the cache writes' thread.
 void writeCache(const std::string& cacheFile, const PlatformImage& picture,
                 const std::string& stamp) {
   std::error_code error;
@@ -150,6 +152,11 @@ Ref<Texture2D> KVBResourceMgr::loadJPEGWithAlpha(const std::string& path, int pi
   if (!combined) {
     return nullptr;
   }
-  writeCache(cacheFile, *combined, stamp);
-  return Texture2D::createTakingImage(std::move(combined), pixelFormat);
+  // The write keeps the picture, which nothing changes any more, so the
+  // texture copies its pixels.
+  cacheWrites_->addOperation(
+      [cacheFile, combined, stamp] { writeCache(cacheFile, *combined, stamp); });
+  return Texture2D::createWithImage(combined.get(), pixelFormat);
 }
+
+void KVBResourceMgr::finishCacheWrites() { cacheWrites_->waitUntilAllOperationsAreFinished(); }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Videoplayer/ImageLoaderDelegate.h"
-#include "Videoplayer/OperationQueue.h"
+#include "platform/OperationQueue.h"
 #include "tillerkit/base/Object.h"
 #include "tillerkit/support/PlatformImage.h"
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <limits>
 
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/GameResourcesFixture.h"
@@ -20,7 +25,8 @@ class JPEGCacheTest : public ::testing::Test {
 protected:
   Ref<Texture2D> load() { return mgr.loadJPEGWithAlpha(kPicture, PIXEL_FORMAT_RGBA8888); }
   std::string cacheFile() const { return KVBResourceMgr::processedCachePath(kPicture); }
-  int cachedWidth() const {
+  int cachedWidth() {
+    mgr.finishCacheWrites();
     const std::optional<RgbaImage> image = readPng(cacheFile());
     return image ? image->width : -1;
   }
@@ -36,6 +42,7 @@ TEST_F(JPEGCacheTest, TheCombinedPictureIsCachedInTheDataFolderAndReadBack) {
   Ref<Texture2D> first = load();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->contentSize(), (TextureSize{128, 96}));
+  mgr.finishCacheWrites();
   const std::optional<RgbaImage> cache = readPng(cacheFile());
   ASSERT_TRUE(cache && cache->width == 128);
   EXPECT_EQ(cache->at(0, 0)[3], 0) << "the corner is outside the drawing";
@@ -49,6 +56,7 @@ TEST_F(JPEGCacheTest, TheCombinedPictureIsCachedInTheDataFolderAndReadBack) {
 
 TEST_F(JPEGCacheTest, TheFirstLaunchAfterAnUpdateBuildsTheCacheAgain) {
   load();
+  mgr.finishCacheWrites();
   writeSmallCache();
   Ref<KVBPreferences> prefs = create<KVBPreferences>();
   prefs->firstLaunchAfterUpdate = true;
@@ -67,6 +75,21 @@ TEST_F(JPEGCacheTest, ACacheThatDoesNotDecodeIsBuiltAgain) {
   EXPECT_EQ(texture->contentSize(), (TextureSize{128, 96}));
   EXPECT_EQ(cachedWidth(), 128);
   EXPECT_EQ(reports.count(), 0);
+}
+
+// The cache's partial file is a named pipe that nobody reads until the
+// texture is made: a load that wrote the cache itself would never return.
+TEST_F(JPEGCacheTest, TheTextureIsMadeWithoutWaitingForTheCachesWrite) {
+  std::filesystem::create_directories(std::filesystem::path(cacheFile()).parent_path());
+  const std::string partial = cacheFile() + ".tmp";
+  ASSERT_EQ(mkfifo(partial.c_str(), 0600), 0);
+  std::future<Ref<Texture2D>> loading = std::async(std::launch::async, [this] { return load(); });
+  const bool made = loading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  // Read to its end either way, so that the write (and the load) can finish.
+  std::ifstream(partial, std::ios::binary).ignore(std::numeric_limits<std::streamsize>::max());
+  EXPECT_TRUE(made);
+  EXPECT_TRUE(loading.get());
+  mgr.finishCacheWrites();
 }
 
 TEST_F(JPEGCacheTest, AMissingPictureGivesNoTextureAndNoCache) {

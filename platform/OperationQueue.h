@@ -26,12 +26,16 @@ public:
   // Drops the operation unless it has started; true when it was dropped.
   bool cancel(std::uint64_t id);
   std::size_t waitingCount() const;
+  // Returns once no operation waits or runs (on none of the queue's threads).
+  void waitUntilAllOperationsAreFinished();
 
 private:
   void run();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  int running_ = 0;
   std::deque<std::pair<std::uint64_t, Operation>> waiting_;
   std::uint64_t nextId_ = 1;
   bool stopping_ = false;

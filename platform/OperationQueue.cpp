@@ -1,4 +1,4 @@
-#include "Videoplayer/OperationQueue.h"
+#include "platform/OperationQueue.h"
 
 #include <algorithm>
 
@@ -13,6 +13,7 @@ OperationQueue::~OperationQueue() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     waiting_.clear();
+    idle_.notify_all();
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
@@ -43,16 +44,26 @@ std::size_t OperationQueue::waitingCount() const {
   return waiting_.size();
 }
 
+void OperationQueue::waitUntilAllOperationsAreFinished() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
+}
+
 void OperationQueue::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    Operation operation;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-      if (stopping_) return;
-      operation = std::move(waiting_.front().second);
-      waiting_.pop_front();
-    }
+    wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+    if (stopping_) break;
+    Operation operation = std::move(waiting_.front().second);
+    waiting_.pop_front();
+    ++running_;
+    lock.unlock();
     operation();
+    // Released before the count drops: what it held is gone when a waiter
+    // returns.
+    operation = nullptr;
+    lock.lock();
+    --running_;
+    idle_.notify_all();
   }
 }
