@@ -46,8 +46,8 @@ std::vector<std::string> minimalProgram(const Device& device, int frames = 1) {
 
 // The run's seconds to the presentation of `frame`, -1 (with the reason on
 // stderr) when it failed.
-double secondsToFrame(const std::vector<std::string>& argv, int frame) {
-  const ChildRun run = runChild(argv, ChildProbe{frame, true});
+double secondsToFrame(const std::vector<std::string>& argv, int frame, const PlayerHome& home) {
+  const ChildRun run = runChild(argv, ChildProbe{frame, true}, home);
   if (!run.ok) std::fprintf(stderr, "%s\n", run.error.c_str());
   return run.ok ? run.frameSeconds : -1;
 }
@@ -55,16 +55,17 @@ double secondsToFrame(const std::vector<std::string>& argv, int frame) {
 // From exec to frame `frame` of the game and of the minimal program, which
 // has shown its picture `frame` times by then. One untimed run of each
 // first, so that both find their files in the page cache and the game its
-// data folder made.
+// data folder made: the runs timed are a player's later starts.
 void compareStartUps(benchmark::State& state, const std::vector<std::string>& game,
                      const std::vector<std::string>& minimal, int frame) {
-  if (secondsToFrame(game, frame) < 0 || secondsToFrame(minimal, frame) < 0) {
+  const PlayerHome home;
+  if (secondsToFrame(game, frame, home) < 0 || secondsToFrame(minimal, frame, home) < 0) {
     state.SkipWithError("a warm-up run failed");
     return;
   }
   compareWithReference(
-      state, [&] { return secondsToFrame(game, frame); },
-      [&] { return secondsToFrame(minimal, frame); });
+      state, [&] { return secondsToFrame(game, frame, home); },
+      [&] { return secondsToFrame(minimal, frame, home); });
 }
 
 // From exec to the first presented frame: the game's start-up picture, the
@@ -113,11 +114,18 @@ void comparePeaks(benchmark::State& state, const Device& device,
   const std::vector<std::string> minimal = minimalProgram(device);
   ChildProbe probe;
   probe.memoryParts = true;
+  // A player's later start: the first (the age question, the intro movie)
+  // is run once before, unmeasured.
+  const PlayerHome home;
+  if (!runChild(game, probe, home).ok) {
+    state.SkipWithError("the first start failed");
+    return;
+  }
   std::vector<ChildRun> played;
   std::vector<ChildRun> least;
   for (auto _ : state) {
-    played.push_back(runChild(game, probe));
-    least.push_back(runChild(minimal, probe));
+    played.push_back(runChild(game, probe, home));
+    least.push_back(runChild(minimal, probe, home));
     if (!played.back().ok || !least.back().ok) {
       state.SkipWithError((played.back().ok ? least.back() : played.back()).error.c_str());
       return;
@@ -190,8 +198,11 @@ void BM_LongestFrameOpeningALevel(benchmark::State& state) {
   std::vector<double> frames;
   std::vector<double> anchors;
   for (auto _ : state) {
-    const ChildRun played = runChild(game, ChildProbe{1, false, true});
-    const ChildRun least = runChild(minimal, ChildProbe{1, false, true});
+    // A first start: the level's pictures that are combined at their first
+    // loading (and cached for later ones) are part of its opening.
+    const PlayerHome home;
+    const ChildRun played = runChild(game, ChildProbe{1, false, true}, home);
+    const ChildRun least = runChild(minimal, ChildProbe{1, false, true}, home);
     const std::vector<double> times = frameTimes(played);
     if (!played.ok || !least.ok || times.empty()) {
       state.SkipWithError(played.ok && least.ok ? "no frames"

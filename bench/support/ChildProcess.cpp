@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
@@ -30,19 +32,26 @@ std::int64_t monotonicNanoseconds() {
 // pages.
 constexpr const char* kHugePages = "glibc.malloc.hugetlb=1";
 
+bool startsWith(const char* entry, const char* prefix) {
+  return std::strncmp(entry, prefix, std::strlen(prefix)) == 0;
+}
+
 // This process's environment, with the probe preloaded and told where to
-// report, and the allocator set as run.sh sets it.
-std::vector<std::string> childEnvironment(int reportFd, const ChildProbe& probe) {
+// report, the allocator set as run.sh sets it, and the player's files (the
+// data and cloud folders) in `home`.
+std::vector<std::string> childEnvironment(int reportFd, const ChildProbe& probe,
+                                          const std::string& home) {
   std::vector<std::string> env;
   std::string tunables = std::string("GLIBC_TUNABLES=") + kHugePages;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "GLIBC_TUNABLES=", 15) == 0) {
+    if (startsWith(*e, "GLIBC_TUNABLES=")) {
       tunables = std::string(*e) + ":" + kHugePages;
-    } else if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 &&
-               std::strncmp(*e, "GULPO_PROBE_", 12) != 0) {
+    } else if (!startsWith(*e, "LD_PRELOAD=") && !startsWith(*e, "GULPO_PROBE_") &&
+               !startsWith(*e, "GULPO_DATA_DIR=") && !startsWith(*e, "XDG_DATA_HOME=")) {
       env.emplace_back(*e);
     }
   }
+  env.push_back("XDG_DATA_HOME=" + home);
   env.push_back(tunables);
   env.push_back(std::string("LD_PRELOAD=") + GULPO_PROCESS_PROBE);
   env.push_back("GULPO_PROBE_FD=" + std::to_string(reportFd));
@@ -81,7 +90,20 @@ void readReports(int fd, std::int64_t start, ChildRun& run) {
 
 }  // namespace
 
-ChildRun runChild(const std::vector<std::string>& argv, const ChildProbe& probe) {
+PlayerHome::PlayerHome() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gulpo-bench-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+PlayerHome::~PlayerHome() {
+  std::error_code error;
+  if (!path_.empty()) std::filesystem::remove_all(path_, error);
+}
+
+ChildRun runChild(const std::vector<std::string>& argv, const ChildProbe& probe,
+                  const PlayerHome& home) {
   ChildRun run;
   int report[2] = {-1, -1};
   if (pipe(report) != 0) {
@@ -90,7 +112,7 @@ ChildRun runChild(const std::vector<std::string>& argv, const ChildProbe& probe)
   }
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = childEnvironment(report[1], probe);
+  std::vector<std::string> env = childEnvironment(report[1], probe, home.path());
   std::vector<char*> argp = pointers(args);
   std::vector<char*> envp = pointers(env);
   posix_spawn_file_actions_t actions;

@@ -31,7 +31,25 @@ struct ChildProbe {
   bool memoryParts = false;  // anonymous and file-backed memory watched apart
 };
 
+// Where a run keeps a player's files (the game's data and cloud folders): a
+// new, empty folder, removed with this object. Runs given the same home are
+// one player's starts, one after another; a new home is a first start on a
+// new machine, whatever the machine's own game left.
+class PlayerHome {
+public:
+  PlayerHome();
+  ~PlayerHome();
+  PlayerHome(const PlayerHome&) = delete;
+  PlayerHome& operator=(const PlayerHome&) = delete;
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
 // Runs argv[0] with its arguments and this process's environment, the
-// allocator set as run.sh sets it, to its end (or to the frame the probe
-// stops it at). Its standard output is discarded.
-ChildRun runChild(const std::vector<std::string>& argv, const ChildProbe& probe);
+// allocator set as run.sh sets it and the player's files in `home`, to its
+// end (or to the frame the probe stops it at). Its standard output is
+// discarded.
+ChildRun runChild(const std::vector<std::string>& argv, const ChildProbe& probe,
+                  const PlayerHome& home);
