@@ -67,7 +67,7 @@ Ref<PlatformImage> combinedPicture(const std::string& path) {
     return nullptr;
   }
   const RGBAColor black{0, 0, 0, 1};
-  return pq_combineWithAlphaImageBackgroundColor(*colour, alpha.get(), &black);
+  return pq_combineIntoImage(std::move(colour), alpha.get(), &black);
 }
 
 // Premultiplied colours back to straight ones, as PNG files keep them.

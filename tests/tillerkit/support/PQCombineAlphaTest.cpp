@@ -63,6 +63,34 @@ TEST(PQCombineAlpha, ColoursMoveAwayFromALighterBackground) {
   EXPECT_EQ(combined->bitmap().pixels, (std::vector<std::uint8_t>{0, 73, 128, 128}));
 }
 
+TEST(PQCombineAlpha, CombiningIntoAPictureGivesTheNewPicturesPixelsInItsOwnBuffer) {
+  const std::vector<std::uint8_t> rgba{90, 200, 30, 255, 255, 64, 0, 255, 10, 20, 30, 128};
+  Ref<PlatformImage> alpha = greys({0, 128, 255});
+  Ref<PlatformImage> expected =
+      pq_combineWithAlphaImageBackgroundColor(*row(rgba, ImageAlpha::Last), alpha.get(), &kBlack);
+  ASSERT_TRUE(expected);
+
+  Ref<PlatformImage> alone = row(rgba, ImageAlpha::Last);
+  const std::uint8_t* buffer = alone->bitmap().pixels.data();
+  Ref<PlatformImage> combined = pq_combineIntoImage(std::move(alone), alpha.get(), &kBlack);
+  ASSERT_TRUE(combined);
+  EXPECT_EQ(combined->bitmap().pixels, expected->bitmap().pixels);
+  EXPECT_EQ(combined->bitmap().pixels.data(), buffer);
+  EXPECT_TRUE(combined->hasPremultipliedAlpha());
+
+  // A picture held elsewhere too stays as it was.
+  Ref<PlatformImage> shared = row(rgba, ImageAlpha::Last);
+  Ref<PlatformImage> fromShared = pq_combineIntoImage(shared, alpha.get(), &kBlack);
+  ASSERT_TRUE(fromShared);
+  EXPECT_EQ(fromShared->bitmap().pixels, expected->bitmap().pixels);
+  EXPECT_EQ(shared->bitmap().pixels, rgba);
+
+  AssertionCapture capture;
+  EXPECT_FALSE(pq_combineIntoImage(nullptr, alpha.get(), &kBlack));
+  EXPECT_FALSE(pq_combineIntoImage(greys({1}), alpha.get(), &kBlack));
+  EXPECT_EQ(capture.count(), 2);
+}
+
 TEST(PQCombineAlpha, BrokenPreconditionsAreReportedAndGiveNone) {
   Ref<PlatformImage> colours = greys({1, 2});
   struct Case {

@@ -176,17 +176,21 @@ TEST_F(Texture2DTest, PicturesTakeTheDefaultAlphaFormatAndMasksA8) {
 }
 
 TEST_F(Texture2DTest, ATakenPictureGivesTheCopiedOnesTextureAndASharedOneIsCopied) {
-  for (ImageAlpha alpha : {ImageAlpha::Last, ImageAlpha::PremultipliedLast, ImageAlpha::Only}) {
-    Ref<Texture2D> copied =
-        Texture2D::createWithImage(makeImage(5000, 6, alpha), PIXEL_FORMAT_RGB565);
-    Ref<Texture2D> taken =
-        Texture2D::createTakingImage(makeImage(5000, 6, alpha), PIXEL_FORMAT_RGB565);
-    ASSERT_TRUE(copied && taken);
-    EXPECT_EQ(taken->pixelFormat(), copied->pixelFormat());
-    EXPECT_EQ(taken->width(), copied->width());
-    EXPECT_EQ(taken->contentSize(), copied->contentSize());
-    EXPECT_EQ(taken->inMemorySize(), copied->inMemorySize());
-    EXPECT_EQ(taken->hasPremultipliedAlpha(), copied->hasPremultipliedAlpha());
+  // Halved or not; a premultiplied picture that keeps its size is packed
+  // without a copy.
+  for (int width : {5000, 50}) {
+    for (ImageAlpha alpha : {ImageAlpha::Last, ImageAlpha::PremultipliedLast, ImageAlpha::Only}) {
+      Ref<Texture2D> copied =
+          Texture2D::createWithImage(makeImage(width, 6, alpha), PIXEL_FORMAT_RGB565);
+      Ref<Texture2D> taken =
+          Texture2D::createTakingImage(makeImage(width, 6, alpha), PIXEL_FORMAT_RGB565);
+      ASSERT_TRUE(copied && taken);
+      EXPECT_EQ(taken->pixelFormat(), copied->pixelFormat());
+      EXPECT_EQ(taken->width(), copied->width());
+      EXPECT_EQ(taken->contentSize(), copied->contentSize());
+      EXPECT_EQ(taken->inMemorySize(), copied->inMemorySize());
+      EXPECT_EQ(taken->hasPremultipliedAlpha(), copied->hasPremultipliedAlpha());
+    }
   }
   Ref<PlatformImage> shared = makeImage(4, 4, ImageAlpha::Last);
   EXPECT_TRUE(Texture2D::createTakingImage(shared, PIXEL_FORMAT_RGBA8888));

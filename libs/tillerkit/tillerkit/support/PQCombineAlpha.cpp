@@ -23,6 +23,11 @@ int unblend(int c, int bg, int a) { return std::clamp(bg + ((c - bg) * 255) / a,
 // One pixel of the new picture (R, G, B, A, premultiplied) from the
 // premultiplied colour pixel, the alpha `a` and the background `bg`.
 void combinePixel(const std::uint8_t* colour, std::uint8_t a, const int bg[3], std::uint8_t* out) {
+  if (a == 255) {  // most of a picture: nothing to take back, no division
+    std::copy(colour, colour + 3, out);
+    out[3] = a;
+    return;
+  }
   for (int c = 0; c < 3; ++c) {
     int value = colour[c];
     if (a != 0) {
@@ -48,39 +53,69 @@ bool combinable(const PlatformImage& image, const PlatformImage& alphaImage) {
   return true;
 }
 
-}  // namespace
-
-Ref<PlatformImage> pq_combineWithAlphaImageBackgroundColor(const PlatformImage& image,
-                                                          const PlatformImage* alphaImage,
-                                                          const RGBAColor* backgroundColor) {
+// The preconditions of a combination; false after a report.
+bool combinationAllowed(const PlatformImage& image, const PlatformImage* alphaImage,
+                        const RGBAColor* backgroundColor) {
   if (alphaImage == nullptr) {
     reportAssertion("alphaImage may not be nil");
-    return nullptr;
+    return false;
   }
   if (backgroundColor == nullptr) {
     reportAssertion("backgroundColor may not be nil");
-    return nullptr;
+    return false;
   }
   if (image.width() != alphaImage->width() || image.height() != alphaImage->height()) {
     reportAssertion("Source and alpha images must have equal dimensions");
-    return nullptr;
+    return false;
   }
-  const int bg[3] = {componentByte(backgroundColor->r), componentByte(backgroundColor->g),
-                     componentByte(backgroundColor->b)};
-  if (!combinable(image, *alphaImage)) {
-    return nullptr;
-  }
-  // Pixel by pixel into the new picture: a large picture is held once more,
-  // not four times over.
-  const std::vector<std::uint8_t>& colours = image.bitmap().pixels;
-  const std::vector<std::uint8_t>& alphas = alphaImage->bitmap().pixels;
-  RgbaImage combined(image.width(), image.height());
-  for (std::size_t i = 0; i + 3 < combined.pixels.size(); i += 4) {
+  return combinable(image, *alphaImage);
+}
+
+// The combined pixels into `out`, the colour picture's size. `out` may be the
+// colour pixels themselves: each pixel is read whole before it is written.
+void combinePixels(const std::vector<std::uint8_t>& colours, ImageAlpha colourAlpha,
+                   const PlatformImage& alphaImage, const RGBAColor& backgroundColor,
+                   std::vector<std::uint8_t>& out) {
+  const int bg[3] = {componentByte(backgroundColor.r), componentByte(backgroundColor.g),
+                     componentByte(backgroundColor.b)};
+  const std::vector<std::uint8_t>& alphas = alphaImage.bitmap().pixels;
+  for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
     std::uint8_t colour[4];
     std::uint8_t grey[4];
-    premultiplyPixel(&colours[i], image.alpha(), colour);
-    premultiplyPixel(&alphas[i], alphaImage->alpha(), grey);
-    combinePixel(colour, grey[0], bg, &combined.pixels[i]);  // the alpha picture's red byte
+    premultiplyPixel(&colours[i], colourAlpha, colour);
+    premultiplyPixel(&alphas[i], alphaImage.alpha(), grey);
+    combinePixel(colour, grey[0], bg, &out[i]);  // the alpha picture's red byte
   }
+}
+
+}  // namespace
+
+Ref<PlatformImage> pq_combineWithAlphaImageBackgroundColor(const PlatformImage& image,
+                                                           const PlatformImage* alphaImage,
+                                                           const RGBAColor* backgroundColor) {
+  if (!combinationAllowed(image, alphaImage, backgroundColor)) {
+    return nullptr;
+  }
+  RgbaImage combined(image.width(), image.height());
+  combinePixels(image.bitmap().pixels, image.alpha(), *alphaImage, *backgroundColor,
+                combined.pixels);
   return create<PlatformImage>(std::move(combined), ImageAlpha::PremultipliedLast);
+}
+
+Ref<PlatformImage> pq_combineIntoImage(Ref<PlatformImage> image, const PlatformImage* alphaImage,
+                                       const RGBAColor* backgroundColor) {
+  if (!image) {
+    reportAssertion("image may not be nil");
+    return nullptr;
+  }
+  if (image->retainCount() > 1) {
+    return pq_combineWithAlphaImageBackgroundColor(*image, alphaImage, backgroundColor);
+  }
+  if (!combinationAllowed(*image, alphaImage, backgroundColor)) {
+    return nullptr;
+  }
+  const ImageAlpha colourAlpha = image->alpha();
+  RgbaImage pixels = image->takeBitmap();
+  combinePixels(pixels.pixels, colourAlpha, *alphaImage, *backgroundColor, pixels.pixels);
+  return create<PlatformImage>(std::move(pixels), ImageAlpha::PremultipliedLast);
 }

@@ -13,3 +13,8 @@
 Ref<PlatformImage> pq_combineWithAlphaImageBackgroundColor(const PlatformImage& image,
                                                           const PlatformImage* alphaImage,
                                                           const RGBAColor* backgroundColor);
+// The same combination written over the pixels of `image` when nothing else
+// holds it (else into a new picture, as above): a large picture is not held
+// twice. Null, after a report, as above or when `image` is null.
+Ref<PlatformImage> pq_combineIntoImage(Ref<PlatformImage> image, const PlatformImage* alphaImage,
+                                       const RGBAColor* backgroundColor);

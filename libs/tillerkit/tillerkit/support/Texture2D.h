@@ -251,6 +251,10 @@ protected:
   // picture's own colours were already premultiplied.
   static Ref<Texture2D> fromPremultiplied(std::vector<std::uint8_t> pixels, int width, int height,
                                           bool fromPremultipliedPicture, int format);
+  // A texture of width x height pixels already in `format`, showing a
+  // picture of `size` points.
+  static Ref<Texture2D> fromPacked(std::vector<std::uint8_t> data, TextureSize size, int width,
+                                   int height, bool fromPremultipliedPicture, int format);
   void upload();
   // Makes the storage of a texture read at its upload, then writes up to
   // `rows` of its rows; the name is set once the last row is in.

@@ -38,6 +38,16 @@ Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image, int pixelF
   if (format < 0) {
     return nullptr;
   }
+  const int width = image->width();
+  const int height = image->height();
+  // Premultiplied pixels that keep their size are packed where they are: a
+  // large picture is not copied first.
+  if (image->alpha() == ImageAlpha::PremultipliedLast && format != PIXEL_FORMAT_RGBA8888 &&
+      width <= kMaxImageSide && height <= kMaxImageSide) {
+    return fromPacked(packPixels(image->bitmap().pixels, format),
+                      TextureSize{static_cast<double>(width), static_cast<double>(height)}, width,
+                      height, true, format);
+  }
   return fromPremultiplied(premultipliedPixels(*image), image->width(), image->height(),
                            image->hasPremultipliedAlpha(), format);
 }
@@ -68,16 +78,23 @@ Ref<Texture2D> Texture2D::fromPremultiplied(std::vector<std::uint8_t> pixels, in
     height /= 2;
     scale *= 0.5;
   }
+  return fromPacked(convertPixels(std::move(pixels), format),
+                    TextureSize{pictureWidth * scale, pictureHeight * scale}, width, height,
+                    fromPremultipliedPicture, format);
+}
+
+Ref<Texture2D> Texture2D::fromPacked(std::vector<std::uint8_t> data, TextureSize size, int width,
+                                     int height, bool fromPremultipliedPicture, int format) {
   Ref<Texture2D> texture(new Texture2D());
-  texture->size_ = TextureSize{pictureWidth * scale, pictureHeight * scale};
+  texture->size_ = size;
   texture->width_ = width;
   texture->height_ = height;
   texture->format_ = format;
   // A picture thin enough to halve down to nothing keeps zero coordinates.
-  texture->maxS_ = width > 0 ? static_cast<float>(texture->size_.width / width) : 0.0f;
-  texture->maxT_ = height > 0 ? static_cast<float>(texture->size_.height / height) : 0.0f;
+  texture->maxS_ = width > 0 ? static_cast<float>(size.width / width) : 0.0f;
+  texture->maxT_ = height > 0 ? static_cast<float>(size.height / height) : 0.0f;
   texture->hasPremultipliedAlpha_ = fromPremultipliedPicture;
-  texture->data_ = convertPixels(std::move(pixels), format);
+  texture->data_ = std::move(data);
   texture->calculateForQuickDrawing();
   return texture;
 }

@@ -101,12 +101,19 @@ std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int
 }
 
 std::vector<std::uint8_t> convertPixels(std::vector<std::uint8_t> rgba, int pixelFormat) {
+  if (pixelFormat == PIXEL_FORMAT_RGBA8888) {
+    return rgba;
+  }
+  return packPixels(rgba, pixelFormat);
+}
+
+std::vector<std::uint8_t> packPixels(std::span<const std::uint8_t> rgba, int pixelFormat) {
   const int bytes = Texture2D::bytesPerPixel(pixelFormat);
   if (bytes == 0) {
     return {};
   }
   if (pixelFormat == PIXEL_FORMAT_RGBA8888) {
-    return rgba;
+    return {rgba.begin(), rgba.end()};
   }
   const std::size_t count = rgba.size() / 4;
   std::vector<std::uint8_t> out(count * static_cast<std::size_t>(bytes));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tillerkit/support/PlatformImage.h"
@@ -42,6 +43,8 @@ std::vector<std::uint8_t> resamplePixels(const std::vector<std::uint8_t>& rgba, 
 // Empty for any other format. Given a buffer it may keep (moved in), RGBA8888
 // keeps it: a large picture is not copied once more.
 std::vector<std::uint8_t> convertPixels(std::vector<std::uint8_t> rgba, int pixelFormat);
+// The same from pixels it may not keep: RGBA8888 copies them.
+std::vector<std::uint8_t> packPixels(std::span<const std::uint8_t> rgba, int pixelFormat);
 
 // The byte count of one PVRTC image of `length` x `length` pixels at `bpp`
 // bits per pixel: length x length x bpp / 8, and never below 32 (the
