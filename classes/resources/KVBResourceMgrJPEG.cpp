@@ -153,7 +153,7 @@ Ref<Texture2D> KVBResourceMgr::loadJPEGWithAlpha(const std::string& path, int pi
     return nullptr;
   }
   // The write keeps the picture, which nothing changes any more, so the
-  // texture copies its pixels.
+  // texture reads its pixels instead of taking them.
   cacheWrites_->addOperation(
       [cacheFile, combined, stamp] { writeCache(cacheFile, *combined, stamp); });
   return Texture2D::createWithImage(combined.get(), pixelFormat);
