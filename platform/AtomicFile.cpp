@@ -45,12 +45,28 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Whether `path` is a regular file of exactly these bytes and this mode.
+bool holds(const std::string& path, const std::string& bytes, mode_t mode) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != mode ||
+      st.st_size != static_cast<off_t>(bytes.size())) {
+    return false;
+  }
+  const std::optional<std::string> held = read(path);
+  return held && *held == bytes;
+}
+
 }  // namespace
 
 constexpr const char* kTemporaryInfix = ".tmp-";
 constexpr size_t kTemporarySuffixLength = 6;  // mkostemp's "XXXXXX"
 
 bool write(const std::string& path, const std::string& bytes, mode_t mode, std::string* error) {
+  // Nothing to write: each write waits for the disk (tens of ms on some),
+  // and the same state is saved again often (a schedule, at every launch).
+  if (holds(path, bytes, mode)) {
+    return true;
+  }
   // A name of its own: two writers of one file never share a temporary file.
   std::string tmp = path + kTemporaryInfix + std::string(kTemporarySuffixLength, 'X');
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);

@@ -12,7 +12,8 @@ namespace AtomicFile {
 // six characters of its own) with the given mode, flushes them to disk, then
 // renames it over `path`: a reader sees the old file or the new one, never a
 // part. On failure the old file is untouched, the temporary file is gone and
-// `error` says why.
+// `error` says why. A file that already holds these bytes with this mode is
+// left as it is.
 bool write(const std::string& path, const std::string& bytes, mode_t mode,
            std::string* error = nullptr);
 
