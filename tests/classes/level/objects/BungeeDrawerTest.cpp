@@ -8,6 +8,7 @@
 #include "classes/widgets/MenuArtFixture.h"
 #include "platform/gl/GLBackend.h"
 #include "support/GLTestContext.h"
+#include "support/ScopedGravity.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/Image.h"
 
@@ -62,6 +63,7 @@ protected:
   }
 
   MenuArtScope art{"phone"};
+  ScopedGravity gravity;  // the rope hangs as outside any level
   Ref<BaseElement> curtain = create<BaseElement>();
   Ref<BungeeDrawer> drawer = create<BungeeDrawer>();
   Ref<BaseElement> fade = create<BaseElement>();

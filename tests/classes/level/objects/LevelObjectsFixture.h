@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/RgbaImage.h"
 #include "platform/gl/GLBackend.h"
+#include "support/ScopedGravity.h"
 #include "tillerkit/app/LaunchedApp.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/core/Preferences.h"
@@ -126,6 +127,8 @@ protected:
   }
 
   GeneratedResources resources;
+  // The objects fall as outside any level, whatever a level built before left.
+  ScopedGravity gravity;
   std::string profile;
   std::unique_ptr<LaunchedApp> app;
 };
