@@ -48,7 +48,7 @@ Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image, int pixelF
                       TextureSize{static_cast<double>(width), static_cast<double>(height)}, width,
                       height, true, format);
   }
-  return fromPremultiplied(premultipliedPixels(*image), image->width(), image->height(),
+  return fromPremultiplied(premultipliedPixels(*image), width, height,
                            image->hasPremultipliedAlpha(), format);
 }
 
