@@ -17,6 +17,7 @@
 #include "classes/resources/KVBResourceMgr.h"
 #include "platform/DataFolderLock.h"
 #include "platform/LaunchOptions.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "tillerkit/app/ApplicationHost.h"
@@ -84,6 +85,7 @@ int run(const LaunchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepOneHeapForAllThreads();
   const ParsedLaunchOptions parsed =
       parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {

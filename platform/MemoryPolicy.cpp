@@ -14,4 +14,6 @@ constexpr int kOwnMappingFrom = 128 * 1024;
 // the largest screen take 30-50 ms a frame, and raised the peak by 10 MiB.
 void giveLargeBlocksBackWhenFreed() { mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom); }
 
+void keepOneHeapForAllThreads() { mallopt(M_ARENA_MAX, 1); }
+
 void giveFreeHeapBack() { malloc_trim(0); }

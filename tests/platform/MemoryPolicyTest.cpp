@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,6 +67,32 @@ TEST(MemoryPolicy, FreedHeapKeptBelowALiveBlockGoesBackOnRequest) {
   giveFreeHeapBack();
   EXPECT_LT(residentKiB(), kept - 8 * 1024);
   std::free(above);
+}
+
+// Run in a process of its own, before it has any other thread: the main
+// thread's next block takes the memory of the one the loader thread freed.
+[[noreturn]] void allocateAfterAnotherThreadFreed() {
+  keepOneHeapForAllThreads();
+  constexpr std::size_t kBlock = 64 << 10;
+  char* freedThere = nullptr;
+  std::thread loader([&] {
+    auto* volatile block = static_cast<char*>(std::malloc(kBlock));
+    block[0] = 1;
+    freedThere = block;
+    std::free(block);
+  });
+  loader.join();
+  char* here = static_cast<char*>(std::malloc(kBlock));
+  const bool overlaps = here < freedThere + kBlock && freedThere < here + kBlock;
+  std::_Exit(overlaps ? 0 : 1);
+}
+
+TEST(MemoryPolicy, WhatAnotherThreadFreedIsUsedAgainByTheMainThread) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks on purpose";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(allocateAfterAnotherThreadFreed(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
