@@ -14,6 +14,7 @@
 #include "support/BezierCurve.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedDeviceFlags.h"
+#include "support/ScopedGravity.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 
@@ -37,7 +38,13 @@ Ref<Bungee> ropeOfLength(float length) {
   return rope;
 }
 
-TEST(Bungee, ALengthIsRolledOutBeyondTheFirstSegment) {
+// Ropes made outside a level hang in no gravity, whatever a level built by
+// an earlier test left.
+class BungeeRope : public ::testing::Test {
+  ScopedGravity gravity_;
+};
+
+TEST_F(BungeeRope, ALengthIsRolledOutBeyondTheFirstSegment) {
   struct Case {
     bool retina;
     float length;
@@ -70,7 +77,7 @@ TEST(Bungee, ALengthIsRolledOutBeyondTheFirstSegment) {
   }
 }
 
-TEST(Bungee, AGivenTailIsSharedAndLetGoWhenTheRopeGoes) {
+TEST_F(BungeeRope, AGivenTailIsSharedAndLetGoWhenTheRopeGoes) {
   auto head = create<ConstraintedPoint>();
   auto candy = create<ConstraintedPoint>();
   candy->setWeight(3);
@@ -90,7 +97,7 @@ TEST(Bungee, AGivenTailIsSharedAndLetGoWhenTheRopeGoes) {
   EXPECT_EQ(head->retainCount(), 1) << "the rope let go of the head";
 }
 
-TEST(Bungee, RollingLengthensAtTheTail) {
+TEST_F(BungeeRope, RollingLengthensAtTheTail) {
   auto rope = ropeOfLength(100);
   struct Step {
     float amount;
@@ -118,7 +125,7 @@ TEST(Bungee, RollingLengthensAtTheTail) {
   }
 }
 
-TEST(Bungee, RollingBackShortensAtTheTailDownToFourParts) {
+TEST_F(BungeeRope, RollingBackShortensAtTheTailDownToFourParts) {
   auto rope = ropeOfLength(100);
   rope->roll(21);  // 30 30 30 30 30 1
   struct Step {
@@ -150,7 +157,7 @@ TEST(Bungee, RollingBackShortensAtTheTailDownToFourParts) {
   EXPECT_EQ(restLengths(*shortRope), (std::vector<float>{30, 30}));
 }
 
-TEST(Bungee, StrengtheningHoldsEachPartWithinReachOfTheAnchor) {
+TEST_F(BungeeRope, StrengtheningHoldsEachPartWithinReachOfTheAnchor) {
   auto rope = ropeOfLength(90);  // five parts
   rope->strengthen();
   for (size_t i = 1; i < rope->parts.size(); ++i) {
@@ -165,7 +172,7 @@ TEST(Bungee, StrengtheningHoldsEachPartWithinReachOfTheAnchor) {
       << "winding in brings the tail's reach to the new part count";
 }
 
-TEST(Bungee, ACutStaysWhiteForThreeStepsThenDividesAndFadesForTwoSeconds) {
+TEST_F(BungeeRope, ACutStaysWhiteForThreeStepsThenDividesAndFadesForTwoSeconds) {
   auto rope = ropeOfLength(100);
   const size_t whole = rope->parts.size();
   rope->setCut(2);
@@ -192,7 +199,7 @@ TEST(Bungee, ACutStaysWhiteForThreeStepsThenDividesAndFadesForTwoSeconds) {
   EXPECT_EQ(rope->cutTime, 0.0f) << "and never below";
 }
 
-TEST(Bungee, DivisionGivesTheAnchorsPieceALooseEndMovingOnLikeThePartAfterTheCut) {
+TEST_F(BungeeRope, DivisionGivesTheAnchorsPieceALooseEndMovingOnLikeThePartAfterTheCut) {
   auto rope = ropeOfLength(100);
   rope->update(STEP);
   rope->update(STEP);
@@ -220,7 +227,7 @@ TEST(Bungee, DivisionGivesTheAnchorsPieceALooseEndMovingOnLikeThePartAfterTheCut
   EXPECT_EQ(capture.count(), 2);
 }
 
-TEST(Bungee, RelaxedGradesTheStretchOfTheFirstSegmentAtEachStep) {
+TEST_F(BungeeRope, RelaxedGradesTheStretchOfTheFirstSegmentAtEachStep) {
   struct Case {
     bool retina;
     float stretch;
@@ -241,7 +248,7 @@ TEST(Bungee, RelaxedGradesTheStretchOfTheFirstSegmentAtEachStep) {
   }
 }
 
-TEST(Bungee, GetLengthTruncatesTheRunningSumAtEachPart) {
+TEST_F(BungeeRope, GetLengthTruncatesTheRunningSumAtEachPart) {
   auto rope = ropeOfLength(60);  // four parts
   for (size_t i = 0; i < rope->parts.size(); ++i) {
     rope->parts[i]->pos = vect(10.6f * static_cast<float>(i), 0);
@@ -249,7 +256,7 @@ TEST(Bungee, GetLengthTruncatesTheRunningSumAtEachPart) {
   EXPECT_EQ(rope->getLength(), 30) << "10, then 20, then 30, where the sum is 31.8";
 }
 
-TEST(Bungee, MovingTheAnchorShiftsTheRopeAndKeepsItsVelocities) {
+TEST_F(BungeeRope, MovingTheAnchorShiftsTheRopeAndKeepsItsVelocities) {
   auto rope = ropeOfLength(60);
   rope->bungeeAnchor->setPin(vect(-1, -1));
   rope->update(STEP);
@@ -271,7 +278,7 @@ TEST(Bungee, MovingTheAnchorShiftsTheRopeAndKeepsItsVelocities) {
   EXPECT_EQ(rope->tail->prevPos.x, ConstraintedPoint::PREV_POS_UNSET);
 }
 
-TEST(Bungee, EachStepSamplesTheCurveForTheSpider) {
+TEST_F(BungeeRope, EachStepSamplesTheCurveForTheSpider) {
   struct Case {
     float length;
     size_t parts;
@@ -371,7 +378,7 @@ struct SwingingCandy {
   Ref<Bungee> rope;
 };
 
-TEST(Bungee, SwingingRopesSampleTheCurveOfTheirPoints) {
+TEST_F(BungeeRope, SwingingRopesSampleTheCurveOfTheirPoints) {
   struct Case {
     int parts;
     bool retina;
@@ -387,7 +394,7 @@ TEST(Bungee, SwingingRopesSampleTheCurveOfTheirPoints) {
   }
 }
 
-TEST(Bungee, EachPieceOfACutRopeSamplesTheCurveOfItsPoints) {
+TEST_F(BungeeRope, EachPieceOfACutRopeSamplesTheCurveOfItsPoints) {
   for (bool hideTail : {false, true}) {
     SwingingCandy scene(20, false);
     for (int step = 0; step < 30; ++step) {
@@ -436,7 +443,7 @@ bool painted(Rgba p) { return p.r > 8; }
 
 int byte(float channel) { return static_cast<int>(std::lround(channel * 255)); }
 
-TEST(Bungee, AWholeRopeDrawsSoftEdgedStripesBrighteningTowardsTheTail) {
+TEST_F(BungeeRope, AWholeRopeDrawsSoftEdgedStripesBrighteningTowardsTheTail) {
   GLTestContext context(130, 32);
   ASSERT_TRUE(context.ready()) << context.error();
   auto rope = straightRope(5);  // x 5 to 125: 12 sample segments, stripes of 2
@@ -459,7 +466,7 @@ TEST(Bungee, AWholeRopeDrawsSoftEdgedStripesBrighteningTowardsTheTail) {
   }
 }
 
-TEST(Bungee, AStretchedFirstSegmentReddensTheAnchorEnd) {
+TEST_F(BungeeRope, AStretchedFirstSegmentReddensTheAnchorEnd) {
   GLTestContext context(150, 32);
   ASSERT_TRUE(context.ready()) << context.error();
   struct Case {
@@ -486,7 +493,7 @@ TEST(Bungee, AStretchedFirstSegmentReddensTheAnchorEnd) {
   }
 }
 
-TEST(Bungee, ACutRopeFlashesWhiteThenFadesAndCanHideTheCandysPiece) {
+TEST_F(BungeeRope, ACutRopeFlashesWhiteThenFadesAndCanHideTheCandysPiece) {
   GLTestContext context(130, 32);
   ASSERT_TRUE(context.ready()) << context.error();
   auto rope = straightRope(5);
@@ -514,7 +521,7 @@ TEST(Bungee, ACutRopeFlashesWhiteThenFadesAndCanHideTheCandysPiece) {
   EXPECT_EQ(boundingBox(hidden, painted).right, 64) << "only the anchor's piece";
 }
 
-TEST(Bungee, DrawingLeavesTheColourArrayOff) {
+TEST_F(BungeeRope, DrawingLeavesTheColourArrayOff) {
   GLRecorder recorder;
   ScopedGL scoped(recorder);
   auto rope = straightRope(5);
