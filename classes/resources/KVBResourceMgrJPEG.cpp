@@ -62,17 +62,17 @@ Ref<PlatformImage> combinedPicture(const std::string& path) {
     return nullptr;
   }
   Ref<PlatformImage> colour = decodeImageFile(*colourFile);
-  Ref<PlatformImage> alpha = decodeImageFile(*alphaFile);
+  const std::optional<AlphaPlane> alpha = decodeAlphaFile(*alphaFile);
   if (!colour || !alpha) {
     return nullptr;
   }
   const RGBAColor black{0, 0, 0, 1};
-  return pq_combineIntoImage(std::move(colour), alpha.get(), &black);
+  return pq_combineIntoImage(std::move(colour), *alpha, &black);
 }
 
-// Premultiplied colours back to straight ones, as PNG files keep them.
-RgbaImage straightAlpha(const RgbaImage& premultiplied) {
-  RgbaImage image = premultiplied;
+// Premultiplied colours back to straight ones, as PNG files keep them; in
+// place.
+RgbaImage straightAlpha(RgbaImage image) {
   for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
     const int a = image.pixels[i + 3];
     for (size_t c = 0; c < 3 && a != 0; ++c) {
@@ -95,13 +95,17 @@ RgbaImage premultipliedAlpha(RgbaImage image) {
 
 // Written beside the cache file first and renamed over it, so a reader never
 // finds half a file; the stamp of its sources follows. A failure is logged;
-// the next load builds it again. Runs on the cache writes' thread.
-void writeCache(const std::string& cacheFile, const PlatformImage& picture,
+// the next load builds it again. Runs on the cache writes' thread. The
+// picture's pixels are turned into straight alpha where they are when the
+// write is the picture's last holder, else in a copy.
+void writeCache(const std::string& cacheFile, Ref<PlatformImage> picture,
                 const std::string& stamp) {
+  RgbaImage pixels = picture->retainCount() == 1 ? picture->takeBitmap() : picture->bitmap();
+  picture = nullptr;
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
   const std::string partial = cacheFile + ".tmp";
-  if (!writePng(partial, straightAlpha(picture.bitmap()))) {
+  if (!writePng(partial, straightAlpha(std::move(pixels)))) {
     return;
   }
   std::filesystem::rename(partial, cacheFile, error);
@@ -152,11 +156,13 @@ Ref<Texture2D> KVBResourceMgr::loadJPEGWithAlpha(const std::string& path, int pi
   if (!combined) {
     return nullptr;
   }
-  // The write keeps the picture, which nothing changes any more, so the
-  // texture reads its pixels instead of taking them.
-  cacheWrites_->addOperation(
-      [cacheFile, combined, stamp] { writeCache(cacheFile, *combined, stamp); });
-  return Texture2D::createWithImage(combined.get(), pixelFormat);
+  // The texture reads the pixels and the write then takes them: the
+  // picture is not copied for either.
+  Ref<Texture2D> texture = Texture2D::createWithImage(combined.get(), pixelFormat);
+  cacheWrites_->addOperation([cacheFile, picture = std::move(combined), stamp]() mutable {
+    writeCache(cacheFile, std::move(picture), stamp);
+  });
+  return texture;
 }
 
 void KVBResourceMgr::finishCacheWrites() { cacheWrites_->waitUntilAllOperationsAreFinished(); }

@@ -226,9 +226,9 @@ TEST_F(ResourceMgrTest, APacedBatchPublishesAPartEachFrameAndEndsWithItsPictures
 }
 
 // While its frames do not let it publish, a paced batch prepares the next
-// resources ahead, about a frame's bytes of them, so that loading goes on
+// resources ahead, about four frames' bytes of them, so that loading goes on
 // while the main thread uploads and draws; it still publishes in queue order.
-TEST_F(ResourceMgrTest, APacedBatchPreparesAFramesWorthAheadOfWhatItMayPublish) {
+TEST_F(ResourceMgrTest, APacedBatchPreparesFourFramesWorthAheadOfWhatItMayPublish) {
   std::mutex mutex;
   std::condition_variable changed;
   int prepared = 0;
@@ -240,13 +240,13 @@ TEST_F(ResourceMgrTest, APacedBatchPreparesAFramesWorthAheadOfWhatItMayPublish) 
   });
   mgr->setLoadingPaced(true);
   mgr->initLoading();
-  for (int i = 0; i < 6; ++i) mgr->addResourceToLoadQueue(FONT);
+  for (int i = 0; i < 12; ++i) mgr->addResourceToLoadQueue(FONT);
   mgr->startLoading();
-  // A frame of two resources' bytes: two published, two more prepared.
+  // A frame of two resources' bytes: two published, eight more prepared.
   mgr->paceBackgroundLoading(2 * ResourceMgr::kLeastResourceBytes);
   {
     std::unique_lock<std::mutex> lock(mutex);
-    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return prepared == 4; }))
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return prepared == 10; }))
         << prepared << " prepared";
   }
   EXPECT_EQ(mgr->loadedCount(), 2);
@@ -255,8 +255,10 @@ TEST_F(ResourceMgrTest, APacedBatchPreparesAFramesWorthAheadOfWhatItMayPublish) 
     MainThreadQueue::shared().drain();
   }
   ResourceMgr::registerLoader(RESOURCE_TYPE_FONT, nullptr);
-  EXPECT_EQ(delegate.events, (std::vector<std::string>{"6", "6", "6", "6", "6", "6", "all"}));
-  EXPECT_EQ(refCast<BinaryData>(mgr->getResource(FONT))->bytes, std::vector<uint8_t>{6})
+  std::vector<std::string> expected(12, "6");
+  expected.push_back("all");
+  EXPECT_EQ(delegate.events, expected);
+  EXPECT_EQ(refCast<BinaryData>(mgr->getResource(FONT))->bytes, std::vector<uint8_t>{12})
       << "the last prepared is the last stored";
 }
 

@@ -70,9 +70,10 @@ TEST(PQCombineAlpha, CombiningIntoAPictureGivesTheNewPicturesPixelsInItsOwnBuffe
       pq_combineWithAlphaImageBackgroundColor(*row(rgba, ImageAlpha::Last), alpha.get(), &kBlack);
   ASSERT_TRUE(expected);
 
+  const AlphaPlane plane = alphaPlaneOf(*alpha);
   Ref<PlatformImage> alone = row(rgba, ImageAlpha::Last);
   const std::uint8_t* buffer = alone->bitmap().pixels.data();
-  Ref<PlatformImage> combined = pq_combineIntoImage(std::move(alone), alpha.get(), &kBlack);
+  Ref<PlatformImage> combined = pq_combineIntoImage(std::move(alone), plane, &kBlack);
   ASSERT_TRUE(combined);
   EXPECT_EQ(combined->bitmap().pixels, expected->bitmap().pixels);
   EXPECT_EQ(combined->bitmap().pixels.data(), buffer);
@@ -80,14 +81,14 @@ TEST(PQCombineAlpha, CombiningIntoAPictureGivesTheNewPicturesPixelsInItsOwnBuffe
 
   // A picture held elsewhere too stays as it was.
   Ref<PlatformImage> shared = row(rgba, ImageAlpha::Last);
-  Ref<PlatformImage> fromShared = pq_combineIntoImage(shared, alpha.get(), &kBlack);
+  Ref<PlatformImage> fromShared = pq_combineIntoImage(shared, plane, &kBlack);
   ASSERT_TRUE(fromShared);
   EXPECT_EQ(fromShared->bitmap().pixels, expected->bitmap().pixels);
   EXPECT_EQ(shared->bitmap().pixels, rgba);
 
   AssertionCapture capture;
-  EXPECT_FALSE(pq_combineIntoImage(nullptr, alpha.get(), &kBlack));
-  EXPECT_FALSE(pq_combineIntoImage(greys({1}), alpha.get(), &kBlack));
+  EXPECT_FALSE(pq_combineIntoImage(nullptr, plane, &kBlack));
+  EXPECT_FALSE(pq_combineIntoImage(greys({1}), plane, &kBlack));
   EXPECT_EQ(capture.count(), 2);
 }
 

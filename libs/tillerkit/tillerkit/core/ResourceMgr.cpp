@@ -43,6 +43,12 @@ std::vector<Ref<Texture2D>> takePreparedUploads(bool drawnAtOnce) {
   return textures;
 }
 
+// How many frames' bytes a paced batch prepares ahead of what it may
+// publish. A picture that is slow to make (one combined from two files on a
+// first start) then starts frames before the frame that publishes it, and
+// that frame does not wait for all of its making.
+constexpr std::size_t kFramesPreparedAhead = 4;
+
 // The bytes uploaded at a time (a band of rows of a texture read from its
 // file; a texture in memory goes whole).
 constexpr std::size_t kUploadStepBytes = 512 * 1024;
@@ -279,7 +285,7 @@ void ResourceMgr::publishPrepared(PreparedResource& prepared) {
 bool ResourceMgr::mayPrepareAhead(std::size_t aheadBytes) {
   std::lock_guard<std::mutex> lock(uploadsMutex_);
   return batchPaced_ && batchRunning_ && publishedBytes_ >= allowedBytes_ &&
-         aheadBytes < paceStepBytes_;
+         aheadBytes < kFramesPreparedAhead * paceStepBytes_;
 }
 
 void ResourceMgr::waitForPace() {

@@ -280,12 +280,12 @@ Ref<Texture2D> ResourceMgr::loadJPEGWithAlpha(const std::string& path, int pixel
     return nullptr;
   }
   Ref<PlatformImage> colour = decodeImageFile(*colourFile);
-  Ref<PlatformImage> alpha = decodeImageFile(*alphaFile);
+  const std::optional<AlphaPlane> alpha = decodeAlphaFile(*alphaFile);
   if (!colour || !alpha) {
     return nullptr;
   }
   const RGBAColor black{0, 0, 0, 1};
-  Ref<PlatformImage> combined = pq_combineWithAlphaImageBackgroundColor(*colour, alpha.get(), &black);
+  Ref<PlatformImage> combined = pq_combineIntoImage(std::move(colour), *alpha, &black);
   return combined ? Texture2D::createTakingImage(std::move(combined), pixelFormat) : nullptr;
 }
 

@@ -49,6 +49,29 @@ Ref<PlatformImage> decodePng(const std::vector<std::uint8_t>& bytes, int maxSide
   return create<PlatformImage>(std::move(image), ImageAlpha::Last);
 }
 
+// The plane of a PNG that is 8-bit grey without alpha, decoded as it is;
+// nothing when it is another kind of PNG or too large, which the whole
+// picture's decoding handles (and reports).
+std::optional<AlphaPlane> decodeGreyPng(const std::vector<std::uint8_t>& bytes) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
+    return std::nullopt;
+  }
+  if (png.format != PNG_FORMAT_GRAY || !sizeAllowed(png.width, png.height, kMaxDecodedImageSide)) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  AlphaPlane plane{static_cast<int>(png.width), static_cast<int>(png.height), {}};
+  plane.values.resize(static_cast<std::size_t>(png.width) * png.height);
+  if (png_image_finish_read(&png, nullptr, plane.values.data(), 0, nullptr) == 0) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  return plane;
+}
+
 // libjpeg ends a failed decode through error_exit; this one jumps back to
 // decodeJpegRows, whose frame holds nothing that needs destroying.
 struct JpegError {
@@ -133,6 +156,22 @@ Ref<PlatformImage> decodeImageFile(const std::string& path) {
     return nullptr;
   }
   return decodeImageData(bytes);
+}
+
+std::optional<AlphaPlane> decodeAlphaFile(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) {
+    reportAssertion("Could not read " + path);
+    return std::nullopt;
+  }
+  if (startsWith(bytes, {0x89, 'P', 'N', 'G'})) {
+    if (std::optional<AlphaPlane> plane = decodeGreyPng(bytes)) return plane;
+  }
+  Ref<PlatformImage> picture = decodeImageData(bytes);
+  if (!picture) {
+    return std::nullopt;
+  }
+  return alphaPlaneOf(*picture);
 }
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {

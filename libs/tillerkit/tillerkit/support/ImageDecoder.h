@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tillerkit/base/Object.h"
+#include "tillerkit/support/AlphaPlane.h"
 #include "tillerkit/support/PlatformImage.h"
 
 // Decodes PNG and JPEG pictures (told apart by their first bytes, whatever
@@ -20,6 +22,11 @@ Ref<PlatformImage> decodeImageData(const std::vector<std::uint8_t>& bytes,
                                    int maxSide = kMaxDecodedImageSide);
 // Null, after a report, when the file cannot be read or decoded.
 Ref<PlatformImage> decodeImageFile(const std::string& path);
+// The alpha plane of an alpha picture's file: an 8-bit grey PNG without
+// alpha of its own (as the alpha pictures are) decodes straight into it, any
+// other picture whole first. Nothing, after a report, when the file cannot
+// be read or decoded.
+std::optional<AlphaPlane> decodeAlphaFile(const std::string& path);
 
 // The whole file, or false when it cannot be read.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);

@@ -38,54 +38,58 @@ void combinePixel(const std::uint8_t* colour, std::uint8_t a, const int bg[3], s
   out[3] = a;
 }
 
-// Both pictures have pixels and fit a texture (reported when not).
-bool combinable(const PlatformImage& image, const PlatformImage& alphaImage) {
-  for (const PlatformImage* picture : {&image, &alphaImage}) {
-    if (!picture->hasBitmap()) {
-      Log::warning("Could not create context");
-      return false;
-    }
-    if (picture->width() > kMaxTextureSide || picture->height() > kMaxTextureSide) {
-      Log::warning("Could not allocate memory");
-      return false;
-    }
+// The picture and the plane have pixels and fit a texture (reported when
+// not).
+bool combinable(const PlatformImage& image, const AlphaPlane& alpha) {
+  const std::size_t planeSize = static_cast<std::size_t>(alpha.width) * static_cast<std::size_t>(alpha.height);
+  if (!image.hasBitmap() || alpha.values.size() != planeSize) {
+    Log::warning("Could not create context");
+    return false;
+  }
+  if (image.width() > kMaxTextureSide || image.height() > kMaxTextureSide) {
+    Log::warning("Could not allocate memory");
+    return false;
   }
   return true;
 }
 
 // The preconditions of a combination; false after a report.
-bool combinationAllowed(const PlatformImage& image, const PlatformImage* alphaImage,
+bool combinationAllowed(const PlatformImage& image, const AlphaPlane& alpha,
                         const RGBAColor* backgroundColor) {
-  if (alphaImage == nullptr) {
-    reportAssertion("alphaImage may not be nil");
-    return false;
-  }
   if (backgroundColor == nullptr) {
     reportAssertion("backgroundColor may not be nil");
     return false;
   }
-  if (image.width() != alphaImage->width() || image.height() != alphaImage->height()) {
+  if (image.width() != alpha.width || image.height() != alpha.height) {
     reportAssertion("Source and alpha images must have equal dimensions");
     return false;
   }
-  return combinable(image, *alphaImage);
+  return combinable(image, alpha);
 }
 
 // The combined pixels into `out`, the colour picture's size. `out` may be the
 // colour pixels themselves: each pixel is read whole before it is written.
 void combinePixels(const std::vector<std::uint8_t>& colours, ImageAlpha colourAlpha,
-                   const PlatformImage& alphaImage, const RGBAColor& backgroundColor,
+                   const AlphaPlane& alpha, const RGBAColor& backgroundColor,
                    std::vector<std::uint8_t>& out) {
   const int bg[3] = {componentByte(backgroundColor.r), componentByte(backgroundColor.g),
                      componentByte(backgroundColor.b)};
-  const std::vector<std::uint8_t>& alphas = alphaImage.bitmap().pixels;
-  for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
+  for (std::size_t p = 0, i = 0; i + 3 < out.size(); ++p, i += 4) {
     std::uint8_t colour[4];
-    std::uint8_t grey[4];
     premultiplyPixel(&colours[i], colourAlpha, colour);
-    premultiplyPixel(&alphas[i], alphaImage.alpha(), grey);
-    combinePixel(colour, grey[0], bg, &out[i]);  // the alpha picture's red byte
+    combinePixel(colour, alpha.values[p], bg, &out[i]);
   }
+}
+
+// The combination in a new picture.
+Ref<PlatformImage> combinedCopy(const PlatformImage& image, const AlphaPlane& alpha,
+                                const RGBAColor* backgroundColor) {
+  if (!combinationAllowed(image, alpha, backgroundColor)) {
+    return nullptr;
+  }
+  RgbaImage combined(image.width(), image.height());
+  combinePixels(image.bitmap().pixels, image.alpha(), alpha, *backgroundColor, combined.pixels);
+  return create<PlatformImage>(std::move(combined), ImageAlpha::PremultipliedLast);
 }
 
 }  // namespace
@@ -93,29 +97,27 @@ void combinePixels(const std::vector<std::uint8_t>& colours, ImageAlpha colourAl
 Ref<PlatformImage> pq_combineWithAlphaImageBackgroundColor(const PlatformImage& image,
                                                            const PlatformImage* alphaImage,
                                                            const RGBAColor* backgroundColor) {
-  if (!combinationAllowed(image, alphaImage, backgroundColor)) {
+  if (alphaImage == nullptr) {
+    reportAssertion("alphaImage may not be nil");
     return nullptr;
   }
-  RgbaImage combined(image.width(), image.height());
-  combinePixels(image.bitmap().pixels, image.alpha(), *alphaImage, *backgroundColor,
-                combined.pixels);
-  return create<PlatformImage>(std::move(combined), ImageAlpha::PremultipliedLast);
+  return combinedCopy(image, alphaPlaneOf(*alphaImage), backgroundColor);
 }
 
-Ref<PlatformImage> pq_combineIntoImage(Ref<PlatformImage> image, const PlatformImage* alphaImage,
+Ref<PlatformImage> pq_combineIntoImage(Ref<PlatformImage> image, const AlphaPlane& alpha,
                                        const RGBAColor* backgroundColor) {
   if (!image) {
     reportAssertion("image may not be nil");
     return nullptr;
   }
   if (image->retainCount() > 1) {
-    return pq_combineWithAlphaImageBackgroundColor(*image, alphaImage, backgroundColor);
+    return combinedCopy(*image, alpha, backgroundColor);
   }
-  if (!combinationAllowed(*image, alphaImage, backgroundColor)) {
+  if (!combinationAllowed(*image, alpha, backgroundColor)) {
     return nullptr;
   }
   const ImageAlpha colourAlpha = image->alpha();
   RgbaImage pixels = image->takeBitmap();
-  combinePixels(pixels.pixels, colourAlpha, *alphaImage, *backgroundColor, pixels.pixels);
+  combinePixels(pixels.pixels, colourAlpha, alpha, *backgroundColor, pixels.pixels);
   return create<PlatformImage>(std::move(pixels), ImageAlpha::PremultipliedLast);
 }
