@@ -38,9 +38,8 @@ TEST(ImageDecoder, AnAlphaFileGivesThePlaneOfItsWholePicture) {
   const Case cases[] = {
       {"grey.png", PNG_FORMAT_GRAY, {0, 1, 127, 128, 254, 255}},
       {"grey-alpha.png", PNG_FORMAT_GA, {200, 255, 200, 128, 200, 0, 90, 64, 10, 255, 255, 1}},
-      {"colour.png",
-       PNG_FORMAT_RGBA,
-       {9, 200, 30, 255, 250, 64, 0, 128, 10, 20, 30, 0, 1, 2, 3, 4, 60, 60, 60, 255, 7, 8, 9, 10}},
+      {"colour.png", PNG_FORMAT_RGBA, {9, 200, 30, 255, 250, 64, 0,  128, 10, 20, 30, 0,
+                                       1, 2,   3,  4,   60,  60, 60, 255, 7,  8,  9,  10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -41,7 +41,8 @@ void combinePixel(const std::uint8_t* colour, std::uint8_t a, const int bg[3], s
 // The picture and the plane have pixels and fit a texture (reported when
 // not).
 bool combinable(const PlatformImage& image, const AlphaPlane& alpha) {
-  const std::size_t planeSize = static_cast<std::size_t>(alpha.width) * static_cast<std::size_t>(alpha.height);
+  const std::size_t planeSize =
+      static_cast<std::size_t>(alpha.width) * static_cast<std::size_t>(alpha.height);
   if (!image.hasBitmap() || alpha.values.size() != planeSize) {
     Log::warning("Could not create context");
     return false;
