@@ -5,7 +5,9 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/gl/GLBackend.h"
 #include "support/GLTestContext.h"
@@ -158,16 +160,13 @@ TEST(TransitionTest, EachKindAtItsMidpointAndEnd) {
     Rgba at1;
     int x2, y2;
     Rgba at2;
-    // The new view's drawings during the transition: a slide captures it at
-    // the show; a fade lays it out then and captures it only at halfway.
-    int draws;
   } cases[] = {
-      {TRANSITION_SLIDE_LEFT, 159, 240, kRedPixel, 160, 240, kBluePixel, 1},
-      {TRANSITION_SLIDE_RIGHT, 159, 240, kBluePixel, 160, 240, kRedPixel, 1},
-      {TRANSITION_SLIDE_UP, 160, 239, kRedPixel, 160, 240, kBluePixel, 1},
-      {TRANSITION_SLIDE_DOWN, 160, 239, kBluePixel, 160, 240, kRedPixel, 1},
-      {TRANSITION_FADE_BLACK, 10, 10, kBlackPixel, 300, 470, kBlackPixel, 2},
-      {TRANSITION_FADE_WHITE, 10, 10, kWhitePixel, 300, 470, kWhitePixel, 2},
+      {TRANSITION_SLIDE_LEFT, 159, 240, kRedPixel, 160, 240, kBluePixel},
+      {TRANSITION_SLIDE_RIGHT, 159, 240, kBluePixel, 160, 240, kRedPixel},
+      {TRANSITION_SLIDE_UP, 160, 239, kRedPixel, 160, 240, kBluePixel},
+      {TRANSITION_SLIDE_DOWN, 160, 239, kBluePixel, 160, 240, kRedPixel},
+      {TRANSITION_FADE_BLACK, 10, 10, kBlackPixel, 300, 470, kBlackPixel},
+      {TRANSITION_FADE_WHITE, 10, 10, kWhitePixel, 300, 470, kWhitePixel},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind));
@@ -184,20 +183,20 @@ TEST(TransitionTest, EachKindAtItsMidpointAndEnd) {
       ++frames;
     }
     EXPECT_EQ(frames, 9);  // the first frame past 0.3 s ends it
-    EXPECT_EQ(t.blue->draws, c.draws);
+    EXPECT_EQ(t.blue->draws, 1);  // its capture at the show
     EXPECT_TRUE(t.blue->deltas.empty());
     for (auto [x, y] : {std::pair{1, 1}, {160, 240}, {318, 478}}) {
       EXPECT_TRUE(near(t.at(x, y), kBluePixel, 8)) << x << "," << y;
     }
     t.launched.frames(1);
-    EXPECT_EQ(t.blue->draws, c.draws + 1);
+    EXPECT_EQ(t.blue->draws, 2);
     EXPECT_EQ(t.blue->deltas.size(), 1u);
   }
 }
 
 // The captures are made for a view change and freed when its transition
-// ends; the next change makes them again. A fade holds one screen at a time:
-// the old one, then from halfway the new one in the old one's texture.
+// ends; the next change makes them again. A fade lets the old screen go at
+// its midpoint, where it stops showing.
 TEST(TransitionTest, TheScreenCapturesLiveOnlyThroughTheirTransition) {
   Transition t(TRANSITION_FADE_BLACK);
   ASSERT_TRUE(t.launched.ready()) << t.launched.error();
@@ -205,7 +204,7 @@ TEST(TransitionTest, TheScreenCapturesLiveOnlyThroughTheirTransition) {
   EXPECT_EQ(root.heldScreenImages(), 0);
   for (auto [view, pixel] : {std::pair{1, kBluePixel}, {0, kRedPixel}}) {
     t.controller->showView(view);
-    EXPECT_EQ(root.heldScreenImages(), 1);
+    EXPECT_EQ(root.heldScreenImages(), 2);
     t.launched.frames(9);
     EXPECT_TRUE(near(t.at(160, 240), kBlackPixel, 8));
     EXPECT_EQ(root.heldScreenImages(), 1);
@@ -217,6 +216,38 @@ TEST(TransitionTest, TheScreenCapturesLiveOnlyThroughTheirTransition) {
   t.controller->showView(1);
   root.setViewTransition(TRANSITION_NONE);
   EXPECT_EQ(root.heldScreenImages(), 0);
+}
+
+// The new screen shows as it was when it was shown: what its controller
+// adds afterwards (a popup of its activation) comes in after the fade. An
+// old screen hidden while no kind was set was not captured: the fade's
+// first half is black, and the veil lifts off the new screen as the time
+// passes (share 2 - 2t of black over it).
+TEST(TransitionTest, AFadeShowsTheNewScreenAsShownAndStartsFromBlackWithoutAnOldOne) {
+  Transition t(TRANSITION_NONE);
+  ASSERT_TRUE(t.launched.ready()) << t.launched.error();
+  t.controller->hideActiveView();
+  t.launched.root().setViewTransition(TRANSITION_FADE_BLACK);
+  t.show();
+  Ref<RectangleElement> popup = create<RectangleElement>();
+  popup->width = 320;
+  popup->height = 480;
+  popup->color = RGBAColor{0, 1, 0, 1};
+  t.blue->addChild(popup);
+  std::vector<Rgba> frames;
+  while (t.launched.root().isTransitionRunning() && frames.size() < 60) {
+    t.launched.frames(1);
+    frames.push_back(t.at(160, 240));
+  }
+  ASSERT_EQ(frames.size(), 18u);  // p = k / 18 in the k-th frame after the show
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const double k = static_cast<double>(i + 1);
+    const double share = k < 9 ? 1.0 : std::max(0.0, 2.0 - 2.0 * k / 18);
+    const auto blue = static_cast<std::uint8_t>(std::lround(255 * (1 - share)));
+    EXPECT_TRUE(near(frames[i], Rgba{0, 0, blue, 255}, 8)) << "frame " << k;
+  }
+  t.launched.frames(1);
+  EXPECT_TRUE(near(t.at(160, 240), kGreenPixel, 8));
 }
 
 // A sixth of the way (3 of the fade's 18 frames) the veil's colour has a
@@ -273,7 +304,7 @@ TEST(TransitionTest, UndrawnFramesUpdateAndEndTheTransitionOnTime) {
   t.launched.frames(1);  // the first frame past 0.3 s
   EXPECT_FALSE(root.isTransitionRunning());
   EXPECT_EQ(root.heldScreenImages(), 0);
-  EXPECT_EQ(t.blue->draws, 1);  // only its layout at the show
+  EXPECT_EQ(t.blue->draws, 1);  // only its capture at the show
   root.setDrawing(true);
   t.launched.frames(1);
   EXPECT_EQ(t.blue->draws, 2);

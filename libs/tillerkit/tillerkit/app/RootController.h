@@ -55,7 +55,8 @@ public:
   // --- Transitions ---
   // The kind used by every later view change, until changed. The screen
   // captures are made when a view change needs them and freed when its
-  // transition ends (or when the kind is set to none).
+  // transition ends (or when the kind is set to none); a screen that was not
+  // captured (hidden while no kind was set) is black.
   void setViewTransition(int kind);
   int viewTransition() const { return viewTransition_; }
   void setViewTransitionDelay(float seconds) { transitionDelay_ = seconds; }
@@ -65,8 +66,9 @@ public:
   void drawViewTransition();
   // Whether a transition is running.
   bool isTransitionRunning() const { return transitionTime_ != -1; }
-  // The screen captures held (0 to 2): from a view's hiding to the end of the
-  // transition it starts.
+  // The screen captures held (0 to 2): the old screen's from its hiding, the
+  // new one's from its showing, both to the end of the transition (a fade
+  // lets the old one go halfway, where it stops showing).
   int heldScreenImages() const { return (prevScreenImage_ ? 1 : 0) + (nextScreenImage_ ? 1 : 0); }
 
   // --- Life cycle ---
@@ -126,12 +128,9 @@ private:
   void forwardTouches(TouchPhase phase, const TouchSet& touches, const TouchEvent& event);
   static Ref<Texture2D> createScreenImage();
   void releaseScreenImages();
-  // Draws the view into the texture through the grabber, making the texture
-  // first when there is none.
-  void captureScreen(View& view, Ref<Texture2D>& texture);
-  // Captures the shown view when its capture waits (a fade's halfway point).
-  void captureNextScreen();
-  void layOut(View& view);
+  // Draws the view (none: black) into the texture through the grabber,
+  // making the texture first when there is none.
+  void captureScreen(View* view, Ref<Texture2D>& texture);
   void drawSlide(double progress);
   void drawFade(double progress);
   void drawCrossfade(double progress);
@@ -145,11 +144,6 @@ private:
   float transitionDelay_ = kDefaultTransitionDelay;
   Ref<Texture2D> prevScreenImage_;
   Ref<Texture2D> nextScreenImage_;
-  // A fade shows the new screen only from its midpoint: it is captured then,
-  // so that the frame that changes screens draws one capture, not two, and a
-  // screen left before its midpoint costs none. The screens do not update
-  // during a transition.
-  bool nextScreenPending_ = false;
   Ref<Grabber> screenGrabber_;
   bool suspended_ = false;
   bool deactivateCurrentController_ = false;

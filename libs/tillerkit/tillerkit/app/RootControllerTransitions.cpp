@@ -71,17 +71,20 @@ Ref<Texture2D> RootController::createScreenImage() {
 void RootController::releaseScreenImages() {
   prevScreenImage_.reset();
   nextScreenImage_.reset();
-  nextScreenPending_ = false;
 }
 
-void RootController::captureScreen(View& view, Ref<Texture2D>& texture) {
+// The capture is cleared to black first: without a view it stays black, as
+// the cleared picture a screen that was never captured shows.
+void RootController::captureScreen(View* view, Ref<Texture2D>& texture) {
   if (!texture) {
     texture = createScreenImage();
   }
   applyLandscape();
   screenGrabber_->grab(texture);
   screenGrabber_->beforeRender(texture);
-  view.draw();
+  if (view != nullptr) {
+    view->draw();
+  }
   screenGrabber_->afterRender(texture);
   screenGrabber_->letGo();
   gl().loadIdentity();
@@ -89,14 +92,16 @@ void RootController::captureScreen(View& view, Ref<Texture2D>& texture) {
 
 void RootController::onControllerViewHide(View* view) {
   previousView_ = view;
-  nextScreenPending_ = false;
   if (viewTransition_ != TRANSITION_NONE && view != nullptr) {
-    captureScreen(*view, prevScreenImage_);
+    captureScreen(view, prevScreenImage_);
   }
 }
 
-// The transition's clock starts now: the current controller's next delta
-// counts from here.
+// The new screen is captured as it is shown, before the rest of its
+// controller's activation adds to it (a popup comes in after the fade), and
+// the transition's clock starts now: the current controller's next delta
+// counts from here. An old screen hidden while no kind was set was not
+// captured: the transition starts from black.
 void RootController::onControllerViewShow(View* /*view*/) {
   if (viewTransition_ == TRANSITION_NONE || previousView_ == nullptr) {
     return;
@@ -107,36 +112,11 @@ void RootController::onControllerViewShow(View* /*view*/) {
   }
   controller->calculateTimeDelta();
   transitionTime_ = controller->lastTime() + transitionDelay_;
-  nextScreenPending_ = true;
-  const bool fade =
-      viewTransition_ == TRANSITION_FADE_BLACK || viewTransition_ == TRANSITION_FADE_WHITE;
-  if (!fade) {
-    captureNextScreen();
-  } else if (Ref<View> shown = controller->activeView()) {
-    layOut(*shown);
+  if (!prevScreenImage_) {
+    captureScreen(nullptr, prevScreenImage_);
   }
-}
-
-// Drawing places the elements on the screen, and touches find them where
-// they were drawn: the view is drawn into one pixel of whatever is bound,
-// which the frame's own drawing covers, so that it answers touches from the
-// start of a fade that shows it only from halfway.
-void RootController::layOut(View& view) {
-  GLint viewport[4] = {};
-  gl().getIntegerv(GL_VIEWPORT, viewport);
-  gl().viewport(0, 0, 1, 1);
-  applyLandscape();
-  view.draw();
-  gl().loadIdentity();
-  gl().viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-}
-
-void RootController::captureNextScreen() {
-  if (!nextScreenPending_ || currentController_ == nullptr) return;
-  nextScreenPending_ = false;
-  if (Ref<View> shown = currentController_->activeView()) {
-    captureScreen(*shown, nextScreenImage_);
-  }
+  Ref<View> shown = controller->activeView();
+  captureScreen(shown.get(), nextScreenImage_);
 }
 
 void RootController::drawViewTransition() {
@@ -146,11 +126,11 @@ void RootController::drawViewTransition() {
   const double now = currentController_->lastTime();
   const double d = transitionDelay_;
   const double progress = (d - (transitionTime_ - now)) / d;
-  if (progress >= 0.5 && nextScreenPending_) {
-    // The fade's second half shows the new screen alone: it goes into the
-    // old screen's texture, so that the fade never holds two screens.
-    nextScreenImage_ = std::move(prevScreenImage_);
-    captureNextScreen();
+  const bool fade =
+      viewTransition_ == TRANSITION_FADE_BLACK || viewTransition_ == TRANSITION_FADE_WHITE;
+  if (fade && progress >= 0.5) {
+    // The fade's second half shows the new screen alone.
+    prevScreenImage_.reset();
   }
   gl().color4f(1, 1, 1, 1);
   gl().enable(GL_TEXTURE_2D);
