@@ -20,6 +20,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataFolderLock.h"
 #include "platform/PngWriter.h"
+#include "support/MeanColour.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -105,9 +106,9 @@ TEST_F(GulpoBinary, TheFirstFrameShowsTheStartUpPicture) {
     SCOPED_TRACE(c.device);
     const std::optional<RgbaImage> image = screenshotAfter(c.device, 1);
     ASSERT_TRUE(image.has_value());
-    EXPECT_TRUE(nearColour(image->at(4, 4), sky));
-    EXPECT_TRUE(nearColour(image->at(image->width - 5, 4), sky));
-    EXPECT_TRUE(nearColour(image->at(c.creatureX, c.creatureY), creature));
+    EXPECT_TRUE(nearColour(meanColour(*image, 4, 4).data(), sky));
+    EXPECT_TRUE(nearColour(meanColour(*image, image->width - 5, 4).data(), sky));
+    EXPECT_TRUE(nearColour(meanColour(*image, c.creatureX, c.creatureY).data(), creature));
   }
 }
 
@@ -169,8 +170,8 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   ASSERT_TRUE(image.has_value());
   // Box 1's lining: ruled paper, between its lines.
   const std::uint8_t background[3] = {0xff, 0xfb, 0xef};
-  EXPECT_TRUE(nearColour(image->at(100, 300), background));
-  EXPECT_TRUE(nearColour(image->at(540, 300), background));
+  EXPECT_TRUE(nearColour(meanColour(*image, 100, 300).data(), background));
+  EXPECT_TRUE(nearColour(meanColour(*image, 540, 300).data(), background));
   auto yellow = [](const std::uint8_t* p) { return p[0] > 230 && p[1] > 200 && p[2] < 170; };
   auto pink = [](const std::uint8_t* p) {
     return p[0] > 200 && p[1] > 60 && p[1] < 200 && p[2] > 90 && p[2] < 220;
@@ -195,7 +196,8 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   EXPECT_GT(pixelsAround(*image, 590, 48, 18, orange), 150);
   EXPECT_GT(pixelsAround(*image, 506, 48, 18, orange), 150);
   const std::uint8_t emptyStar[3] = {0x9c, 0x65, 0x42};
-  for (int x : {280, 345, 410}) EXPECT_TRUE(nearColour(image->at(x, 45), emptyStar)) << x;
+  for (int x : {280, 345, 410})
+    EXPECT_TRUE(nearColour(meanColour(*image, x, 45).data(), emptyStar)) << x;
 }
 
 // A mouse swipe across the rope (after the first start's 3 s age-gate wait,
@@ -237,8 +239,8 @@ TEST_F(GulpoBinary, ATapOnThePauseButtonShowsThePauseMenu) {
     return p[0] > 220 && p[1] > 120 && p[1] < 210 && p[2] < 130;
   };
   // The sign's card below the buttons, the badge and the continue button.
-  const std::uint8_t card[3] = {0xff, 0xdf, 0xad};
-  EXPECT_TRUE(nearColour(image->at(320, 700), card));
+  const std::uint8_t card[3] = {0xf3, 0xd6, 0xa4};  // the palette's light card
+  EXPECT_TRUE(nearColour(meanColour(*image, 320, 700).data(), card));
   EXPECT_GT(pixelsAround(*image, 320, 160, 20, orange), 400);
   EXPECT_GT(pixelsAround(*image, 150, 340, 20, green), 800);
   // Under the sign the paper is shaded: grey, not white.

@@ -5,7 +5,7 @@
 namespace resgen {
 
 std::vector<std::uint8_t> packPixels(const Picture& picture, PixelFormat format) {
-  return convertPixels(picture.pixels, static_cast<int>(format));
+  return convertPixels(picture.pixels, picture.width, static_cast<int>(format));
 }
 
 }  // namespace resgen

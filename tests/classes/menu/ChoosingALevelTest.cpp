@@ -11,6 +11,7 @@
 #include "classes/widgets/HLiftScrollbar.h"
 #include "platform/PngWriter.h"
 #include "platform/Window.h"
+#include "support/MeanColour.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/GLCanvas.h"
 #include "tillerkit/visual/Image.h"
@@ -188,8 +189,8 @@ TEST_F(ChoosingALevelTest, TheCoversRibbonReachesTheScreensFoot) {
     // The ribbon's colour under the grid, in its column, is there at the
     // foot too.
     const int x = static_cast<int>(ribbon->drawX + ribbon->width / 2);
-    const std::uint8_t* under = image.at(x, image.height * 85 / 100);
-    const std::uint8_t* foot = image.at(x, image.height - 3);
+    const auto under = meanColour(image, x, image.height * 85 / 100);
+    const auto foot = meanColour(image, x, image.height - 3);
     EXPECT_GT(under[0], 170) << "the ribbon is red";
     for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(foot[channel], under[channel], 24);
     quit();

@@ -88,8 +88,9 @@ TEST_F(MenuLanguagesTest, TheMainMenuAndTheOptionsAreDrawnInTheDevicesLanguage) 
       const RgbaImage picture = screen();
       keep(picture, v.picture);
       const LetterPixels letters = letterPixelsIn(picture, *label);
-      // The button under the label has neither.
-      EXPECT_GT(letters.white, 100) << v.text;
+      // The button under the label has neither. (Two short words of the
+      // small run-time letters have some 100 white pixels.)
+      EXPECT_GT(letters.white, 80) << v.text;
       EXPECT_GT(letters.dark, 40) << v.text;
     }
   }

@@ -306,7 +306,9 @@ TEST_F(GameControllerWonTest, OnTheTallPhoneTheHintPanelLeavesTheButtonsFree) {
     for (int dy = -30; dy <= 30; dy += 6) {
       for (int dx = -80; dx <= 80; dx += 10) body += green(shown.at(x + dx, 882 + dy)) ? 1 : 0;
     }
-    EXPECT_GT(body, 100) << "the button at x " << x << " is covered";
+    // About half the samples fall on the body (the label and the pale top
+    // take the rest); a covered button shows none.
+    EXPECT_GT(body, 60) << "the button at x " << x << " is covered";
   }
   BaseElement* hint = level.box()->result()->getChildWithName("hintPanel");
   EXPECT_LE(hint->y + hint->height, SCREEN_HEIGHT);

@@ -9,6 +9,7 @@
 #include "support/GLTestContext.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/support/BOTexture.h"
+#include "tillerkit/support/PlatformImage.h"
 
 // Textures drawn on a real OpenGL ES 1.1 context (ctest runs these with
 // SDL_VIDEODRIVER=offscreen).
@@ -16,7 +17,7 @@
 namespace {
 
 class Texture2DDrawingTest : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(context.ready()) << context.error();
     Texture2D::setAliasTexParameters();
@@ -30,8 +31,8 @@ class Texture2DDrawingTest : public testing::Test {
   static Ref<Texture2D> rgbaTexture(int width, int height, const std::vector<std::uint32_t>& rgba) {
     std::vector<std::uint8_t> bytes;
     for (std::uint32_t p : rgba) {
-      bytes.insert(bytes.end(), {std::uint8_t(p >> 24), std::uint8_t(p >> 16),
-                                 std::uint8_t(p >> 8), std::uint8_t(p)});
+      bytes.insert(bytes.end(), {std::uint8_t(p >> 24), std::uint8_t(p >> 16), std::uint8_t(p >> 8),
+                                 std::uint8_t(p)});
     }
     return create<Texture2D>(bytes.data(), PIXEL_FORMAT_RGBA8888, width, height,
                              TextureSize{double(width), double(height)});
@@ -73,8 +74,7 @@ TEST_F(Texture2DDrawingTest, OddRowsOfSixteenBitPixelsArriveIntact) {
   const std::uint16_t green = 0x07E0;
   const std::uint16_t blue = 0x001F;
   const std::uint16_t pixels[] = {red, green, blue, green, blue, red, blue, red, green};
-  Ref<Texture2D> texture =
-      create<Texture2D>(pixels, PIXEL_FORMAT_RGB565, 3, 3, TextureSize{3, 3});
+  Ref<Texture2D> texture = create<Texture2D>(pixels, PIXEL_FORMAT_RGB565, 3, 3, TextureSize{3, 3});
   texture->drawInRect(Rectangle{0, 0, 30, 30});
   const RgbaImage image = context.pixels();
   const Rgba expected[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
@@ -86,6 +86,37 @@ TEST_F(Texture2DDrawingTest, OddRowsOfSixteenBitPixelsArriveIntact) {
   GLint alignment = 0;
   gl().getIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   EXPECT_EQ(alignment, 4);
+}
+
+// A smooth ramp stored in 4 bits a component is drawn without bands: every
+// 4 x 4 block of the drawing keeps the ramp's mean there (within 2.5 of 255), where the 16
+// levels alone would hold one level over 17 values of the ramp.
+TEST_F(Texture2DDrawingTest, APictureStoredInFewerBitsKeepsItsGradient) {
+  RgbaImage ramp(64, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const std::uint8_t grey = static_cast<std::uint8_t>(96 + x);
+      std::uint8_t* p = &ramp.pixels[static_cast<std::size_t>(y * 64 + x) * 4];
+      p[0] = p[1] = p[2] = grey;
+      p[3] = 255;
+    }
+  }
+  const PlatformImage picture(std::move(ramp), ImageAlpha::None);
+  Ref<Texture2D> texture = Texture2D::createWithImage(&picture, PIXEL_FORMAT_RGBA4444);
+  ASSERT_NE(texture, nullptr);
+  drawTexture(texture, 0, 0);
+  const RgbaImage image = context.pixels();
+  for (int bx = 0; bx < 16; ++bx) {
+    double drawn = 0;
+    double ramped = 0;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = bx * 4; x < bx * 4 + 4; ++x) {
+        drawn += pixelAt(image, x, y).g;
+        ramped += 96 + x;
+      }
+    }
+    EXPECT_NEAR(drawn / 16, ramped / 16, 2.5) << "block " << bx;
+  }
 }
 
 TEST_F(Texture2DDrawingTest, TheFilterInForceAtCreationIsTheOneUploaded) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,40 +13,114 @@
 
 namespace {
 
-struct Packing {
-  std::uint8_t r, g, b, a;
-  std::uint16_t rgb565, rgba4444, rgb5a1;
+// A block of `width` x `height` pixels all of one colour.
+std::vector<std::uint8_t> flat(int width, int height, std::array<std::uint8_t, 4> pixel) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), pixel.begin(), pixel.end());
+  return rgba;
+}
+
+std::uint16_t shortAt(const std::vector<std::uint8_t>& packed, std::size_t i) {
+  std::uint16_t value = 0;
+  std::memcpy(&value, &packed[i * 2], 2);
+  return value;
+}
+
+// One component of a packed pixel back in 0-255, as the GL widens it.
+double widened(std::uint16_t value, int shift, int levels) {
+  return ((value >> shift) & levels) * 255.0 / levels;
+}
+
+struct Component {
+  int format, shift, levels;
 };
 
-TEST(TexturePixels, SixteenBitPackingsKeepTheHighBits) {
-  const Packing cases[] = {
-      {255, 255, 255, 255, 0xFFFF, 0xFFFF, 0xFFFF},
-      {0, 0, 0, 0, 0x0000, 0x0000, 0x0000},
-      // Red at half alpha: five red bits and the alpha bit in 5-5-5-1.
-      {255, 0, 0, 128, 0xF800, 0xF008, 0xF801},
-      {0, 255, 0, 127, 0x07E0, 0x0F07, 0x07C0},
-      {0, 0, 255, 255, 0x001F, 0x00FF, 0x003F},
-      {0x88, 0x44, 0x22, 0x11, 0x8A24, 0x8421, 0x8A08},
+const Component kComponents[] = {
+    {PIXEL_FORMAT_RGB565, 11, 31},   {PIXEL_FORMAT_RGB565, 5, 63},   {PIXEL_FORMAT_RGB565, 0, 31},
+    {PIXEL_FORMAT_RGBA4444, 12, 15}, {PIXEL_FORMAT_RGBA4444, 8, 15}, {PIXEL_FORMAT_RGBA4444, 4, 15},
+    {PIXEL_FORMAT_RGBA4444, 0, 15},  {PIXEL_FORMAT_RGB5A1, 11, 31},  {PIXEL_FORMAT_RGB5A1, 6, 31},
+    {PIXEL_FORMAT_RGB5A1, 1, 31},
+};
+
+// The levels a format holds exactly come out as they are at every place of
+// the pattern; the 16-bit values are native-order, components high to low.
+TEST(TexturePixels, SixteenBitPackingsKeepTheLevelsTheyHold) {
+  struct Case {
+    std::array<std::uint8_t, 4> pixel;
+    int format;
+    std::uint16_t packed;
   };
-  for (const Packing& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << ","
-                                    << int(c.a));
-    EXPECT_EQ(packRGB565(c.r, c.g, c.b), c.rgb565);
-    EXPECT_EQ(packRGBA4444(c.r, c.g, c.b, c.a), c.rgba4444);
-    EXPECT_EQ(packRGB5A1(c.r, c.g, c.b, c.a), c.rgb5a1);
+  const Case cases[] = {
+      {{255, 255, 255, 255}, PIXEL_FORMAT_RGB565, 0xFFFF},
+      {{255, 255, 255, 255}, PIXEL_FORMAT_RGBA4444, 0xFFFF},
+      {{255, 255, 255, 255}, PIXEL_FORMAT_RGB5A1, 0xFFFF},
+      {{0, 0, 0, 0}, PIXEL_FORMAT_RGBA4444, 0x0000},
+      {{255, 0, 0, 255}, PIXEL_FORMAT_RGB565, 0xF800},
+      {{0, 255, 0, 255}, PIXEL_FORMAT_RGB565, 0x07E0},
+      {{0, 0, 255, 255}, PIXEL_FORMAT_RGB5A1, 0x003F},
+      {{0x88, 0x44, 0x22, 0x11}, PIXEL_FORMAT_RGBA4444, 0x8421},
+      {{0xEE, 0x00, 0xFF, 0xFF}, PIXEL_FORMAT_RGBA4444, 0xE0FF},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> packed = packPixels(flat(4, 4, c.pixel), 4, c.format);
+    ASSERT_EQ(packed.size(), 32u);
+    for (std::size_t i = 0; i < 16; ++i) {
+      EXPECT_EQ(shortAt(packed, i), c.packed) << "format " << c.format << " pixel " << i;
+    }
+  }
+}
+
+// A colour between two levels takes the one below or the one above, mixed
+// by the pattern so that a block of it keeps its mean: a smooth gradient
+// stays smooth instead of falling into bands of the levels.
+TEST(TexturePixels, SixteenBitPackingsDitherBetweenTheNearestLevels) {
+  for (const Component& c : kComponents) {
+    for (int value = 0; value < 256; value += 5) {
+      const std::uint8_t v = static_cast<std::uint8_t>(value);
+      // White at alpha `value` where the format has a full alpha.
+      const std::uint8_t alpha = c.format == PIXEL_FORMAT_RGBA4444 ? v : 255;
+      const std::vector<std::uint8_t> packed =
+          packPixels(flat(8, 8, {v, v, v, alpha}), 8, c.format);
+      const double step = 255.0 / c.levels;
+      double sum = 0;
+      for (std::size_t i = 0; i < 64; ++i) {
+        const double level = widened(shortAt(packed, i), c.shift, c.levels);
+        EXPECT_LT(std::abs(level - value), step + 1e-9) << c.format << " " << c.shift;
+        sum += level;
+      }
+      EXPECT_NEAR(sum / 64, value, step / 16 + 0.5)
+          << "format " << c.format << " shift " << c.shift << " value " << value;
+    }
+  }
+}
+
+// Premultiplied colours never exceed their alpha (that would add light where
+// the picture is translucent), and where alpha falls to nothing, so does the
+// colour.
+TEST(TexturePixels, DitheredColoursStayWithinTheirAlpha) {
+  for (int a = 0; a < 256; a += 3) {
+    for (int format : {PIXEL_FORMAT_RGBA4444, PIXEL_FORMAT_RGB5A1}) {
+      const std::uint8_t alpha = static_cast<std::uint8_t>(a);
+      const std::vector<std::uint8_t> packed =
+          packPixels(flat(4, 4, {alpha, alpha, alpha, alpha}), 4, format);
+      for (std::size_t i = 0; i < 16; ++i) {
+        const std::uint16_t p = shortAt(packed, i);
+        if (format == PIXEL_FORMAT_RGBA4444) {
+          EXPECT_LE(widened(p, 12, 15), widened(p, 0, 15)) << a;
+        } else if ((p & 1) == 0) {
+          EXPECT_EQ(p, 0) << a;
+        }
+      }
+    }
   }
 }
 
 TEST(TexturePixels, ConvertedBuffersHaveTheFormatsPixelSize) {
   const std::vector<std::uint8_t> rgba{255, 0, 0, 128, 1, 2, 3, 4};
-  EXPECT_EQ(convertPixels(rgba, PIXEL_FORMAT_RGBA8888), rgba);
-  EXPECT_EQ(convertPixels(rgba, PIXEL_FORMAT_A8), (std::vector<std::uint8_t>{128, 4}));
-  const std::vector<std::uint8_t> packed = convertPixels(rgba, PIXEL_FORMAT_RGB5A1);
-  ASSERT_EQ(packed.size(), 4u);
-  std::uint16_t first = 0;
-  std::memcpy(&first, packed.data(), 2);
-  EXPECT_EQ(first, 0xF801);
-  EXPECT_TRUE(convertPixels(rgba, PIXEL_FORMAT_PVRTC4).empty());
+  EXPECT_EQ(convertPixels(rgba, 2, PIXEL_FORMAT_RGBA8888), rgba);
+  EXPECT_EQ(convertPixels(rgba, 2, PIXEL_FORMAT_A8), (std::vector<std::uint8_t>{128, 4}));
+  EXPECT_EQ(convertPixels(rgba, 2, PIXEL_FORMAT_RGB5A1).size(), 4u);
+  EXPECT_TRUE(convertPixels(rgba, 2, PIXEL_FORMAT_PVRTC4).empty());
 }
 
 TEST(TexturePixels, PicturesArePremultipliedAsTheirAlphaSays) {
@@ -71,8 +147,7 @@ TEST(TexturePixels, HalvingAveragesBlocksAndDropsAnOddEdge) {
   // 3 x 2 pixels: a 2 x 2 block of 0, 10, 20, 30 in every channel, and a
   // third column that an odd width drops.
   const std::vector<std::uint8_t> rgba{
-      0,  0,  0,  0,  10, 10, 10, 10, 99, 99, 99, 99,
-      20, 20, 20, 20, 30, 30, 30, 30, 99, 99, 99, 99,
+      0, 0, 0, 0, 10, 10, 10, 10, 99, 99, 99, 99, 20, 20, 20, 20, 30, 30, 30, 30, 99, 99, 99, 99,
   };
   EXPECT_EQ(halvePixels(rgba, 3, 2), (std::vector<std::uint8_t>{15, 15, 15, 15}));
 }

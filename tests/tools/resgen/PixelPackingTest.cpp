@@ -2,35 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "tillerkit/support/TexturePixels.h"
+
 namespace {
 
 using resgen::PixelFormat;
 
-struct PackingCase {
-  PixelFormat format;
-  std::uint8_t r, g, b, a;
-  std::uint16_t expected;
-};
-
-// The 16-bit values keep the top bits of each component.
-TEST(PixelPacking, SixteenBitValuesKeepTheTopBits) {
-  const PackingCase cases[] = {
-      {PixelFormat::RGB565, 255, 255, 255, 255, 0xFFFF},
-      {PixelFormat::RGB565, 0, 255, 0, 255, 0x07E0},
-      {PixelFormat::RGB565, 0x80, 0x40, 0x08, 0, 0x8201},
-      {PixelFormat::RGBA4444, 255, 255, 255, 255, 0xFFFF},
-      {PixelFormat::RGBA4444, 0x12, 0x34, 0x56, 0x78, 0x1357},
-      {PixelFormat::RGB5A1, 255, 0, 0, 128, 0xF801},
-      {PixelFormat::RGB5A1, 255, 255, 255, 127, 0xFFFE},
-  };
-  for (const PackingCase& c : cases) {
-    const resgen::Picture pixel{1, 1, {c.r, c.g, c.b, c.a}};
-    const std::vector<std::uint8_t> bytes = resgen::packPixels(pixel, c.format);
-    ASSERT_EQ(bytes.size(), 2u);
-    EXPECT_EQ(bytes[0] | bytes[1] << 8, c.expected)
-        << "format " << static_cast<int>(c.format) << " pixel " << int(c.r) << "," << int(c.g)
-        << "," << int(c.b) << "," << int(c.a);
+// The generator packs as the game's own loader does (dithered by the
+// picture's rows), as little-endian 16-bit values.
+TEST(PixelPacking, SixteenBitValuesAreTheLoadersPacking) {
+  resgen::Picture picture{5, 3, {}};
+  for (int i = 0; i < 5 * 3 * 4; ++i) picture.pixels.push_back(static_cast<std::uint8_t>(i * 37));
+  for (PixelFormat format : {PixelFormat::RGB565, PixelFormat::RGBA4444, PixelFormat::RGB5A1}) {
+    EXPECT_EQ(resgen::packPixels(picture, format),
+              convertPixels(picture.pixels, picture.width, static_cast<int>(format)));
   }
+  const resgen::Picture red{1, 1, {255, 0, 0, 255}};
+  EXPECT_EQ(resgen::packPixels(red, PixelFormat::RGB565), (std::vector<std::uint8_t>{0x00, 0xF8}));
 }
 
 TEST(PixelPacking, ByteFormatsKeepTheirComponents) {

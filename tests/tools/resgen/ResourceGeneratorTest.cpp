@@ -259,16 +259,19 @@ TEST(ResourceGenerator, DescriptionOfALaidOutAtlas) {
 struct RawCase {
   const char* format;
   int formatNumber;
-  Bytes firstPixel;  // of a half-transparent red: premultiplied (128, 0, 0, 128)
+  // The first two pixels of a half-transparent red, premultiplied
+  // (128, 0, 0, 128): the 16-bit formats dither it to the levels below and
+  // above.
+  Bytes firstPixels;
 };
 
 TEST(ResourceGenerator, RawFileHeaderAndPixelsInEveryFormat) {
   const RawCase cases[] = {
-      {"RGBA8888", 0, {0x80, 0, 0, 0x80}},
-      {"RGB565", 1, {0x00, 0x80}},
-      {"RGBA4444", 2, {0x08, 0x80}},
-      {"RGB5A1", 3, {0x01, 0x80}},
-      {"A8", 4, {0x80}},
+      {"RGBA8888", 0, {0x80, 0, 0, 0x80, 0x80, 0, 0, 0x80}},
+      {"RGB565", 1, {0x00, 0x78, 0x00, 0x80}},
+      {"RGBA4444", 2, {0x07, 0x70, 0x08, 0x80}},
+      {"RGB5A1", 3, {0x00, 0x00, 0x01, 0x80}},
+      {"A8", 4, {0x80, 0x80}},
   };
   Scratch scratch;
   for (const RawCase& c : cases) {
@@ -278,12 +281,13 @@ TEST(ResourceGenerator, RawFileHeaderAndPixelsInEveryFormat) {
                        c.format + "\"/></manifest>");
     ASSERT_EQ(runGenerator(scratch / c.format, {manifest.string()}), 0) << c.format;
     const Bytes raw = readBytes(scratch / c.format / "t.raw");
-    const size_t pixelBytes = c.firstPixel.size();
+    const size_t pixelBytes = c.firstPixels.size() / 2;
     ASSERT_EQ(raw.size(), 7 + 300 * 2 * pixelBytes) << c.format;
     EXPECT_EQ(raw[2] | raw[3] << 8, 300) << c.format;
     EXPECT_EQ(raw[4] | raw[5] << 8, 2) << c.format;
     EXPECT_EQ(raw[6], c.formatNumber) << c.format;
-    EXPECT_EQ(Bytes(raw.begin() + 7, raw.begin() + 7 + static_cast<long>(pixelBytes)), c.firstPixel)
+    EXPECT_EQ(Bytes(raw.begin() + 7, raw.begin() + 7 + static_cast<long>(2 * pixelBytes)),
+              c.firstPixels)
         << c.format;
   }
 }

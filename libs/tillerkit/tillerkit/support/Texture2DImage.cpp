@@ -44,7 +44,7 @@ Ref<Texture2D> Texture2D::createWithImage(const PlatformImage* image, int pixelF
   // large picture is not copied first.
   if (image->alpha() == ImageAlpha::PremultipliedLast && format != PIXEL_FORMAT_RGBA8888 &&
       width <= kMaxImageSide && height <= kMaxImageSide) {
-    return fromPacked(packPixels(image->bitmap().pixels, format),
+    return fromPacked(packPixels(image->bitmap().pixels, width, format),
                       TextureSize{static_cast<double>(width), static_cast<double>(height)}, width,
                       height, true, format);
   }
@@ -78,7 +78,7 @@ Ref<Texture2D> Texture2D::fromPremultiplied(std::vector<std::uint8_t> pixels, in
     height /= 2;
     scale *= 0.5;
   }
-  return fromPacked(convertPixels(std::move(pixels), format),
+  return fromPacked(convertPixels(std::move(pixels), width, format),
                     TextureSize{pictureWidth * scale, pictureHeight * scale}, width, height,
                     fromPremultipliedPicture, format);
 }

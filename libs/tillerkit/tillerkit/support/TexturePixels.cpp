@@ -14,11 +14,71 @@ std::uint8_t premultiply(std::uint8_t c, std::uint8_t a) {
 
 void putShort(std::uint16_t value, std::uint8_t* out) { std::memcpy(out, &value, sizeof value); }
 
-std::uint16_t packPixel(const std::uint8_t* p, int pixelFormat) {
+// The 4 x 4 ordered-dither pattern: each pixel's threshold in sixteenths.
+constexpr int kPattern[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+// Where each component's bits lie in a 16-bit pixel, and how many levels
+// above 0 it has (0: the format has no such component).
+struct Packing {
+  int shift[4];
+  int levels[4];
+};
+
+constexpr Packing kRGB565{{11, 5, 0, 0}, {31, 63, 31, 0}};
+constexpr Packing kRGBA4444{{12, 8, 4, 0}, {15, 15, 15, 15}};
+constexpr Packing kRGB5A1{{11, 6, 1, 0}, {31, 31, 31, 1}};
+
+// For one 16-bit format, the bits each component's 8-bit value gives at each
+// threshold of the pattern: the value's exact place between two levels, plus
+// the threshold, rounded down. A value a level holds exactly keeps it at
+// every threshold, and over the pattern the levels average to the value.
+class DitherTable {
+public:
+  explicit DitherTable(const Packing& packing) : hasAlpha_(packing.levels[3] > 0) {
+    for (int c = 0; c < 4; ++c) {
+      const int levels = packing.levels[c];
+      for (int t = 0; t < 16; ++t) {
+        for (int v = 0; v < 256; ++v) {
+          const int level = (v * levels * 32 + (2 * t + 1) * 255) / (255 * 32);
+          bits_[c][t][v] = static_cast<std::uint16_t>(level << packing.shift[c]);
+        }
+      }
+    }
+  }
+
+  std::uint16_t pack(const std::uint8_t* p, int threshold) const {
+    const std::uint16_t alpha = bits_[3][threshold][p[3]];
+    // A pixel whose alpha falls to nothing keeps no colour: premultiplied,
+    // any would be added where nothing covers.
+    if (hasAlpha_ && alpha == 0) return 0;
+    return static_cast<std::uint16_t>(bits_[0][threshold][p[0]] | bits_[1][threshold][p[1]] |
+                                      bits_[2][threshold][p[2]] | alpha);
+  }
+
+private:
+  bool hasAlpha_;
+  std::uint16_t bits_[4][16][256];
+};
+
+const DitherTable& ditherTable(int pixelFormat) {
+  static const DitherTable rgb565(kRGB565), rgba4444(kRGBA4444), rgb5a1(kRGB5A1);
   switch (pixelFormat) {
-    case PIXEL_FORMAT_RGB565: return packRGB565(p[0], p[1], p[2]);
-    case PIXEL_FORMAT_RGBA4444: return packRGBA4444(p[0], p[1], p[2], p[3]);
-    default: return packRGB5A1(p[0], p[1], p[2], p[3]);
+    case PIXEL_FORMAT_RGB565: return rgb565;
+    case PIXEL_FORMAT_RGBA4444: return rgba4444;
+    default: return rgb5a1;
+  }
+}
+
+void packShorts(std::span<const std::uint8_t> rgba, int width, int pixelFormat, std::uint8_t* out) {
+  const DitherTable& table = ditherTable(pixelFormat);
+  const std::size_t count = rgba.size() / 4;
+  const std::size_t rowLength = width > 0 ? static_cast<std::size_t>(width) : count;
+  for (std::size_t row = 0, i = 0; i < count; ++row) {
+    const int* thresholds = kPattern[row % 4];
+    const std::size_t end = std::min(count, i + rowLength);
+    for (std::size_t x = 0; i < end; ++x, ++i) {
+      putShort(table.pack(&rgba[i * 4], thresholds[x % 4]), &out[i * 2]);
+    }
   }
 }
 
@@ -46,18 +106,6 @@ void premultiplyPixel(const std::uint8_t* in, ImageAlpha alpha, std::uint8_t* ou
   }
 }
 
-std::uint16_t packRGB565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
-std::uint16_t packRGBA4444(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-  return static_cast<std::uint16_t>((r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | (a >> 4));
-}
-
-std::uint16_t packRGB5A1(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-  return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | (a >> 7));
-}
-
 std::vector<std::uint8_t> premultipliedPixels(const PlatformImage& image) {
   const std::vector<std::uint8_t>& in = image.bitmap().pixels;
   std::vector<std::uint8_t> out(in.size());
@@ -83,7 +131,8 @@ std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int
   const int halfHeight = height / 2;
   const auto at = [&](int x, int y) {
     return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)) * 4];
+                  static_cast<std::size_t>(x)) *
+                 4];
   };
   std::vector<std::uint8_t> out(static_cast<std::size_t>(halfWidth) *
                                 static_cast<std::size_t>(halfHeight) * 4);
@@ -100,14 +149,16 @@ std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int
   return out;
 }
 
-std::vector<std::uint8_t> convertPixels(std::vector<std::uint8_t> rgba, int pixelFormat) {
+std::vector<std::uint8_t> convertPixels(std::vector<std::uint8_t> rgba, int width,
+                                        int pixelFormat) {
   if (pixelFormat == PIXEL_FORMAT_RGBA8888) {
     return rgba;
   }
-  return packPixels(rgba, pixelFormat);
+  return packPixels(rgba, width, pixelFormat);
 }
 
-std::vector<std::uint8_t> packPixels(std::span<const std::uint8_t> rgba, int pixelFormat) {
+std::vector<std::uint8_t> packPixels(std::span<const std::uint8_t> rgba, int width,
+                                     int pixelFormat) {
   const int bytes = Texture2D::bytesPerPixel(pixelFormat);
   if (bytes == 0) {
     return {};
@@ -117,13 +168,10 @@ std::vector<std::uint8_t> packPixels(std::span<const std::uint8_t> rgba, int pix
   }
   const std::size_t count = rgba.size() / 4;
   std::vector<std::uint8_t> out(count * static_cast<std::size_t>(bytes));
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* p = &rgba[i * 4];
-    if (pixelFormat == PIXEL_FORMAT_A8) {
-      out[i] = p[3];
-    } else {
-      putShort(packPixel(p, pixelFormat), &out[i * 2]);
-    }
+  if (pixelFormat == PIXEL_FORMAT_A8) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = rgba[i * 4 + 3];
+  } else {
+    packShorts(rgba, width, pixelFormat, out.data());
   }
   return out;
 }

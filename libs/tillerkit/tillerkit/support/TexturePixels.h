@@ -11,11 +11,6 @@
 // hold four bytes per pixel (R, G, B, A), top row first, colours premultiplied
 // by alpha.
 
-// 16-bit packings of 8-bit components (high bits kept, low bits dropped).
-std::uint16_t packRGB565(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-std::uint16_t packRGBA4444(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-std::uint16_t packRGB5A1(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-
 // The picture's pixels as RGBA with premultiplied colours, as drawing it into
 // a cleared premultiplied buffer gives them: opaque pictures get alpha 255,
 // alpha masks black colours.
@@ -38,13 +33,19 @@ std::vector<std::uint8_t> halvePixels(const std::vector<std::uint8_t>& rgba, int
 // Straight alpha in and out.
 std::vector<std::uint8_t> resamplePixels(const std::vector<std::uint8_t>& rgba, int width,
                                          int height, int newWidth, int newHeight);
-// RGBA pixels in a texture pixel format 0 to 4: RGBA8888 as they are, the
-// 16-bit formats as native-order 16-bit values, A8 as the alpha bytes.
-// Empty for any other format. Given a buffer it may keep (moved in), RGBA8888
-// keeps it: a large picture is not copied once more.
-std::vector<std::uint8_t> convertPixels(std::vector<std::uint8_t> rgba, int pixelFormat);
+// RGBA pixels, rows of `width`, in a texture pixel format 0 to 4: RGBA8888 as
+// they are, A8 as the alpha bytes, the 16-bit formats as native-order 16-bit
+// values. Every picture stored in fewer bits goes through here, and is
+// dithered here: each component takes the level below or above its value by
+// a 4 x 4 ordered pattern, so that a smooth gradient keeps its mean colour
+// instead of falling into bands; values a format holds exactly stay exact,
+// and premultiplied colours stay within their alpha. Empty for any other
+// format. Given a buffer it may keep (moved in), RGBA8888 keeps it: a large
+// picture is not copied once more.
+std::vector<std::uint8_t> convertPixels(std::vector<std::uint8_t> rgba, int width, int pixelFormat);
 // The same from pixels it may not keep: RGBA8888 copies them.
-std::vector<std::uint8_t> packPixels(std::span<const std::uint8_t> rgba, int pixelFormat);
+std::vector<std::uint8_t> packPixels(std::span<const std::uint8_t> rgba, int width,
+                                     int pixelFormat);
 
 // The byte count of one PVRTC image of `length` x `length` pixels at `bpp`
 // bits per pixel: length x length x bpp / 8, and never below 32 (the
