@@ -4,8 +4,11 @@
 // candy picks up one weight a step and shows that it carries them.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "GameSceneFixture.h"
 #include "classes/level/objects/Rocket.h"
@@ -107,16 +110,29 @@ TEST_F(GameSceneRocketsTest, TheCandyTakesOneWeightAStepAndTurnsRed) {
   EXPECT_GT(around(lying->position(), 20,
                    [](const std::uint8_t* p) { return p[2] > p[0] + 15 && p[0] < 120 ? 1 : 0; }),
             100);
-  // The candy: red only, in shades from its lit stripes to its shaded rim.
-  int darkest = 255;
-  int lightest = 0;
-  around(scene->candy->matPoint->pos, 9, [&](const std::uint8_t* p) {
-    if (p[1] > 40 || p[0] < 90) return 0;
-    darkest = std::min<int>(darkest, p[0]);
-    lightest = std::max<int>(lightest, p[0]);
-    return 1;
-  });
-  EXPECT_GT(lightest - darkest, 35) << "not a flat disc";
+  // The candy: red only, its swirl still showing as light and dark reds. A
+  // circle round its middle crosses each of its five light stripes (a flat
+  // disc, or stripes the tint washes out, gives no such rise and fall).
+  const Vector middle = scene->candy->matPoint->pos;
+  std::vector<int> reds;
+  for (int i = 0; i < 120; ++i) {
+    const float angle = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / 120;
+    const std::uint8_t* p = shown.at(static_cast<int>(std::lround(middle.x + 9 * std::cos(angle))),
+                                     static_cast<int>(std::lround(middle.y + 9 * std::sin(angle))));
+    EXPECT_LT(p[1], 40) << "red only";
+    reds.push_back(p[0]);
+  }
+  std::vector<int> sorted = reds;
+  std::sort(sorted.begin(), sorted.end());
+  const int median = sorted[sorted.size() / 2];
+  int stripes = 0;
+  bool inStripe = reds.back() > median + 15;
+  for (int red : reds) {
+    if (!inStripe && red > median + 15) ++stripes;
+    if (red > median + 15) inStripe = true;
+    if (red < median - 15) inStripe = false;
+  }
+  EXPECT_EQ(stripes, 5);
 }
 
 }  // namespace
