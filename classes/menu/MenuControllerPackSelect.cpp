@@ -82,6 +82,11 @@ void MenuController::createPackSelectForView(int viewID, int first, int last) {
   list->resetScrollOnShow = false;
   list->dontHandleTouchUpsHandledByChilds = true;
   list->dontHandleTouchDownsHandledByChilds = true;
+  // A box tile opens on touch-down: it gets the touch only when the touch
+  // ends as a tap. A touch that moved beyond the tap distance is a drag,
+  // however slow or fast, and opens nothing.
+  list->holdTouchesUntilTap = true;
+  list->touchMoveIgnoreLength = list->tapDistance();
   list->setName("packContainer");
   list->turnScrollPointsOnWithCapacity(lastBox - first + 4);
   list->setDelegate(this);

@@ -285,6 +285,57 @@ TEST_F(ChoosingALevelTest, AFlickScrollsTheBoxListAndATapOpensTheBox) {
   EXPECT_NE(menu->popup, nullptr) << "a tap on the locked box tells what it needs";
 }
 
+// A touch on the box list that moves beyond the tap distance is a drag,
+// however slow or fast, and presses neither an open box nor a locked one
+// (whose popup would tell what it needs), even when the finger rested on
+// it before moving; a touch that stays within the tap distance is a tap,
+// however long it rests.
+TEST_F(ChoosingALevelTest, OnlyATouchThatStaysWithinTheTapDistanceOpensABox) {
+  start();
+  P::setAttemptsForPackLevel(1, 0, 0);     // no intro
+  KVBRootController::bannerFeedArrived();  // the start-up's age gate is passed
+  const struct {
+    const char* gesture;
+    int rest;    // frames the finger rests before it moves
+    int frames;  // frames over which it moves
+    float length;
+    bool opens;
+  } cases[] = {
+      {"a fast flick", 0, 2, 150, false},
+      {"a flick after a short rest", 8, 3, 120, false},
+      {"a medium drag", 8, 40, 60, false},
+      {"a slow drag back to the same box", 20, 60, 30, false},
+      {"a long press", 40, 0, 0, true},
+      {"a press that wobbles within the tap distance", 10, 4, 5, true},
+  };
+  const float y = SCREEN_HEIGHT / 2;
+  const float x = SCREEN_WIDTH / 2;
+  for (const auto& c : cases) {
+    for (const int box : {0, 1}) {  // box 0 is open, box 1 locked
+      SCOPED_TRACE(testing::Message() << c.gesture << " on box " << box);
+      menu->showSeasonViewWithMovie(MENU_VIEW_PACK_SELECT, false);
+      menu->packContainer->placeToScrollPoint(box);
+      game->frames(30);
+      ASSERT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
+      // Towards the next box from the first, back towards the first from the second.
+      const float direction = box == 0 ? -1.0f : 1.0f;
+      game->host().touchBegan(0, x, y);
+      game->frames(c.rest);
+      for (int f = 1; f <= c.frames; ++f) {
+        game->host().touchMoved(0, x + direction * c.length * static_cast<float>(f) / c.frames, y);
+        game->frames(1);
+      }
+      game->host().touchEnded(0, x + direction * c.length, y);
+      game->frames(40);
+      const bool opened =
+          box == 0 ? menu->activeViewID() == MENU_VIEW_LEVEL_SELECT : menu->popup != nullptr;
+      EXPECT_EQ(opened, c.opens);
+      if (menu->popup != nullptr) menu->onButtonPressed(MENU_BUTTON_BOX_MISSING_OK);
+      game->frames(30);
+    }
+  }
+}
+
 // From the main menu through season 1 and box 1 to level 1, each screen as
 // the player sees it: the box list shows Gulpo through its window.
 TEST_F(ChoosingALevelTest, ThePlayerGoesFromTheMainMenuToALevel) {

@@ -304,6 +304,33 @@ TEST_F(HeldTouchesTest, AFlickReportedByItsReleaseAloneDragsAndPressesNothing) {
   EXPECT_EQ(s->container->x, 0);
 }
 
+// Held until a tap, a touch reaches the children only when it ends within
+// the tap distance (10 points on a phone), however long it rested; one that
+// moved farther, however slowly, gives them nothing but a release.
+TEST_F(HeldTouchesTest, HeldUntilATapOnlyATapReachesTheChildren) {
+  s->holdTouchesUntilTap = true;
+  s->touchMoveIgnoreLength = s->tapDistance();
+  EXPECT_EQ(s->tapDistance(), 10);
+  s->onTouchDownXY(100, 20);
+  steps(*s, 60);
+  s->onTouchMoveXY(92, 20);
+  s->onTouchUpXY(92, 20);
+  EXPECT_EQ(log, std::vector<std::string>{"down 100 20"}) << "a long press within the distance";
+  steps(*s, 13);
+  EXPECT_EQ(log, (std::vector<std::string>{"down 100 20", "up 100 20"}));
+
+  log.clear();
+  s->onTouchDownXY(100, 20);
+  steps(*s, 30);
+  s->onTouchMoveXY(95, 20);
+  steps(*s, 30);
+  s->onTouchMoveXY(89, 20);
+  steps(*s, 30);
+  s->onTouchUpXY(89, 20);
+  steps(*s, 30);
+  EXPECT_EQ(log, std::vector<std::string>{"up -1 -1"}) << "a slow drag of 11 points";
+}
+
 TEST_F(HeldTouchesTest, TouchOutsideTheVisibleContentIsNotTaken) {
   EXPECT_FALSE(s->onTouchDownXY(320, 10));  // the right edge is outside
   EXPECT_FALSE(s->onTouchDownXY(10, -1));

@@ -77,11 +77,21 @@ public:
   // Cancel the children's touch once the drag is longer than
   // touchMoveIgnoreLength, even after it was passed to them.
   bool untouchChildsOnMove = false;
+  // The children get a held touch-down only when its touch ends as a tap,
+  // never when the hold time runs out: for children that press on
+  // touch-down (a TouchBaseElement), so that a drag, however slow its
+  // start, presses nothing. A tap is a touch whose drag stays within
+  // touchMoveIgnoreLength (tapDistance() suits).
+  bool holdTouchesUntilTap = false;
   // Without skipping, a release faster than this snaps in the fling's
   // direction; -1 always snaps to the nearest point.
   float minAutoScrollToSpointLength = -1;
   // With skipping, the inertia speed below which snapping starts.
   float moveToStartMovingToSpoint = 150;
+
+  // How far a tap may move: a quarter of the largest move step (10 points
+  // on a phone, 20 on a retina phone or a tablet, 40 on a retina tablet).
+  float tapDistance() const;
 
   // --- Children (forwarded to the container, anchored LEFT|TOP) ---
   int addChild(BaseElement* child) override;

@@ -46,7 +46,7 @@ float clampMagnitude(float v, float limit) { return std::clamp(v, -limit, limit)
 void ScrollableContainer::update(float dt) {
   BaseElement::update(dt);
   const float d = fixedDelta;
-  if (touchTimer > 0) {
+  if (touchTimer > 0 && !holdTouchesUntilTap) {
     touchTimer -= d;
     if (touchTimer <= 0) {
       touchTimer = 0;
@@ -287,6 +287,8 @@ bool ScrollableContainer::onTouchUpXY(float touchX, float touchY) {
   return true;
 }
 
+float ScrollableContainer::tapDistance() const { return maxTouchMoveLength * kTapSlopShare; }
+
 // A release away from the last point the drag knows is its last step; a tap
 // may end a finger's breadth from where it began.
 bool ScrollableContainer::releaseEndsADrag(float touchX, float touchY) const {
@@ -294,7 +296,7 @@ bool ScrollableContainer::releaseEndsADrag(float touchX, float touchY) const {
     return false;
   }
   const Vector step{touchX - dragStart.x, touchY - dragStart.y};
-  const float tapSlop = touchTimer > 0 ? maxTouchMoveLength * kTapSlopShare : 0;
+  const float tapSlop = touchTimer > 0 ? tapDistance() : 0;
   return vectLength(step) > std::max(tapSlop, touchMoveIgnoreLength);
 }
 
