@@ -277,7 +277,8 @@ void GameScene::centreOnTablet() {
 void GameScene::readGameDesign(const LevelElement& element) {
   special = element.integer("special");
   const float speed = element.number("zoviPhysicsSpeed");
-  zoviPhysicsSpeed = IS_RETINA ? static_cast<float>(speed * kRetinaRopeSpeed) : speed;
+  zoviPhysicsSpeed =
+      levelTakesRetinaValues() ? static_cast<float>(speed * kRetinaRopeSpeed) : speed;
   nightLevel = element.isTrue("nightLevel");
   twoParts = element.isTrue("twoParts") ? 0 : 2;
 }

@@ -40,7 +40,7 @@ constexpr float kCandyOnSpider = -5;
 constexpr int kFallTurn = 120;
 constexpr float kSpiderLossDelay = 2.0f;
 
-int retinaIndex() { return IS_RETINA ? 1 : 0; }
+int retinaIndex() { return levelTakesRetinaValues() ? 1 : 0; }
 
 // The hook's spider in level coordinates.
 Vector spiderPosition(const Grab& grab) {

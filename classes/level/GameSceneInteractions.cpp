@@ -129,7 +129,7 @@ void GameScene::puffFromPump(const Pump* pump) {
 // The blast pushes what lies in the pump's channel, hardest at the pump and
 // nothing at its range.
 void GameScene::handlePumpFlow(Pump* pump, ConstraintedPoint* point, GameObject* skin) {
-  const float range = kPumpRange[IS_RETINA ? 1 : 0];
+  const float range = kPumpRange[levelTakesRetinaValues() ? 1 : 0];
   const Vector p{pump->x, pump->y};
   if (!objectIntersectsRect(skin, p.x - range, p.y - range, p.x + range, p.y + range)) return;
   Vector c{skin->x, skin->y};

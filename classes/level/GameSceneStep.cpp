@@ -67,7 +67,7 @@ constexpr int kPuffLastFrame = 4;
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 float scale() { return static_cast<float>(deviceScale()); }
-int retinaIndex() { return IS_RETINA ? 1 : 0; }
+int retinaIndex() { return levelTakesRetinaValues() ? 1 : 0; }
 
 }  // namespace
 

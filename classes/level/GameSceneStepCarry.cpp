@@ -372,7 +372,7 @@ void GameScene::stepBubbleLift() {
 // A bubble pushes its point up, against its velocity; down while the
 // gravity switch has turned gravity upside down.
 void GameScene::liftInBubble(ConstraintedPoint* point) const {
-  const int r = IS_RETINA ? 1 : 0;
+  const int r = levelTakesRetinaValues() ? 1 : 0;
   const float k = kLiftDamping[r];
   const bool upsideDown = gravityButton && !gravityNormal;
   const float lift = upsideDown ? -kLift[r] : kLift[r];

@@ -116,7 +116,8 @@ bool GameScene::touchDownOnSwitchOrCandy(float x, float y, Vector p, int index) 
   }
   if (candy && candy->matPoint) {
     ConstraintedPoint* point = candy->matPoint.get();
-    if (inCentredSquare(p, point->pos, IS_RETINA ? 120.0f : 60.0f) && point->weight() > 1) {
+    if (inCentredSquare(p, point->pos, levelTakesRetinaValues() ? 120.0f : 60.0f) &&
+        point->weight() > 1) {
       point->setWeight(point->weight() - 3);
       if (point->weight() == 1) candy->color = RGBAColor{1, 1, 1, 1};
       return true;
@@ -192,7 +193,7 @@ bool GameScene::touchDownOnDrawing(Vector p, int index) {
 
 bool GameScene::touchDownOnHook(Vector p, int index) {
   if (!bungees) return false;
-  const float smallBox = IS_RETINA ? 180.0f : 90.0f;
+  const float smallBox = levelTakesRetinaValues() ? 180.0f : 90.0f;
   const float largeBox = 60.0f * static_cast<float>(deviceScale());
   for (Object* object : *bungees) {
     auto* grab = dynamic_cast<Grab*>(object);

@@ -26,14 +26,15 @@ inline float byArt(float a, float b) {
 }
 
 // A box inside a picture (its collision box), a in the phone's picture and
-// b in the retina phone's, chosen by the retina flag alone as the level's
-// play asks. A tablet draws the picture twice as large as that flag's art
-// (the retina art on a plain tablet, magnified on a retina tablet): the box
-// keeps its size and its place about the picture's centre, so the play is
-// the same whatever the art.
+// b in the retina phone's, chosen as the level takes its values
+// (levelTakesRetinaValues: b on every tablet too, as the level's play
+// asks). A retina tablet draws the picture twice as large as the retina
+// art: the box keeps its size and its place about the picture's centre, so
+// the play is the same whatever the art.
 inline Rectangle byRetinaAboutCentre(const Rectangle& a, const Rectangle& b, Vector pictureSize) {
-  const Rectangle box = IS_RETINA ? b : a;
-  const float grown = static_cast<float>(deviceScale()) / (IS_RETINA ? 2.0f : 1.0f);
+  const bool retina = levelTakesRetinaValues();
+  const Rectangle box = retina ? b : a;
+  const float grown = static_cast<float>(deviceScale()) / (retina ? 2.0f : 1.0f);
   const float shift = (1 - 1 / grown) / 2;
   return Rectangle{box.x + pictureSize.x * shift, box.y + pictureSize.y * shift, box.w, box.h};
 }

@@ -20,8 +20,9 @@ std::string levelName(int box, int level) {
   return std::to_string(box) + "_" + std::to_string(level) + ".xml";
 }
 
-// The stretches of the solution's timing tried on a device: a tablet's
-// candy falls and swings more slowly against the level than a phone's.
+// The stretches of the solution's timing tried on a device: the retina
+// tablet's candy falls and swings more slowly against the level than a
+// phone's (the tablet plays as the retina phone).
 constexpr float kPhoneStretch = 1.0f;
 constexpr float kTabletStretch = 1.3f;
 constexpr float kLeastStretch = 0.8f;
@@ -60,7 +61,7 @@ std::string HintRecorder::deviceFolder(const std::string& hints) {
 }
 
 std::vector<float> HintRecorder::stretches() const {
-  const float usual = IS_IPAD ? kTabletStretch : kPhoneStretch;
+  const float usual = deviceScale() >= 4 ? kTabletStretch : kPhoneStretch;
   std::vector<float> all;
   for (int step = 0; kLeastStretch + static_cast<float>(step) * kStretchStep <= kMostStretch;
        ++step) {

@@ -15,10 +15,10 @@
 // the player was launched as, keeps its touches as a hint and checks that
 // the hint, replayed through the level screen's replay, wins the level with
 // every star, its gestures where the player sees them. The simulation does
-// not scale exactly between devices: a tablet plays the level more slowly
-// against its own size. A solution that does not give such a hint on this
-// device is tried with all its timing stretched (most tablets need some 30%
-// more time), then with each action's timing shifted, then by searches of
+// not scale exactly between devices: the retina tablet plays the level more
+// slowly against its own size. A solution that does not give such a hint on
+// this device is tried with all its timing stretched (most levels need some
+// 30% more time there), then with each action's timing shifted, then by searches of
 // new actions on this device (planned tries, then a random player's),
 // before the level is given up on this device.
 class HintRecorder {

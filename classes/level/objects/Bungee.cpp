@@ -153,7 +153,8 @@ int truncatedToInt(float value) {
 
 Bungee::Bungee(ConstraintedPoint* head, float x, float y, ConstraintedPoint* tailPoint, float tx,
                float ty, float length)
-    : segmentLength_(IS_RETINA ? 60.0f : 30.0f), maxDistanceStep_(IS_RETINA ? 63.0f : 33.0f) {
+    : segmentLength_(levelTakesRetinaValues() ? 60.0f : 30.0f),
+      maxDistanceStep_(levelTakesRetinaValues() ? 63.0f : 33.0f) {
   relaxationTimes = RELAXATION_PASSES;
   width = IS_RETINA ? 4 : 2;
   lineWidth = IS_RETINA ? 6.0f : 3.0f;

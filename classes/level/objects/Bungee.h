@@ -23,9 +23,9 @@
 // level and the samples the anchor's spider walks on are current whether or
 // not the frame is drawn.
 //
-// Lengths are scene units. The segment length and the strip widths follow
-// the retina flag alone (`IS_RETINA`, read when the rope is made), not
-// the device scale. Main thread only.
+// Lengths are scene units. The segment length takes the level's retina value
+// (`levelTakesRetinaValues`) and the strip widths follow the retina flag
+// alone (`IS_RETINA`), both read when the rope is made, not the device scale. Main thread only.
 class Bungee : public ConstraintSystem {
 public:
   // Samples kept for the spider: 100 points as x, y pairs.

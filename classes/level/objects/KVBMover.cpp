@@ -11,7 +11,7 @@
 
 namespace {
 
-int pathScale() { return IS_RETINA ? 2 : 1; }
+int pathScale() { return levelTakesRetinaValues() ? 2 : 1; }
 
 bool isCircle(const std::string& text) { return !text.empty() && text[0] == 'R'; }
 

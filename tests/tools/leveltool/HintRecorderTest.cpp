@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, HintRecorderTest, ::testing::Values("phone", "
                          });
 
 // The candy swings on its rope over the creature; the stars lie on the fall
-// of a cut at the swing's far end. A tablet swings it more slowly: the cut
-// comes later there, the whole timing stretched.
+// of a cut at the swing's far end. The retina tablet swings it more slowly:
+// the cut comes later there, the whole timing stretched.
 constexpr const char* kSwingLevel =
     "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
     "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>"
@@ -70,15 +70,15 @@ constexpr const char* kSwingLevel =
     "<star x='120' y='240'/><star x='120' y='300'/><star x='120' y='355'/>"
     "<target x='120' y='420'/></objects></level>";
 
-TEST(HintRecorderDeviceTest, ATabletsHintStretchesTheSolutionsTiming) {
-  LevelPlayer player(generatedResourceFolder(), "tablet");
+TEST(HintRecorderDeviceTest, ARetinaTabletsHintStretchesTheSolutionsTiming) {
+  LevelPlayer player(generatedResourceFolder(), "retina-tablet");
   ASSERT_TRUE(player.ready()) << player.error();
   player.setBox(1);
   const std::vector<LevelAction> phone = {{LevelAction::Kind::Cut, 0, 72}};
   const PlayResult asOnThePhone = player.play(kSwingLevel, phone);
   ASSERT_FALSE(asOnThePhone.won && asOnThePhone.stars == 3);
   std::ostringstream log;
-  HintRecorder recorder(player, "tablet", log, HintRecorder::Effort{2, 20});
+  HintRecorder recorder(player, "retina-tablet", log, HintRecorder::Effort{2, 20});
   const std::optional<HintRecorder::Recorded> recorded =
       recorder.record(kSwingLevel, phone, 1, 1, 3);
   ASSERT_TRUE(recorded) << log.str();

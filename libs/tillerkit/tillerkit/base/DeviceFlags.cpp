@@ -11,6 +11,8 @@ int SCREEN_ORIENTATION = ORIENTATION_PORTRAIT;
 
 int deviceScale() { return (IS_RETINA ? 2 : 1) * (IS_IPAD ? 2 : 1); }
 
+bool levelTakesRetinaValues() { return IS_RETINA || IS_IPAD; }
+
 int artScale() { return deviceScale() > 1 ? 2 : 1; }
 
 int pictureMagnification() { return deviceScale() / artScale(); }

@@ -12,6 +12,12 @@ extern bool IS_IPAD;
 extern bool IS_RETINA;
 // SCREEN_HEIGHT is 1136 after retina doubling: the tall phone.
 extern bool IS_TALL_SCREEN;
+// Whether the level (its scene, objects and mechanisms) takes the retina value
+// of a constant that comes as a plain and a retina value: on a retina screen
+// and on every tablet, whose level scale is the retina phone's or more (the
+// plain value would halve a bubble's lift or a pump's range against the
+// doubled positions). Drawing follows IS_RETINA alone.
+bool levelTakesRetinaValues();
 // The factor level coordinates and gameplay distances are given in: 1 on a
 // phone, 2 on a retina phone or a tablet, 4 on a retina tablet.
 int deviceScale();

@@ -42,7 +42,7 @@ TEST(KVBMover, ACirclePathHoldsHalfItsRadiusInPointsClockwiseForC) {
     float turn;  // degrees from one point to the next, clockwise on screen
   } cases[] = {
       {"phone", "RC30", 15, 30, 24},  {"retina", "RC30", 30, 60, 12},
-      {"tablet", "RC30", 15, 30, 24}, {"phone", "RA30", 15, 30, -24},
+      {"tablet", "RC30", 30, 60, 12}, {"phone", "RA30", 15, 30, -24},
       {"phone", "RC3", 1, 3, 360},    {"phone", "RC1", 0, 1, 0},
       {"retina", "RC1", 1, 2, 360},   {"phone", "RC-40", 0, 0, 0},
   };

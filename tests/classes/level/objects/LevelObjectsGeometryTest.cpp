@@ -1,9 +1,9 @@
 // The distances and boxes of the level objects on each device: level values
 // are given for the base phone and grow with the device scale, some with the
-// retina flag alone, and the ghost's bubble form by the device class. A
-// tablet draws pictures twice the size of its retina flag's art: a box
-// chosen by that flag keeps its size and its place about the picture's
-// centre, so that the play is the same.
+// level's retina values (the retina phone's and every tablet's), and the
+// ghost's bubble form by the device class. A retina tablet draws pictures
+// twice the size of the retina art: a box keeps its size and its place about
+// the picture's centre, so that the play is the same.
 
 #include "LevelObjectsFixture.h"
 #include "classes/level/mechanisms/GhostBubble.h"
@@ -22,14 +22,14 @@ TEST_F(LevelObjectsGeometryTest, BeltRadiiAndBoxesFollowTheDevice) {
     float grab;
     float star;
     float sock;
-    Rectangle starBox;    // in the retina flag's art
-    Rectangle bubbleBox;  // in the retina flag's art
+    Rectangle starBox;    // in the art of the level's values
+    Rectangle bubbleBox;  // in the art of the level's values
     float grown;          // the drawn picture over that art
     Rectangle ghostBubbleBox;
   } cases[] = {
       {"phone", 10, 15, 30, {22, 20, 30, 30}, {0, 0, 57, 57}, 1, {0, 0, 57, 57}},
       {"retina", 20, 30, 60, {44, 40, 55, 55}, {30, 30, 100, 100}, 1, {30, 30, 100, 100}},
-      {"tablet", 20, 30, 60, {22, 20, 30, 30}, {0, 0, 57, 57}, 2, {30, 30, 100, 100}},
+      {"tablet", 20, 30, 60, {44, 40, 55, 55}, {30, 30, 100, 100}, 1, {30, 30, 100, 100}},
       {"retina-tablet", 40, 60, 120, {44, 40, 55, 55}, {30, 30, 100, 100}, 2, {60, 60, 200, 200}},
   };
   // The box moved as far as the picture's centre moved when it grew.
