@@ -13,6 +13,7 @@
 #include "BoxRules.h"
 #include "DeviceCheck.h"
 #include "FileText.h"
+#include "LevelLikeness.h"
 
 namespace {
 
@@ -275,6 +276,17 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
       log_ << "seed " << seed << mode << ": " << generator.lastRefusal() << "\n";
       continue;
     }
+    // A level alike to one found or shipped in another box is the same
+    // puzzle again.
+    const std::optional<LevelLayout> layout = LevelLayout::parse(level->text);
+    if (layout && std::ranges::any_of(alike_, [&layout](const LevelLayout& other) {
+          return LevelLikeness::alike(*layout, other);
+        })) {
+      // Not a refusal of the seed itself (a sift's log must not skip it).
+      log_ << "seed " << seed << mode << " alike to another level\n";
+      continue;
+    }
+    if (layout) alike_.push_back(*layout);
     log_ << "seed " << seed << mode << ": kept on the phone, " << level->metrics.text() << "\n";
     found.push_back(std::move(*level));
   }

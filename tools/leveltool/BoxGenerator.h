@@ -61,6 +61,9 @@ public:
   // (`insist` 0: as a plain puzzle seed): a seed's level depends on its seed
   // alone, so the box comes out the same, only sooner.
   void skip(int insist, std::set<uint32_t> refused) { refused_[insist].merge(refused); }
+  // Levels a level found must not be alike (LevelLikeness): the other
+  // boxes' (the levels found in this run are added as they come).
+  void avoid(std::vector<LevelLayout> levels) { alike_ = std::move(levels); }
   struct Sifted {
     int insist = 0;  // as the log's first line says; 0 for a log of `generate`
     std::set<uint32_t> refused;
@@ -114,6 +117,7 @@ private:
 
   std::string resources_;
   std::map<int, std::set<uint32_t>> refused_;  // by `insist`
+  std::vector<LevelLayout> alike_;
   const TutorialTexts& texts_;
   std::ostream& log_;
 };

@@ -39,6 +39,12 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind) 
   }
   rules.mostRandomShare =
       box == LayoutProposer::kLastBox ? kHardestRandomShare : kPuzzleRandomShare;
+  // The first box's puzzles hang the candy on one rope now and then: the
+  // drop is a cut there, and may win with fewer than every star. From the
+  // second box on the drop wins no puzzle and takes a star at most.
+  rules.dropMayWin = box == 1;
+  rules.mostDropStars = box == 1 ? 2 : 1;
+  rules.starsMayStandInColumn = false;
   rules.leastDifficulty = leastDifficulty(box);
   rules.mostDifficulty = mostDifficulty(box);
   return rules;

@@ -45,18 +45,23 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
                              : "the solution does not win";
     return verdict;
   }
-  if (static_cast<int>(solution.size()) < options.leastActions) {
-    verdict.reason = "solved by a single action";
+  const int gestures = SolutionSearch::gestures(solution);
+  if (gestures < options.leastActions) {
+    verdict.reason = "solved by a single gesture";
+    return verdict;
+  }
+  if (!options.starsMayStandInColumn && starsInOneColumn(*layout)) {
+    verdict.reason = "its stars stand in one column";
     return verdict;
   }
   for (const std::string& fault :
-       {earnedStarsFault(won, solution), gestureFault(won, *layout),
+       {earnedStarsFault(won, solution), gestureFault(won, *layout), dropFault(levelText, options),
         mechanismFault(levelText, solution, won, options, stars), drawn_.fault(levelText)}) {
     if (fault.empty()) continue;
     verdict.reason = fault;
     return verdict;
   }
-  verdict.metrics.length = static_cast<int>(solution.size());
+  verdict.metrics.length = gestures;
   verdict.metrics.frames = won.frames;
   verdict.metrics.randomShare =
       search_.randomWinShare(levelText, won.space, options.randomSeed, options.randomTries);
@@ -79,6 +84,61 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
   }
   verdict.kept = true;
   return verdict;
+}
+
+std::optional<LevelAction> KeepRules::drop(const LevelLayout& layout, int frame) {
+  LevelAction swipe{LevelAction::Kind::Swipe, 0, frame};
+  int hook = 0;
+  for (const LevelLayout::Piece& piece : layout.pieces) {
+    if (piece.name != "grab") continue;
+    if (piece.attribute("radius") == "-1" && piece.attribute("bindBulb") != "true") {
+      swipe.values.push_back(hook);
+    }
+    ++hook;
+  }
+  if (swipe.values.empty()) return std::nullopt;
+  return swipe;
+}
+
+KeepRules::Drops KeepRules::drops(const std::string& levelText) {
+  Drops drops;
+  const std::optional<LevelLayout> layout = LevelLayout::parse(levelText);
+  if (!layout) return drops;
+  const int stars = layout->count("star");
+  for (int frame = 0; frame < kDropFrames; frame += kDropStep) {
+    const std::optional<LevelAction> swipe = drop(*layout, frame);
+    if (!swipe) break;
+    const PlayResult played = player_.play(levelText, {*swipe});
+    ++drops.moments;
+    drops.mostStars = std::max(drops.mostStars, played.stars);
+    if (!played.won) continue;
+    ++drops.wins;
+    drops.everyStar += played.stars >= stars ? 1 : 0;
+  }
+  return drops;
+}
+
+std::string KeepRules::dropFault(const std::string& levelText, const Options& options) {
+  if (options.dropMayWin && options.mostDropStars >= 3) return {};
+  const Drops tried = drops(levelText);
+  if (!options.dropMayWin && tried.wins > 0) return "the drop wins it";
+  if (tried.mostStars > options.mostDropStars) {
+    return "the drop takes " + std::to_string(tried.mostStars) + " stars";
+  }
+  return {};
+}
+
+bool KeepRules::starsInOneColumn(const LevelLayout& layout) {
+  int least = 1 << 20;
+  int most = -(1 << 20);
+  int stars = 0;
+  for (const LevelLayout::Piece& piece : layout.pieces) {
+    if (piece.name != "star") continue;
+    ++stars;
+    least = std::min(least, piece.x);
+    most = std::max(most, piece.x);
+  }
+  return stars >= 3 && most - least <= kColumn;
 }
 
 std::string KeepRules::idleFault(const std::string& levelText) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@
 //   the solution's first action; doing nothing for 30 s neither wins nor takes a star;
 // - the gestures of its solution are made where a player sees them, away
 //   from the screen's edges;
-// - it needs enough actions, fewer than a share of a fixed number of random
+// - the drop, one swipe through every rope the candy hangs on (the most
+//   obvious gesture of all), does not win it at any moment of its first
+//   seconds or takes no more than a few stars, and its three stars do not
+//   stand in one column under the candy (stars ask for a way);
+// - it needs enough gestures (cuts made by one swipe are one), fewer than a share of a fixed number
+// of random
 //   players win it (it needs the right order or timing), its timing is not
 //   finer than a hand can be (a teaching level's is forgiving), and it is as
 //   difficult as its place in the game asks;
@@ -62,6 +68,12 @@ public:
   // and bottom, and below the screen's buttons.
   static constexpr float kGestureMargin = 16;
 
+  // The drop is tried every kDropStep frames of the first kDropFrames (5 s).
+  static constexpr int kDropStep = 10;
+  static constexpr int kDropFrames = 312;
+  // Three stars whose x lie within this much (base units) stand in one column.
+  static constexpr int kColumn = 12;
+
   struct Options {
     int randomTries = 100;
     uint32_t randomSeed = 1;
@@ -69,8 +81,13 @@ public:
     // A player's hand is not steadier than a few frames: a narrower timing
     // window makes a level that only a replay wins.
     float leastWindow = 0.064f;
-    // Past the first boxes a single action solves no level.
+    // Past the first boxes a single gesture solves no level.
     int leastActions = 1;
+    // Whether the drop may win the level at some moment, and the most stars
+    // it may take at any moment; whether its stars may stand in one column.
+    bool dropMayWin = true;
+    int mostDropStars = 3;
+    bool starsMayStandInColumn = true;
     // The difficulty (LevelMetrics) the level's place in the game asks.
     float leastDifficulty = 0;
     float mostDifficulty = 1000;
@@ -87,6 +104,24 @@ public:
 
   Verdict judge(const std::string& levelText, const std::vector<LevelAction>& solution,
                 const Options& options);
+
+  // The drop at that frame: one swipe through every rope that holds the
+  // candy or a half (the hooks with a fixed rope but a light bulb's);
+  // nullopt when no rope holds it.
+  static std::optional<LevelAction> drop(const LevelLayout& layout, int frame);
+  // The drop tried at every moment: how many moments there were, how many
+  // of them win, how many win with every star, and the most stars one takes.
+  struct Drops {
+    int moments = 0;
+    int wins = 0;
+    int everyStar = 0;
+    int mostStars = 0;
+  };
+  Drops drops(const std::string& levelText);
+  // Why the drop wins the level or takes too many stars, or empty.
+  std::string dropFault(const std::string& levelText, const Options& options);
+  // Whether the level's three stars stand in one column.
+  static bool starsInOneColumn(const LevelLayout& layout);
 
   // Why doing nothing for 30 s wins the level or takes a star, or empty.
   std::string idleFault(const std::string& levelText);

@@ -18,16 +18,19 @@ constexpr KindName kKindNames[] = {
     {LevelAction::Kind::Lantern, "lantern"}, {LevelAction::Kind::Slide, "slide"},
     {LevelAction::Kind::Wheel, "wheel"},     {LevelAction::Kind::Spikes, "spikes"},
     {LevelAction::Kind::Gravity, "gravity"}, {LevelAction::Kind::Unload, "unload"},
-    {LevelAction::Kind::Mouse, "mouse"}};
+    {LevelAction::Kind::Mouse, "mouse"},     {LevelAction::Kind::Swipe, "swipe"}};
 
 // The candy's bubble, the gravity switch, the candy's weights and the gaps'
 // mouse are one of a kind: their words name no object.
 bool takesIndex(LevelAction::Kind kind) {
   return kind != LevelAction::Kind::Pop && kind != LevelAction::Kind::Gravity &&
-         kind != LevelAction::Kind::Unload && kind != LevelAction::Kind::Mouse;
+         kind != LevelAction::Kind::Unload && kind != LevelAction::Kind::Mouse &&
+         kind != LevelAction::Kind::Swipe;
 }
 
-// How many amounts a drag of that kind carries after its ':'.
+// How many amounts a drag of that kind carries after its ':'; a swipe any
+// number from one (kAnyCount).
+constexpr size_t kAnyCount = 1000;
 size_t valueCount(LevelAction::Kind kind) {
   switch (kind) {
     case LevelAction::Kind::Belt:
@@ -35,6 +38,7 @@ size_t valueCount(LevelAction::Kind kind) {
     case LevelAction::Kind::Slide:
     case LevelAction::Kind::Wheel: return 1;
     case LevelAction::Kind::Helicopter: return 2;
+    case LevelAction::Kind::Swipe: return kAnyCount;
     default: return 0;
   }
 }
@@ -98,7 +102,8 @@ std::optional<LevelAction> LevelAction::parse(const std::string& word) {
     if (colon > at) return std::nullopt;
     const std::optional<std::vector<int>> values =
         signedNumbers(std::string_view(word).substr(colon + 1, at - colon - 1));
-    if (!values || values->size() != valueCount(entry.kind)) return std::nullopt;
+    const size_t count = valueCount(entry.kind);
+    if (!values || (count != kAnyCount && values->size() != count)) return std::nullopt;
     action.values = *values;
     return action;
   }

@@ -18,7 +18,9 @@
 // out, or in when negative), press the button of the spike bar of that
 // index in the level's spikes, tap the gravity switch. An unload is a tap
 // on the candy that drops one weight it carries. A tap on the mouse of the
-// box gaps lets go of the candy it holds.
+// box gaps lets go of the candy it holds. A swipe is one stroke across the
+// ropes of several hooks at once (their indexes its values), as a player's
+// long swipe or zig-zag cuts them: one gesture.
 struct LevelAction {
   enum class Kind {
     Cut,
@@ -35,21 +37,23 @@ struct LevelAction {
     Spikes,
     Gravity,
     Unload,
-    Mouse
+    Mouse,
+    Swipe
   };
 
   Kind kind = Kind::Cut;
   int index = 0;  // the hook or pump; 0 for a pop
   int frame = 0;
   // A drag's amounts in base units: the belt's distance, the helicopter's
-  // point (x, y), the disc's angle, the slide's place, the wheel's turn.
+  // point (x, y), the disc's angle, the slide's place, the wheel's turn; the
+  // hooks a swipe crosses.
   std::vector<int> values = {};
 
   bool operator==(const LevelAction&) const = default;
 
   // "cut0@31", "pop@120", "pump1@40", "belt0:-60@90", "heli2:200,140@30", "disc0:90@12",
   // "ghost0@12", "tube1@60", "lantern1@200", "slide2:40@31", "wheel0:-30@60", "spikes1@90",
-  // "gravity@45", "unload@70", "mouse@150".
+  // "gravity@45", "unload@70", "mouse@150", "swipe:0,2@40".
   std::string text() const;
   static std::optional<LevelAction> parse(const std::string& word);
 

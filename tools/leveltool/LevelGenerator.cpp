@@ -19,6 +19,9 @@ constexpr float kTargetFromStart = 110;
 // High on the map the creature stays clear of the screen's buttons.
 constexpr float kTargetTopUpwards = 130;
 constexpr float kTargetFromIdle = 80;
+// The creature's mouth takes the candy that passes within some 35 units of
+// it: it stands a little farther from every way the drop takes the candy.
+constexpr float kTargetFromDrop = 45;
 // The creature stands this far under the candy's point it will eat at.
 constexpr int kMouthBelow = 20;
 // The creature's picture reaches this far round its point, a star's this far.
@@ -248,6 +251,16 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   const bool rare = layouts > 1 || (box == LayoutProposer::kLastBox &&
                                     (layout.count("gap") > 0 || layout.count("electro") > 0));
   const int tries = teaching ? kTeachingTries : rare ? kRareTries : kTries;
+  // Where the drop takes the candy: the creature stands away from it too.
+  std::vector<Vector> dropWay;
+  for (int frame = 0; !rules.dropMayWin && frame < KeepRules::kDropFrames;
+       frame += KeepRules::kDropStep) {
+    const std::optional<LevelAction> drop = KeepRules::drop(probe, frame);
+    if (!drop) break;
+    const PlayResult dropped = player_.play(probeText, {*drop}, true);
+    dropWay.insert(dropWay.end(), dropped.path.begin(), dropped.path.end());
+  }
+  const Shunned shunned{idle.path, dropWay, !rules.starsMayStandInColumn};
   for (int i = 0; i < tries; ++i) {
     // Every second teaching try takes its time.
     const std::vector<LevelAction> actions = teaching && i % 2 == 1
@@ -257,7 +270,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     const int from = mechanismFrame(play, actions, rules.mechanism);
     if (from < 0 || actions.empty()) continue;
     const std::optional<LevelLayout> finished =
-        finish(layout, play, idle.path, from, actions.front().frame, random);
+        finish(layout, play, shunned, from, actions.front().frame, random);
     if (!finished) continue;
     GeneratedLevel level;
     level.text = finished->text();
@@ -457,15 +470,16 @@ int LevelGenerator::mechanismFrame(const PlayResult& play, const std::vector<Lev
 }
 
 std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, const PlayResult& play,
-                                                  const std::vector<Vector>& idlePath,
-                                                  int firstFrame, int firstAction,
-                                                  Random& random) const {
+                                                  const Shunned& shunned, int firstFrame,
+                                                  int firstAction, Random& random) const {
+  const std::vector<Vector>& idlePath = shunned.idle;
   const std::vector<Vector>& path = play.path;
   const Vector start = pointOf(layout.pieces.front());
   const bool upwards = layout.count("gravitySwitch") > 0;
   std::vector<int> places;
   for (int frame = std::max(firstFrame, 1); frame < static_cast<int>(path.size()); ++frame) {
     if (targetFits(path, frame, start, idlePath, upwards) &&
+        nearestOn(shunned.drop, path[static_cast<size_t>(frame)]) >= kTargetFromDrop &&
         clearOfGaps(layout, path[static_cast<size_t>(frame)]) &&
         clearOfObjects(layout, path[static_cast<size_t>(frame)])) {
       places.push_back(frame);
@@ -500,7 +514,7 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
     const bool rising = mouth.y < path[static_cast<size_t>(eaten - 1)].y;
     level.add("target", static_cast<int>(std::lround(mouth.x)),
               static_cast<int>(std::lround(mouth.y)) + (rising ? -kMouthBelow : kMouthBelow));
-    if (addStars(level, path, idlePath, from, eaten, along, random) &&
+    if (addStars(level, path, idlePath, from, eaten, along, shunned.spreadStars, random) &&
         (!level.nightLevel ||
          addLight(level, std::vector<Vector>(path.begin(), path.begin() + eaten + 1), random))) {
       return level;
@@ -511,7 +525,14 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
 
 bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& path,
                               const std::vector<Vector>& idlePath, int from, int eaten,
-                              const std::vector<float>& along, Random& random) const {
+                              const std::vector<float>& along, bool spread, Random& random) const {
+  // Stars in one column under the candy mark its fall, not a way.
+  const auto column = [spread](const std::vector<Vector>& stars) {
+    if (!spread || static_cast<int>(stars.size()) < kStars) return false;
+    const auto [least, most] = std::minmax_element(stars.begin(), stars.end(),
+                                                   [](Vector a, Vector b) { return a.x < b.x; });
+    return most->x - least->x <= static_cast<float>(KeepRules::kColumn);
+  };
   // The points of the way where a star fits, by their length along it.
   std::vector<std::pair<float, Vector>> fitting;
   for (int frame = from; frame < eaten; ++frame) {
@@ -526,7 +547,8 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
   const float first = fitting.front().first;
   const float length = fitting.back().first - first;
   std::vector<Vector> stars;
-  for (int draw = 0; draw < kStarDraws && static_cast<int>(stars.size()) < kStars; ++draw) {
+  for (int draw = 0;
+       draw < kStarDraws && (static_cast<int>(stars.size()) < kStars || column(stars)); ++draw) {
     stars.clear();
     for (int third = 0; third < kStars; ++third) {
       std::vector<Vector> here;
@@ -543,7 +565,8 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
   }
   // Else any three points of it apart from each other (a way that doubles
   // back on itself, as a bubble's rise and fall, has few).
-  for (int draw = 0; draw < kStarDraws && static_cast<int>(stars.size()) < kStars; ++draw) {
+  for (int draw = 0;
+       draw < kStarDraws && (static_cast<int>(stars.size()) < kStars || column(stars)); ++draw) {
     stars.clear();
     std::vector<size_t> order(fitting.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -556,7 +579,7 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
       }
     }
   }
-  if (static_cast<int>(stars.size()) < kStars) return false;
+  if (static_cast<int>(stars.size()) < kStars || column(stars)) return false;
   // Stars go before the creature, as in the hand-made levels.
   const LevelLayout::Piece target = level.pieces.back();
   level.pieces.pop_back();

@@ -59,17 +59,26 @@ public:
 private:
   std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed, int teachingKind,
                                          const KeepRules::Options& rules, int layouts);
+  // What a level's creature and stars keep away from: the candy's way when
+  // nobody acts (the creature and the stars) and when the drop cuts every
+  // rope at once (the creature); whether the stars keep out of one column.
+  struct Shunned {
+    const std::vector<Vector>& idle;
+    const std::vector<Vector>& drop;
+    bool spreadStars = false;
+  };
   // The layout with the creature where the play's candy is at `frame`, and
   // three stars on the candy's way there; nullopt when they find no room.
   std::optional<LevelLayout> finish(const LevelLayout& layout, const PlayResult& play,
-                                    const std::vector<Vector>& idlePath, int firstFrame,
-                                    int firstAction, Random& random) const;
+                                    const Shunned& shunned, int firstFrame, int firstAction,
+                                    Random& random) const;
   // Three stars on the way of the path from frame `from` to the creature's
   // at `eaten` (`along` the way's length up to each frame from `from`), one
-  // in each third of the stretch where a star fits; false when they find no room.
+  // in each third of the stretch where a star fits (`spread`: not all three
+  // in one column); false when they find no room.
   bool addStars(LevelLayout& level, const std::vector<Vector>& path,
                 const std::vector<Vector>& idlePath, int from, int eaten,
-                const std::vector<float>& along, Random& random) const;
+                const std::vector<float>& along, bool spread, Random& random) const;
   // A teaching level's text with the signs and words of what it teaches;
   // nullopt when the words find no room.
   std::optional<std::string> withSigns(const std::string& text,

@@ -103,9 +103,10 @@ std::vector<LevelAction> distinctActions(const ActionSpace& space) {
 
 // A drag's amounts drawn at random: a belt moves a good part of a screen's
 // width, a helicopter goes anywhere over the creature's height, a disc turns
-// by up to half a turn. Other actions draw nothing, so that the plays of the
-// levels without drags stay the same.
-void drawAmounts(LevelAction& action, Random& random) {
+// by up to half a turn; a long swipe crosses two or more of the hooks' ropes.
+// Other actions draw nothing, so that the plays of the levels without drags
+// stay the same.
+void drawAmounts(LevelAction& action, const ActionSpace& space, Random& random) {
   const auto sign = [&random] { return random.nextFloat() < 0.5f ? -1 : 1; };
   switch (action.kind) {
     case LevelAction::Kind::Belt: action.values = {sign() * random.rangeInt(30, 160)}; break;
@@ -113,6 +114,16 @@ void drawAmounts(LevelAction& action, Random& random) {
       action.values = {random.rangeInt(30, 290), random.rangeInt(40, 340)};
       break;
     case LevelAction::Kind::Disc: action.values = {sign() * random.rangeInt(30, 180)}; break;
+    case LevelAction::Kind::Swipe: {
+      std::vector<int> hooks;
+      for (int hook = 0; hook < space.hooks; ++hook) hooks.push_back(hook);
+      for (size_t i = hooks.size(); i > 1; --i) {
+        std::swap(hooks[i - 1], hooks[static_cast<size_t>(random.nextInt(static_cast<int>(i)))]);
+      }
+      hooks.resize(static_cast<size_t>(random.rangeInt(2, space.hooks)));
+      action.values = hooks;
+      break;
+    }
     default: break;
   }
 }
@@ -125,7 +136,9 @@ void byFrame(std::vector<LevelAction>& actions) {
 }  // namespace
 
 std::vector<LevelAction> SolutionSearch::randomTry(const ActionSpace& space, Random& random) {
-  const std::vector<LevelAction> choices = distinctActions(space);
+  std::vector<LevelAction> choices = distinctActions(space);
+  // A player also swipes through several ropes at once.
+  if (space.hooks >= 2) choices.push_back({LevelAction::Kind::Swipe, 0, 0});
   std::vector<LevelAction> actions;
   if (choices.empty()) return actions;
   const int most = std::clamp(static_cast<int>(choices.size()), 1, kMostRandomActions);
@@ -134,7 +147,7 @@ std::vector<LevelAction> SolutionSearch::randomTry(const ActionSpace& space, Ran
     LevelAction action =
         choices[static_cast<size_t>(random.nextInt(static_cast<int>(choices.size())))];
     action.frame = random.rangeInt(0, kHorizon);
-    drawAmounts(action, random);
+    drawAmounts(action, space, random);
     actions.push_back(action);
   }
   byFrame(actions);
@@ -161,7 +174,7 @@ std::vector<LevelAction> SolutionSearch::tryWithPauses(const ActionSpace& space,
   int frame = random.rangeInt(0, longestPause / 2);
   for (LevelAction& action : choices) {
     action.frame = frame;
-    drawAmounts(action, random);
+    drawAmounts(action, space, random);
     frame += random.rangeInt(1, longestPause);
   }
   return choices;
@@ -245,6 +258,17 @@ int SolutionSearch::orderedPairs(const std::string& levelText,
   return ordered;
 }
 
+int SolutionSearch::gestures(const std::vector<LevelAction>& solution) {
+  int count = 0;
+  int lastCut = -1;  // the frame of the cut before, while the actions are cuts
+  for (const LevelAction& action : solution) {
+    const bool cut = action.kind == LevelAction::Kind::Cut;
+    if (!cut || lastCut < 0 || action.frame - lastCut > kOneSwipe) ++count;
+    lastCut = cut ? action.frame : -1;
+  }
+  return count;
+}
+
 int SolutionSearch::decoys(const ActionSpace& space, const std::vector<LevelAction>& solution) {
   using Kind = LevelAction::Kind;
   const int objects = space.hooks + space.bubbles + space.pumps +
@@ -257,6 +281,13 @@ int SolutionSearch::decoys(const ActionSpace& space, const std::vector<LevelActi
   std::vector<std::pair<int, int>> worked;
   int pops = 0;
   for (const LevelAction& action : solution) {
+    if (action.kind == Kind::Swipe) {
+      for (const int hook : action.values) {
+        const std::pair<int, int> object{static_cast<int>(Kind::Cut), hook};
+        if (std::ranges::count(worked, object) == 0) worked.push_back(object);
+      }
+      continue;
+    }
     const bool hook = action.kind == Kind::Cut || action.kind == Kind::Helicopter ||
                       action.kind == Kind::Slide || action.kind == Kind::Wheel;
     const int index = action.kind == Kind::Pop ? pops++ : action.index;

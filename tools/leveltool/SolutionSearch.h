@@ -22,7 +22,8 @@ public:
   explicit SolutionSearch(LevelPlayer& player) : player_(player) {}
 
   // A random player: one to a few actions (each hook cut, the candy's bubble
-  // popped, a pump blown), each at a frame drawn within the horizon, in frame order.
+  // popped, a pump blown, a long swipe through several ropes), each at a
+  // frame drawn within the horizon, in frame order.
   static std::vector<LevelAction> randomTry(const ActionSpace& space, Random& random);
 
   // A planned try: the level's actions each at most once (pumps up to three
@@ -75,6 +76,12 @@ public:
   // solution no longer wins with `stars` stars.
   int orderedPairs(const std::string& levelText, const std::vector<LevelAction>& solution,
                    int stars);
+
+  // The gestures a player makes to play the solution: cuts that come within
+  // a few frames of the cut before (kOneSwipe) are made by the same swipe, and
+  // a long swipe is one gesture whatever it cuts; every other action is one.
+  static constexpr int kOneSwipe = 4;
+  static int gestures(const std::vector<LevelAction>& solution);
 
   // The objects of the level a player could work (a hook, a bubble, a pump,
   // a belt, a disc, a ghost, a valve, a lantern, a spike button, the gravity

@@ -55,27 +55,39 @@ bool crossesOtherRope(const GameScene& scene, int hook, Vector from, Vector to) 
   return false;
 }
 
+// The whole rope of the hook of that index, or null.
+const Bungee* wholeRope(const GameScene& scene, int hook) {
+  const Grab* grab = scene.bungees ? scene.bungees->objectAs<Grab>(hook) : nullptr;
+  if (grab == nullptr || !grab->zovi || grab->zovi->cut != -1) return nullptr;
+  return grab->zovi->parts.size() < 2 ? nullptr : grab->zovi.get();
+}
+
+// A stroke across the rope's segment, perpendicular to it, kCutReach to
+// either side of its middle.
+std::pair<Vector, Vector> strokeAcross(const Bungee& rope, size_t segment) {
+  const float reach = TouchGestures::kCutReach * scale();
+  const Vector a = rope.parts[segment]->pos;
+  const Vector b = rope.parts[segment + 1]->pos;
+  const Vector centre = vectMult(vectAdd(a, b), 0.5f);
+  Vector across{-(b.y - a.y), b.x - a.x};
+  const float length = vectLength(across);
+  across = length > 0 ? vectMult(across, reach / length) : Vector{reach, 0};
+  return std::pair{vectSub(centre, across), vectAdd(centre, across)};
+}
+
+size_t middleSegment(const Bungee& rope) { return std::max<size_t>(rope.parts.size() / 2, 1) - 1; }
+
 // A swipe across the hook's rope, perpendicular to it, as near its middle as
 // it can be without crossing another rope: down on one side and across to
 // the other in the action's frame (so the rope is cut before that step,
 // where it stands then), up a frame later; nothing when the hook holds no
 // whole rope.
 std::vector<Touch> cutSwipe(const GameScene& scene, const LevelAction& action, int finger) {
-  const Grab* grab = scene.bungees ? scene.bungees->objectAs<Grab>(action.index) : nullptr;
-  if (grab == nullptr || !grab->zovi || grab->zovi->cut != -1) return {};
-  const auto& parts = grab->zovi->parts;
-  if (parts.size() < 2) return {};
-  const float reach = TouchGestures::kCutReach * scale();
-  const auto strokeAt = [&](size_t segment) {
-    const Vector a = parts[segment]->pos;
-    const Vector b = parts[segment + 1]->pos;
-    const Vector centre = vectMult(vectAdd(a, b), 0.5f);
-    Vector across{-(b.y - a.y), b.x - a.x};
-    const float length = vectLength(across);
-    across = length > 0 ? vectMult(across, reach / length) : Vector{reach, 0};
-    return std::pair{vectSub(centre, across), vectAdd(centre, across)};
-  };
-  const size_t middle = std::max<size_t>(parts.size() / 2, 1) - 1;
+  const Bungee* rope = wholeRope(scene, action.index);
+  if (rope == nullptr) return {};
+  const auto& parts = rope->parts;
+  const auto strokeAt = [rope](size_t segment) { return strokeAcross(*rope, segment); };
+  const size_t middle = middleSegment(*rope);
   auto [from, to] = strokeAt(middle);
   for (size_t step = 0; step < parts.size(); ++step) {
     const size_t below = middle >= step ? middle - step : parts.size();
@@ -92,6 +104,31 @@ std::vector<Touch> cutSwipe(const GameScene& scene, const LevelAction& action, i
   return {{Phase::Down, action.frame, finger, from},
           {Phase::Move, action.frame, finger, to},
           {Phase::Up, action.frame + 1, finger, to}};
+}
+
+// One stroke across the middles of the ropes of the swipe's hooks, from the
+// leftmost rope to the rightmost, zig-zagging on from each to the next, all
+// in the action's frame (the ropes are cut where they stand then), up a
+// frame later: a long swipe or a zig-zag that cuts them at once.
+std::vector<Touch> longSwipe(const GameScene& scene, const LevelAction& action, int finger) {
+  std::vector<std::pair<Vector, Vector>> strokes;
+  for (const int hook : action.values) {
+    if (const Bungee* rope = wholeRope(scene, hook)) {
+      auto stroke = strokeAcross(*rope, middleSegment(*rope));
+      if (stroke.first.x > stroke.second.x) std::swap(stroke.first, stroke.second);
+      strokes.push_back(stroke);
+    }
+  }
+  std::sort(strokes.begin(), strokes.end(),
+            [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+  std::vector<Touch> touches;
+  for (const auto& [from, to] : strokes) {
+    touches.push_back({touches.empty() ? Phase::Down : Phase::Move, action.frame, finger, from});
+    touches.push_back({Phase::Move, action.frame, finger, to});
+  }
+  if (!touches.empty())
+    touches.push_back({Phase::Up, action.frame + 1, finger, touches.back().point});
+  return touches;
 }
 
 // A tap on the candy while its bubble holds it.
@@ -238,7 +275,8 @@ bool TouchGestures::isGesture(LevelAction::Kind kind) {
     case Kind::Spikes:
     case Kind::Gravity:
     case Kind::Unload:
-    case Kind::Mouse: return true;
+    case Kind::Mouse:
+    case Kind::Swipe: return true;
   }
   return false;
 }
@@ -248,6 +286,7 @@ std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelA
   using Kind = LevelAction::Kind;
   switch (action.kind) {
     case Kind::Cut: return cutSwipe(scene, action, finger);
+    case Kind::Swipe: return longSwipe(scene, action, finger);
     case Kind::Pop: return popTap(scene, action, finger);
     case Kind::Pump:
     case Kind::Ghost:

@@ -34,6 +34,12 @@
 //     screen (moved down or in first: only the moved values change in the file).
 //   gulpo-leveltool order BOX [--folder DIR] [--hints DIR] [--resources DIR]
 //     puts the box's puzzle levels back in order of rising difficulty.
+//   gulpo-leveltool survey BOX|all [--device NAME] [--folder DIR] [--resources DIR]
+//     measures the box's (every box's) levels as a player meets them: the
+//     drop (one swipe through every rope the candy hangs on) tried every 10
+//     frames of the first 5 s, stars in one column, night and light bulbs,
+//     the teaching signs and words; a table row per box and the levels alike;
+//     on the device named (the phone when none is).
 //   gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] [--hints DIR]
 //                                 [--resources DIR]
 //     records the hints of the box's levels (level L's alone when given; with
@@ -57,6 +63,7 @@
 #include "DrawingPlacer.h"
 #include "FileText.h"
 #include "HintRecorder.h"
+#include "SetSurvey.h"
 #include "SolutionRepair.h"
 #include "TutorialTexts.h"
 
@@ -131,8 +138,10 @@ bool parse(int argc, char** argv, Arguments& arguments) {
   const bool known = arguments.mode == "generate" || arguments.mode == "check" ||
                      arguments.mode == "hide" || arguments.mode == "repair" ||
                      arguments.mode == "hints" || arguments.mode == "order" ||
-                     arguments.mode == "sift";
-  const int firstBox = arguments.mode == "hints" && arguments.level == 0 ? 0 : 1;
+                     arguments.mode == "sift" || arguments.mode == "survey";
+  const bool all =
+      (arguments.mode == "hints" && arguments.level == 0) || arguments.mode == "survey";
+  const int firstBox = all ? 0 : 1;
   return known && arguments.box >= firstBox && arguments.box <= LayoutProposer::kLastBox &&
          arguments.levels >= 1 && arguments.levels <= 25 && arguments.seeds >= 0 &&
          arguments.insist >= 0 && arguments.insist <= SolutionFile::kMostInsist &&
@@ -175,6 +184,20 @@ int hints(const Arguments& arguments) {
   return missing == 0 ? 0 : 1;
 }
 
+// The level files of every box but `box` in the folder.
+std::vector<LevelLayout> otherBoxesLevels(int box, const std::string& folder) {
+  std::vector<LevelLayout> levels;
+  for (int other = 1; other <= LayoutProposer::kLastBox; ++other) {
+    for (int level = 1; level <= 25 && other != box; ++level) {
+      const std::string name = std::to_string(other) + "_" + std::to_string(level) + ".xml";
+      const std::optional<LevelLayout> layout =
+          LevelLayout::parse(readFile(std::filesystem::path(folder) / name));
+      if (layout) levels.push_back(*layout);
+    }
+  }
+  return levels;
+}
+
 // Makes the box, hides its drawings and records its hints on every device.
 int generate(const Arguments& arguments) {
   const TutorialTexts texts = TutorialTexts::read(LEVELTOOL_MANIFESTS);
@@ -195,6 +218,7 @@ int generate(const Arguments& arguments) {
     options->choice = arguments.choice;
   }
   BoxGenerator generator(arguments.resources, texts, std::cout);
+  generator.avoid(otherBoxesLevels(arguments.box, arguments.folder));
   for (const std::string& log : arguments.skip) {
     if (!std::filesystem::is_regular_file(log)) {
       std::cerr << "cannot read " << log << "\n";
@@ -252,6 +276,8 @@ int main(int argc, char** argv) {
                  "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool order BOX [--folder DIR] [--hints DIR] "
                  "[--resources DIR]\n"
+                 "       gulpo-leveltool survey BOX|all [--device NAME] [--folder DIR] "
+                 "[--resources DIR]\n"
                  "       gulpo-leveltool hints BOX|all [--level L] [--device NAME] [--folder DIR] "
                  "[--hints DIR] [--resources DIR]\n";
     return 2;
@@ -259,10 +285,18 @@ int main(int argc, char** argv) {
   if (arguments.mode == "hints") return hints(arguments);
   if (arguments.mode == "generate") return generate(arguments);
   if (arguments.mode == "sift") return sift(arguments);
-  LevelPlayer player(arguments.resources);
+  // The survey plays on the device named, the other modes on the phone.
+  const bool onDevice = arguments.mode == "survey" && !arguments.device.empty();
+  LevelPlayer player(arguments.resources, onDevice ? arguments.device : "phone");
   if (!player.ready()) {
     std::cerr << "cannot launch the game headless: " << player.error() << "\n";
     return 1;
+  }
+  if (arguments.mode == "survey") {
+    const int first = arguments.box == 0 ? 1 : arguments.box;
+    const int last = arguments.box == 0 ? LayoutProposer::kLastBox : arguments.box;
+    SetSurvey(player, std::cout).survey(first, last, arguments.folder);
+    return 0;
   }
   player.setBox(arguments.box);
   if (arguments.mode == "hide") {

@@ -2,7 +2,8 @@
 // with its metrics; levels that look broken (by where objects stand or by
 // how they are drawn), that are won or give a star without the player, whose
 // solution falls short or is made at the screen's edge, that a random player
-// wins or that are easier than their place asks are refused.
+// or the drop (one swipe through every rope) wins, whose stars stand in one
+// column or that are easier than their place asks are refused.
 
 #include "KeepRules.h"
 
@@ -18,6 +19,11 @@ const std::string kSwing =
     "<star x='137' y='248'/><star x='186' y='321'/>";
 const std::string kCreatureRight = "<target x='234' y='440'/>";
 const std::vector<LevelAction> kTimedCut = {{LevelAction::Kind::Cut, 0, 115}};
+// The candy between two ropes over the creature: it falls straight into its
+// mouth when both are cut at once (the drop).
+const std::string kTwoRopes =
+    "<candy x='160' y='170'/><grab x='100' y='100' length='92' radius='-1'/>"
+    "<grab x='220' y='100' length='92' radius='-1'/><target x='160' y='430'/>";
 
 using KeepRulesTest = LevelToolTest;
 using Mechanism = KeepRules::Mechanism;
@@ -34,6 +40,19 @@ KeepRules::Options asking(int leastActions, float leastDifficulty) {
   KeepRules::Options options;
   options.leastActions = leastActions;
   options.leastDifficulty = leastDifficulty;
+  return options;
+}
+
+KeepRules::Options dropping(bool mayWin, int mostStars) {
+  KeepRules::Options options;
+  options.dropMayWin = mayWin;
+  options.mostDropStars = mostStars;
+  return options;
+}
+
+KeepRules::Options spread() {
+  KeepRules::Options options;
+  options.starsMayStandInColumn = false;
   return options;
 }
 
@@ -75,7 +94,26 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
       {"a star on the swing", kSwing + "<star x='110' y='175'/>" + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::None), "a star is taken"},
       {"one action where two are asked", kSwing + kCreatureRight, kTimedCut, asking(2, 0),
-       "a single action"},
+       "a single gesture"},
+      {"two cuts a swipe makes at once where two gestures are asked",
+       kTwoRopes,
+       {{LevelAction::Kind::Cut, 0, 20}, {LevelAction::Kind::Cut, 1, 22}},
+       asking(2, 0),
+       "a single gesture"},
+      {"the drop wins where it may not",
+       kTwoRopes,
+       {{LevelAction::Kind::Cut, 0, 20}, {LevelAction::Kind::Cut, 1, 20}},
+       dropping(false, 3),
+       "the drop wins it"},
+      {"the drop takes both stars where it may take one", kSwing + kCreatureRight, kTimedCut,
+       dropping(true, 1), "the drop takes 2 stars"},
+      {"three stars in one column under the candy",
+       "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>"
+       "<star x='160' y='250'/><star x='166' y='300'/><star x='171' y='350'/>"
+       "<target x='160' y='430'/>",
+       {{LevelAction::Kind::Cut, 0, 10}},
+       spread(),
+       "one column"},
       {"an easier level than its place asks", kSwing + kCreatureRight, kTimedCut, asking(1, 20),
        "easier than its place asks"},
       {"a rope cut at the screen's edge",
@@ -154,6 +192,32 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
     EXPECT_FALSE(verdict.kept);
     EXPECT_NE(verdict.reason.find(c.reason), std::string::npos) << verdict.reason;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The drop is one swipe through every rope of the candy (not a light
+// bulb's), tried every few frames of the first seconds: between two ropes
+// over the creature it wins at every moment; beside the creature, at none.
+TEST_F(KeepRulesTest, TheDropCutsEveryRopeOfTheCandyAtOnce) {
+  const std::optional<LevelLayout> layout = LevelLayout::parse(
+      level(kTwoRopes + "<lightBulb x='60' y='300' bulbNumber='first' litRadius='100'/>"
+                        "<grab x='60' y='260' length='38' radius='-1' bindBulb='true' "
+                        "bulbNumber='first'/>"));
+  ASSERT_TRUE(layout.has_value());
+  const std::optional<LevelAction> drop = KeepRules::drop(*layout, 30);
+  ASSERT_TRUE(drop.has_value());
+  EXPECT_EQ(drop->text(), "swipe:0,1@30");
+  KeepRules rules(*player);
+  const KeepRules::Drops over = rules.drops(level(kTwoRopes));
+  EXPECT_EQ(over.moments, KeepRules::kDropFrames / KeepRules::kDropStep + 1);
+  EXPECT_EQ(over.wins, over.moments);
+  const std::string beside =
+      "<candy x='160' y='170'/><grab x='100' y='100' length='92' radius='-1'/>"
+      "<grab x='220' y='100' length='92' radius='-1'/><target x='40' y='430'/>";
+  EXPECT_EQ(rules.drops(level(beside)).wins, 0);
 }
 
 }  // namespace

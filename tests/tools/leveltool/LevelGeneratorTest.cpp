@@ -68,7 +68,7 @@ TEST_F(LevelGeneratorTest, InsistingProposesAgainPastAnOverlap) {
   ASSERT_TRUE(texts->ready()) << texts->error();
   player->setBox(15);
   LevelGenerator generator(*player, *texts);
-  for (const uint32_t seed : {3051u, 3112u}) {
+  for (const uint32_t seed : {3199u}) {
     SCOPED_TRACE(seed);
     EXPECT_FALSE(generator.generate(15, false, seed).has_value());
     EXPECT_NE(generator.lastRefusal().find("overlaps"), std::string::npos)

@@ -134,3 +134,25 @@ TEST_F(TouchGesturesTest, ATapOnTheMouseLetsGoOfTheCandyItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long swipe crosses the ropes of its hooks in one stroke of one finger,
+// in the frame it starts: the candy between them falls straight into the
+// creature's mouth once every rope is cut.
+TEST_F(TouchGesturesTest, ALongSwipeCutsItsRopesInOneStroke) {
+  const std::string text = level(
+      "<candy x='160' y='170'/><grab x='220' y='100' length='92' radius='-1'/>"
+      "<grab x='100' y='100' length='92' radius='-1'/><grab x='160' y='60' length='130' "
+      "radius='-1'/><target x='160' y='430'/>");
+  const PlayResult one = player->play(text, {{Kind::Swipe, 0, 60, {0}}});
+  EXPECT_FALSE(one.won) << "the other ropes still hold the candy";
+  const PlayResult all = player->play(text, {{Kind::Swipe, 0, 60, {0, 1, 2}}});
+  EXPECT_TRUE(all.won);
+  ASSERT_EQ(all.touches.size(), 7u) << "down, five moves across three ropes, up";
+  for (const Ref<TouchRecord>& touch : all.touches) EXPECT_EQ(touch->index, 0) << "one finger";
+  EXPECT_EQ(all.touches.front()->type, TOUCH_RECORD_BEGAN);
+  EXPECT_EQ(all.touches.back()->type, TOUCH_RECORD_ENDED);
+}
+
+}  // namespace
