@@ -16,23 +16,12 @@
 
 #include <string>
 
-#include "bench/support/BenchFolders.h"
-#include "bench/support/FullScreenFill.h"
-#include "bench/support/PairedTiming.h"
-#include "classes/app/KVBApp.h"
+#include "bench/support/GameRun.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/objects/Pump.h"
 #include "classes/play/GameController.h"
 #include "classes/root/KVBRootController.h"
 #include "platform/DeviceProfile.h"
-#include "platform/LaunchOptions.h"
-#include "platform/Window.h"
-#include "platform/gl/GLBackend.h"
-#include "platform/gl/GLRecorder.h"
-#include "platform/gl/ScopedGL.h"
-#include "tillerkit/app/ApplicationHost.h"
-#include "tillerkit/base/DeviceFlags.h"
-#include "tillerkit/core/ResourceMgr.h"
 
 namespace {
 
@@ -58,40 +47,14 @@ constexpr ShippedLevel LEVELS[] = {
 constexpr int FRAMES_TO_THE_LEVEL = 600;
 constexpr int SETTLING_FRAMES = 120;
 
-// The game over the generated resources.
-class BenchGame : public KVBApp {
-public:
-  Ref<ResourceMgr> createResourceMgr() override {
-    ResourceMgr::setResourceFolder(BenchFolders::resources());
-    return KVBApp::createResourceMgr();
-  }
-};
-
-// The game launched into a level on the level's device, every frame a fixed
-// step; the process-wide device values are put back when it goes.
+// The game launched into a level on the level's device.
 class LevelRun {
 public:
-  explicit LevelRun(const ShippedLevel& level) : app_(create<BenchGame>()) {
-    LaunchOptions options;
-    options.device = DeviceProfile::find(level.device);
-    options.fixedStep = true;
-    options.levelPack = level.box;
-    options.levelNumber = level.level;
-    host_ = std::make_unique<ApplicationHost>(options);
-    launched_ = host_->launch(*app_);
-  }
-  ~LevelRun() {
-    app_.reset();
-    host_.reset();
-    ResourceMgr::setResourceFolder("");
-    IS_IPAD = IS_RETINA = IS_TALL_SCREEN = false;
-  }
-  LevelRun(const LevelRun&) = delete;
-  LevelRun& operator=(const LevelRun&) = delete;
+  explicit LevelRun(const ShippedLevel& level) : run_(options(level)) {}
 
   // The level's scene once the level screen is active, or null.
   GameScene* openLevel() {
-    if (!launched_ || KVBRootController::sharedRootController() == nullptr) return nullptr;
+    if (!run_.launched() || KVBRootController::sharedRootController() == nullptr) return nullptr;
     KVBRootController& root = *KVBRootController::sharedRootController();
     for (int i = 0; i < FRAMES_TO_THE_LEVEL; ++i) {
       auto* screen = dynamic_cast<GameController*>(root.getChild(ROOT_CHILD_GAME));
@@ -100,26 +63,29 @@ public:
         for (int k = 0; k < SETTLING_FRAMES; ++k) frame(screen->scene());
         return screen->scene();
       }
-      host_->runFrame();
+      run_.frame();
     }
     return nullptr;
   }
 
-  // One whole frame, finished; the pumps blow now and then, as a player
-  // taps them.
+  // One whole frame; the pumps blow now and then, as a player taps them.
   void frame(GameScene* scene) {
     if (++frames_ % 30 == 0 && scene->pumps) {
       for (Object* object : *scene->pumps) static_cast<Pump*>(object)->pumpTouchTimer = 0.05f;
     }
-    app_->window()->makeCurrent();  // the anchor's context was current
-    host_->runFrame();
-    gl().finish();
+    run_.frame();
   }
 
 private:
-  Ref<BenchGame> app_;
-  std::unique_ptr<ApplicationHost> host_;
-  bool launched_ = false;
+  static LaunchOptions options(const ShippedLevel& level) {
+    LaunchOptions options;
+    options.device = DeviceProfile::find(level.device);
+    options.levelPack = level.box;
+    options.levelNumber = level.level;
+    return options;
+  }
+
+  GameRun run_;
   int frames_ = 0;
 };
 
@@ -132,20 +98,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SkipWithError("the level screen did not open");
     return;
   }
-  const DeviceProfile* device = DeviceProfile::find(level.device);
-  FullScreenFill anchor(device->width, device->height);
-  if (!anchor.ready()) {
-    state.SkipWithError(anchor.error().c_str());
-    return;
-  }
-  timeAgainstReference(
-      state, [&] { run.frame(scene); }, [&] { anchor.frame(); });
-  GLRecorder recorder;
-  {
-    ScopedGL recording(recorder);
-    run.frame(scene);
-  }
-  state.counters["draw_calls"] = recorder.drawCalls();
+  timeFramesAgainstTheAnchor(state, *DeviceProfile::find(level.device), [&] { run.frame(scene); });
 }
 BENCHMARK(BM_LevelFrame)
     ->DenseRange(0, static_cast<int>(std::size(LEVELS)) - 1)
