@@ -4,6 +4,7 @@
 #include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/CutImage.h"
 #include "classes/widgets/DeviceValues.h"
+#include "classes/widgets/OverlaidImage.h"
 #include "classes/widgets/QuadPictures.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/Image.h"
@@ -88,7 +89,8 @@ Ref<BaseElement> MenuController::createVignette() {
 // tall phone, a tablet) stretched, its children keeping their size and the
 // frame's layout: they stand centred on the screen.
 Ref<BaseElement> MenuController::createBackgroundWithLogo(bool withLogo) {
-  Ref<BaseElement> wallpaper = quadPicture(kWallpaper, 0);
+  Ref<OverlaidImage> overlaid = Image::createWithResIDQuad<OverlaidImage>(kWallpaper, 0);
+  Ref<BaseElement> wallpaper = overlaid ? Ref<BaseElement>(overlaid) : create<BaseElement>();
   wallpaper->setAnchors(CENTER);
   const Vector stretch = screenStretch();
   if (stretch.x != 1 || stretch.y != 1) {
@@ -139,7 +141,11 @@ Ref<BaseElement> MenuController::createBackgroundWithLogo(bool withLogo) {
       base->addChild(glow.get());
     }
   }
-  wallpaper->addChild(createVignette().get());
+  Ref<BaseElement> vignette = createVignette();
+  wallpaper->addChild(vignette.get());
+  // The vignette is folded into the wallpaper's drawing, which keeps the
+  // wallpaper and the logo in a picture of their own while they stand still.
+  if (overlaid) overlaid->setOverlay(dynamic_cast<Image*>(vignette.get()));
   return wallpaper;
 }
 

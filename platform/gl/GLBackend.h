@@ -10,7 +10,7 @@
 // Each method mirrors the GL call of the same name without its "gl" prefix
 // (glBindTexture -> bindTexture) and takes the same arguments.
 class GLBackend {
- public:
+public:
   virtual ~GLBackend() = default;
 
   // Capabilities and client arrays.
@@ -62,6 +62,10 @@ class GLBackend {
   virtual void texParameteri(GLenum target, GLenum pname, GLint param) = 0;
   virtual void texEnvi(GLenum target, GLenum pname, GLint param) = 0;
   virtual void texEnvf(GLenum target, GLenum pname, GLfloat param) = 0;
+  // The texture unit that binding, enabling and the texture environment
+  // apply to, and the one whose texture-coordinate array is set.
+  virtual void activeTexture(GLenum unit) = 0;
+  virtual void clientActiveTexture(GLenum unit) = 0;
 
   // Matrices and the viewport.
   virtual void matrixMode(GLenum mode) = 0;

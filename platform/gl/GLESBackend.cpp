@@ -123,6 +123,8 @@ void GLESBackend::texEnvi(GLenum target, GLenum pname, GLint param) {
 void GLESBackend::texEnvf(GLenum target, GLenum pname, GLfloat param) {
   glTexEnvf(target, pname, param);
 }
+void GLESBackend::activeTexture(GLenum unit) { glActiveTexture(unit); }
+void GLESBackend::clientActiveTexture(GLenum unit) { glClientActiveTexture(unit); }
 void GLESBackend::matrixMode(GLenum mode) { glMatrixMode(mode); }
 void GLESBackend::loadIdentity() { glLoadIdentity(); }
 void GLESBackend::loadMatrixf(const GLfloat* m) { glLoadMatrixf(m); }

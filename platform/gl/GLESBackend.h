@@ -10,7 +10,7 @@
 // exists. Until then, or when the driver lacks one, its calls do
 // nothing and log once.
 class GLESBackend final : public GLBackend {
- public:
+public:
   // The one instance gl() falls back to.
   static GLESBackend& shared();
 
@@ -63,6 +63,8 @@ class GLESBackend final : public GLBackend {
   void texParameteri(GLenum target, GLenum pname, GLint param) override;
   void texEnvi(GLenum target, GLenum pname, GLint param) override;
   void texEnvf(GLenum target, GLenum pname, GLfloat param) override;
+  void activeTexture(GLenum unit) override;
+  void clientActiveTexture(GLenum unit) override;
   void matrixMode(GLenum mode) override;
   void loadIdentity() override;
   void loadMatrixf(const GLfloat* m) override;
@@ -106,7 +108,7 @@ class GLESBackend final : public GLBackend {
                               GLsizei height) override;
   void getRenderbufferParameterivOES(GLenum target, GLenum pname, GLint* params) override;
 
- private:
+private:
   template <typename Fn>
   void load(GLExtension<Fn>& extension);
 

@@ -52,6 +52,9 @@ void GLRecorder::reset() {
   scissor_ = {0, 0, 0, 0};
   texture_ = arrayBuffer_ = elementBuffer_ = framebuffer_ = renderbuffer_ = 0;
   texEnvMode_ = GL_MODULATE;
+  activeUnit_ = clientActiveUnit_ = GL_TEXTURE0;
+  otherUnitsTexturing_.clear();
+  otherUnitsCoordArrays_.clear();
   packAlignment_ = unpackAlignment_ = 4;
   error_ = GL_NO_ERROR;
   pools_ = {};
@@ -138,12 +141,20 @@ void GLRecorder::raise(GLenum error) {
 
 void GLRecorder::enable(GLenum cap) {
   note("enable");
-  caps_.insert(cap);
+  if (cap == GL_TEXTURE_2D && activeUnit_ != GL_TEXTURE0) {
+    otherUnitsTexturing_.insert(activeUnit_);
+  } else {
+    caps_.insert(cap);
+  }
 }
 
 void GLRecorder::disable(GLenum cap) {
   note("disable");
-  caps_.erase(cap);
+  if (cap == GL_TEXTURE_2D && activeUnit_ != GL_TEXTURE0) {
+    otherUnitsTexturing_.erase(activeUnit_);
+  } else {
+    caps_.erase(cap);
+  }
 }
 
 GLboolean GLRecorder::isEnabled(GLenum cap) {
@@ -153,12 +164,20 @@ GLboolean GLRecorder::isEnabled(GLenum cap) {
 
 void GLRecorder::enableClientState(GLenum array) {
   note("enableClientState");
-  clientStates_.insert(array);
+  if (array == GL_TEXTURE_COORD_ARRAY && clientActiveUnit_ != GL_TEXTURE0) {
+    otherUnitsCoordArrays_.insert(clientActiveUnit_);
+  } else {
+    clientStates_.insert(array);
+  }
 }
 
 void GLRecorder::disableClientState(GLenum array) {
   note("disableClientState");
-  clientStates_.erase(array);
+  if (array == GL_TEXTURE_COORD_ARRAY && clientActiveUnit_ != GL_TEXTURE0) {
+    otherUnitsCoordArrays_.erase(clientActiveUnit_);
+  } else {
+    clientStates_.erase(array);
+  }
 }
 
 void GLRecorder::vertexPointer(GLint, GLenum, GLsizei, const void*) { note("vertexPointer"); }
@@ -219,7 +238,7 @@ void GLRecorder::deleteTextures(GLsizei n, const GLuint* textures) {
 
 void GLRecorder::bindTexture(GLenum, GLuint texture) {
   note("bindTexture");
-  texture_ = texture;
+  if (activeUnit_ == GL_TEXTURE0) texture_ = texture;
 }
 
 void GLRecorder::texImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
@@ -245,16 +264,26 @@ void GLRecorder::texParameteri(GLenum, GLenum, GLint) { note("texParameteri"); }
 
 void GLRecorder::texEnvi(GLenum, GLenum pname, GLint param) {
   note("texEnvi");
-  if (pname == GL_TEXTURE_ENV_MODE) {
+  if (pname == GL_TEXTURE_ENV_MODE && activeUnit_ == GL_TEXTURE0) {
     texEnvMode_ = param;
   }
 }
 
 void GLRecorder::texEnvf(GLenum, GLenum pname, GLfloat param) {
   note("texEnvf");
-  if (pname == GL_TEXTURE_ENV_MODE) {
+  if (pname == GL_TEXTURE_ENV_MODE && activeUnit_ == GL_TEXTURE0) {
     texEnvMode_ = static_cast<GLint>(param);
   }
+}
+
+void GLRecorder::activeTexture(GLenum unit) {
+  note("activeTexture");
+  activeUnit_ = unit;
+}
+
+void GLRecorder::clientActiveTexture(GLenum unit) {
+  note("clientActiveTexture");
+  clientActiveUnit_ = unit;
 }
 
 // --- Matrices and the viewport --------------------------------------------

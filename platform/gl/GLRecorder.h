@@ -17,7 +17,7 @@
 // Pixels are not modelled: readPixels answers zeros; tests of what is drawn
 // use a real context instead.
 class GLRecorder final : public GLBackend {
- public:
+public:
   // The kinds of GL object names; each kind counts up from 1.
   enum class Names { Texture, Buffer, Framebuffer, Renderbuffer };
 
@@ -86,6 +86,8 @@ class GLRecorder final : public GLBackend {
   void texParameteri(GLenum target, GLenum pname, GLint param) override;
   void texEnvi(GLenum target, GLenum pname, GLint param) override;
   void texEnvf(GLenum target, GLenum pname, GLfloat param) override;
+  void activeTexture(GLenum unit) override;
+  void clientActiveTexture(GLenum unit) override;
   void matrixMode(GLenum mode) override;
   void loadIdentity() override;
   void loadMatrixf(const GLfloat* m) override;
@@ -129,7 +131,7 @@ class GLRecorder final : public GLBackend {
                               GLsizei height) override;
   void getRenderbufferParameterivOES(GLenum target, GLenum pname, GLint* params) override;
 
- private:
+private:
   struct NamePool {
     GLuint next = 1;
     std::set<GLuint> live;
@@ -152,6 +154,13 @@ class GLRecorder final : public GLBackend {
   std::map<std::string, int, std::less<>> calls_;
   std::set<GLenum> caps_;
   std::set<GLenum> clientStates_;
+  // Texturing and texture-coordinate arrays of the units above the first,
+  // kept apart so that the model of unit 0 (what the queries answer) is not
+  // changed by them.
+  GLenum activeUnit_ = GL_TEXTURE0;
+  GLenum clientActiveUnit_ = GL_TEXTURE0;
+  std::set<GLenum> otherUnitsTexturing_;
+  std::set<GLenum> otherUnitsCoordArrays_;
   GLenum matrixMode_ = GL_MODELVIEW;
   std::array<int, 3> depths_{};  // modelview, projection, texture
   std::array<GLfloat, 4> color_{};

@@ -14,9 +14,10 @@
 // environment mode, the capabilities that affect a textured quad, and the
 // vertex, texture-coordinate and colour arrays (enabled flags and pointers).
 //
-// Texture unit 0 is assumed to be the active one; this program uses no other.
+// Texture unit 0 is assumed to be the active one: the units above it are used
+// only inside one drawing call, which switches them off again.
 class GLStateGuard {
- public:
+public:
   GLStateGuard();
   ~GLStateGuard();
 
@@ -27,7 +28,7 @@ class GLStateGuard {
   GLStateGuard(const GLStateGuard&) = delete;
   GLStateGuard& operator=(const GLStateGuard&) = delete;
 
- private:
+private:
   struct Capability {
     GLenum cap;
     bool enabled;

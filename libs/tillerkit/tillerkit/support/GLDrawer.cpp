@@ -117,6 +117,55 @@ void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, flo
   gl().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
+namespace {
+
+// Unit `unit` reads `name` at `texels` and combines it with the previous
+// unit's colour by `rgb` (with the texture's alpha or colour as the second
+// operand), keeping the previous alpha.
+void foldUnit(GLenum unit, GLuint name, const Quad2D& texels, GLint rgb, GLint textureOperand) {
+  gl().activeTexture(unit);
+  gl().clientActiveTexture(unit);
+  gl().enable(GL_TEXTURE_2D);
+  gl().bindTexture(GL_TEXTURE_2D, name);
+  gl().enableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl().texCoordPointer(2, GL_FLOAT, 0, &texels);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, rgb);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, textureOperand);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_PREVIOUS);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+}
+
+void unfoldUnit(GLenum unit) {
+  gl().activeTexture(unit);
+  gl().clientActiveTexture(unit);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  gl().disableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl().disable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+void drawImageUnderOverlay(GLuint name, const Quad2D& texels, float x, float y, float w, float h,
+                           const FoldedOverlay& overlay) {
+  foldUnit(GL_TEXTURE1, overlay.name, overlay.texels, GL_MODULATE, GL_ONE_MINUS_SRC_ALPHA);
+  foldUnit(GL_TEXTURE2, overlay.name, overlay.texels, GL_ADD, GL_SRC_COLOR);
+  gl().activeTexture(GL_TEXTURE0);
+  gl().clientActiveTexture(GL_TEXTURE0);
+  const GLboolean blending = gl().isEnabled(GL_BLEND);
+  gl().disable(GL_BLEND);
+  drawImage(name, texels, x, y, w, h);
+  if (blending) gl().enable(GL_BLEND);
+  unfoldUnit(GL_TEXTURE2);
+  unfoldUnit(GL_TEXTURE1);
+  gl().activeTexture(GL_TEXTURE0);
+  gl().clientActiveTexture(GL_TEXTURE0);
+}
+
 Quad2D getTextureCoordinates(float invWidth, float invHeight, float x, float y, float w, float h) {
   const float left = x * invWidth;
   const float top = y * invHeight;

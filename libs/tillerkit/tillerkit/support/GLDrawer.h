@@ -27,6 +27,23 @@
 // picture, an atlas quad or any part of a texture is drawn with this.
 void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, float h);
 
+// A picture laid over another as a premultiplied picture blended over it
+// (the overlay's colour plus what lies beneath times one less its alpha):
+// its texture, and its texture coordinates at the four corners of the
+// rectangle it is folded into (Quad2D order).
+struct FoldedOverlay {
+  GLuint name = 0;
+  Quad2D texels;
+};
+
+// drawImage with `overlay` folded into the same pass: texture units 1 and 2
+// read the overlay (the first darkens the picture by its alpha, the second
+// adds its colour), so that the overlay needs no pass of its own over the
+// picture. The picture is taken as opaque and drawn without blending; the
+// units above the first are switched off again and unit 0 is left active.
+void drawImageUnderOverlay(GLuint name, const Quad2D& texels, float x, float y, float w, float h,
+                           const FoldedOverlay& overlay);
+
 // The texture coordinates of the pixel rectangle (x, y, w, h) of a texture
 // whose inverse width and height are `invWidth`, `invHeight`.
 Quad2D getTextureCoordinates(float invWidth, float invHeight, float x, float y, float w, float h);

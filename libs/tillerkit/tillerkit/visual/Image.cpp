@@ -161,9 +161,7 @@ Image::Image(Texture2D* texture) : texture(texture) {
 
 Image::~Image() = default;
 
-void Image::reportMissingTexture() {
-  reportAssertion("Assert");
-}
+void Image::reportMissingTexture() { reportAssertion("Assert"); }
 
 Ref<BaseElement> Image::createFromXML(XMLNode* node) {
   if (!requireLayoutAttribute(node, "src")) {
@@ -215,6 +213,11 @@ void Image::doRestoreCutTransparency() {
 
 void Image::draw() {
   preDraw();
+  drawPicture();
+  postDraw();
+}
+
+void Image::drawPicture() {
   if (quadToDraw == -1) {
     if (texture) {
       drawTexture(texture, drawX, drawY);
@@ -222,7 +225,6 @@ void Image::draw() {
   } else {
     drawQuad(quadToDraw);
   }
-  postDraw();
 }
 
 void Image::drawQuad(int q) {

@@ -126,6 +126,9 @@ protected:
   // children (a game object made of several images).
   Image() = default;
 
+  // Its own picture (the quad or the whole texture) at its place: draw()
+  // between preDraw() and postDraw().
+  void drawPicture();
   // Whether q names a quad of the texture; reports when it does not.
   bool checkQuad(int q) const;
 

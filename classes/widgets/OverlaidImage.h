@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tillerkit/support/GLDrawer.h"
+#include "tillerkit/visual/Image.h"
+
+class Grabber;
+
+// An opaque picture covering the screen (the menus' wallpaper) with pictures
+// laid on it and, among its children, an overlay drawn over all of them (the
+// turning vignette). Drawn as the element tree draws it, that is three
+// layers blended over the whole screen each frame. Instead, the picture and
+// the children before the overlay are drawn once into a picture of the
+// screen, drawn again only when something in them changes, and each frame
+// draws that picture with the overlay folded into the same pass; the
+// children after the overlay are drawn over it as usual. What comes out is
+// what the element tree draws.
+//
+// Where that cannot be told (an element beneath the overlay that draws from
+// state of its own, no overlay, no screen-sized texture), it draws as an
+// Image does.
+class OverlaidImage : public Image {
+public:
+  explicit OverlaidImage(Texture2D* texture);
+  ~OverlaidImage() override;
+
+  // The child drawn over the picture and the children before it: a plain
+  // Image. Null draws as an Image.
+  void setOverlay(Image* child) { overlay_ = child; }
+  void draw() override;
+
+  // How many times the picture beneath the overlay has been drawn into its
+  // screen picture (for tests).
+  int underlayDrawings() const { return underlayDrawings_; }
+
+  // The state an element's drawing depends on, in a form compared from one
+  // frame to the next.
+  struct DrawnState {
+    const BaseElement* element = nullptr;
+    std::vector<std::uint32_t> values;
+    bool operator==(const DrawnState&) const = default;
+  };
+
+private:
+  int overlayIndex();
+  bool snapshot(int overlayAt, std::vector<DrawnState>& states);
+  bool makeUnderlayPicture();
+  void drawUnderlay(int overlayAt);
+  FoldedOverlay foldedOverlay();
+  void drawChilds(int from, int to);
+
+  Image* overlay_ = nullptr;  // a child, owned through `childs`
+  Ref<Texture2D> underlay_;   // the screen picture of what lies beneath
+  Ref<Grabber> grabber_;
+  std::vector<DrawnState> drawnStates_;  // as the screen picture shows them
+  int underlayDrawings_ = 0;
+};

@@ -1,0 +1,133 @@
+// The menus' wallpaper with its overlay folded in, on a real OpenGL ES 1.1
+// context: it shows what the same tree of plain images shows, and draws the
+// pictures beneath the overlay again only when they change.
+#include "classes/widgets/OverlaidImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "support/GLTestContext.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/visual/AtlasFixture.h"
+
+namespace {
+
+constexpr int kSide = 64;
+
+Ref<Texture2D> picture(int side, const std::function<uint32_t(int, int)>& pixel) {
+  return makeAtlas(side, side, {{{0, 0, float(side), float(side)}, {}}}, pixel);
+}
+
+// Premultiplied colours, as the menus' pictures are.
+uint32_t premultiplied(int r, int g, int b, int a) {
+  const auto p = [a](int c) { return uint32_t(c * a / 255); };
+  return p(r) << 24 | p(g) << 16 | p(b) << 8 | uint32_t(a);
+}
+
+class OverlaidImageTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(context.ready()) << context.error();
+    savedWidth = REAL_SCREEN_WIDTH;
+    savedHeight = REAL_SCREEN_HEIGHT;
+    REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = kSide;
+    wallpaper = picture(kSide, [](int x, int y) { return premultiplied(x * 4, y * 4, 160, 255); });
+    beneath = picture(16, [](int x, int) { return premultiplied(255, 40, 0, x * 16); });
+    overlay = picture(kSide, [](int x, int y) {
+      return premultiplied(x < 32 ? 255 : 20, 255, y < 20 ? 255 : 0, std::min(255, (x + y) * 2));
+    });
+    above = picture(8, [](int, int) { return premultiplied(0, 0, 255, 255); });
+  }
+  void TearDown() override {
+    REAL_SCREEN_WIDTH = savedWidth;
+    REAL_SCREEN_HEIGHT = savedHeight;
+  }
+
+  // The wallpaper, a picture beneath the overlay, the overlay turned and
+  // grown over the whole screen, and a picture above it.
+  template <class Wallpaper>
+  Ref<Wallpaper> tree() {
+    Ref<Wallpaper> root = Image::create<Wallpaper>(wallpaper.get());
+    Ref<Image> under = Image::create(beneath.get());
+    under->x = 10;
+    under->y = 30;
+    Ref<Image> veil = Image::create(overlay.get());
+    veil->setAnchors(CENTER);
+    veil->parentAnchor = CENTER;
+    veil->setScale(2);
+    veil->rotation = 30;
+    Ref<Image> top = Image::create(above.get());
+    top->x = 40;
+    top->y = 40;
+    root->addChild(under.get());
+    root->addChild(veil.get());
+    root->addChild(top.get());
+    return root;
+  }
+
+  RgbaImage drawn(BaseElement& root) {
+    context.clear(0, 0, 0, 1);
+    gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    root.draw();
+    return context.pixels();
+  }
+
+  static int largestDifference(const RgbaImage& a, const RgbaImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        for (int c = 0; c < 3; ++c)
+          largest = std::max(largest, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
+      }
+    }
+    return largest;
+  }
+
+  GLTestContext context{kSide, kSide};
+  float savedWidth = 0;
+  float savedHeight = 0;
+  Ref<Texture2D> wallpaper, beneath, overlay, above;
+};
+
+TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
+  Ref<Image> plain = tree<Image>();
+  Ref<OverlaidImage> folded = tree<OverlaidImage>();
+  folded->setOverlay(static_cast<Image*>(folded->getChild(1)));
+  const RgbaImage expected = drawn(*plain);
+  EXPECT_LE(largestDifference(drawn(*folded), expected), 2);
+  EXPECT_EQ(folded->underlayDrawings(), 1);
+  // The overlay turns: only the fold changes.
+  plain->getChild(1)->rotation = folded->getChild(1)->rotation = 75;
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+  EXPECT_EQ(folded->underlayDrawings(), 1);
+  // A picture beneath it moves: the pictures beneath are drawn again.
+  plain->getChild(0)->x = folded->getChild(0)->x = 30;
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+  EXPECT_EQ(folded->underlayDrawings(), 2);
+  // Texturing is left to the first unit alone.
+  GLint active = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+  EXPECT_EQ(active, GL_TEXTURE0);
+  for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE2}) {
+    glActiveTexture(unit);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// The root controller lays a view out by drawing it into one pixel: that
+// drawing keeps no picture of the screen.
+TEST_F(OverlaidImageTest, ADrawingIntoOnePixelKeepsNoPicture) {
+  Ref<Image> plain = tree<Image>();
+  Ref<OverlaidImage> folded = tree<OverlaidImage>();
+  folded->setOverlay(static_cast<Image*>(folded->getChild(1)));
+  gl().viewport(0, 0, 1, 1);
+  folded->draw();
+  gl().viewport(0, 0, kSide, kSide);
+  EXPECT_EQ(folded->underlayDrawings(), 0);
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+}
+
+}  // namespace
