@@ -8,6 +8,10 @@
 //      holds the spawning process's peak), when the process ends;
 //   3, the monotonic clock in nanoseconds when each frame was presented,
 //      with GULPO_PROBE_EVERY_FRAME set;
+//   6, with GULPO_PROBE_EVERY_FRAME set, the CPU time in nanoseconds the
+//      thread that presents (the main thread) has used when each frame was
+//      presented, so that a frame's own work can be told from the time the
+//      machine's load took from it;
 //   4 and 5, with GULPO_PROBE_MEMORY_PARTS set, the largest anonymous
 //      (RssAnon: heap, driver storage) and file-backed (RssFile: libraries'
 //      pages) resident memory in KiB seen after any frame or at the end, so
@@ -37,6 +41,7 @@ constexpr std::int64_t kPeakMemory = 2;
 constexpr std::int64_t kFramePresented = 3;
 constexpr std::int64_t kPeakAnonymous = 4;
 constexpr std::int64_t kPeakFileBacked = 5;
+constexpr std::int64_t kFrameCpu = 6;
 
 // The largest RssAnon and RssFile seen so far, in KiB.
 long long largestAnonymous = 0;
@@ -115,7 +120,12 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const std::int64_t nanoseconds = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-  if (everyFrame) report(kFramePresented, nanoseconds);
+  if (everyFrame) {
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    report(kFramePresented, nanoseconds);
+    report(kFrameCpu, std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec);
+  }
   if (++presented != reported) return;
   report(kFrameReached, nanoseconds);
   if (std::getenv("GULPO_PROBE_STOP_AT_FRAME") != nullptr) {

@@ -21,6 +21,7 @@ constexpr std::int64_t kPeakMemory = 2;
 constexpr std::int64_t kFramePresented = 3;
 constexpr std::int64_t kPeakAnonymous = 4;
 constexpr std::int64_t kPeakFileBacked = 5;
+constexpr std::int64_t kFrameCpu = 6;
 
 std::int64_t monotonicNanoseconds() {
   timespec now{};
@@ -78,6 +79,8 @@ void readReports(int fd, std::int64_t start, ChildRun& run) {
       run.frameSeconds = seconds;
     } else if (message[0] == kFramePresented) {
       run.presentedSeconds.push_back(seconds);
+    } else if (message[0] == kFrameCpu) {
+      run.presentedCpuSeconds.push_back(static_cast<double>(message[1]) / 1e9);
     } else if (message[0] == kPeakMemory) {
       run.peakMiB = static_cast<double>(message[1]) / 1024;
     } else if (message[0] == kPeakAnonymous) {

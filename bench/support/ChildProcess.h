@@ -21,6 +21,8 @@ struct ChildRun {
   double peakFileBackedMiB = 0;
   // From the spawn to each frame's presentation, with `everyFrame`.
   std::vector<double> presentedSeconds;
+  // With `everyFrame`: the main thread's CPU seconds at each presentation.
+  std::vector<double> presentedCpuSeconds;
 };
 
 // What the probe in the child reports besides its peak memory.
