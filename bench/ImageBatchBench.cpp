@@ -37,9 +37,7 @@ Ref<Texture2D> atlas() {
   return texture;
 }
 
-Vector placeOf(int i) {
-  return Vector{3.0f * (i % kColumns), 9.0f * (i / kColumns)};
-}
+Vector placeOf(int i) { return Vector{3.0f * (i % kColumns), 9.0f * (i / kColumns)}; }
 
 Ref<BaseElement> separateImages(Texture2D* texture) {
   Ref<BaseElement> root = create<BaseElement>();

@@ -39,9 +39,9 @@ PartList buildRope(Vector from, Vector to, const Ref<ConstraintedPoint>& tail) {
 }
 
 void reportPerPointPass(benchmark::State& state, int ropes) {
-  state.counters["per_point_pass"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * ropes * ROPE_POINTS * PASSES,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_point_pass"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * ropes * ROPE_POINTS * PASSES,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One whole rope stepped as a system of its own.

@@ -2,8 +2,9 @@
 // clock, the level screen's step (the scene and its heads-up display), its
 // drawing and the presentation, through Mesa's software renderer on two
 // threads (BenchMain), each frame finished (under the offscreen driver a
-// swap alone renders nothing). The levels are the busiest the game ships:
-// the night levels, and a day level with four ropes.
+// swap alone renders nothing). The levels are the busiest the game ships and
+// a night level: while the shipped set has none, the busiest night level of
+// an earlier set (bench/fixtures), laid in place of a shipped one.
 //
 // Each frame is measured against the anchor in the same run, in turns: the
 // least program's frame on a screen of the same size, which draws one
@@ -14,9 +15,12 @@
 // recorded through the GL recorder at the end of the run.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
+#include "bench/support/BenchFolders.h"
 #include "bench/support/GameRun.h"
+#include "bench/support/ResourcesWithLevel.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/objects/Pump.h"
 #include "classes/play/GameController.h"
@@ -29,18 +33,30 @@ struct ShippedLevel {
   int box;    // counted from 1, as --level takes it
   int level;  // counted from 1
   const char* device;
-  const char* label;
+  const char* label;  // what the level holds
+  // A level of bench/fixtures played in the place of box_level; null: the
+  // shipped level.
+  const char* fixture = nullptr;
 };
+constexpr const char* NIGHT_LEVEL = "night-17_24.xml";
 constexpr ShippedLevel LEVELS[] = {
-    {17, 24, "retina", "17_24 retina: night, light bulbs"},
-    {14, 20, "retina", "14_20 retina: night, lanterns"},
-    {15, 12, "retina", "15_12 retina: night, rockets"},
-    {17, 23, "retina", "17_23 retina: night"},
-    {17, 24, "retina-tablet", "17_24 retina tablet: night, light bulbs"},
-    {14, 20, "retina-tablet", "14_20 retina tablet: night, lanterns"},
-    {1, 23, "retina", "1_23 retina: day, four ropes and a grab"},
-    {5, 25, "retina", "5_25 retina: four ropes on two halves"},
-    {7, 11, "retina", "7_11 retina: pumps blowing, bouncers"},
+    {17, 24, "retina", "17_24 retina: four ropes, a gravity switch, two socks"},
+    {14, 20, "retina", "14_20 retina: four ropes, two lanterns, spikes"},
+    {15, 12, "retina", "15_12 retina: two ropes, a rocket"},
+    {17, 23, "retina", "17_23 retina: three ropes, a pump"},
+    {17, 24, "retina-tablet", "17_24 retina tablet: four ropes, a gravity switch, two socks"},
+    {14, 20, "retina-tablet", "14_20 retina tablet: four ropes, two lanterns, spikes"},
+    {1, 23, "retina", "1_23 retina: two ropes"},
+    {5, 25, "retina", "5_25 retina: three ropes"},
+    {7, 11, "retina", "7_11 retina: two ropes, a bouncer, a hidden flower"},
+    {17, 24, "retina",
+     "night 17_24 of an earlier set, retina: five ropes, two spiders, a light bulb, a gravity "
+     "switch",
+     NIGHT_LEVEL},
+    {17, 24, "retina-tablet",
+     "night 17_24 of an earlier set, retina tablet: five ropes, two spiders, a light bulb, a "
+     "gravity switch",
+     NIGHT_LEVEL},
 };
 
 // Frames for the menu to open the level and the level's opening to settle.
@@ -50,7 +66,12 @@ constexpr int SETTLING_FRAMES = 120;
 // The game launched into a level on the level's device.
 class LevelRun {
 public:
-  explicit LevelRun(const ShippedLevel& level) : run_(options(level)) {}
+  explicit LevelRun(const ShippedLevel& level)
+      : resources_(level.fixture != nullptr
+                       ? std::make_unique<ResourcesWithLevel>(BenchFolders::resources(), level.box,
+                                                              level.level, level.fixture)
+                       : nullptr),
+        run_(options(level, resources_.get())) {}
 
   // The level's scene once the level screen is active, or null.
   GameScene* openLevel() {
@@ -77,14 +98,16 @@ public:
   }
 
 private:
-  static LaunchOptions options(const ShippedLevel& level) {
+  static LaunchOptions options(const ShippedLevel& level, const ResourcesWithLevel* resources) {
     LaunchOptions options;
     options.device = DeviceProfile::find(level.device);
     options.levelPack = level.box;
     options.levelNumber = level.level;
+    if (resources != nullptr) options.resources = resources->path();
     return options;
   }
 
+  std::unique_ptr<ResourcesWithLevel> resources_;
   GameRun run_;
   int frames_ = 0;
 };

@@ -40,7 +40,8 @@ int framesUntil(FrameClock& frames, Done done) {
 // Requests run one after another on one loader, as a screen loads its feeds.
 void BM_LoaderSequentialGet(benchmark::State& state) {
   LoopbackServer server;
-  server.serve("/feed.xml", LoopbackReply::with(200, std::string(CountingDelegate::kFeedBytes, 'f')));
+  server.serve("/feed.xml",
+               LoopbackReply::with(200, std::string(CountingDelegate::kFeedBytes, 'f')));
   const std::string url = server.url("/feed.xml");
   CountingDelegate delegate;
   Ref<Loader> loader = create<Loader>();

@@ -40,9 +40,11 @@ public:
       for (size_t p = 0; p < pixels.size(); ++p) {
         pixels[p] = static_cast<uint8_t>(p * 7 + i);
       }
-      const std::vector<uint8_t> file = makeRawTextureFile(kSide, kSide, PIXEL_FORMAT_RGBA8888, pixels);
+      const std::vector<uint8_t> file =
+          makeRawTextureFile(kSide, kSide, PIXEL_FORMAT_RGBA8888, pixels);
       std::ofstream(folder_ + "/" + names_.back(), std::ios::binary)
-          .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+          .write(reinterpret_cast<const char*>(file.data()),
+                 static_cast<std::streamsize>(file.size()));
       table_.push_back({names_.back().c_str(), RESOURCE_TYPE_IMAGE, info_.c_str()});
       pack_.push_back(i);
     }
@@ -116,7 +118,8 @@ void BM_ResourcePackBackgroundLoad(benchmark::State& state) {
     mgr->startLoading();
     mgr->waitForBackgroundLoading();
     MainThreadQueue::shared().drain();
-    loadingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    loadingSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     growths.push_back(growth.megabytes());
     if (mgr->loadedCount() != kAtlases) {
@@ -127,7 +130,8 @@ void BM_ResourcePackBackgroundLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
   const double batches = static_cast<double>(state.iterations());
-  state.counters["ms_per_megapixel"] = batches > 0 ? loadingSeconds * 1000 / (batches * kMegapixels) : 0;
+  state.counters["ms_per_megapixel"] =
+      batches > 0 ? loadingSeconds * 1000 / (batches * kMegapixels) : 0;
   // The batch's own rise of the resident memory (the median of the batches).
   state.counters["growth_MB"] = median(growths);
   ResourceMgr::setResourceFolder("");

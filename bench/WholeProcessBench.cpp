@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolders.h"
 #include "bench/support/ChildProcess.h"
 #include "bench/support/PairedTiming.h"
+#include "bench/support/ResourcesWithLevel.h"
 
 namespace {
 
@@ -155,8 +158,8 @@ void BM_PeakMemoryToTheMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryToTheMenu)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The busiest level the game ships (17_24, a night level), opened at the
-// start and played for the rest of the 300 frames.
+// The busiest level the game ships (17_24: four ropes, a gravity switch, two
+// socks), opened at the start and played for the rest of the 300 frames.
 void BM_PeakMemoryInTheBusiestLevel(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   state.SetLabel(std::string(device.name) + ", level 17_24");
@@ -164,63 +167,171 @@ void BM_PeakMemoryInTheBusiestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryInTheBusiestLevel)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The time each frame took after the first: from one presentation to the next.
-std::vector<double> frameTimes(const ChildRun& run) {
+// The time each frame took after the first: from one presentation to the
+// next, by the wall clock (`presented` the run's presentedSeconds) or by the
+// main thread's CPU (its presentedCpuSeconds).
+std::vector<double> frameTimes(const std::vector<double>& presented) {
   std::vector<double> times;
-  for (size_t i = 1; i < run.presentedSeconds.size(); ++i) {
-    times.push_back(run.presentedSeconds[i] - run.presentedSeconds[i - 1]);
-  }
+  for (size_t i = 1; i < presented.size(); ++i) times.push_back(presented[i] - presented[i - 1]);
   return times;
+}
+
+// The longest frames of a run, by the wall clock and by the main thread's
+// CPU, each with the frame it was (counted from 1), and the anchor's median
+// frame in the same turn.
+struct LongestFrames {
+  std::vector<double> wall, wallAt, cpu, cpuAt, anchors;
+
+  // Adds one run's; false when it has no frames.
+  bool add(const ChildRun& played, const ChildRun& least) {
+    const std::vector<double> times = frameTimes(played.presentedSeconds);
+    const std::vector<double> cpuTimes = frameTimes(played.presentedCpuSeconds);
+    if (times.empty() || cpuTimes.empty()) return false;
+    const auto worst = std::max_element(times.begin(), times.end());
+    const auto busiest = std::max_element(cpuTimes.begin(), cpuTimes.end());
+    wall.push_back(*worst * 1000);
+    wallAt.push_back(static_cast<double>(worst - times.begin() + 2));
+    cpu.push_back(*busiest * 1000);
+    cpuAt.push_back(static_cast<double>(busiest - cpuTimes.begin() + 2));
+    anchors.push_back(median(frameTimes(least.presentedSeconds)) * 1000);
+    return true;
+  }
+
+  // "longest_ms" the median over the runs of the longest frame by the wall
+  // clock, "at_frame" the frame it was, "longest_cpu_ms" and "cpu_at_frame"
+  // the same by the main thread's CPU, "anchor_ms" the anchor's median
+  // frame, "ratio" longest_ms over anchor_ms.
+  void report(benchmark::State& state) const {
+    state.counters["longest_ms"] = median(wall);
+    state.counters["at_frame"] = median(wallAt);
+    state.counters["longest_cpu_ms"] = median(cpu);
+    state.counters["cpu_at_frame"] = median(cpuAt);
+    state.counters["anchor_ms"] = median(anchors);
+    state.counters["ratio"] = median(wall) / median(anchors);
+  }
+};
+
+// Runs `game` as a first start (a new player's home) and the anchor for 20
+// frames, `runs` times in turns, every frame timed.
+void measureLongestFrames(benchmark::State& state, const Device& device,
+                          const std::vector<std::string>& game, bool firstStart) {
+  const std::vector<std::string> minimal = minimalProgram(device, 20);
+  const ChildProbe everyFrame{1, false, true};
+  LongestFrames longest;
+  const PlayerHome laterHome;
+  if (!firstStart && !runChild(game, everyFrame, laterHome).ok) {
+    state.SkipWithError("the first start failed");
+    return;
+  }
+  for (auto _ : state) {
+    const PlayerHome newHome;
+    const PlayerHome& home = firstStart ? newHome : laterHome;
+    const ChildRun played = runChild(game, everyFrame, home);
+    const ChildRun least = runChild(minimal, everyFrame, home);
+    if (!played.ok || !least.ok || !longest.add(played, least)) {
+      state.SkipWithError(played.ok && least.ok ? "no frames"
+                                                : (played.ok ? least : played).error.c_str());
+      return;
+    }
+  }
+  longest.report(state);
 }
 
 struct Level {
   const char* box;
   const char* number;
+  const char* label;
+  // A level of bench/fixtures played in the place of box_number; null: the
+  // shipped level.
+  const char* fixture = nullptr;
 };
-// The busiest level the game ships and the first one.
-constexpr Level OPENED_LEVELS[] = {{"17", "24"}, {"1", "1"}};
+// The busiest level the game ships, the first one, and a night level: while
+// the shipped set has none, the busiest night level of an earlier set.
+constexpr Level OPENED_LEVELS[] = {
+    {"17", "24", "level 17_24"},
+    {"1", "1", "level 1_1"},
+    {"17", "24", "night level 17_24 of an earlier set", "night-17_24.xml"},
+};
 
 // The longest frame after the first while the game opens a level at once
 // (--level) at the fixed step: loading the level's pictures must not stop
-// the frames. "longest_ms" is the median over the runs of the longest
-// frame, "at_frame" the frame it was (from 1), "anchor_ms" the minimal
-// program's median frame on the same screen in the same runs, "ratio" the
-// first over the last.
+// the frames. Each run is a first start: the level's pictures that are
+// combined at their first loading (and cached for later ones) are part of
+// its opening.
 void BM_LongestFrameOpeningALevel(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   const Level& level = OPENED_LEVELS[state.range(1)];
-  state.SetLabel(std::string(device.name) + ", level " + level.box + "_" + level.number);
-  const std::vector<std::string> game{gameProgram(),  "--device", device.name,
-                                      "--fixed-step", "--frames", "120",
-                                      "--level",      level.box,  level.number};
-  const std::vector<std::string> minimal = minimalProgram(device, 20);
-  std::vector<double> longest;
-  std::vector<double> frames;
-  std::vector<double> anchors;
-  for (auto _ : state) {
-    // A first start: the level's pictures that are combined at their first
-    // loading (and cached for later ones) are part of its opening.
-    const PlayerHome home;
-    const ChildRun played = runChild(game, ChildProbe{1, false, true}, home);
-    const ChildRun least = runChild(minimal, ChildProbe{1, false, true}, home);
-    const std::vector<double> times = frameTimes(played);
-    if (!played.ok || !least.ok || times.empty()) {
-      state.SkipWithError(played.ok && least.ok ? "no frames"
-                                                : (played.ok ? least : played).error.c_str());
+  state.SetLabel(std::string(device.name) + ", " + level.label);
+  std::unique_ptr<ResourcesWithLevel> resources;
+  std::vector<std::string> game{gameProgram(), "--device", device.name, "--fixed-step", "--frames",
+                                "120",         "--level",  level.box,   level.number};
+  if (level.fixture != nullptr) {
+    resources = std::make_unique<ResourcesWithLevel>(
+        BenchFolders::resources(), std::atoi(level.box), std::atoi(level.number), level.fixture);
+    if (resources->path().empty()) {
+      state.SkipWithError(resources->error().c_str());
       return;
     }
-    const auto worst = std::max_element(times.begin(), times.end());
-    longest.push_back(*worst * 1000);
-    frames.push_back(static_cast<double>(worst - times.begin() + 2));
-    anchors.push_back(median(frameTimes(least)) * 1000);
+    game.insert(game.end(), {"--resources", resources->path()});
   }
-  state.counters["longest_ms"] = median(longest);
-  state.counters["at_frame"] = median(frames);
-  state.counters["anchor_ms"] = median(anchors);
-  state.counters["ratio"] = median(longest) / median(anchors);
+  measureLongestFrames(state, device, game, true);
 }
 BENCHMARK(BM_LongestFrameOpeningALevel)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The longest frame of a later start from the start-up picture to the menu
+// settled (60 frames at the fixed step), the switch from the one to the
+// other among them.
+void BM_LongestFrameStartingUp(benchmark::State& state) {
+  const Device& device = DEVICES[state.range(0)];
+  state.SetLabel(device.name);
+  measureLongestFrames(state, device,
+                       {gameProgram(), "--device", device.name, "--fixed-step", "--frames", "60"},
+                       false);
+}
+BENCHMARK(BM_LongestFrameStartingUp)
+    ->DenseRange(0, 4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A new player's first start through the intro movie, which starts 3 s after
+// the menu (frame 30 at the fixed step) and lasts 6 s (to frame 570): its
+// longest frame, and its peak memory against a later start's over the same
+// frames, which stays in the menu ("first_peak_MiB", "later_peak_MiB",
+// "movie_MiB" the difference).
+void BM_FirstStartThroughTheIntro(benchmark::State& state) {
+  const Device& device = DEVICES[state.range(0)];
+  state.SetLabel(device.name);
+  const std::vector<std::string> game{gameProgram(),  "--device", device.name,
+                                      "--fixed-step", "--frames", "590"};
+  const std::vector<std::string> minimal = minimalProgram(device, 20);
+  ChildProbe probe{1, false, true};
+  probe.memoryParts = true;
+  LongestFrames longest;
+  std::vector<double> firstPeaks;
+  std::vector<double> laterPeaks;
+  for (auto _ : state) {
+    const PlayerHome home;
+    const ChildRun first = runChild(game, probe, home);
+    const ChildRun later = runChild(game, probe, home);
+    const ChildRun least = runChild(minimal, probe, home);
+    if (!first.ok || !later.ok || !least.ok || !longest.add(first, least)) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+    firstPeaks.push_back(first.peakMiB);
+    laterPeaks.push_back(later.peakMiB);
+  }
+  longest.report(state);
+  state.counters["first_peak_MiB"] = median(firstPeaks);
+  state.counters["later_peak_MiB"] = median(laterPeaks);
+  state.counters["movie_MiB"] = median(firstPeaks) - median(laterPeaks);
+}
+BENCHMARK(BM_FirstStartThroughTheIntro)
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

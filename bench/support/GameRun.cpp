@@ -14,18 +14,24 @@
 
 namespace {
 
-// The game, its resources read from the benchmarks' resource folder.
+// The game, its resources read from `folder`.
 class BenchGame : public KVBApp {
 public:
+  explicit BenchGame(std::string folder) : folder_(std::move(folder)) {}
   Ref<ResourceMgr> createResourceMgr() override {
-    ResourceMgr::setResourceFolder(BenchFolders::resources());
+    ResourceMgr::setResourceFolder(folder_);
     return KVBApp::createResourceMgr();
   }
+
+private:
+  std::string folder_;
 };
 
 }  // namespace
 
-GameRun::GameRun(LaunchOptions options) : app_(create<BenchGame>()) {
+GameRun::GameRun(LaunchOptions options)
+    : app_(create<BenchGame>(options.resources.empty() ? BenchFolders::resources()
+                                                       : options.resources)) {
   options.fixedStep = true;
   host_ = std::make_unique<ApplicationHost>(std::move(options));
   launched_ = host_->launch(*app_);

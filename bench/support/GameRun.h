@@ -14,8 +14,9 @@
 // device values are put back when it goes.
 class GameRun {
 public:
-  // `options` name the device, the level to open, the data folder; the run
-  // is always at the fixed step.
+  // `options` name the device, the level to open, the data folder, the
+  // resources (the benchmarks' own when empty); the run is always at the
+  // fixed step.
   explicit GameRun(LaunchOptions options);
   ~GameRun();
   GameRun(const GameRun&) = delete;
