@@ -287,6 +287,7 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
       continue;
     }
     if (layout) alike_.push_back(*layout);
+    level->insisted = insisting;
     log_ << "seed " << seed << mode << ": kept on the phone, " << level->metrics.text() << "\n";
     found.push_back(std::move(*level));
   }
@@ -415,16 +416,17 @@ bool BoxGenerator::write(const Options& options, const std::vector<GeneratedLeve
     const std::string name = std::to_string(box) + "_" + std::to_string(level) + ".xml";
     written = writeFile(levelsFolder / name, levels[i].text) && written;
     entries.push_back({level, levels[i].solution,
-                       levels[i].metrics.text() + " seed=" + std::to_string(levels[i].seed)});
+                       levels[i].metrics.text() + " seed=" + std::to_string(levels[i].seed) +
+                           (levels[i].insisted ? " insisted" : "")});
   }
   written = writeFile(records / SolutionFile::solutionsName(box),
                       SolutionFile::solutionsText(box, entries)) &&
             written;
-  written =
-      writeFile(records / SolutionFile::recipeName(box),
-                SolutionFile::recipeText(box, {options.firstSeed, options.mostSeeds, options.levels,
-                                               options.insist, options.target, options.choice})) &&
-      written;
+  written = writeFile(records / SolutionFile::recipeName(box),
+                      SolutionFile::recipeText(box, {options.firstSeed, options.mostSeeds,
+                                                     options.levels, options.insist, options.target,
+                                                     options.choice, BoxRules::kRules})) &&
+            written;
   return writeFile(records / SolutionFile::metricsName(box),
                    SolutionFile::metricsText(box, entries)) &&
          written;
@@ -442,5 +444,6 @@ std::optional<BoxGenerator::Options> BoxGenerator::recipe(int box, const std::st
   options.insist = read->insist;
   options.target = read->target;
   options.choice = read->choice;
+  options.rules = read->rules;
   return options;
 }

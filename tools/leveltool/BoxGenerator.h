@@ -39,6 +39,9 @@ public:
     // up to this many layouts (LevelGenerator::insist); 0 tries every seed
     // as before.
     int insist = 0;
+    // The keep rules a recipe names (BoxRules::kRules); a box is written
+    // with the rules of now.
+    int rules = 0;
   };
 
   BoxGenerator(std::string resources, const TutorialTexts& texts, std::ostream& log)

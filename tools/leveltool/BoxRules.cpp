@@ -30,7 +30,8 @@ int BoxRules::teachingKind(int box, int level) {
 
 KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind) {
   KeepRules::Options rules;
-  rules.mechanism = LayoutProposer::mechanismOf(box);
+  rules.mechanism = teaching ? LayoutProposer::teachingMechanism(box, teachingKind)
+                             : LayoutProposer::mechanismOf(box);
   rules.leastActions = box >= kTwoActionsFrom ? 2 : 1;
   if (teaching) {
     rules.leastWindow = kTeachingWindow;

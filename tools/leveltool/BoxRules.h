@@ -9,6 +9,10 @@
 // first boxes no level is solved by a single action.
 class BoxRules {
 public:
+  // The keep rules' version: a box's recipe names the rules it was made by,
+  // and each level of a box made by these rules comes again from its seed.
+  // Raised whenever a change of the tool makes other levels from a seed.
+  static constexpr int kRules = 1;
   // The teaching levels of every box that teaches something.
   static constexpr int kTeachingLevels = 3;
   // A teaching level's three stars can be taken with a timing this loose

@@ -140,8 +140,9 @@ DrawnLayout::Pictures DrawnLayout::pictures(const LevelLayout& layout) {
   result.pixels.resize(layout.pieces.size());
   for (size_t i = 0; i < layout.pieces.size(); ++i) {
     const LevelLayout::Piece& piece = layout.pieces[i];
-    if (isRopeHook(piece)) {
-      result.pixels[i] = roundPicture(piece, kHookRadius, empty.width, empty.height);
+    if (isRopeHook(piece) || piece.name == "lightBulb") {
+      const float radius = isRopeHook(piece) ? kHookRadius : kBulbRadius;
+      result.pixels[i] = roundPicture(piece, radius, empty.width, empty.height);
       continue;
     }
     const auto copy =

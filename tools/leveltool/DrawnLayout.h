@@ -15,7 +15,8 @@
 // caption ("Level 2 - 25", in every language) in its bottom left corner.
 //
 // A rope's hook is not drawn without its rope: it counts as the round picture
-// it shows. A belt or a disc carries
+// it shows, and a light bulb as its bottle (its glow is light, not a
+// picture). A belt or a disc carries
 // what lies on it, and a rope's hook holds the candy and a light bulb: such
 // pairs may overlap.
 class DrawnLayout {
@@ -30,8 +31,9 @@ public:
   // The screen's row where that strip ends: a tablet's buttons stand with
   // the centred layout, below its top edge.
   static float buttonsStripEnd();
-  // The round picture of a rope's hook, in base units.
+  // The round picture of a rope's hook and of a light bulb's bottle, in base units.
   static constexpr float kHookRadius = 10;
+  static constexpr float kBulbRadius = 20;
 
   explicit DrawnLayout(LevelPlayer& player) : player_(player) {}
 

@@ -104,18 +104,32 @@ KeepRules::Mechanism LayoutProposer::mechanismOf(int box) {
   }
 }
 
+bool LayoutProposer::teachesNight(int box, int teachingKind) {
+  return box == kNightBox && teachingKind == kNightKind;
+}
+
+bool LayoutProposer::teachesSpiders(int box, int teachingKind) {
+  return box == kSpiderBox && teachingKind == kSpiderKind;
+}
+
+KeepRules::Mechanism LayoutProposer::teachingMechanism(int box, int teachingKind) {
+  return teachesNight(box, teachingKind) ? KeepRules::Mechanism::None : mechanismOf(box);
+}
+
 bool LayoutProposer::canPropose(int box) { return box >= 1 && box <= kLastBox; }
 
 // Box 1 teaches a rope at rest, a swinging rope and two ropes; box 2 its
-// bubble with the tutorial step and without; box 6 its sliding hooks, wheels
-// and turning spikes one by one; box 14 its lantern with its tutorial step
-// and without; box 15 its rockets and weights; box 17 teaches nothing.
+// bubble with words and without; box 6 its sliding hooks, wheels and
+// turning spikes one by one; box 7 its bouncers and its spiders; box 14 its
+// lantern with words and without, then the night and its light bulb; box 15
+// its rockets and weights; box 17 teaches nothing.
 int LayoutProposer::teachingKinds(int box) {
   switch (box) {
     case 1:
-    case 6: return 3;
+    case 6:
+    case 14: return 3;
     case 2:
-    case 14:
+    case 7:
     case 15: return 2;
     case kLastBox: return 0;
     default: return 1;
@@ -175,11 +189,13 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
     addCandyAndRopes(layout, box, teaching, teachingKind, random);
   }
   // A night level has fewer earlier objects: its bulb and rope take room.
-  const bool night =
-      !teaching && wanted(14) && random.nextFloat() < (box == 14 ? kNight : kNightMixIn);
+  // The night's lesson shows it alone.
+  const bool nightLesson = teaching && teachesNight(box, teachingKind);
+  const bool night = nightLesson || (!teaching && wanted(14) &&
+                                     random.nextFloat() < (box == 14 ? kNight : kNightMixIn));
   if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
   // Box 2's first teaching kind sends its bubble into the top right corner.
-  if (wanted(2)) addBubbles(layout, teaching && box == 2, teachingKind == 0, random);
+  if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
   if (wanted(4)) addSocks(layout, teaching && box == 4, box == 4, random);
   if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
@@ -193,7 +209,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(11)) addDiscs(layout, teaching && box == 11, random);
   if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
   if (wanted(13)) addSteamTubes(layout, teaching && box == 13, random);
-  if (wanted(14)) addLanterns(layout, teaching && box == 14, random);
+  if (wanted(14) && !nightLesson) addLanterns(layout, teaching && box == 14, random);
   if (wanted(15)) addPantry(layout, teaching && box == 15, teachingKind, random);
   if (wanted(16)) addGaps(layout, teaching && box == 16, random);
   if (night) addNight(layout);
@@ -221,27 +237,20 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     addTeachingRopes(layout, teachingKind, random);
     return;
   }
-  if (teaching && box == 2 && teachingKind == 0) {
-    // At rest straight under its hook on the right: cut, it drops into its
-    // bubble, which lifts it into the top right corner.
-    const int x = random.rangeInt(210, 240);
-    const int y = random.rangeInt(56, 62);
-    const int length = random.rangeInt(30, 38);
-    layout.add("candy", x, y + length);
-    layout.add("grab", x, y, {{"length", number(length)}, {"radius", "-1"}});
-    return;
-  }
   const int cx = teaching ? random.rangeInt(110, 210) : random.rangeInt(60, 260);
   const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, 220);
   layout.add("candy", cx, cy);
   const int most = 2 + (box >= 6 ? 1 : 0) + (box >= 12 ? 1 : 0);
-  const bool twoRopes = teaching && std::ranges::count(kTwoRopeTeaching, box) > 0;
+  // The night's lesson too: its light takes no hand.
+  const bool twoRopes = teaching && (std::ranges::count(kTwoRopeTeaching, box) > 0 ||
+                                     teachesNight(box, teachingKind));
   const int ropes = twoRopes ? 2 : teaching ? 1 : random.rangeInt(1, most);
   for (int i = 0; i < ropes; ++i) {
     LevelLayout::Piece& hook = addRope(layout, cx, cy, 130, random);
-    if (box >= 7 && !teaching && random.nextFloat() < kSpider) {
-      hook.attributes.emplace_back("spider", "true");
-    }
+    // The spiders' lesson puts one on the first rope.
+    const bool spider = teaching ? i == 0 && teachesSpiders(box, teachingKind)
+                                 : box >= 7 && random.nextFloat() < kSpider;
+    if (spider) hook.attributes.emplace_back("spider", "true");
   }
 }
 
@@ -315,16 +324,9 @@ void LayoutProposer::addSpikes(LevelLayout& layout, Random& random) const {
   }
 }
 
-// A teaching bubble waits under the candy, out of the rope's reach; the
-// one that lifts the candy into the corner waits far under it, so that the
-// stars have room on the candy's fall to it.
-void LayoutProposer::addBubbles(LevelLayout& layout, bool teaching, bool toCorner,
-                                Random& random) const {
+// A teaching bubble waits under the candy, out of the rope's reach.
+void LayoutProposer::addBubbles(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = candyOf(layout);
-  if (teaching && toCorner) {
-    layout.add("bubble", candy.x, candy.y + random.rangeInt(222, 230));
-    return;
-  }
   if (teaching) {
     layout.add("bubble", candy.x + random.rangeInt(-10, 10), candy.y + random.rangeInt(90, 150));
     return;

@@ -33,16 +33,23 @@ public:
 
   // The object the box brings.
   static KeepRules::Mechanism mechanismOf(int box);
+  // Box 14's third lesson teaches the night and its light bulb (no lantern:
+  // its mechanism is none but the light), box 7's second its spiders.
+  static constexpr int kNightBox = 14, kNightKind = 2;
+  static constexpr int kSpiderBox = 7, kSpiderKind = 1;
+  static bool teachesNight(int box, int teachingKind);
+  static bool teachesSpiders(int box, int teachingKind);
+  // What a lesson of that kind teaches (the box's object but for the night's).
+  static KeepRules::Mechanism teachingMechanism(int box, int teachingKind);
   // Whether the proposer can place the objects of the box and of the boxes before it.
   static bool canPropose(int box);
 
   // How many things the box teaches, one after the other (its teaching
   // layouts of kind 0, 1, ...): box 1 a rope at rest, a swinging one and two
-  // ropes; box 2 a bubble that rises into the screen's top right corner
-  // (where the level's bubble tutorial step shows how to pop it) and another;
-  // box 6 its three puzzle objects; box 14 the lantern with its tutorial
-  // step and without; box 15 rockets and weights; 0 for a box that brings
-  // nothing new; 1 for the others.
+  // ropes; box 2 a bubble with words and another; box 6 its three puzzle
+  // objects; box 7 bouncers and spiders; box 14 the lantern with words and
+  // without, then the night; box 15 rockets and weights; 0 for a box that
+  // brings nothing new; 1 for the others.
   static int teachingKinds(int box);
 
   // The earlier boxes whose objects a level of the box made from `seed`
@@ -67,7 +74,7 @@ private:
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
   void addGrabbingHook(LevelLayout& layout, Random& random) const;
   void addSpikes(LevelLayout& layout, Random& random) const;
-  void addBubbles(LevelLayout& layout, bool teaching, bool toCorner, Random& random) const;
+  void addBubbles(LevelLayout& layout, bool teaching, Random& random) const;
   // Belts, electric spikes or both, as an earlier box's objects (in the
   // last box electric spikes always, beside the candy's way).
   void addWorkshop(LevelLayout& layout, bool lastBox, Random& random) const;

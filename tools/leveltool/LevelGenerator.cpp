@@ -301,28 +301,26 @@ std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
                                                      int box, int teachingKind) {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return text;
-  const KeepRules::Mechanism mechanism = LayoutProposer::mechanismOf(box);
+  const KeepRules::Mechanism mechanism = LayoutProposer::teachingMechanism(box, teachingKind);
   if (mechanism == KeepRules::Mechanism::Gap) return withMouseTapSign(*layout, solution);
+  // Every sign and every word shows from the level's start, by what it teaches.
   TutorialSigns::add(*layout, mechanism, solution);
   const char* words = nullptr;
-  int step = 0;
   if (box == 1) {
     addRopeSigns(*layout, teachingKind);
     static const char* const kRopeWords[] = {TutorialTexts::kCut, TutorialTexts::kTiming,
                                              TutorialTexts::kStars};
     words = kRopeWords[teachingKind];
   } else if (box == 2 && teachingKind == 0) {
-    if (!addBubbleStep(*layout, solution)) return std::nullopt;
     words = TutorialTexts::kBubble;
-    step = layout->special;
   } else if (box == 14 && teachingKind == 0) {
-    if (!addLanternStep(*layout, solution)) return std::nullopt;
     words = TutorialTexts::kLantern;
-    step = layout->special;
+  } else if (LayoutProposer::teachesNight(box, teachingKind)) {
+    words = TutorialTexts::kNight;
   } else if (box == 15) {
     words = teachingKind == 0 ? TutorialTexts::kRocket : TutorialTexts::kWeight;
   }
-  if (words != nullptr && !placeText(*layout, words, step)) return std::nullopt;
+  if (words != nullptr && !placeText(*layout, words, 0)) return std::nullopt;
   return layout->text();
 }
 
@@ -331,17 +329,9 @@ namespace {
 // The moving finger sweeps this far right (base units) from where it
 // starts: it starts this far left of the rope it crosses.
 constexpr int kFingerBeforeRope = 60;
-// The tutorial steps of the bubble and the lantern (the level's "special").
-constexpr int kBubbleStep = 1;
-constexpr int kLanternStep = 3;
 // A moving finger's element waits for no step: "special" 2 makes it move.
 constexpr int kMovingFinger = 2;
 constexpr int kFingerSign = 10;
-// The bubble's step shows once the candy is this high, over this line.
-constexpr int kBubbleStepTop = 100;
-// The lantern's tap stands beside it, towards the map's middle.
-constexpr int kBesideLantern = 65;
-constexpr float kBubbleStepRight = 200;
 // The words take most of the map's width, else its left or right part
 // (from this far in, this wide), at the first of these heights where they fit.
 constexpr std::pair<int, int> kWordsColumns[] = {{30, 260}, {15, 170}, {135, 170}};
@@ -359,39 +349,6 @@ void LevelGenerator::addRopeSigns(LevelLayout& layout, int teachingKind) const {
   if (hook == layout.pieces.end()) return;
   TutorialSigns::addSign(layout, kFingerSign, candy.x - kFingerBeforeRope, (hook->y + candy.y) / 2,
                          0, kMovingFinger);
-}
-
-bool LevelGenerator::addBubbleStep(LevelLayout& layout, const std::vector<LevelAction>& solution) {
-  // Where the candy rises past the step's line when nobody pops it.
-  std::vector<LevelAction> untilRise;
-  for (const LevelAction& action : solution) {
-    if (action.kind != LevelAction::Kind::Pop) untilRise.push_back(action);
-  }
-  const PlayResult rise = player_.play(layout.text(), untilRise, true);
-  for (const Vector& p : rise.path) {
-    if (p.y >= kBubbleStepTop || p.y < 0 || p.x <= kBubbleStepRight) continue;
-    TutorialSigns::addSign(layout, TutorialSigns::kTap, static_cast<int>(p.x) - 50, kBubbleStepTop,
-                           0, kBubbleStep);
-    layout.special = kBubbleStep;
-    return true;
-  }
-  return false;
-}
-
-bool LevelGenerator::addLanternStep(LevelLayout& layout,
-                                    const std::vector<LevelAction>& solution) const {
-  const auto tap = std::find_if(solution.begin(), solution.end(), [](const LevelAction& a) {
-    return a.kind == LevelAction::Kind::Lantern;
-  });
-  int index = tap == solution.end() ? 0 : tap->index;
-  for (const LevelLayout::Piece& piece : layout.pieces) {
-    if (piece.name != "lantern" || index-- != 0) continue;
-    const int beside = piece.x < layout.mapWidth / 2 ? kBesideLantern : -kBesideLantern;
-    TutorialSigns::addSign(layout, TutorialSigns::kTap, piece.x + beside, piece.y, 0, kLanternStep);
-    layout.special = kLanternStep;
-    return true;
-  }
-  return false;
 }
 
 // The rings go beside the candy the mouse holds when the solution taps it.

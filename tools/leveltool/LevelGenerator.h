@@ -17,6 +17,7 @@ struct GeneratedLevel {
   LevelMetrics metrics;
   bool teaching = false;
   uint32_t seed = 0;
+  bool insisted = false;  // made by LevelGenerator::insist
 };
 
 // Makes one level from a seed: proposes a layout (with the earlier boxes'
@@ -88,13 +89,6 @@ private:
   // Box 1's signs and words: a finger sweeping across the rope at rest, how
   // to time a swinging rope's cut, the stars to catch.
   void addRopeSigns(LevelLayout& layout, int teachingKind) const;
-  // The bubble's tutorial step: once its bubble has lifted the candy into
-  // the top right corner, a tap beside it and the words.
-  // False when the candy never rises there.
-  bool addBubbleStep(LevelLayout& layout, const std::vector<LevelAction>& solution);
-  // The lantern's tutorial step: once a lantern has swallowed the candy, a
-  // tap on the lantern the solution taps and the words; false without a lantern.
-  bool addLanternStep(LevelLayout& layout, const std::vector<LevelAction>& solution) const;
   // Why the teaching level's signs and words stand wrong (where they stand
   // or as they are drawn), or empty.
   std::string signsFault(const std::string& text);

@@ -28,6 +28,7 @@ std::string SolutionFile::recipeText(int box, const Recipe& recipe) {
   if (recipe.insist > 0) values += " insist=" + std::to_string(recipe.insist);
   if (recipe.target > 0) values += " target=" + numberText(recipe.target);
   if (recipe.choice != kChoice) values += " choice=" + numberText(recipe.choice);
+  if (recipe.rules > 0) values += " rules=" + std::to_string(recipe.rules);
   return "# Box " + std::to_string(box) +
          ": how the level tool made it. `gulpo-leveltool generate " + std::to_string(box) +
          "` reads this\n"
@@ -62,20 +63,22 @@ std::optional<SolutionFile::Recipe> SolutionFile::readRecipe(const std::string& 
       if (key == "seed") {
         recipe.seed = static_cast<uint32_t>(std::strtoul(value, &end, 10));
         ++known;
-      } else if (key == "seeds" || key == "levels" || key == "insist") {
+      } else if (key == "seeds" || key == "levels" || key == "insist" || key == "rules") {
         const long number = std::strtol(value, &end, 10);
         (key == "seeds"    ? recipe.seeds
          : key == "levels" ? recipe.levels
-                           : recipe.insist) = static_cast<int>(number);
-        known += key == "insist" ? 0 : 1;
+         : key == "insist" ? recipe.insist
+                           : recipe.rules) = static_cast<int>(number);
+        known += key == "insist" || key == "rules" ? 0 : 1;
       } else if (key == "target" || key == "choice") {
         (key == "target" ? recipe.target : recipe.choice) = std::strtof(value, &end);
       }
       if (end == nullptr || end == value || *end != '\0') return std::nullopt;
     }
     if (known != 3 || recipe.seeds < 1 || recipe.levels < 1 || recipe.levels > 25 ||
-        recipe.insist < 0 || recipe.insist > kMostInsist || !(recipe.target >= 0) ||
-        recipe.target > kMostTarget || !(recipe.choice >= 1) || recipe.choice > kMostChoice) {
+        recipe.insist < 0 || recipe.insist > kMostInsist || recipe.rules < 0 ||
+        !(recipe.target >= 0) || recipe.target > kMostTarget || !(recipe.choice >= 1) ||
+        recipe.choice > kMostChoice) {
       return std::nullopt;
     }
     return recipe;
@@ -132,6 +135,22 @@ std::string SolutionFile::solutionsText(int box, const std::vector<Entry>& entri
     text += std::to_string(entry.level) + " " + LevelAction::listText(entry.actions) + "\n";
   }
   return text;
+}
+
+std::set<int> SolutionFile::readInsisted(const std::string& metricsText) {
+  std::set<int> insisted;
+  std::istringstream lines(metricsText);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    int level = 0;
+    if (line.empty() || line[0] == '#' || !(words >> level)) continue;
+    std::string word;
+    while (words >> word) {
+      if (word == "insisted") insisted.insert(level);
+    }
+  }
+  return insisted;
 }
 
 std::map<int, std::string> SolutionFile::readSeeds(const std::string& metricsText) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,16 @@ public:
     // before it, and chooses from more.
     float target = 0;
     float choice = kChoice;
+    // The keep rules the box was made by (BoxRules::kRules when the tool
+    // made it by its rules of now: each of its levels comes again from its
+    // seed); 0 for a box made before the rules were counted.
+    int rules = 0;
   };
   static constexpr int kMostInsist = 1000;
   static constexpr float kMostTarget = 30;
   static constexpr float kMostChoice = 20;
-  // "insist=N", "target=T" and "choice=C" are written only when they are not
-  // their defaults: recipes without them read as before.
+  // "insist=N", "target=T", "choice=C" and "rules=R" are written only when
+  // they are not their defaults: recipes without them read as before.
   static std::string recipeText(int box, const Recipe& recipe);
   static std::optional<Recipe> readRecipe(const std::string& text);
 
@@ -59,6 +64,8 @@ public:
 
   static std::string solutionsText(int box, const std::vector<Entry>& entries);
   // The "seed=N" word of each level's metrics line, by level.
+  // The levels of a metrics record made from a seed insisted on ("insisted").
+  static std::set<int> readInsisted(const std::string& metricsText);
   static std::map<int, std::string> readSeeds(const std::string& metricsText);
   static std::string metricsText(int box, const std::vector<Entry>& entries);
 };

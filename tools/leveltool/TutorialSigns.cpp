@@ -14,6 +14,44 @@ constexpr float kBesideTap = 55;
 // A sign stands this far off the object it points at.
 constexpr float kBeside = 36;
 constexpr float kInside = 30;
+// A tap's rings keep this far clear of what they stand beside.
+constexpr const char* kTapSign = "tutorial04";
+constexpr int kTapClearance = 3;
+// An arrow pointing at an object stands this far from its middle.
+constexpr float kPointFrom = 55;
+// The object a finger taps for the mechanism, as the solution taps it (the
+// n-th of the action's index when `indexed`).
+struct TappedObject {
+  KeepRules::Mechanism mechanism;
+  LevelAction::Kind kind;
+  const char* name;
+  bool indexed;
+};
+constexpr TappedObject kTappedObjects[] = {
+    {KeepRules::Mechanism::Bubble, LevelAction::Kind::Pop, "bubble", false},
+    {KeepRules::Mechanism::Pump, LevelAction::Kind::Pump, "pump", true},
+    {KeepRules::Mechanism::Ghost, LevelAction::Kind::Ghost, "ghost", true},
+    {KeepRules::Mechanism::Steam, LevelAction::Kind::Tube, "steamTube", true},
+    {KeepRules::Mechanism::Lantern, LevelAction::Kind::Lantern, "lantern", true}};
+
+const TappedObject* tappedObjectOf(KeepRules::Mechanism mechanism) {
+  for (const TappedObject& object : kTappedObjects) {
+    if (object.mechanism == mechanism) return &object;
+  }
+  return nullptr;
+}
+
+// The object an arrow points at for the mechanism: the sock that takes the
+// candy, the left half, a bouncer; none for the others.
+const char* pointedObjectOf(KeepRules::Mechanism mechanism) {
+  switch (mechanism) {
+    case KeepRules::Mechanism::Sock: return "sock";
+    case KeepRules::Mechanism::Halves: return "candyL";
+    case KeepRules::Mechanism::Bouncer: return "bouncer1";
+    default: return nullptr;
+  }
+}
+
 // A rocket is as wide as a pump: its arrow stands clear of it.
 constexpr float kAheadOfRocket = 60;
 // Where along a manual belt its sign may stand, as shares of its length: the
@@ -94,6 +132,57 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
                    0);
   } else if (mechanism == KeepRules::Mechanism::Pantry) {
     addPantrySign(layout, solution);
+  } else if (const TappedObject* tapped = tappedObjectOf(mechanism)) {
+    const LevelAction* tap = firstOf(solution, tapped->kind);
+    const LevelLayout::Piece* piece =
+        nth(layout, tapped->name, tap != nullptr && tapped->indexed ? tap->index : 0);
+    if (piece != nullptr) {
+      const LevelLayout::Piece at = *piece;
+      addTapBeside(layout, at);
+    }
+  } else if (const char* pointed = pointedObjectOf(mechanism)) {
+    // A spider, where the level has one, before the bouncer.
+    const auto spider = std::find_if(layout.pieces.begin(), layout.pieces.end(), [](const auto& p) {
+      return p.name == "grab" && p.attribute("spider") == "true";
+    });
+    const LevelLayout::Piece* piece =
+        spider != layout.pieces.end() ? &*spider : nth(layout, pointed, 0);
+    if (piece == nullptr && mechanism == KeepRules::Mechanism::Bouncer) {
+      piece = nth(layout, "bouncer2", 0);
+    }
+    if (piece != nullptr) {
+      const LevelLayout::Piece at = *piece;
+      addArrowAt(layout, at);
+    }
+  }
+}
+
+void TutorialSigns::addTapBeside(LevelLayout& layout, const LevelLayout::Piece& piece) {
+  const float x = static_cast<float>(piece.x);
+  const float y = static_cast<float>(piece.y);
+  const float middle = piece.x < layout.mapWidth / 2 ? 1 : -1;
+  // Clear of a large object (a ghost, a lantern) too.
+  const float beside =
+      std::max(kBesideTap, static_cast<float>(LevelLayout::room(piece.name) +
+                                              LevelLayout::room(kTapSign) + kTapClearance));
+  addWhereItFits(
+      layout, kTap,
+      {{x + middle * beside, y}, {x - middle * beside, y}, {x, y - beside}, {x, y + beside}}, 0);
+}
+
+void TutorialSigns::addArrowAt(LevelLayout& layout, const LevelLayout::Piece& piece) {
+  std::vector<Spot> spots;
+  std::vector<float> angles;
+  const float middle = piece.x < layout.mapWidth / 2 ? 1 : -1;
+  // From above on the middle's side, then the other, then beside it.
+  for (const float degreesOff : {-45.0f, -135.0f, 0.0f, 180.0f, 45.0f, 135.0f}) {
+    const double away = radians(middle > 0 ? degreesOff : 180 - degreesOff);
+    spots.push_back({static_cast<float>(piece.x + kPointFrom * std::cos(away)),
+                     static_cast<float>(piece.y + kPointFrom * std::sin(away))});
+    angles.push_back(degrees(away) + 180);
+  }
+  for (size_t i = 0; i < spots.size(); ++i) {
+    if (addWhereItFits(layout, kArrow, {spots[i]}, angles[i])) return;
   }
 }
 

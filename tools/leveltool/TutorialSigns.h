@@ -6,11 +6,14 @@
 #include "LevelAction.h"
 #include "LevelLayout.h"
 
-// The chalk signs a teaching level shows by the object it teaches: a double
-// arrow along a manual belt, an arrow from a helicopter hook towards where
-// the solution drags it, a looping arrow by the handle of a disc, a tap by a
-// weight the solution drops again or an arrow along a rocket's push, the
-// rings of a tap beside the gaps' mouse where the solution taps it; the
+// The chalk signs a teaching level shows by the object it teaches, from the
+// level's start: a double arrow along a manual belt, an arrow from a
+// helicopter hook towards where the solution drags it, a looping arrow by the
+// handle of a disc, a tap by a weight the solution drops again or an arrow
+// along a rocket's push, a tap beside the bubble, pump, ghost, steam valve or
+// lantern the solution works, an arrow pointing at the sock that takes the
+// candy, at a candy half, at a bouncer or at a spider, the rings of a tap
+// beside the gaps' mouse where the solution taps it; the
 // puzzle objects' proposer writes its signs with them as it places the
 // objects. A sign has no words, but the level file names a language for each
 // tutorial element: one element is written for every language the game has
@@ -42,6 +45,10 @@ private:
   };
 
   static void addPantrySign(LevelLayout& layout, const std::vector<LevelAction>& solution);
+  // A tap beside the piece, towards the map's middle first; an arrow beside
+  // it pointing at it, from above first.
+  static void addTapBeside(LevelLayout& layout, const LevelLayout::Piece& piece);
+  static void addArrowAt(LevelLayout& layout, const LevelLayout::Piece& piece);
   // Adds the sign at the first of the spots (kept inside the map's edge)
   // where it overlaps nothing; false when it overlaps something at all.
   static bool addWhereItFits(LevelLayout& layout, int sign, const std::vector<Spot>& spots,

@@ -21,6 +21,7 @@ public:
   static constexpr const char* kLantern = "TUTORIAL_LANTERN";
   static constexpr const char* kRocket = "TUTORIAL_ROCKET";
   static constexpr const char* kWeight = "TUTORIAL_WEIGHT";
+  static constexpr const char* kNight = "TUTORIAL_NIGHT";
 
   // The texts of the string table game-strings.xml in `manifestFolder`
   // (with its translations); `error` says why none could be read.

@@ -148,19 +148,30 @@ TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
 }
 
 TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
+  using Mechanism = KeepRules::Mechanism;
   const struct {
     int box;
     int level;
     float mostRandomShare;
     float leastWindow;
     int leastActions;
+    Mechanism mechanism;
+    bool dropMayWin;
   } cases[] = {
-      {1, 1, 1.01f, BoxRules::kTeachingWindow, 1},
-      {3, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1},
-      {3, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1},
-      {14, 3, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2},
-      {14, 25, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 2},
-      {17, 1, BoxRules::kHardestRandomShare, KeepRules::Options{}.leastWindow, 2},
+      {1, 1, 1.01f, BoxRules::kTeachingWindow, 1, Mechanism::None, true},
+      {1, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::None,
+       true},
+      {3, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1, Mechanism::Pump,
+       true},
+      {3, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::Pump,
+       false},
+      // Box 14's third lesson teaches the night: no lantern takes part.
+      {14, 3, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::None,
+       true},
+      {14, 25, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 2,
+       Mechanism::Lantern, false},
+      {17, 1, BoxRules::kHardestRandomShare, KeepRules::Options{}.leastWindow, 2, Mechanism::Any,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + "_" + std::to_string(c.level));
@@ -168,7 +179,8 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
     EXPECT_EQ(rules.mostRandomShare, c.mostRandomShare);
     EXPECT_EQ(rules.leastWindow, c.leastWindow);
     EXPECT_EQ(rules.leastActions, c.leastActions);
-    EXPECT_EQ(rules.mechanism, LayoutProposer::mechanismOf(c.box));
+    EXPECT_EQ(rules.mechanism, c.mechanism);
+    EXPECT_EQ(rules.dropMayWin, c.dropMayWin);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "LevelGenerator.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "BoxGenerator.h"
@@ -28,19 +29,22 @@ protected:
   static inline std::unique_ptr<TutorialTexts> texts;
 };
 
-// Box 2's first teaching kind waits for its bubble's tutorial step, box 14's
-// for its lantern's: the signs and words of the step wait with it.
-TEST_F(LevelGeneratorTest, ATeachingLevelShowsItsTutorialStep) {
+// A lesson shows its signs and words from the level's start, by what it
+// teaches: box 2's first a tap beside the bubble and its words, box 3's a
+// tap beside the pump.
+TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
   const struct {
     int box;
-    int step;
-  } cases[] = {{2, 1}};
+    uint32_t seed;  // the first lesson is made from this seed on
+    const char* object;
+    int signs;  // in English: the tap, and the words when there are any
+  } cases[] = {{2, 29, "bubble", 2}, {3, 43, "pump", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE("box " + std::to_string(c.box));
     player->setBox(c.box);
     LevelGenerator generator(*player, *texts);
     std::optional<GeneratedLevel> level;
-    for (uint32_t seed = 1; !level && seed < 300; ++seed) {
+    for (uint32_t seed = c.seed; !level && seed < c.seed + 100; ++seed) {
       level = generator.generate(c.box, true, seed, 0);
     }
     ASSERT_TRUE(level.has_value()) << generator.lastRefusal();
@@ -49,15 +53,19 @@ TEST_F(LevelGeneratorTest, ATeachingLevelShowsItsTutorialStep) {
     EXPECT_TRUE(verdict.kept) << verdict.reason;
     const std::optional<LevelLayout> layout = LevelLayout::parse(level->text);
     ASSERT_TRUE(layout.has_value());
-    EXPECT_EQ(layout->special, c.step);
-    int waiting = 0;
+    EXPECT_EQ(layout->special, 0) << "no tutorial step to wait for";
+    const auto object = std::find_if(layout->pieces.begin(), layout->pieces.end(),
+                                     [&c](const auto& piece) { return piece.name == c.object; });
+    ASSERT_NE(object, layout->pieces.end());
+    int shown = 0;
     for (const LevelLayout::Piece& piece : layout->pieces) {
-      if (piece.name.rfind("tutorial", 0) == 0 && piece.attribute("locale") == "en") {
-        EXPECT_EQ(piece.attribute("special"), std::to_string(c.step)) << piece.name;
-        ++waiting;
-      }
+      if (piece.name.rfind("tutorial", 0) != 0 || piece.attribute("locale") != "en") continue;
+      EXPECT_EQ(piece.attribute("special"), "0") << piece.name;
+      ++shown;
+      if (piece.name != "tutorial04") continue;
+      EXPECT_LT(std::hypot(piece.x - object->x, piece.y - object->y), 60.0) << "beside it";
     }
-    EXPECT_EQ(waiting, 2) << "a tap and the words";
+    EXPECT_EQ(shown, c.signs);
   }
 }
 

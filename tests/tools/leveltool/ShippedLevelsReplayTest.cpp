@@ -48,3 +48,57 @@ TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndGivesNothingWith
 }
 
 }  // namespace
+
+#include "BoxGenerator.h"
+#include "BoxRules.h"
+#include "LevelGenerator.h"
+#include "TutorialTexts.h"
+
+namespace {
+
+// The level's text without its hidden drawing, which the box's making adds
+// after the level is made.
+std::string withoutDrawings(const std::string& text) {
+  std::optional<LevelLayout> layout = LevelLayout::parse(text);
+  if (!layout) return text;
+  std::erase_if(layout->pieces,
+                [](const LevelLayout::Piece& piece) { return piece.name.rfind("hidden", 0) == 0; });
+  return layout->text();
+}
+
+// Every level of a box made by the tool's rules of now comes out of its
+// recorded seed again, as shipped, with its solution: `generate B` makes the
+// box again byte for byte (a box made by older rules is made again in turn).
+TEST_F(ShippedLevelsTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
+  const fs::path folder = LEVELTOOL_LEVELS;
+  const TutorialTexts texts = TutorialTexts::read(LEVELTOOL_MANIFESTS);
+  ASSERT_TRUE(texts.ready()) << texts.error();
+  for (int box = 1; box <= 17; ++box) {
+    const std::optional<BoxGenerator::Options> recipe = BoxGenerator::recipe(box, folder);
+    ASSERT_TRUE(recipe.has_value()) << "box " << box;
+    if (recipe->rules != BoxRules::kRules) continue;
+    const std::string metrics = readFile(folder / "solutions" / SolutionFile::metricsName(box));
+    const std::map<int, std::string> seeds = SolutionFile::readSeeds(metrics);
+    const std::set<int> insisted = SolutionFile::readInsisted(metrics);
+    std::vector<std::string> errors;
+    const auto solutions = SolutionFile::readSolutions(
+        readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
+    player->setBox(box);
+    LevelGenerator generator(*player, texts);
+    for (int level = 1; level <= recipe->levels; ++level) {
+      const std::string name = std::to_string(box) + "_" + std::to_string(level);
+      SCOPED_TRACE(name);
+      ASSERT_EQ(seeds.count(level), 1u);
+      const auto seed = static_cast<uint32_t>(std::stoul(seeds.at(level).substr(5)));
+      const std::optional<GeneratedLevel> made =
+          insisted.count(level) > 0 ? generator.insist(box, seed, recipe->insist)
+                                    : generator.generate(box, BoxRules::teaches(box, level), seed,
+                                                         BoxRules::teachingKind(box, level));
+      ASSERT_TRUE(made.has_value()) << generator.lastRefusal();
+      EXPECT_EQ(made->text, withoutDrawings(readFile(folder / (name + ".xml"))));
+      EXPECT_EQ(made->solution, solutions.at(level));
+    }
+  }
+}
+
+}  // namespace

@@ -70,17 +70,18 @@ TEST(SolutionFileText, SolutionsReadBackAndBadLinesAreNamed) {
 TEST(SolutionFileText, RecipesReadBackWithAndWithoutInsisting) {
   for (const SolutionFile::Recipe recipe :
        {SolutionFile::Recipe{1, 100000, 25, 0}, SolutionFile::Recipe{7, 5000, 12, 16},
-        SolutionFile::Recipe{1, 200000, 25, 16, 9.2f, 3}}) {
+        SolutionFile::Recipe{1, 200000, 25, 16, 9.2f, 3},
+        SolutionFile::Recipe{1, 3000, 25, 0, 0, SolutionFile::kChoice, 1}}) {
     const std::string text = SolutionFile::recipeText(15, recipe);
     SCOPED_TRACE(text);
     EXPECT_EQ(text.find("insist") != std::string::npos, recipe.insist > 0);
     EXPECT_EQ(text.find("target") != std::string::npos, recipe.target > 0);
     const std::optional<SolutionFile::Recipe> read = SolutionFile::readRecipe(text);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(
-        std::tie(read->seed, read->seeds, read->levels, read->insist, read->target, read->choice),
-        std::tie(recipe.seed, recipe.seeds, recipe.levels, recipe.insist, recipe.target,
-                 recipe.choice));
+    EXPECT_EQ(std::tie(read->seed, read->seeds, read->levels, read->insist, read->target,
+                       read->choice, read->rules),
+              std::tie(recipe.seed, recipe.seeds, recipe.levels, recipe.insist, recipe.target,
+                       recipe.choice, recipe.rules));
   }
   EXPECT_NE(SolutionFile::recipeText(9, {1, 250000, 25, 0})
                 .find("levels levels.\nseed=1 seeds=250000 levels=25\n"),
@@ -88,7 +89,8 @@ TEST(SolutionFileText, RecipesReadBackWithAndWithoutInsisting) {
   for (const char* line :
        {"seed=1 seeds=10 levels=25 insist=-1", "seed=1 seeds=10 levels=26",
         "seed=1 seeds=0 levels=25", "seed=1 levels=25", "seed=1 seeds=10 levels=25 choice=0.5",
-        "seed=1 seeds=10 levels=25 target=x", "seed=1 seeds=10 levels=25 colour=2"}) {
+        "seed=1 seeds=10 levels=25 target=x", "seed=1 seeds=10 levels=25 colour=2",
+        "seed=1 seeds=10 levels=25 rules=-1"}) {
     EXPECT_FALSE(SolutionFile::readRecipe(line).has_value()) << line;
   }
 }
