@@ -23,6 +23,7 @@
 #include "tillerkit/media/SoundMgr.h"
 #include "tillerkit/visual/ElementFactory.h"
 #include "tillerkit/visual/Image.h"
+#include "tillerkit/visual/font/FaceChainFont.h"
 #include "tillerkit/visual/font/Font.h"
 #include "tillerkit/visual/font/Text.h"
 
@@ -288,6 +289,7 @@ void Application::connectFramework() {
   SharedObjects::installResourceMgr(resourceMgr_.get());
   SharedObjects::installSuspendState(rootController_.get());
   Font::registerResourceLoader();
+  FaceChainFont::install();
   Text::registerLayoutTag();
   OALSound::registerResourceLoader();
   ElementFactory::registerElementResourceLoader();

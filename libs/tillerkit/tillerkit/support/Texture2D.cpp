@@ -17,9 +17,9 @@
 #include "tillerkit/support/TextureUpload.h"
 
 // Construction, upload and the class-wide settings. The atlas, the drawing
-// and the textures made from pictures and compressed data have files of
-// their own (Texture2DAtlas.cpp, Texture2DDrawing.cpp, Texture2DImage.cpp,
-// Texture2DPVRTC.cpp).
+// and the textures made from pictures, compressed data and text have files
+// of their own (Texture2DAtlas.cpp, Texture2DDrawing.cpp, Texture2DImage.cpp,
+// Texture2DPVRTC.cpp, Texture2DText.cpp).
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "tillerkit/base/FrameworkTypes.h"
 #include "tillerkit/base/Object.h"
 
+class PlatformFont;
 class PlatformImage;
 
 // The layouts of texture pixels.
@@ -95,6 +96,26 @@ class Texture2D : public Object {
   // bits per pixel), uploaded at once. Null when the file cannot be read or
   // is not such a file; reported and nameless where GL has no PVRTC.
   static Ref<Texture2D> createWithPVRTCFile(const std::string& path);
+
+  // An alpha-only (A8) texture of the string (UTF-8) in the font, laid out
+  // in the box `dimensions` with the alignment (LEFT, HCENTER or RIGHT) as
+  // PlatformFont::drawStringInBox lays it out; the texture's sides are the
+  // box's truncated to whole pixels and raised to powers of two, and the
+  // content size is the box. Without a font, "Invalid font" is reported and
+  // the texture shows nothing. Null for a box below one pixel or above 4096
+  // on a side (no drawing of that size is made).
+  static Ref<Texture2D> createWithStringDimensionsAlignmentFont(const std::string& string,
+                                                                TextureSize dimensions,
+                                                                int alignment,
+                                                                const PlatformFont* font);
+  // The same in the font of that name and size; null when there is none.
+  static Ref<Texture2D> createWithStringDimensionsAlignmentFontNameFontSize(
+      const std::string& string, TextureSize dimensions, int alignment, const std::string& fontName,
+      float fontSize);
+  // The same in the box the string measures in that font, centred.
+  static Ref<Texture2D> createWithStringFontNameFontSize(const std::string& string,
+                                                         const std::string& fontName,
+                                                         float fontSize);
 
   // --- Upload and information ---
   // Uploads the kept pixels when on the main thread and not uploaded yet;

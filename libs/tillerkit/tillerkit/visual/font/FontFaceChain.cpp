@@ -178,6 +178,13 @@ float FontFaceChain::ascender(float pixelSize) const {
                    static_cast<float>(face->units_per_EM));
 }
 
+float FontFaceChain::lineHeight(float pixelSize) const {
+  if (impl_->faces.empty()) return pixelSize;
+  const FT_Face face = impl_->faces.front().face;
+  return std::ceil(static_cast<float>(face->height) * pixelSize /
+                   static_cast<float>(face->units_per_EM));
+}
+
 float FontFaceChain::measure(char32_t c, float pixelSize) const {
   const Face* face = impl_->faceFor(c);
   if (face == nullptr || !impl_->load(*face, c, pixelSize)) return 0;

@@ -36,6 +36,9 @@ public:
   // The distance from the top of a line to its baseline at a pixel size: the
   // first face's ascender, so that glyphs of every face share one baseline.
   float ascender(float pixelSize) const;
+  // The distance from one line's baseline to the next at a pixel size: the
+  // first face's line height, rounded up (the pixel size without a face).
+  float lineHeight(float pixelSize) const;
   // The advance of the character at a pixel size, rounded up to whole pixels
   // (0 when no face has it).
   float measure(char32_t c, float pixelSize) const;
