@@ -9,7 +9,9 @@ The layers, low to high (peers share a line):
   platform/                      (platform/gl with it)
   libs/tillerkit/tillerkit/      base < support < core < net, visual
                                  < visual/font, media < helpers < app
-  libs/kiln/                     on the framework's base only
+  libs/kiln/                     on the framework's base (and, for its
+                                 debug drawing, the GL drawing of support
+                                 and the platform's GL layer) only
   libs/banners/, libs/GameCenter/, libs/Videoplayer/
                                  the online services (the last the cartoon
                                  services), each on the whole framework (and
@@ -39,6 +41,9 @@ FRAMEWORK_LAYERS = [
     ["helpers"],
     ["app"],
 ]
+# The framework layers the physics may include: base, and support for the
+# GL drawing of a system's debug picture.
+KILN_FRAMEWORK_LAYERS = [FRAMEWORK + "base/", FRAMEWORK + "support/"]
 GAME = "classes/"
 GAME_LAYERS = [
     ["widgets"],
@@ -125,9 +130,11 @@ def violation(source, target):
     if source.module == "platform":
         return "the platform includes only itself"
     if source.module == "kiln":
-        if target.module == "tillerkit" and target.folder == FRAMEWORK + "base/":
+        if target.module == "tillerkit" and target.folder in KILN_FRAMEWORK_LAYERS:
             return None
-        return "the physics includes only the framework's base"
+        if target.module == "platform":
+            return None
+        return "the physics includes only the framework's base and GL drawing"
     if source.module in ONLINE_SERVICES.values():
         if target.module in ("platform", "tillerkit", source.module):
             return None

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "platform/gl/GLBackend.h"
+#include "support/GLTestContext.h"
 #include "tillerkit/base/Diagnostics.h"
 
 namespace {
@@ -181,6 +183,36 @@ TEST(ConstraintSystem, RelaxingAChainGivesTheInOrderResultBitForBit) {
       ASSERT_EQ(overlapped.places(), inOrder.places()) << "shape " << c.shape << " seed " << seed;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two points 40 apart tied by one constraint, drawn over black: a violet
+// line between them, a violet ring of radius 3 round each, and texturing
+// back on afterwards.
+TEST(ConstraintSystem, ItsDebugDrawingShowsConstraintsAsLinesAndPointsAsCircles) {
+  GLTestContext context(64, 32);
+  ASSERT_TRUE(context.ready()) << context.error();
+  auto system = create<ConstraintSystem>();
+  auto a = restingPointAt(10.5f, 16.5f), b = restingPointAt(50.5f, 16.5f);
+  a->addConstraintWithRestLengthOfType(b, 40, CONSTRAINT_EXACT);
+  system->addPart(a);
+  system->addPart(b);
+  system->draw();
+  const RgbaImage image = context.pixels();
+  const Rgba violet{128, 26, 128, 255};
+  EXPECT_TRUE(near(pixelAt(image, 30, 16), violet, 2));
+  for (const auto& p : {a, b}) {
+    const int x = static_cast<int>(p->pos.x), y = static_cast<int>(p->pos.y);
+    EXPECT_TRUE(near(pixelAt(image, x, y - 3), violet, 2)) << x;
+    EXPECT_TRUE(near(pixelAt(image, x, y + 3), violet, 2)) << x;
+    EXPECT_TRUE(near(pixelAt(image, x, y - 5), Rgba{0, 0, 0, 255}, 2)) << x;
+  }
+  const PixelBox painted = boundingBox(image, [](Rgba p) { return p.r > 60; });
+  EXPECT_EQ(painted, (PixelBox{7, 13, 53, 19}));
+  EXPECT_TRUE(gl().isEnabled(GL_TEXTURE_2D));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "kiln/ConstraintSystem.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/gl/GLBackend.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/GLDrawer.h"
 
 ConstraintSystem::ConstraintSystem() = default;
 
@@ -29,6 +32,27 @@ void ConstraintSystem::addPartAt(ConstraintedPoint* point, int index) {
 void ConstraintSystem::update(float dt) {
   integratePoints(parts, dt);
   relaxPoints(parts, relaxationTimes);
+}
+
+void ConstraintSystem::draw() {
+  constexpr RGBAColor kColor{0.5f, 0.1f, 0.5f, 1};
+  constexpr float kPointRadius = 3;
+  constexpr int kPointVertices = 15;
+  std::vector<float> lines;
+  for (const ConstraintedPoint* p : parts) {
+    if (p == nullptr) continue;
+    for (const Constraint& c : p->constraints) {
+      if (c.cp != nullptr)
+        lines.insert(lines.end(), {p->pos.x, p->pos.y, c.cp->pos.x, c.cp->pos.y});
+    }
+  }
+  gl().disable(GL_TEXTURE_2D);
+  drawLines(lines.data(), static_cast<int>(lines.size() / 2), kColor);
+  for (const ConstraintedPoint* p : parts) {
+    if (p != nullptr) drawCircle(p->pos.x, p->pos.y, kPointRadius, kPointVertices, kColor);
+  }
+  gl().enable(GL_TEXTURE_2D);
+  gl().color4f(1, 1, 1, 1);
 }
 
 void integratePoints(std::span<const Ref<ConstraintedPoint>> points, float dt) {

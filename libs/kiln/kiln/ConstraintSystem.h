@@ -23,8 +23,10 @@ public:
 
   // Integrates every part, then relaxationTimes passes over all of them.
   virtual void update(float dt);
-  // Draws nothing here; a rope draws itself.
-  virtual void draw() {}
+  // Debug drawing: every constraint as a one-pixel line from its point to
+  // the other, then every part as a circle of radius 3 (15 vertices), in
+  // violet, with texturing off meanwhile. A rope draws itself instead.
+  virtual void draw();
 
   PartList parts;
   int relaxationTimes = 1;
