@@ -190,16 +190,21 @@ void OverlaidImage::draw() {
   const std::array<GLint, 4> screen{0, 0, static_cast<GLint>(REAL_SCREEN_WIDTH),
                                     static_cast<GLint>(REAL_SCREEN_HEIGHT)};
   std::vector<DrawnState> states;
-  const bool folds = at >= 0 && overlay_->visible && overlay_->texture &&
-                     overlay_->color == kWhite && overlay_->childsCount() == 0 &&
-                     colour == std::array<GLfloat, 4>{1, 1, 1, 1} && viewport == screen &&
-                     snapshot(at, states) && makeUnderlayPicture();
-  if (!folds) {
+  const bool foldable = at >= 0 && overlay_->visible && overlay_->texture &&
+                        overlay_->color == kWhite && overlay_->childsCount() == 0 &&
+                        colour == std::array<GLfloat, 4>{1, 1, 1, 1} && viewport == screen &&
+                        snapshot(at, states);
+  // The picture of the screen is made again only once what lies beneath has
+  // stood still for a frame: what moves is drawn as it is, and the frame
+  // that first shows the screen does not make the picture as well.
+  const bool redraw = states != drawnStates_;
+  const bool steady = !redraw || states == lastStates_;
+  if (foldable) lastStates_ = states;
+  if (!foldable || !steady || !makeUnderlayPicture()) {
     drawPicture();
     postDraw();
     return;
   }
-  const bool redraw = states != drawnStates_;
   if (redraw) {
     grabber_->grab(underlay_.get());
     grabber_->beforeRender(underlay_.get());

@@ -13,8 +13,9 @@ class Grabber;
 // turning vignette). Drawn as the element tree draws it, that is three
 // layers blended over the whole screen each frame. Instead, the picture and
 // the children before the overlay are drawn once into a picture of the
-// screen, drawn again only when something in them changes, and each frame
-// draws that picture with the overlay folded into the same pass; the
+// screen, drawn again only when something in them changed and then stood
+// still for a frame, and each frame draws that picture with the overlay
+// folded into the same pass; the
 // children after the overlay are drawn over it as usual. What comes out is
 // what the element tree draws.
 //
@@ -55,5 +56,6 @@ private:
   Ref<Texture2D> underlay_;   // the screen picture of what lies beneath
   Ref<Grabber> grabber_;
   std::vector<DrawnState> drawnStates_;  // as the screen picture shows them
+  std::vector<DrawnState> lastStates_;   // as the last drawing found them
   int underlayDrawings_ = 0;
 };

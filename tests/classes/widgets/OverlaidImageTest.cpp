@@ -1,6 +1,7 @@
 // The menus' wallpaper with its overlay folded in, on a real OpenGL ES 1.1
 // context: it shows what the same tree of plain images shows, and draws the
-// pictures beneath the overlay again only when they change.
+// pictures beneath the overlay again only when they have changed and stood
+// still for a frame.
 #include "classes/widgets/OverlaidImage.h"
 
 #include <gtest/gtest.h>
@@ -97,13 +98,18 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
   folded->setOverlay(static_cast<Image*>(folded->getChild(1)));
   const RgbaImage expected = drawn(*plain);
   EXPECT_LE(largestDifference(drawn(*folded), expected), 2);
+  EXPECT_EQ(folded->underlayDrawings(), 0);
+  EXPECT_LE(largestDifference(drawn(*folded), expected), 2);
   EXPECT_EQ(folded->underlayDrawings(), 1);
   // The overlay turns: only the fold changes.
   plain->getChild(1)->rotation = folded->getChild(1)->rotation = 75;
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
   EXPECT_EQ(folded->underlayDrawings(), 1);
-  // A picture beneath it moves: the pictures beneath are drawn again.
+  // A picture beneath it moves: drawn as it is while it moves, the pictures
+  // beneath are drawn again once it stands still.
   plain->getChild(0)->x = folded->getChild(0)->x = 30;
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+  EXPECT_EQ(folded->underlayDrawings(), 1);
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
   EXPECT_EQ(folded->underlayDrawings(), 2);
   // Texturing is left to the first unit alone.
@@ -123,11 +129,15 @@ TEST_F(OverlaidImageTest, ADrawingIntoOnePixelKeepsNoPicture) {
   Ref<Image> plain = tree<Image>();
   Ref<OverlaidImage> folded = tree<OverlaidImage>();
   folded->setOverlay(static_cast<Image*>(folded->getChild(1)));
-  gl().viewport(0, 0, 1, 1);
-  folded->draw();
-  gl().viewport(0, 0, kSide, kSide);
+  for (int i = 0; i < 2; ++i) {
+    gl().viewport(0, 0, 1, 1);
+    folded->draw();
+    gl().viewport(0, 0, kSide, kSide);
+  }
   EXPECT_EQ(folded->underlayDrawings(), 0);
+  drawn(*folded);
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+  EXPECT_EQ(folded->underlayDrawings(), 1);
 }
 
 }  // namespace
