@@ -146,6 +146,11 @@ int FFmpegMovieCodec::height() const { return video_ != nullptr ? video_->height
 
 int FFmpegMovieCodec::audioRate() const { return audio_ != nullptr ? audio_->sample_rate : 0; }
 
+double FFmpegMovieCodec::duration() const {
+  if (format_ == nullptr || format_->duration == AV_NOPTS_VALUE || format_->duration <= 0) return 0;
+  return static_cast<double>(format_->duration) / AV_TIME_BASE;
+}
+
 MovieCodec::Output FFmpegMovieCodec::next(MovieVideoFrame& video, MovieAudioChunk& audio) {
   Output output = Output::End;
   while (!receive(output, video, audio)) {

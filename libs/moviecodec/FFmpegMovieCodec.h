@@ -35,6 +35,7 @@ public:
   bool hasAudio() const override { return audio_ != nullptr; }
   int audioChannels() const override { return audioChannels_; }
   int audioRate() const override;
+  double duration() const override;
 
 private:
   static int interruptCallback(void* opaque);

@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 
+#include "Videoplayer/Video.h"
 #include "Videoplayer/VideoServerSettings.h"
+#include "platform/Log.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/net/URLUtils.h"
 
@@ -62,7 +64,12 @@ std::optional<PrerollAd> inlineAd(XMLNode* vast) {
 
 }  // namespace
 
-std::string PrerollAd::tagURL(std::int64_t videoId) {
+std::string PrerollAd::tagURL(const Video& video, std::int64_t videoId) {
+  if (const std::string& own = video.adTagURL(); !own.empty()) {
+    if (VideoServerSettings::isAllowedURL(own)) return own;
+    Log::warning("a cartoon's ad tag that may not be asked (https only): " + urlForLog(own));
+    return "";
+  }
   const std::string server = VideoServerSettings::adServer();
   if (server.empty()) return "";
   const std::string url = server + "/vmap?" +

@@ -30,6 +30,11 @@ public:
   const std::string& stillURL() const { return property("videoStillURL").asString(); }
   // The movie: an https URL or a file of the resource folder.
   const std::string& sourceURL() const { return property("FLVURL").asString(); }
+  // The VMAP ad tag URL the video platform puts on the video (its custom
+  // field "vmap_ad_tag_url"); "" without one.
+  const std::string& adTagURL() const { return customFields()[kAdTagField].asString(); }
+
+  static constexpr const char* kAdTagField = "vmap_ad_tag_url";
 
   // The client's video equality: the same id.
   bool isEqual(const Video& other) const { return videoId() == other.videoId(); }

@@ -86,7 +86,7 @@ void VideoPlayerView::playVideo(Video* video) {
   currentProgress_ = 0;
   ad_.reset();
   dropAdLoader();
-  const std::string tag = PrerollAd::tagURL(idOf(*video));
+  const std::string tag = PrerollAd::tagURL(*video, idOf(*video));
   if (tag.empty()) {
     playContent();
     return;
@@ -138,6 +138,8 @@ void VideoPlayerView::moviePlaybackStarted(const std::string& /*url*/) {
   started_ = true;
   failedInARow_ = 0;
   startedAt_ = now();
+  if (MoviePlayer* player = movies_->moviePlayer())
+    currentDuration_ = static_cast<float>(player->duration());
   Log::info("video: " + urlForLog(current_->sourceURL()));
   currentVideoId_ = idOf(*current_);
   if (playbackDelegate != nullptr) playbackDelegate->onVideoStarted(currentVideoId_);
@@ -226,8 +228,14 @@ void VideoPlayerView::movieTouches(const TouchSet& touches) {
   }
 }
 
+// A movie that ends was played to its end, whether or not its file gives
+// its length.
 void VideoPlayerView::videoEnded() {
-  currentDuration_ = static_cast<float>(currentProgress_);
+  if (currentDuration_ > 0) {
+    currentProgress_ = currentDuration_;
+  } else {
+    currentDuration_ = static_cast<float>(currentProgress_);
+  }
   reportEnd();
   if (videoQueue_.size() >= 2) {
     playVideoFromQueue();

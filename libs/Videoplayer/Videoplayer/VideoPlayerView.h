@@ -20,11 +20,13 @@
 // closes the screen; a queue of one video closes the screen when its video
 // ends. Main thread only.
 //
-// With an ad server configured, each video is preceded by the pre-roll ad
-// its ad tag brings (PrerollAd): the close button hides while an ad plays,
-// a tap on the ad opens the advertiser's page and pauses the ad (the next
-// tap resumes it), and ad starts and clicks are counted and logged. Without
-// one, or when no ad comes, the video plays at once.
+// A video with an ad tag (its own, or one made for the configured ad server)
+// is preceded by the pre-roll ad the tag brings (PrerollAd): the close
+// button hides while an ad plays, a tap on the ad opens the advertiser's
+// page and pauses the ad (the next tap resumes it), and ad starts and clicks
+// are counted and logged. Without a tag, or when no ad comes, the video
+// plays at once. The fraction watched is the time played over the length
+// the movie player gives; a movie that ends was played whole.
 //
 // A video that cannot be played (no source, a source that is neither https
 // nor a shipped movie, a movie that does not open) is passed over; when no
@@ -108,7 +110,7 @@ private:
   std::optional<PrerollAd> ad_;
   PlayerCloseButton closeButton_;
   double startedAt_ = 0;
-  float currentDuration_ = 0;  // seconds; 0 until the video has ended once
+  float currentDuration_ = 0;  // seconds, as the movie player gives it; 0 while unknown
   double currentProgress_ = 0;
   std::int64_t currentVideoId_ = 0;
   bool started_ = false;      // the current video plays

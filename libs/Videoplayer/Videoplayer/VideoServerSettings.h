@@ -11,8 +11,9 @@
 //                           secret: never logged)
 //   video_whats_new_playlist  id of the playlist shown under "what's new"
 //   video_feed_server       base URL of the episode feed and its pictures
-//   video_ad_server         base URL of the ad server that answers each
-//                           cartoon's pre-roll ad tag; empty: no ads
+//   video_ad_server         base URL of the ad server that answers the
+//                           pre-roll ad tag of each cartoon without an ad
+//                           tag of its own; empty: only those have ads
 //   video_ad_publisher_id   the publisher's id sent with each ad request
 namespace VideoServerSettings {
 

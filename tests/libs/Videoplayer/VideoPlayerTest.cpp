@@ -9,9 +9,11 @@
 #include "Videoplayer/EpisodeListManager.h"
 #include "Videoplayer/VideoPlayerHost.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
+#include "platform/TimerQueue.h"
 #include "platform/UserDefaults.h"
 #include "support/GLTestContext.h"
 #include "support/LoopbackServer.h"
@@ -21,6 +23,7 @@
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/core/Preferences.h"
 #include "tillerkit/media/MediaFixtures.h"
+#include "tillerkit/media/MovieDecoder.h"
 #include "tillerkit/media/MovieMgr.h"
 
 namespace {
@@ -56,6 +59,19 @@ public:
   std::vector<std::int64_t> started;
   int music = 0;
   std::vector<std::string> events;  // "NAME cartoon_id"
+};
+
+// What a player screen tells its playback delegate.
+struct PlaybackRecorder : PlaybackDelegate {
+  void onViewOpened() override {}
+  void onViewClosed() override { ++closed; }
+  void onVideoStarted(std::int64_t) override { ++started; }
+  void onVideoEndedWithProgress(std::int64_t id, float progress) override {
+    ends.emplace_back(id, progress);
+  }
+  int closed = 0;
+  int started = 0;
+  std::vector<std::pair<std::int64_t, float>> ends;
 };
 
 class VideoPlayerTest : public ::testing::Test {
@@ -252,17 +268,7 @@ TEST_F(VideoPlayerTest, AQueuePlaysInTurnUntilThePlayerClosesIt) {
 
 // A single video closes the screen when it ends, and its end is told once.
 TEST_F(VideoPlayerTest, AOneVideoQueueEndsOnce) {
-  struct Ends : PlaybackDelegate {
-    void onViewOpened() override {}
-    void onViewClosed() override { ++closed; }
-    void onVideoStarted(std::int64_t) override { ++started; }
-    void onVideoEndedWithProgress(std::int64_t id, float progress) override {
-      ends.emplace_back(id, progress);
-    }
-    int closed = 0;
-    int started = 0;
-    std::vector<std::pair<std::int64_t, float>> ends;
-  } delegate;
+  PlaybackRecorder delegate;
   Ref<VideoPlayerView> view = VideoPlayerView::createWithPlaybackDelegate(&delegate, movies.get());
   view->playLooped({video(42, "one")});
   ASSERT_TRUE(drainMainThreadUntil([&] { return delegate.started == 1; }));
@@ -436,6 +442,66 @@ TEST_F(VideoPlayerTest, WithoutAPrerollTheCartoonPlaysAtOnce) {
   }
   EXPECT_EQ(player().adsPerSession(), 0);
   EXPECT_TRUE(recorder.events.empty());
+}
+
+// Closed mid-video, the fraction watched is the time played over the length
+// the movie player gives.
+TEST_F(VideoPlayerTest, ClosedMidVideoTheFractionWatchedIsOfTheMoviesLength) {
+  ManualClock clock{100};
+  TimerQueue::shared().setClock(&clock);
+  PlaybackRecorder delegate;
+  Ref<VideoPlayerView> view = VideoPlayerView::createWithPlaybackDelegate(&delegate, movies.get());
+  view->playLooped({video(42, "one")});
+  ASSERT_TRUE(drainMainThreadUntil([&] { return delegate.started == 1; }));
+  clock.advance(1.5);
+  view->close();
+  TimerQueue::shared().setClock(nullptr);
+  MovieDecoder decoder;
+  std::string error;
+  ASSERT_TRUE(decoder.open(generatedResourceFolder() + "/" + kEpisode, nullptr, error)) << error;
+  const double length = decoder.duration();
+  ASSERT_GT(length, 1.5);
+  ASSERT_EQ(delegate.ends.size(), 1u);
+  EXPECT_NEAR(delegate.ends[0].second, 1.5 / length, 1e-3);
+}
+
+// A cartoon's own ad tag is asked, with or without an ad server; the ad
+// server answers for the cartoons without one; a tag that may not be asked
+// (plain http to another machine) brings no ad.
+TEST_F(VideoPlayerTest, EachCartoonAsksItsOwnAdTagAndTheAdServerAnswersForTheOthers) {
+  server.serve("/own", LoopbackReply::with(200, "<VMAP/>"));
+  server.serve("/vmap", LoopbackReply::with(200, "<VMAP/>"));
+  const struct {
+    const char* why;
+    std::string ownTag;
+    bool adServer;
+    std::string asked;  // empty: nothing
+  } cases[] = {
+      {"its own tag", server.url("/own?v=1"), true, "/own?v=1"},
+      {"its own tag, no ad server", server.url("/own?v=2"), false, "/own?v=2"},
+      {"the ad server's", "", true, "/vmap?video_id=1&ppid=pqggoccbragfpmngw&hl=en"},
+      {"neither", "", false, ""},
+      {"a tag that may not be asked", "http://ads.example/vmap", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    recorder.started.clear();
+    const std::size_t asked = server.requests().size();
+    env.set(Config::environmentName("video_ad_server"), c.adServer ? server.url("") : "");
+    Config::reload();
+    PlistValue::Dictionary properties{{"id", PlistValue(1)}, {"name", "a"}, {"FLVURL", kEpisode}};
+    if (!c.ownTag.empty()) {
+      properties["customFields"] = PlistValue::Dictionary{{Video::kAdTagField, c.ownTag}};
+    }
+    player().play({create<Video>(properties)});
+    untilStarted(1);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size() - asked, c.asked.empty() ? 0u : 1u);
+    if (!c.asked.empty()) {
+      EXPECT_EQ(requests.back().target, c.asked);
+    }
+    tapClose();
+  }
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ public:
   // 1 or 2 (more channels are mixed down to two).
   virtual int audioChannels() const = 0;
   virtual int audioRate() const = 0;
+  // The movie's length in seconds as its file gives it; 0 when it does not.
+  virtual double duration() const = 0;
 };
 
 // The plug-in's entry point, looked up by this name: a new codec, which the

@@ -86,3 +86,5 @@ bool MovieDecoder::hasAudio() const { return codec_ && codec_->hasAudio(); }
 int MovieDecoder::audioChannels() const { return codec_ ? codec_->audioChannels() : 0; }
 
 int MovieDecoder::audioRate() const { return codec_ ? codec_->audioRate() : 0; }
+
+double MovieDecoder::duration() const { return codec_ ? codec_->duration() : 0; }

@@ -41,6 +41,9 @@ class MovieDecoder {
    // 1 or 2 (more channels are mixed down to two).
    int audioChannels() const;
    int audioRate() const;
+   // The movie's length in seconds; 0 when its file does not give it or
+   // nothing is open.
+   double duration() const;
 
  private:
    std::unique_ptr<MovieCodec> codec_;

@@ -48,6 +48,7 @@ void MoviePlayer::runWorker() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     opened_ = opened;
+    if (opened) duration_ = decoder.duration();
     if (opened && decoder.hasAudio()) {
       audio_ = std::make_unique<MovieAudio>(decoder.audioChannels(), decoder.audioRate());
       if (state_ == PLAYBACK_STATE_PLAYING) audio_->play();
@@ -118,6 +119,11 @@ MoviePlayer::PlaybackState MoviePlayer::playbackState() const {
 
 double MoviePlayer::playbackTimeLocked() const {
   return state_ == PLAYBACK_STATE_PLAYING ? TimerQueue::shared().now() - clockStart_ : position_;
+}
+
+double MoviePlayer::duration() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return duration_;
 }
 
 double MoviePlayer::currentPlaybackTime() const {

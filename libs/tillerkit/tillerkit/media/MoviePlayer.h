@@ -67,6 +67,9 @@ class MoviePlayer : public Object {
   PlaybackState playbackState() const;
   // Seconds into the movie.
   double currentPlaybackTime() const;
+  // The movie's length in seconds once it is opened; 0 before, and when its
+  // file does not give it.
+  double duration() const;
 
   int scalingMode = SCALING_MODE_ASPECT_FIT;
   bool controlsShown = false;
@@ -115,6 +118,7 @@ class MoviePlayer : public Object {
   bool opened_ = false;
   bool decodeEnded_ = false;
   double mediaEnd_ = 0;  // where the last frame or piece of sound ends
+  double duration_ = 0;
   std::deque<MovieVideoFrame> frames_;
   MovieVideoFrame shown_;
   bool shownChanged_ = false;
