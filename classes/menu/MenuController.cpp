@@ -22,7 +22,6 @@
 #include "tillerkit/app/Processing.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/PeriodicalUpdateDispatcher.h"
-#include "tillerkit/core/Preferences.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/media/MovieMgr.h"
@@ -58,8 +57,6 @@ constexpr int kSecondPress = 5;
 // The page bullets' pictures.
 constexpr int kBulletOff = 17;
 constexpr int kBulletOn = 18;
-// Where the number of episodes last counted is kept.
-constexpr const char* kCartoonsCountKey = "PREFS_COUNT_OF_CARTOONS";
 
 // The intro leads into the first level and plays once: once that level was
 // started, the player has seen it.
@@ -157,7 +154,9 @@ void MenuController::showNewCartoonPopupIfDue() {
   KVBPreferences::setShouldShowNewCartoonPopup(false);
 }
 
-// More episodes than last counted: the popup is due (until shown).
+// More episodes than last counted: the popup is due (until shown). Nothing
+// is counted before the first run, so it announces the episodes that come
+// with the game.
 bool MenuController::shouldShowNewCartoonPopup() {
   EpisodeListManager* episodes = EpisodeListManager::sharedInstance();
   if (episodes == nullptr) return KVBPreferences::shouldShowNewCartoonPopup();
@@ -166,10 +165,7 @@ bool MenuController::shouldShowNewCartoonPopup() {
       static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const VPListEntry& e) {
         return e.kind == VPEntryKind::VPEpisode;
       }));
-  // The episodes that come with the game are counted on the first run, not
-  // announced: only those that arrive later are new.
-  const bool counted = !Preferences::sharedGetObjectForKey(kCartoonsCountKey).isNone();
-  if (counted && KVBPreferences::getCountOfCartoons() < count) {
+  if (KVBPreferences::getCountOfCartoons() < count) {
     KVBPreferences::setShouldShowNewCartoonPopup(true);
   }
   KVBPreferences::setCountOfCartoons(count);

@@ -27,6 +27,9 @@ namespace {
 
 using P = KVBPreferences;
 
+// The episodes the game ships with.
+constexpr int kShippedEpisodes = 1;
+
 class RecordedEvents : public AnalyticsEvents {
 public:
   RecordedEvents() { install(this); }
@@ -41,10 +44,18 @@ public:
 // after a real frame has placed them.
 class MenuPopupsTest : public GameTest {
 protected:
-  void start(const char* device = "phone") {
+  // The first run's menu. Its shipped cartoons were counted before, unless
+  // `cartoonsAnnounced` is false: then nothing was counted and they are
+  // unwatched when the menu first activates.
+  void start(bool cartoonsAnnounced = true, const char* device = "phone") {
     ASSERT_TRUE(launch({}, device).ready()) << game->error();
     // The intro was seen: the first session stays on the menu.
     KVBPreferences::setAttemptsForPackLevel(1, 0, 0);
+    if (cartoonsAnnounced) {
+      KVBPreferences::setCountOfCartoons(kShippedEpisodes);
+    } else {
+      EpisodeListManager::sharedInstance()->resetWatchedStatusForAllEpisodes();
+    }
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     menu = game->menu();
     ASSERT_NE(menu, nullptr);
@@ -114,15 +125,21 @@ TEST_F(MenuPopupsTest, TheNewCartoonPopupClosesOrLeavesForTheGallery) {
   EXPECT_EQ(menu->vpTransition, GALLERY_FROM_SEASON_SELECT);
 }
 
-// The episodes the game ships are counted on the first run without a word;
-// one more in the gallery's list is announced once, logged, and holds back
-// the popups after it; the season select's mark follows the unwatched ones.
+// The first activation counts the episodes as any later one does: an
+// unwatched one is announced on the first run's menu; one more in the
+// gallery's list is announced once, logged, and holds back the popups after
+// it; the season select's mark follows the unwatched ones.
 TEST_F(MenuPopupsTest, NewCartoonsAreAnnouncedOnceAndMarkedOnTheSeasonSelect) {
-  start();
+  start(false);
   RecordedEvents events;
-  EXPECT_EQ(shown(), nullptr) << "the shipped episodes are not news";
+  ASSERT_NE(shown(), nullptr) << "an unwatched episode is news on the first run";
+  EXPECT_EQ(shown(), menu->popup.get());
   const int shipped = P::getCountOfCartoons();
   ASSERT_GT(shipped, 0);
+  game->frames(40);
+  EXPECT_TRUE(tapButton(MENU_BUTTON_CARTOON_CLOSE));
+  letItClose();
+  EXPECT_EQ(shown(), nullptr);
 
   EpisodeListManager* episodes = EpisodeListManager::sharedInstance();
   episodes->resetWatchedStatusForAllEpisodes();
@@ -152,7 +169,7 @@ TEST_F(MenuPopupsTest, NewCartoonsAreAnnouncedOnceAndMarkedOnTheSeasonSelect) {
 }
 
 TEST_F(MenuPopupsTest, TheGameFinishedPanelIsWiderOnATabletWithTextsOfTheSameSize) {
-  start("tablet");
+  start(true, "tablet");
   menu->showGameFinishedPopup();
   BaseElement* finished = shown();
   ASSERT_NE(finished, nullptr);
