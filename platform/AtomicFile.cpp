@@ -97,9 +97,16 @@ bool write(const std::string& path, const std::string& bytes, mode_t mode, std::
 
 std::optional<std::string> read(const std::string& path, std::string* error) {
   if (error) error->clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO's open waits for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (error && errno != ENOENT) *error = lastError("cannot open " + path);
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error) *error = path + " is not a regular file";
+    ::close(fd);
     return std::nullopt;
   }
   std::string out;

@@ -18,7 +18,9 @@ bool write(const std::string& path, const std::string& bytes, mode_t mode,
            std::string* error = nullptr);
 
 // The whole file, or nothing when it cannot be read (`error` says why;
-// a missing file leaves `error` empty).
+// a missing file leaves `error` empty). Only a regular file is read (after
+// symbolic links), and opening never blocks: a FIFO, a folder or a device
+// cannot be read.
 std::optional<std::string> read(const std::string& path, std::string* error = nullptr);
 
 // Renames `path` to "<path>.<tag>-<local date and time>" (plus a counter when

@@ -20,6 +20,15 @@ std::unique_ptr<UserDefaults>& standardStore() {
   return store;
 }
 
+// The property list's dictionary, or nothing with `error` saying why.
+std::optional<PlistValue::Dictionary> parseDictionary(const std::string& bytes,
+                                                      std::string& error) {
+  std::optional<PlistValue> root = PlistCodec::parse(bytes, &error);
+  if (root && root->type() == PlistValue::Type::Dictionary) return root->asDictionary();
+  if (root) error = "the top level is not a dictionary";
+  return std::nullopt;
+}
+
 }  // namespace
 
 UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) { load(); }
@@ -39,7 +48,8 @@ void UserDefaults::resetStandardUserDefaults() {
 }
 
 // Only a file that was read and found corrupt is replaced, once it is safe
-// aside; the caller tells the player when the file must stay untouched.
+// aside; the caller tells the player when the file must stay untouched. The
+// progress then comes from the last good copy, when there is one.
 void UserDefaults::load() {
   std::string error;
   std::optional<std::string> bytes = AtomicFile::read(path_, &error);
@@ -50,13 +60,9 @@ void UserDefaults::load() {
     }
     return;
   }
-  std::optional<PlistValue> root = PlistCodec::parse(*bytes, &error);
-  if (root && root->type() == PlistValue::Type::Dictionary) {
-    values_ = root->asDictionary();
+  if (std::optional<PlistValue::Dictionary> values = parseDictionary(*bytes, error)) {
+    values_ = std::move(*values);
     return;
-  }
-  if (root) {
-    error = "the top level is not a dictionary";
   }
   const std::string aside = AtomicFile::moveAside(path_, "corrupt");
   const int moveError = errno;
@@ -67,7 +73,18 @@ void UserDefaults::load() {
     return;
   }
   loadProblem_ = "unreadable preferences file " + path_ + " (" + error + "), moved to " + aside;
-  Log::warning(loadProblem_ + "; starting from defaults");
+  std::string copyError;
+  const std::optional<std::string> copyBytes = AtomicFile::read(lastGoodPath(), &copyError);
+  if (std::optional<PlistValue::Dictionary> copy =
+          copyBytes ? parseDictionary(*copyBytes, copyError) : std::nullopt) {
+    values_ = std::move(*copy);
+    dirty_ = true;  // the next save writes the file again
+    Log::warning(loadProblem_ + "; starting from the last good copy " + lastGoodPath());
+    return;
+  }
+  Log::warning(
+      loadProblem_ + "; starting from defaults" +
+      (copyError.empty() ? "" : " (the last good copy is unreadable too: " + copyError + ")"));
 }
 
 PlistValue UserDefaults::objectForKey(const std::string& key) const {
@@ -104,13 +121,20 @@ bool UserDefaults::synchronize() {
     return true;
   }
   std::string error;
-  if (!AtomicFile::write(path_, PlistCodec::toXml(PlistValue(values_)), 0600, &error)) {
-    Log::error("preferences not saved: " + error);
+  const std::string bytes = PlistCodec::toXml(PlistValue(values_));
+  if (!AtomicFile::write(path_, bytes, 0600, &error)) {
+    // The changes stay in memory, and the next save writes them.
+    Log::error("preferences not saved, kept for the next save: " + error);
     return false;
   }
   dirty_ = false;
+  if (!AtomicFile::write(lastGoodPath(), bytes, 0600, &error)) {
+    Log::warning("the last good copy of the preferences is not updated: " + error);
+  }
   return true;
 }
+
+std::string UserDefaults::lastGoodPath() const { return path_ + ".last-good"; }
 
 std::string UserDefaults::loadProblem() const {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -10,13 +10,16 @@
 // preferences: one XML property-list file, read once when the store is made
 // and written atomically (mode 0600) by synchronize().
 //
-// A file that cannot be parsed never stops the program and is never silently
-// lost: it is moved aside ("<file>.corrupt-<date>"), loadProblem() says what
-// happened, and the store starts empty. A file that exists but cannot be read
-// (permissions, an I/O error), or is corrupt and cannot be moved aside, is
-// never written over: the store starts empty, canSave() is false and every
-// synchronize() fails; the program should say so and stop. Safe to use from
-// any thread.
+// Each successful save also writes the same bytes to the last good copy
+// ("<file>.last-good"). A file that cannot be parsed never stops the program
+// and is never silently lost: it is moved aside ("<file>.corrupt-<date>"),
+// loadProblem() says what happened, and the store starts from the last good
+// copy (or empty without one), said in the log. A file that exists but
+// cannot be read (permissions, an I/O error, not a regular file), or is
+// corrupt and cannot be moved aside, is never written over: the store starts
+// empty, canSave() is false and every synchronize() fails; the program should
+// say so and stop. A save that fails (a full disk) keeps the changes, which
+// the next synchronize() writes. Safe to use from any thread.
 class UserDefaults {
  public:
   explicit UserDefaults(std::string path);
@@ -38,6 +41,8 @@ class UserDefaults {
   bool synchronize();
 
   const std::string& path() const { return path_; }
+  // The copy of the last successful save.
+  std::string lastGoodPath() const;
   // What went wrong reading the file at start ("" when it was fine or absent).
   std::string loadProblem() const;
   // False when the file could not be read nor moved aside (see above).

@@ -104,6 +104,9 @@ bool KVBApp::applicationDidFinishLaunchingWithOptions(ApplicationHost& applicati
   if (auto* preferences = dynamic_cast<KVBPreferences*>(sharedPreferences())) {
     if (!preferences->is114SuperpowerHashValid()) preferences->zero114SuperpowersCount();
   }
+  // An earlier version's promotion record leaves the preferences at once:
+  // a player who stays in the menus would keep it in every save.
+  CrossPromoKvb3Loader::moveCacheOutOfPreferences();
   logLaunchEvent(launchOptions);
   LocalNotifications::shared().setApplicationIconBadgeNumber(0);
   PushClient& push = PushClient::shared();
@@ -183,6 +186,8 @@ void KVBApp::applicationDidBecomeActive(ApplicationHost& /*application*/) {
     }
   }
   if (GameController* level = activeLevelScreen()) level->applicationDidBecomeActive();
+  // A save that failed (a full disk) goes again.
+  Preferences::sharedSavePreferences();
   if (auto* menu = activeScreen<MenuController>(ROOT_CHILD_MENU))
     menu->applicationDidBecomeActive();
   LocalNotifications::shared().setApplicationIconBadgeNumber(0);

@@ -213,10 +213,13 @@ void GameController::gameLost() {
   recordHint_ = false;
 }
 
-// The cross-promotion's teaser or release sequence may take the win over;
-// the won handling then runs when it ends.
+// The win is recorded and saved at once; the cross-promotion's teaser or
+// release sequence may then take the screen, and the result panel follows
+// when it ends.
 void GameController::levelWon() {
-  if (crossPromo_ && crossPromo_->levelWonPromoKvb3(completedLevelsWithThisWin())) return;
+  const int completed = completedLevelsWithThisWin();
+  recordWin();
+  if (crossPromo_ && crossPromo_->levelWonPromoKvb3(completed)) return;
   levelWonHandler();
 }
 

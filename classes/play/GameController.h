@@ -142,8 +142,8 @@ public:
   void processTouchesCanceled(DynamicArray* touches) override;
 
   // --- A won level (GameControllerWon.cpp) ---
-  // Records the result in the saved progress, fills the result panel and
-  // closes the box over the level, unlocks the next level and logs the win.
+  // Fills the result panel with the recorded win, closes the box over the
+  // level and logs the win.
   void levelWonHandler();
   // The end of a won level, once per win: the box's achievements, the
   // rate-the-app question, the score digest and the box's leaderboard score.
@@ -274,6 +274,9 @@ private:
 
   // GameControllerWon.cpp
   void showResultStars();
+  // Records the win in the saved progress (result, blue star, next level)
+  // and saves it.
+  void recordWin();
   // Saves what the win improved; true when an earlier result was beaten.
   bool saveResult();
   void showHintPanel();
@@ -283,6 +286,7 @@ private:
   Ref<BoxOpenClose> box_;
   Ref<CrossPromoKvb3View> crossPromo_;
   bool boxCloseHandled_ = false;
+  bool resultImproved_ = false;  // the recorded win beat an earlier result
   Ref<BaseElement> hud_;
   Ref<BaseElement> pauseMenu_;
   Ref<BaseElement> magnetTutorial_;

@@ -48,7 +48,6 @@ void GameController::levelWonHandler() {
   }
   if (crossPromo_) crossPromo_->levelWonHandled(result);
   setBoxCloseHandled(false);
-  if (!KVBPreferences::sharedIsScoreHashValid()) GameRoot::current().markHacked();
   KVBSoundMgr::sharedPlaySound(kWinSound);
   box_->touchable = true;
   showResultStars();
@@ -59,26 +58,35 @@ void GameController::levelWonHandler() {
   isGamePaused = true;
   gameScene->touchable = false;
   hud_->touchable = false;
-  result->shouldShowImprovedResult = saveResult();
+  result->shouldShowImprovedResult = resultImproved_;
   result->shouldShowConfetti = gameScene->starsCollected == 3;
   const bool bannerShown = box_->levelWon(gameScene->superpowerUsed);
-  unlockNextLevel();
   showHintPanel();
-  // The win is on the disk before anything tells of it: a run that ends
-  // right after the win keeps it.
   Preferences::sharedSavePreferences();
   logWin(bannerShown);
 }
 
-// The stars taken and the line for their number; the blue star (saved here)
-// takes the place beside them.
+// The win is on the disk before anything tells of it or takes the screen: a
+// run that ends right after the win, or during a promotion that follows it,
+// keeps it.
+void GameController::recordWin() {
+  if (!KVBPreferences::sharedIsScoreHashValid()) GameRoot::current().markHacked();
+  if (gameScene->blueStarCollected) {
+    const GameRoot& root = GameRoot::current();
+    KVBPreferences::setBlueStarForPackLevel(true, root.getPack(), root.getLevel());
+  }
+  resultImproved_ = saveResult();
+  unlockNextLevel();
+  Preferences::sharedSavePreferences();
+}
+
+// The stars taken and the line for their number; the blue star takes the
+// place beside them.
 void GameController::showResultStars() {
   LevelResultPanel* result = box_->result();
-  const GameRoot& root = GameRoot::current();
   const int stars = gameScene->starsCollected;
   const bool blue = gameScene->blueStarCollected;
   if (BaseElement* blueStar = result->getChildWithName("blueStar")) blueStar->setEnabled(blue);
-  if (blue) KVBPreferences::setBlueStarForPackLevel(true, root.getPack(), root.getLevel());
   for (int i = 0; i < 3; ++i) {
     auto* star = dynamic_cast<Image*>(result->getChildWithName("star" + std::to_string(i + 1)));
     if (star == nullptr) continue;

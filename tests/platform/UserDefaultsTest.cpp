@@ -100,7 +100,81 @@ TEST(UserDefaults, AnInterruptedSaveLeavesThePreviousFile) {
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(UserDefaults(path).objectForKey("STARS").asInteger(), 8);
-  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"p.plist", "p.plist.tmp"}));
+  EXPECT_EQ(filesIn(dir.path()),
+            (std::vector<std::string>{"p.plist", "p.plist.last-good", "p.plist.tmp"}));
+}
+
+// A save that finds no room (a file size limit stands in for a full disk)
+// keeps the changes, and the next save writes them once there is room.
+TEST(UserDefaults, ASaveThatFindsNoRoomIsWrittenByTheNextSave) {
+  TempDir dir;
+  const std::string path = dir.file("p.plist");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    UserDefaults store(path);
+    store.setObjectForKey(PlistValue(1), "WINS");
+    if (!store.synchronize()) _exit(1);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    rlimit noRoom = room;
+    noRoom.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &noRoom);
+    store.setObjectForKey(PlistValue(2), "WINS");
+    if (store.synchronize()) _exit(2);
+    if (UserDefaults(path).objectForKey("WINS").asInteger() != 1) _exit(3);
+    setrlimit(RLIMIT_FSIZE, &room);
+    _exit(store.synchronize() ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(UserDefaults(path).objectForKey("WINS").asInteger(), 2);
+}
+
+// Each save leaves a copy of itself; a damaged file (bytes flipped, cut
+// short, emptied) is moved aside and the progress of the last good save
+// comes back, said in the log, and is written again at the next save.
+TEST(UserDefaults, ADamagedFileGivesWayToTheLastGoodSave) {
+  const struct {
+    const char* what;
+    void (*damage)(std::string& bytes);
+  } cases[] = {
+      {"bytes flipped",
+       [](std::string& b) {
+         for (size_t at : {size_t{1}, b.size() / 2, b.size() - 3}) b[at] ^= 0x5a;
+       }},
+      {"cut short", [](std::string& b) { b.resize(b.size() / 3); }},
+      {"emptied", [](std::string& b) { b.clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file("preferences.plist");
+    {
+      UserDefaults store(path);
+      store.setObjectForKey(PlistValue(1), "WINS_0_0");
+      ASSERT_TRUE(store.synchronize());
+      store.setObjectForKey(PlistValue(3), "STARS_0_0");
+      ASSERT_TRUE(store.synchronize());
+    }
+    std::string bytes = AtomicFile::read(path).value_or("");
+    c.damage(bytes);
+    ASSERT_TRUE(AtomicFile::write(path, bytes, 0600));
+
+    testing::internal::CaptureStderr();
+    UserDefaults store(path);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store.canSave());
+    EXPECT_NE(store.loadProblem(), "");
+    EXPECT_NE(logged.find("starting from the last good copy"), std::string::npos) << logged;
+    EXPECT_EQ(store.objectForKey("WINS_0_0").asInteger(), 1);
+    EXPECT_EQ(store.objectForKey("STARS_0_0").asInteger(), 3);
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(UserDefaults(path).objectForKey("STARS_0_0").asInteger(), 3);
+  }
 }
 
 TEST(UserDefaults, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
@@ -132,8 +206,9 @@ std::string snapshot(const std::string& path) {
 }
 
 // Saved progress that could not be read is never written over with defaults:
-// not when reading fails (a folder in its place, a link that loops), nor when
-// a damaged file cannot be moved aside (its name has no room for the suffix).
+// not when reading fails (a folder, a FIFO or a device in its place, a link
+// that loops), nor when a damaged file cannot be moved aside (its name has no
+// room for the suffix).
 TEST(UserDefaults, AFileThatCannotBeReadOrMovedAsideIsNeverWrittenOver) {
   const struct {
     const char* what;
@@ -142,6 +217,11 @@ TEST(UserDefaults, AFileThatCannotBeReadOrMovedAsideIsNeverWrittenOver) {
   } cases[] = {
       {"folder", "preferences.plist", [](const std::string& p) { fs::create_directory(p); }},
       {"loop", "preferences.plist", [](const std::string& p) { fs::create_symlink(p, p); }},
+      // Neither blocks the start nor reads for ever.
+      {"FIFO", "preferences.plist",
+       [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"device", "preferences.plist",
+       [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
       {"damaged, long name", nullptr,
        [](const std::string& p) { ASSERT_TRUE(AtomicFile::write(p, "<plist><dict>", 0600)); }},
   };

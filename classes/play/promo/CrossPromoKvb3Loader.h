@@ -98,6 +98,11 @@ public:
   ServerAnswer* delegate() const { return delegate_; }
   void setDelegate(ServerAnswer* delegate) { delegate_ = delegate; }
 
+  // A record left in the preferences by an earlier version goes to the file
+  // (unless the file has one already) and leaves the preferences: at
+  // start-up, and when a loader is made.
+  static void moveCacheOutOfPreferences();
+
   // The built-in record: inactive, used when neither the server nor the
   // cache gives one.
   static nlohmann::json defaultRecord();
@@ -125,9 +130,6 @@ private:
   // Writes the record's compact text to the cache file; false (reported)
   // when it is too large or cannot be written.
   static bool writeCache(const nlohmann::json& record);
-  // A record left in the preferences by an earlier version goes to the file
-  // (unless the file has one already) and leaves the preferences.
-  static void moveCacheOutOfPreferences();
   void loaderFinishedWithFromWithSuccess(const std::string* data, const std::string& url,
                                          bool success) override;
   void jsonLoaderFinishedWithFromWithSuccess(const std::optional<nlohmann::json>& object,

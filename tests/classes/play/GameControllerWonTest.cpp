@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
+#include <csignal>
 #include <cstdlib>
 
 #include "GameCenter/GameCenter.h"
@@ -15,6 +18,7 @@
 #include "platform/AchievementsService.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/PngWriter.h"
+#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/GLCanvas.h"
@@ -151,6 +155,30 @@ TEST_F(GameControllerWonTest, AWinIsSavedAndShownAndTheBoxScoreReported) {
   EXPECT_TRUE(P::sharedIsScoreHashValid());
   game->framesDrawingTheLast(240);
   EXPECT_EQ(panel->cscore, scene->score) << "the count ends at the level's score";
+}
+
+// A win that finds no room on the disk (a file size limit stands in for a
+// full disk) stays in memory and reaches the disk at the next activation,
+// once there is room again.
+TEST_F(GameControllerWonTest, AWinThatFoundNoRoomIsSavedAtTheNextActivation) {
+  GameController& level = open(1);
+  const std::string file = data.file("preferences.plist");
+  const auto savedWins = [&] { return UserDefaults(file).objectForKey("WINS_0_0").asInteger(); };
+  rlimit room{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
+  const auto keep = signal(SIGXFSZ, SIG_IGN);
+  rlimit noRoom = room;
+  noRoom.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &noRoom), 0);
+  reportWin(level, 3, 300, 500);
+  setrlimit(RLIMIT_FSIZE, &room);
+  signal(SIGXFSZ, keep);
+  EXPECT_EQ(P::getWinsForPackLevel(0, 0), 1);
+  EXPECT_EQ(savedWins(), 0);
+
+  game->app().applicationDidBecomeActive(game->host());
+  EXPECT_EQ(savedWins(), 1);
+  game->frames(1);
 }
 
 // A blue star is saved with the win; a replay that beats the stars but

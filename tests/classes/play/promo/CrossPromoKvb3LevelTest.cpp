@@ -12,8 +12,10 @@
 #include "classes/play/promo/GulpoAnimController.h"
 #include "classes/play/promo/MagicWandAnimController.h"
 #include "classes/progress/KVBPreferences.h"
+#include "platform/AtomicFile.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/PngWriter.h"
+#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedEnv.h"
@@ -124,9 +126,9 @@ protected:
   std::vector<AlertRequest> alerts;
 };
 
-// Phase 1: the third completed level's win goes to the teaser; box 1's third
-// level books its stars and opens the fourth first; the level's own won
-// handling runs once, when the teaser ends.
+// Phase 1: the third completed level's win goes to the teaser; the win is
+// recorded and saved before the teaser takes the screen (a player who quits
+// during it keeps the level), and only the result panel waits for its end.
 TEST_F(CrossPromoKvb3LevelTest, TheTeaserTakesTheThirdCompletedLevelsWinOver) {
   GameController& level = open(record({}), 2, 3);
   CrossPromoKvb3View* promo = level.crossPromo();
@@ -136,7 +138,11 @@ TEST_F(CrossPromoKvb3LevelTest, TheTeaserTakesTheThirdCompletedLevelsWinOver) {
   EXPECT_EQ(promo->animId(), PROMO_ANIM_PORTAL);
   EXPECT_EQ(P::getStarsForPackLevel(0, 2), 2);
   EXPECT_EQ(P::getUnlockedForPackLevel(0, 3), 1);
-  EXPECT_EQ(wins(2), 0) << "the won handling waits for the teaser";
+  EXPECT_EQ(wins(2), 1);
+  const UserDefaults saved(data.file("preferences.plist"));
+  EXPECT_EQ(saved.objectForKey("WINS_0_2").asInteger(), 1) << "on the disk";
+  EXPECT_EQ(saved.objectForKey("STARS_0_2").asInteger(), 2);
+  EXPECT_EQ(saved.objectForKey("UNLOCKED_0_3").asInteger(), 1);
   EXPECT_FALSE(level.box()->result()->touchable);
 
   // The letter reaches the creature: phase 2, posted.
@@ -151,6 +157,22 @@ TEST_F(CrossPromoKvb3LevelTest, TheTeaserTakesTheThirdCompletedLevelsWinOver) {
   EXPECT_TRUE(holder(level)->visible);
   promo->cleanTeaserLevel();
   EXPECT_EQ(wins(2), 1) << "one win, one won handling";
+}
+
+// A record an earlier version kept in the preferences moves to its cache
+// file at start-up: a player who stays in the menus saves it no more.
+TEST_F(CrossPromoKvb3LevelTest, ARecordLeftInThePreferencesMovesOutAtStartUp) {
+  const json kept = record({{"shared_data", "2"}});
+  Preferences::sharedSetStringForKey(kept.dump(2), CrossPromoKvb3Loader::CACHE_KEY);
+  Preferences::sharedSavePreferences();
+  UserDefaults::resetStandardUserDefaults();
+  LaunchedGame& running = launch({}, "phone");
+  ASSERT_TRUE(running.ready()) << running.error();
+  EXPECT_TRUE(running.framesUntilActive(ROOT_CHILD_MENU));
+  const UserDefaults saved(data.file("preferences.plist"));
+  EXPECT_TRUE(saved.objectForKey(CrossPromoKvb3Loader::CACHE_KEY).isNone());
+  EXPECT_EQ(json::parse(AtomicFile::read(CrossPromoKvb3Loader::cacheFilePath()).value_or("0")),
+            kept);
 }
 
 TEST_F(CrossPromoKvb3LevelTest, BeforeThreeCompletedLevelsNothingTakesOver) {
@@ -184,7 +206,7 @@ TEST_F(CrossPromoKvb3LevelTest, ReleasedTheReleaseLevelTakesOverUntilCancelled) 
   EXPECT_EQ(promo->getPhaseData(), PROMO_PHASE_RELEASED);
   reportWin(level, 3);
   EXPECT_EQ(promo->animId(), PROMO_ANIM_RELEASE_LEVEL);
-  EXPECT_EQ(wins(3), 0);
+  EXPECT_EQ(wins(3), 1) << "recorded before the release level";
   promo->showReleasePopup();
   EXPECT_EQ(promo->getPhaseData(), PROMO_PHASE_FINISHED);
   EXPECT_EQ(Preferences::sharedGetStringForKey(CrossPromoKvb3View::PHASE_FINISHED_KEY).asString(),
