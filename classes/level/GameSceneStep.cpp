@@ -270,8 +270,13 @@ void GameScene::stepCamera(float delta) {
   const Vector p = point != nullptr ? point->pos : Vector{};
   const float w = SCREEN_WIDTH;
   const float h = SCREEN_HEIGHT;
-  const Vector goal{std::max(std::min(p.x - w / 2, mapWidth - w), 0.0f),
-                    std::max(std::min(p.y - h / 2, mapHeight - h), 0.0f)};
+  // A candy thrown out of the numbers (a degenerate level piles objects on
+  // one point) leaves the camera where it is: the map's tiles are placed
+  // from its position.
+  const bool lost = !std::isfinite(p.x) || !std::isfinite(p.y);
+  const Vector goal = lost ? camera->pos
+                           : Vector{std::max(std::min(p.x - w / 2, mapWidth - w), 0.0f),
+                                    std::max(std::min(p.y - h / 2, mapHeight - h), 0.0f)};
   camera->moveToXYImmediate(goal.x, goal.y, false);
   if (freezeCamera && camera->type == Camera2D::CAMERA_SPEED_DELAY) {
     time += delta;

@@ -1,9 +1,8 @@
 #include "classes/level/LevelFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <string_view>
 
 #include "platform/Config.h"
 #include "platform/Log.h"
@@ -26,6 +25,27 @@ bool isPlainFileName(const std::string& name) {
          std::all_of(name.begin(), name.end(), plain);
 }
 
+// Whether the text is blank from `p` on.
+bool blankFrom(const char* p) {
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+  return *p == '\0';
+}
+
+// Whether a value, read as the level reads numbers (its leading number after
+// blanks and a '+'), is a number beyond the range or not finite. A word that
+// only starts like "nan" or "inf" ("info") is a text, which reads as 0.
+bool outOfRange(const std::string& value) {
+  const char* p = value.c_str();
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+  if (*p == '+') ++p;
+  double number = 0;
+  const auto [stop, ec] = std::from_chars(p, value.c_str() + value.size(), number);
+  if (ec == std::errc::result_out_of_range) return true;
+  if (ec != std::errc() || stop == p) return false;
+  if (!std::isfinite(number)) return blankFrom(stop);
+  return !(std::fabs(number) <= LevelFile::MAX_VALUE);
+}
+
 // Why an element's attributes are out of bounds, or "".
 std::string attributeProblem(const XMLNode& element) {
   for (const auto& [name, value] : element.attributes) {
@@ -33,18 +53,35 @@ std::string attributeProblem(const XMLNode& element) {
       return "\"" + element.name + "\" has a \"" + name + "\" longer than " +
              std::to_string(LevelFile::MAX_ATTRIBUTE_LENGTH) + " characters";
     }
-    // Numbers are read by their leading part, as the level's readings do;
-    // words ("nan", "info") are texts.
-    if (value.empty() || std::string_view("+-.0123456789").find(value[0]) == std::string::npos) {
-      continue;
-    }
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    if (end != value.c_str() && !(std::fabs(number) <= LevelFile::MAX_VALUE)) {
+    if (outOfRange(value)) {
       return "\"" + element.name + "\" has a \"" + name + "\" out of range (" + value + ")";
     }
   }
   return "";
+}
+
+// What an element adds to the level's work in each step: the rope a hook
+// makes (a rope hook's length, or the reach of a hook that takes the candy
+// when it comes near), and the points of a path an object walks (a circle
+// path "R<direction><radius>" has one for every two units of its radius).
+struct Work {
+  double ropeLength = 0;
+  double pathPoints = 0;
+};
+
+void addWork(const XMLNode& element, Work& work) {
+  const auto text = [&](const char* name) {
+    const auto found = element.attributes.find(name);
+    return found == element.attributes.end() ? std::string() : found->second;
+  };
+  if (element.name == "grab" && text("gun") != "true") {
+    const float radius = xmlFloatValue(text("radius"));
+    work.ropeLength += radius == -1 ? std::max(0, xmlIntValue(text("length"))) : std::fabs(radius);
+  }
+  const std::string path = text("path");
+  if (path.size() > 2 && path[0] == 'R') {
+    work.pathPoints += std::max(0, xmlIntValue(path.substr(2)) / 2);
+  }
 }
 
 }  // namespace
@@ -64,6 +101,7 @@ std::string refusalReason(const XMLNode* root, bool parsed) {
   if (root == nullptr) return "nothing was read";
   if (!parsed) return "the file does not parse";
   int objects = 0;
+  Work work;
   for (int i = 0; i < root->childCount(); ++i) {
     const XMLNode* layer = root->childAt(i);
     for (int j = 0; layer != nullptr && j < layer->childCount(); ++j) {
@@ -73,7 +111,16 @@ std::string refusalReason(const XMLNode* root, bool parsed) {
         return "the level has more than " + std::to_string(MAX_OBJECTS) + " objects";
       }
       if (std::string problem = attributeProblem(*element); !problem.empty()) return problem;
+      addWork(*element, work);
     }
+  }
+  if (work.ropeLength > MAX_ROPE_LENGTH) {
+    return "the level's ropes are longer than " +
+           std::to_string(static_cast<int>(MAX_ROPE_LENGTH)) + " in all";
+  }
+  if (work.pathPoints > MAX_PATH_POINTS) {
+    return "the level's paths have more than " + std::to_string(static_cast<int>(MAX_PATH_POINTS)) +
+           " points in all";
   }
   if (findElement(root, "target") == nullptr) return "the level has no creature (\"target\")";
   return "";

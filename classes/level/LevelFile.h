@@ -27,12 +27,20 @@ inline constexpr int MAX_OBJECTS = 400;
 inline constexpr double MAX_VALUE = 10000;
 // The longest attribute text (paths, texts).
 inline constexpr size_t MAX_ATTRIBUTE_LENGTH = 4096;
+// What a level's step may cost, whatever its counts: the total length of
+// its ropes (each rope is a chain of points, one every 30 units; the longest
+// shipped level's ropes add up to about 400) and the total points of its
+// circle paths (a point for every 2 units of radius; the shipped levels walk
+// only short paths).
+inline constexpr double MAX_ROPE_LENGTH = 10000;
+inline constexpr double MAX_PATH_POINTS = 10000;
 
 // Why a loaded level document cannot be played, or "" when it can: nothing
 // was read, the text does not parse (`parsed` false), no layer holds a
-// "target", the layers hold more than MAX_OBJECTS elements, or an element has
-// an attribute longer than MAX_ATTRIBUTE_LENGTH or starting with a number
-// that is not finite or beyond MAX_VALUE.
+// "target", the layers hold more than MAX_OBJECTS elements or more work than
+// MAX_ROPE_LENGTH or MAX_PATH_POINTS allow, or an element has
+// an attribute longer than MAX_ATTRIBUTE_LENGTH or whose number, read as the
+// level reads it (after leading blanks), is not finite or beyond MAX_VALUE.
 std::string refusalReason(const XMLNode* root, bool parsed);
 
 // Reports a level file that is not played: an assertion, and a warning in

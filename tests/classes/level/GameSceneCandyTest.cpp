@@ -4,6 +4,7 @@
 // flight over a tall map speeds up, slows down and hurries when touched.
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -145,6 +146,28 @@ TEST_F(GameSceneCandyTest, ATautRopeTurnsTheCandyAndAFreeCandySpinsDown) {
     scene->update(0);
     EXPECT_NEAR(body.rotation - before, spin.turn, 1e-3f) << spin.delta;
     EXPECT_NEAR(scene->candy->lastRotateDelta, spin.delta * 0.98f, 1e-4f) << spin.delta;
+  }
+}
+
+// A degenerate level can throw the candy out of the numbers (objects piled
+// on one point): the camera, from which the map's tiles are placed, stays
+// where it was, during the opening flight and after it.
+TEST_F(GameSceneCandyTest, ACandyOutOfTheNumbersLeavesTheCameraWhereItWas) {
+  const std::string level = levelText(
+      "<candy x='160' y='1300'/><grab x='160' y='1230' length='70' radius='-1'/>"
+      "<target x='160' y='1400'/>",
+      "<map width='320' height='1440'/><gameDesign zoviPhysicsSpeed='1'/>");
+  for (const int framesBefore : {1, 600}) {
+    SCOPED_TRACE(framesBefore);
+    build(level);
+    for (int i = 0; i < framesBefore; ++i) scene->update(GameScene::STEP);
+    const Vector before = scene->camera->pos;
+    const float lost = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 30; ++i) {
+      scene->candy->matPoint->pos = Vector{lost, lost};
+      scene->update(GameScene::STEP);
+    }
+    EXPECT_EQ(scene->camera->pos, before);
   }
 }
 

@@ -89,9 +89,9 @@ TEST_F(GameSceneLifeCycleTest, TheNextLevelFollowsUntilTheLastOfTheBox) {
 }
 
 // A file that is missing, does not parse, has no creature, more objects than
-// any level needs (a hundred thousand stars took 2 GB) or a number out of
-// any level's range is refused, and said in the log as a warning: the level
-// being played stays and the move to the next level is undone.
+// any level needs (a hundred thousand stars took 2 GB), more rope than its
+// budget or a number out of any level's range is refused, and said in the log as a warning: the
+// level being played stays and the move to the next level is undone.
 TEST_F(GameSceneLifeCycleTest, ARefusedFileKeepsTheLevelAndUndoesTheAdvance) {
   const auto withObjects = [](const std::string& objects) {
     return "<level><objects><candy x='1' y='1'/>" + objects + "<target x='9' y='9'/></objects>" +
@@ -109,6 +109,10 @@ TEST_F(GameSceneLifeCycleTest, ARefusedFileKeepsTheLevelAndUndoesTheAdvance) {
       {"100000 stars", withObjects(stars)},
       {"a coordinate out of range", withObjects("<star x='1e9' y='5'/>")},
       {"a length that is no number", withObjects("<grab x='5' y='5' length='-nan'/>")},
+      {"a coordinate out of range after a blank", withObjects("<star x=' 1e9' y='5'/>")},
+      {"a radius that is no number", withObjects("<star x='5' y='5' radius='inf'/>")},
+      {"ropes too long in all", withObjects("<grab x='5' y='5' radius='-1' length='9999'/>"
+                                            "<grab x='5' y='5' radius='-1' length='9999'/>")},
   };
   GameScene& level = build(levelWithStars(1));
   for (const auto& c : cases) {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/Config.h"
+#include "support/GeneratedFolders.h"
 #include "support/ScopedEnv.h"
 #include "tillerkit/base/XMLDocument.h"
 
@@ -83,12 +86,70 @@ TEST_F(LevelFileTest, ObjectsAndValuesHaveBounds) {
       {level(1, "x='5' y='1e300000'"), false},
       {level(1, "x='5' y='5' path='" + longest + "a'"), false},
       {level(1, "x='5' y='5' text='nancy' type='infinite'"), true},
+      // Values as the level reads them: after blanks, words that are numbers.
+      {level(1, "x='5' y=' 1e9'"), false},
+      {level(1, "x='5' y='\n-10001'"), false},
+      {level(1, "x='5' radius='nan'"), false},
+      {level(1, "x='5' radius=' NaN '"), false},
+      {level(1, "x='5' radius='inf'"), false},
+      {level(1, "x='5' radius='-Infinity'"), false},
+      {level(1, "x=' 5' y=' +7.5'"), true},
   };
   for (const auto& c : cases) {
     Ref<XMLDocument> document = create<XMLDocument>();
     document->parseData(c.text);
     const std::string reason = LevelFile::refusalReason(document->root(), true);
     EXPECT_EQ(reason.empty(), c.accepted) << c.text.substr(0, 120) << ": " << reason;
+  }
+}
+
+// A level within every count can still make each step dear: its ropes (a
+// rope hook's length, a reaching hook's reach) and its circle paths have a
+// budget for the whole level, accepted up to it.
+TEST_F(LevelFileTest, TheLevelsWorkHasABudget) {
+  const auto level = [](const std::string& objects) {
+    return "<level><objects><candy x='1' y='1'/><target x='9' y='9'/>" + objects +
+           "</objects></level>";
+  };
+  const auto rope = [](int length) {
+    return "<grab x='5' y='5' radius='-1' length='" + std::to_string(length) + "'/>";
+  };
+  const std::string reach = "<grab x='5' y='5' radius='5000' length='9999'/>";
+  const std::string circle = "<star x='5' y='5' path='RC9999'/>";
+  const std::string gun = "<grab x='5' y='5' radius='-1' gun='true' length='9999'/>";
+  const struct {
+    std::string objects;
+    const char* reason;  // nullptr: accepted
+  } cases[] = {
+      {rope(9999) + rope(1), nullptr},
+      {rope(9999) + rope(2), "the level's ropes are longer than 10000 in all"},
+      {reach + rope(5000), nullptr},
+      {reach + rope(5001), "the level's ropes are longer than 10000 in all"},
+      {gun + gun + rope(9999), nullptr},
+      {circle + circle, nullptr},
+      {circle + circle + "<bubble x='5' y='5' path='RA6'/>",
+       "the level's paths have more than 10000 points in all"},
+  };
+  for (const auto& c : cases) {
+    Ref<XMLDocument> document = create<XMLDocument>();
+    document->parseData(level(c.objects));
+    EXPECT_EQ(LevelFile::refusalReason(document->root(), true), c.reason ? c.reason : "")
+        << c.objects;
+  }
+}
+
+// Every shipped level stays within the bounds, the work budget among them.
+TEST_F(LevelFileTest, EveryShippedLevelIsWithinTheBounds) {
+  for (int box = 0; box < LevelFile::PACKS_COUNT; ++box) {
+    for (int number = 0; number < LevelFile::LEVELS_PER_PACK; ++number) {
+      const std::string name = LevelFile::nameForPackLevel(box, number);
+      std::ifstream file(generatedResourceFolder() + "/" + name);
+      std::stringstream text;
+      text << file.rdbuf();
+      Ref<XMLDocument> document = create<XMLDocument>();
+      document->parseData(text.str());
+      EXPECT_EQ(LevelFile::refusalReason(document->root(), !document->hasErrors()), "") << name;
+    }
   }
 }
 

@@ -56,6 +56,10 @@ TEST(XMLDocument, MissingAttributesReadAsNothing) {
   EXPECT_EQ(a->floatAttr("f"), -0.5f);
   EXPECT_EQ(a->intAttr("e"), 0);
   EXPECT_EQ(a->intAttr("big"), 2147483647);
+  // Words are no numbers, even those a number reader takes for one.
+  for (const char* word : {"nan", "-inf", "Infinity", "info", "1e39"}) {
+    EXPECT_EQ(xmlFloatValue(word), 0.0f) << word;
+  }
 }
 
 TEST(XMLDocument, BrokenDocumentsReportAndKeepWhatWasBuilt) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -131,7 +132,8 @@ float xmlFloatValue(const std::string& text) {
   float value = 0;
   // Parsed without the process locale: "0.5" means a half everywhere.
   auto [stop, ec] = std::from_chars(p, end, value);
-  return ec == std::errc() && stop != p ? value : 0.0f;
+  // "nan", "inf" and words that start so ("info") are texts, not numbers.
+  return ec == std::errc() && stop != p && std::isfinite(value) ? value : 0.0f;
 }
 
 std::string XMLNodePathDescription(const XMLNode* node) {

@@ -57,6 +57,8 @@ private:
 // "" for none. Used in error messages about level and layout files.
 std::string XMLNodePathDescription(const XMLNode* node);
 
-// Reads a number from text the way attributes are read.
+// Reads a number from text the way attributes are read: the leading number
+// after blanks and a '+'; 0 when there is none, and for a float that is not
+// finite (words such as "nan" and "inf" are texts).
 int xmlIntValue(const std::string& text);
 float xmlFloatValue(const std::string& text);
