@@ -43,7 +43,10 @@ if [ ! -f build-fuzz/build.ninja ]; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER="${clang%++-16}-16" \
     -DCMAKE_CXX_COMPILER="$clang" -DGULPO_FUZZ=ON
 fi
-cmake --build build-fuzz --target "fuzz_$target"
+# The generators the build runs (the level target needs the resources) are
+# instrumented too, but they are not what is fuzzed: they run without the
+# leak check, which stops them on the font library's own leaks.
+ASAN_OPTIONS=detect_leaks=0 cmake --build build-fuzz --target "fuzz_$target"
 mkdir -p "build-fuzz/corpus/$target"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 # The level target plays levels in the game, the feed targets run its feed

@@ -62,17 +62,24 @@ std::string LevelHint::recordedCandyFileName() const { return recordedPath(kCand
 std::string LevelHint::recordedLampFileName() const { return recordedPath(kLampSuffix); }
 
 template <class T, class Read>
-std::optional<T> LevelHint::readFirst(const std::vector<std::string>& paths, Read read) {
+std::optional<T> LevelHint::readFirst(const std::vector<std::string>& paths, Read read,
+                                      std::string& problem) {
+  problem = "no file";
   for (const std::string& path : paths) {
     if (path.empty()) continue;
     std::string error;
     const std::optional<std::string> bytes = AtomicFile::read(path, &error);
     if (!bytes) {
+      problem = error.empty() ? "there is no file " + path : error;
       if (!error.empty()) reportAssertion("Hint file " + path + " cannot be read: " + error);
       continue;
     }
     std::optional<T> value = read(*bytes, &error);
-    if (value) return value;
+    if (value) {
+      problem.clear();
+      return value;
+    }
+    problem = error;
     reportAssertion("Hint file " + path + " is unreadable: " + error);
   }
   return std::nullopt;
@@ -83,17 +90,18 @@ bool LevelHint::load(const std::vector<std::string>& touchPaths,
                      const std::vector<std::string>& lampPaths) {
   using Touches = std::vector<Ref<TouchRecord>>;
   using Records = std::map<int, CandyRecord>;
-  auto touches = readFirst<Touches>(touchPaths, HintArchive::unarchiveTouches);
+  auto touches = readFirst<Touches>(touchPaths, HintArchive::unarchiveTouches, touchFileProblem_);
   if (touches) {
     touches_ = std::move(*touches);
     process();
   }
-  if (auto candy = readFirst<Records>(candyPaths, HintArchive::unarchiveCandyRecords)) {
+  std::string problem;
+  if (auto candy = readFirst<Records>(candyPaths, HintArchive::unarchiveCandyRecords, problem)) {
     candyRecords_ = std::move(*candy);
     process();
     candyRecorded_ = true;
   }
-  if (auto lamp = readFirst<Records>(lampPaths, HintArchive::unarchiveCandyRecords)) {
+  if (auto lamp = readFirst<Records>(lampPaths, HintArchive::unarchiveCandyRecords, problem)) {
     lampRecords_ = std::move(*lamp);
     process();
     lampRecorded_ = true;

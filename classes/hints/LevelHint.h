@@ -60,6 +60,8 @@ public:
   // ("x_candy.dat", "x_lamp.dat") when they are there. Whether the touch
   // file was read.
   bool loadFromTouchFile(const std::string& touchPath);
+  // Why the last load read no touch file ("" when it read one).
+  const std::string& touchFileProblem() const { return touchFileProblem_; }
   // Writes the recorded files (candy and lamp only when recorded); each file
   // is replaced whole or, when writing fails, kept and the failure reported.
   // Whether every file was written.
@@ -95,9 +97,11 @@ private:
   std::string shippedPath(const std::string& suffix) const;
   std::string recordedPath(const std::string& suffix) const;
   // What the first readable file of the paths holds; nothing when none is
-  // there or readable. `read` checks the bytes.
+  // there or readable, with why the last one was not in `problem`. `read`
+  // checks the bytes.
   template <class T, class Read>
-  static std::optional<T> readFirst(const std::vector<std::string>& paths, Read read);
+  static std::optional<T> readFirst(const std::vector<std::string>& paths, Read read,
+                                    std::string& problem);
   // Each kind from the first readable file of its paths.
   bool load(const std::vector<std::string>& touchPaths, const std::vector<std::string>& candyPaths,
             const std::vector<std::string>& lampPaths);
@@ -114,6 +118,7 @@ private:
   bool candyRecorded_ = false;
   bool lampRecorded_ = false;
   std::vector<Ref<TouchRecord>> touches_;
+  std::string touchFileProblem_;
   std::map<float, std::vector<Ref<TouchRecord>>> touchesWrap_;  // by exact time
   std::map<float, std::vector<Ref<ReplayEventRecord>>> events_;
   std::map<int, CandyRecord> candyRecords_;

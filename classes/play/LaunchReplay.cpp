@@ -18,7 +18,8 @@ std::unique_ptr<LaunchReplay> LaunchReplay::requested(int box, int level) {
   const std::string& file = host->options().replay;
   Ref<LevelHint> hint = create<LevelHint>(level, box);
   if (!hint->loadFromTouchFile(file)) {
-    std::fprintf(stderr, "gulpo: %s is not a readable hint file\n", file.c_str());
+    std::fprintf(stderr, "gulpo: %s is not a readable hint file: %s\n", file.c_str(),
+                 hint->touchFileProblem().c_str());
     host->finishRun(kBadFile);
     return nullptr;
   }

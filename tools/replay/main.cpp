@@ -157,7 +157,8 @@ void loadPacks(int box) {
 int replay(const Arguments& a) {
   LevelHint hint(a.level, a.box);
   if (!a.idle && !hint.loadFromTouchFile(a.file)) {
-    std::fprintf(stderr, "gulpo-replay: %s is not a readable hint file\n", a.file.c_str());
+    std::fprintf(stderr, "gulpo-replay: %s is not a readable hint file: %s\n", a.file.c_str(),
+                 hint.touchFileProblem().c_str());
     return kBadInput;
   }
   ReplayRoot root;

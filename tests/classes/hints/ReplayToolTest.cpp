@@ -162,7 +162,16 @@ TEST_F(ReplayToolTest, TheGameReplaysAHintFileInItsLevel) {
       << "stopped before the level";
   const std::string broken = levelFiles.file("broken.dat");
   std::ofstream(broken) << "bplist00 and nothing more";
-  EXPECT_EQ(runGame(data, "--level 1 1 --replay '" + broken + "'").status, 2);
+  const ToolRun refused = runGame(data, "--level 1 1 --replay '" + broken + "'");
+  EXPECT_EQ(refused.status, 2);
+  // The refusal says why.
+  const std::string refusal = broken + " is not a readable hint file: ";
+  const size_t said = refused.output.find(refusal);
+  ASSERT_NE(said, std::string::npos) << refused.output;
+  EXPECT_NE(refused.output[said + refusal.size()], '\n') << refused.output;
+  const ToolRun missing = runGame(data, "--level 1 1 --replay '" + broken + ".none'");
+  EXPECT_NE(missing.output.find("there is no file " + broken + ".none"), std::string::npos)
+      << missing.output;
   EXPECT_EQ(runGame(data, "--replay '" + broken + "'").status, 2) << "no level to play in";
 }
 
