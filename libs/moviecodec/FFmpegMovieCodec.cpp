@@ -9,42 +9,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace {
 
 constexpr const char* kFileProtocols = "file";
-constexpr const char* kSecureProtocols = "https,tls,tcp";
-// Plain http: the caller opens it only to this machine (a test server).
-constexpr const char* kLoopbackProtocols = "http,tcp";
-// A read that stalls this long (microseconds) fails instead of hanging.
-constexpr const char* kNetworkTimeout = "15000000";
-// The system's bundle of trusted certificates; where it is missing, the TLS
-// library's own system trust serves.
-constexpr const char* kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
-
-// What FFmpeg may open for the URL, and how: a file from the file system
-// only; https with the peer's certificate and host name checked, as every
-// other client of the program does (FFmpeg checks neither by default).
-AVDictionary* openOptions(const std::string& url) {
-  AVDictionary* options = nullptr;
-  if (!isNetworkMovieURL(url)) {
-    av_dict_set(&options, "protocol_whitelist", kFileProtocols, 0);
-    return options;
-  }
-  const bool secure = url.rfind("https:", 0) == 0;
-  av_dict_set(&options, "protocol_whitelist", secure ? kSecureProtocols : kLoopbackProtocols, 0);
-  av_dict_set(&options, "rw_timeout", kNetworkTimeout, 0);
-  if (secure) {
-    av_dict_set(&options, "tls_verify", "1", 0);
-    if (access(kSystemCertificates, R_OK) == 0) {
-      av_dict_set(&options, "ca_file", kSystemCertificates, 0);
-    }
-  }
-  return options;
-}
+// A network movie is read through the stream's own transfer: FFmpeg opens
+// nothing itself (no protocol has this name).
+constexpr const char* kNoProtocols = "none";
+// The buffer FFmpeg reads a network movie through.
+constexpr int kStreamBufferBytes = 64 * 1024;
 
 std::string describeError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -66,6 +40,11 @@ FFmpegMovieCodec::~FFmpegMovieCodec() {
   avcodec_free_context(&video_);
   avcodec_free_context(&audio_);
   avformat_close_input(&format_);
+  // The stream's reading context is the caller's to free.
+  if (streamIO_ != nullptr) {
+    av_freep(&streamIO_->buffer);
+    avio_context_free(&streamIO_);
+  }
 }
 
 int FFmpegMovieCodec::interruptCallback(void* opaque) {
@@ -73,8 +52,8 @@ int FFmpegMovieCodec::interruptCallback(void* opaque) {
   return decoder->interrupt_ && decoder->interrupt_() ? 1 : 0;
 }
 
-bool FFmpegMovieCodec::open(const std::string& url, std::function<bool()> interrupt,
-                            std::string& error) {
+bool FFmpegMovieCodec::open(const std::string& url, const MovieNetworkPolicy& network,
+                            std::function<bool()> interrupt, std::string& error) {
   // FFmpeg's own messages would go to standard error; a failure is reported
   // through `error` instead.
   av_log_set_level(AV_LOG_QUIET);
@@ -87,7 +66,9 @@ bool FFmpegMovieCodec::open(const std::string& url, std::function<bool()> interr
     return false;
   }
   format_->interrupt_callback = AVIOInterruptCB{&FFmpegMovieCodec::interruptCallback, this};
-  AVDictionary* options = openOptions(url);
+  if (isNetworkMovieURL(url) && !openStream(url, network, error)) return false;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", stream_ ? kNoProtocols : kFileProtocols, 0);
   const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
   av_dict_free(&options);
   if (opened < 0) {
@@ -114,6 +95,25 @@ bool FFmpegMovieCodec::open(const std::string& url, std::function<bool()> interr
     avcodec_free_context(&audio_);  // the movie plays without its sound
     audioStream_ = -1;
   }
+  return true;
+}
+
+bool FFmpegMovieCodec::openStream(const std::string& url, const MovieNetworkPolicy& network,
+                                  std::string& error) {
+  stream_ = std::make_unique<CurlMovieStream>(url, network, interrupt_);
+  if (!stream_->open(error)) return false;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kStreamBufferBytes));
+  streamIO_ = buffer != nullptr ? avio_alloc_context(buffer, kStreamBufferBytes, 0, stream_.get(),
+                                                     &CurlMovieStream::readPacket, nullptr,
+                                                     &CurlMovieStream::seekPacket)
+                                : nullptr;
+  if (streamIO_ == nullptr) {
+    av_free(buffer);
+    error = "out of memory";
+    return false;
+  }
+  format_->pb = streamIO_;
+  format_->flags |= AVFMT_FLAG_CUSTOM_IO;
   return true;
 }
 

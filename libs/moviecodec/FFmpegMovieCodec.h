@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "CurlMovieStream.h"
 #include "tillerkit/media/MovieCodec.h"
 
 struct AVCodecContext;
+struct AVIOContext;
 struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
@@ -14,12 +17,12 @@ struct SwsContext;
 // Opens a movie with FFmpeg and decodes it in file order. Not thread-safe:
 // one thread uses it.
 //
-// A bundle file may only be read from the file system, and an "https" URL
-// only over TLS with the server's certificate and host name verified against
-// the system's trusted certificates: FFmpeg's protocol whitelist is set for
-// every open, so a playlist, a redirect or a reference inside the movie
-// cannot reach anything else. Plain "http" is opened as such: the caller
-// (MovieDecoder) hands it over only for this machine.
+// A bundle file may only be read from the file system (FFmpeg's protocol
+// whitelist is set for every open, so a reference inside the movie cannot
+// reach anything else). A network URL is read through CurlMovieStream, under
+// the caller's policy (MovieDecoder: https with the server's certificate and
+// host name verified, plain http only on this machine, and never from https
+// to http); FFmpeg itself opens nothing then.
 class FFmpegMovieCodec final : public MovieCodec {
 public:
   FFmpegMovieCodec() = default;
@@ -27,7 +30,8 @@ public:
   FFmpegMovieCodec(const FFmpegMovieCodec&) = delete;
   FFmpegMovieCodec& operator=(const FFmpegMovieCodec&) = delete;
 
-  bool open(const std::string& url, std::function<bool()> interrupt, std::string& error) override;
+  bool open(const std::string& url, const MovieNetworkPolicy& network,
+            std::function<bool()> interrupt, std::string& error) override;
   Output next(MovieVideoFrame& video, MovieAudioChunk& audio) override;
 
   int width() const override;
@@ -39,6 +43,8 @@ public:
 
 private:
   static int interruptCallback(void* opaque);
+  // The network movie's stream, and FFmpeg's reading context over it.
+  bool openStream(const std::string& url, const MovieNetworkPolicy& network, std::string& error);
   bool openDecoder(int streamIndex, AVCodecContext*& context, std::string& error);
   bool openResampler();
   // A frame waiting in either decoder, converted; false when none is waiting.
@@ -49,6 +55,8 @@ private:
   bool feed();
 
   std::function<bool()> interrupt_;
+  std::unique_ptr<CurlMovieStream> stream_;  // a network movie's
+  AVIOContext* streamIO_ = nullptr;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* video_ = nullptr;
   AVCodecContext* audio_ = nullptr;

@@ -8,7 +8,9 @@
 #include <iterator>
 
 #include "MediaFixtures.h"
+#include "platform/Config.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -46,6 +48,47 @@ TEST(MovieDecoder, NetworkMoviesNeedHttpsWithATrustedCertificateOrThisMachine) {
     EXPECT_EQ(decoder.width(), c.opens ? 96 : 0);
   }
   EXPECT_TRUE(untrusted.requests().empty());
+}
+
+// A movie asked for over https stays on https through every redirect: one
+// to the same https server plays; one to plain http, on this machine or on
+// another, is refused before anything is sent there, and says why.
+TEST(MovieDecoder, AnHttpsMovieNeverFollowsARedirectToPlainHttp) {
+  LoopbackServer secure(LoopbackServer::Scheme::Https);
+  ASSERT_NE(secure.port(), 0);
+  ScopedEnv trust(Config::environmentName("http_ca_file"), secure.certificateFile());
+  Config::reload();
+  LoopbackServer plain;
+  LoopbackReply movie = LoopbackReply::with(200, fileBytes(generatedResource("sample_movie.mov")));
+  movie.contentType = "video/quicktime";
+  secure.serve("/movie.mov", movie);
+  plain.serve("/movie.mov", movie);
+  secure.serve("/moved", LoopbackReply::redirect(secure.url("/movie.mov")));
+  secure.serve("/to-this-machine", LoopbackReply::redirect(plain.url("/movie.mov")));
+  secure.serve("/to-another", LoopbackReply::redirect("http://192.0.2.1:9/movie.mov"));
+
+  const struct {
+    std::string path;
+    bool opens;
+  } cases[] = {
+      {"/movie.mov", true},
+      {"/moved", true},
+      {"/to-this-machine", false},
+      {"/to-another", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    MovieDecoder decoder;
+    std::string error;
+    EXPECT_EQ(decoder.open(secure.url(c.path), nullptr, error), c.opens) << error;
+    EXPECT_EQ(decoder.width(), c.opens ? 96 : 0);
+    if (!c.opens) {
+      EXPECT_NE(error.find("would leave https"), std::string::npos) << error;
+    }
+  }
+  EXPECT_TRUE(plain.requests().empty());
+  trust.restore();
+  Config::reload();
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ struct MovieAudioChunk {
   std::vector<std::int16_t> samples;
 };
 
+// How a network movie is read: the certificate authorities https servers
+// are checked against (a PEM file; "" for the system's), and where a
+// redirect may lead (asked before it is followed).
+struct MovieNetworkPolicy {
+  std::string caFile;
+  std::function<bool(const std::string& url)> mayRedirectTo;
+};
+
 // Whether a movie address is read as a network URL ("http..." prefix).
 inline bool isNetworkMovieURL(const std::string& url) { return url.rfind("http", 0) == 0; }
 
@@ -34,10 +42,11 @@ public:
 
   virtual ~MovieCodec() = default;
 
-  // Opens the file path or URL; `interrupt` is asked during blocking reads
-  // and ends them when it answers true. False with `error` set on failure.
-  virtual bool open(const std::string& url, std::function<bool()> interrupt,
-                    std::string& error) = 0;
+  // Opens the file path or URL (a network URL under the policy);
+  // `interrupt` is asked during blocking reads and ends them when it answers
+  // true. False with `error` set on failure.
+  virtual bool open(const std::string& url, const MovieNetworkPolicy& network,
+                    std::function<bool()> interrupt, std::string& error) = 0;
   // The next frame or piece of sound; End at the end or on a read error.
   virtual Output next(MovieVideoFrame& video, MovieAudioChunk& audio) = 0;
 

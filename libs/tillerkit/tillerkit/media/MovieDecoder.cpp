@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "platform/Config.h"
 #include "platform/Paths.h"
 #include "tillerkit/net/URLUtils.h"
 
@@ -70,7 +71,14 @@ bool MovieDecoder::open(const std::string& url, std::function<bool()> interrupt,
     error = "out of memory";
     return false;
   }
-  return codec_->open(url, std::move(interrupt), error);
+  // As for every other request: the configured authorities, and what went
+  // out over https never continues over plain http.
+  const bool secure = parseURL(url).value_or(URLParts{}).scheme == "https";
+  MovieNetworkPolicy network{Config::string("http_ca_file", ""), [secure](const std::string& to) {
+                               return isSecureWebURL(to) &&
+                                      (!secure || parseURL(to)->scheme == "https");
+                             }};
+  return codec_->open(url, network, std::move(interrupt), error);
 }
 
 MovieDecoder::Output MovieDecoder::next(MovieVideoFrame& video, MovieAudioChunk& audio) {

@@ -12,8 +12,9 @@
 //
 // A bundle file may only be read from the file system, and an "http..." URL
 // only over https with the server's certificate and host name verified
-// (the plug-in restricts FFmpeg's protocols for every open), or as plain
-// http from this machine (loopback: a test's server).
+// (against the configuration's "http_ca_file" when it names one), or as
+// plain http from this machine (loopback: a test's server). A redirect
+// follows the same rule, and one from https never leads to plain http.
 class MovieDecoder {
  public:
    using Output = MovieCodec::Output;
