@@ -35,6 +35,8 @@ enum ResultQuad : int {
   MARK_FIRST_STAR = 15,
   MARK_BLUE_STAR = 18,
   PICTURE_BLUE_STAR = 22,
+  MARK_ROOM_LEFT = 23,  // the edges of the card's room for its labels
+  MARK_ROOM_RIGHT = 24,
 };
 
 // The hint panel's quads.
@@ -386,6 +388,8 @@ void LevelResultPanel::runStep() {
       setElementPositionWithQuadOffset(title, RESOURCE, MARK_LINE);
       title->y += tallShift();
       title->setString(gameString(gameStringID(kStringBoosterUsed)));
+      text("dataValue")->setString(std::string());
+      fitLabelsToCard();
       fadeTexts(in, false);
       title->setEnabled(true);
       break;
@@ -404,19 +408,32 @@ void LevelResultPanel::setUp() {
   title->y += tallShift();
   title->setString(gameString(gameStringID(kStringStarBonus)));
   showNumber("dataValue", cstarBonus);
-  separateTitleAndValue();
+  fitLabelsToCard();
 }
 
 // The value moves right of the title from its own place, not from where
-// the last win's fix left it (a booster win never puts it back).
-void LevelResultPanel::separateTitleAndValue() {
+// the last win's fix left it (a booster win never puts it back). A title
+// alone (the closing line) keeps its place and only shrinks to the room.
+void LevelResultPanel::fitLabelsToCard() {
   Text* title = text("dataTitle");
   Text* value = text("dataValue");
+  const float s = static_cast<float>(deviceScale());
+  const float left = getQuadOffset(RESOURCE, MARK_ROOM_LEFT).x;
+  const float right = getQuadOffset(RESOURCE, MARK_ROOM_RIGHT).x;
+  const bool alone = value->getString().value_or("").empty();
+  const float valueWidth = alone ? 0 : value->width;
+  const float gap = alone ? 0 : 5 * s;
+  title->setScale(std::min(1.0f, (right - left - gap - valueWidth) / std::max(title->width, 1.0f)));
+  if (alone) return;
   setElementPositionWithQuadOffset(value, RESOURCE, MARK_VALUE);
   value->y += tallShift();
-  const float d = getRelativeQuadOffset(RESOURCE, MARK_TITLE, MARK_VALUE).x;
-  const float gap = d - title->width / 2 - value->width / 2;
-  if (gap < 0) value->x += -gap + 5 * static_cast<float>(deviceScale());
+  const float titleWidth = title->width * title->scaleX;
+  // Centred on its mark, but never past the room's left edge, nor so far
+  // right that the value leaves the room's right edge.
+  float titleLeft = getQuadOffset(RESOURCE, MARK_TITLE).x - titleWidth / 2;
+  titleLeft = std::max(left, std::min(titleLeft, right - valueWidth - gap - titleWidth));
+  title->x = titleLeft + titleWidth / 2;
+  value->x = std::max(value->x, titleLeft + titleWidth + gap + valueWidth / 2);
 }
 
 void LevelResultPanel::endStep() {
@@ -439,8 +456,12 @@ void LevelResultPanel::endStep() {
       value->y += tallShift();
       raState = STEP_TIME_IN;
       raDelay = kTextFadeSeconds;
-      text("dataTitle")->setString(gameString(gameStringID(kStringTime)));
+      Text* title = text("dataTitle");
+      setElementPositionWithQuadOffset(title, RESOURCE, MARK_TITLE);
+      title->y += tallShift();
+      title->setString(gameString(gameStringID(kStringTime)));
       value->setString(timeText(time));
+      fitLabelsToCard();
       break;
     }
     case STEP_TIME_IN:
@@ -459,6 +480,7 @@ void LevelResultPanel::endStep() {
       title->y += tallShift();
       title->setString(gameString(gameStringID(kStringYourScore)));
       text("dataValue")->setString(std::string());
+      fitLabelsToCard();
       break;
     }
     case STEP_CLOSING_LINE:

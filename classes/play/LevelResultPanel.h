@@ -97,7 +97,9 @@ private:
   void setUp();
   void fadeTexts(float alpha, bool withScore);
   void showNumber(const char* childName, int value);
-  // The star bonus title and value side by side without overlapping.
-  void separateTitleAndValue();
+  // The title and its value (when it has one) laid out on the card: each
+  // at its mark, the value moved right when they meet, the title kept
+  // within the card's label room and made smaller when the row is wider.
+  void fitLabelsToCard();
   float tallShift() const;
 };

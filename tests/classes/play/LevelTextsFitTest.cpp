@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,12 +17,14 @@
 #include "classes/hints/HintPopup.h"
 #include "classes/level/effects/SuperpowerTip.h"
 #include "classes/play/GameController.h"
+#include "classes/play/LevelResultPanel.h"
 #include "classes/play/NotificationPermissionsPopup.h"
 #include "classes/play/TutorialTip.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
+#include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
 
@@ -97,6 +102,97 @@ TEST_P(LevelTextsFitTest, EveryLevelTextFitsItsRoomInEveryLanguage) {
     Ref<NotificationPermissionsPopup> question = create<NotificationPermissionsPopup>();
     question->update(1.0f);
     check(*question, lang + "notification question");
+  }
+}
+
+// Whether two drawings differ at a pixel, and whether a pixel is the
+// card's cream.
+bool differs(const std::uint8_t* a, const std::uint8_t* b) {
+  for (int c = 0; c < 3; ++c) {
+    if (std::abs(a[c] - b[c]) > 40) return true;
+  }
+  return false;
+}
+bool cream(const std::uint8_t* p) { return p[0] > 200 && p[1] > 190 && p[2] > 170; }
+
+// The result panel's labels as the player sees them, in every language: at
+// each step of the counting (the star bonus with its value, the time with
+// its value, the closing line; after a booster its line) every letter lies
+// on the card's cream, none beyond its edge; and the stamp of a new best
+// score covers no part of the score's digits.
+TEST_P(LevelTextsFitTest, EveryResultPanelLabelFitsItsCard) {
+  open();
+  for (const char* language : texts_fit::kLanguages) {
+    SCOPED_TRACE(language);
+    texts_fit::useLanguage(language);
+    // The language's stamp, as a level opened in it loads.
+    const int stampPack[] = {LevelResultPanel::STAMP_RESOURCE, RESOURCE_PACK_END};
+    Application::sharedResourceMgr()->loadPack(stampPack);
+    Application::sharedResourceMgr()->loadImmediately();
+    Ref<GameController> level = create<GameController>(&game->root());
+    LevelResultPanel* panel = level->box()->result();
+    panel->time = 5.3f;
+    panel->starBonus = 3000;
+    panel->timeBonus = 2470;
+    panel->shouldShowImprovedResult = true;
+    BaseElement* plate = panel->getChild(5);
+    ASSERT_NE(dynamic_cast<Image*>(plate), nullptr);
+    const auto drawn = [&](std::initializer_list<BaseElement*> elements) {
+      return drawnAlone(
+          *game, [&] { panel->draw(); },
+          [&] {
+            for (BaseElement* e : elements) {
+              if (e->visible) e->draw();
+            }
+          });
+    };
+    const auto labelsOnTheCard = [&](const std::string& step) {
+      SCOPED_TRACE(step);
+      panel->resetTextAlpha();
+      const RgbaImage card = drawn({plate});
+      const RgbaImage labels = drawn({plate, panel->text("dataTitle"), panel->text("dataValue")});
+      int letters = 0;
+      int off = 0;
+      for (int y = 0; y < card.height; ++y) {
+        for (int x = 0; x < card.width; ++x) {
+          if (!differs(card.at(x, y), labels.at(x, y))) continue;
+          ++letters;
+          if (!cream(card.at(x, y))) ++off;
+        }
+      }
+      EXPECT_GT(letters, 20) << "the labels are drawn";
+      EXPECT_EQ(off, 0) << "letter pixels beyond the card's cream";
+    };
+    const auto countTo = [&](int step) {
+      for (int i = 0; i < 100 && panel->raState != step; ++i) panel->count(0.25f);
+      ASSERT_EQ(panel->raState, step);
+    };
+    panel->start(false);
+    countTo(LevelResultPanel::STEP_STAR_BONUS);
+    labelsOnTheCard("star bonus");
+    countTo(LevelResultPanel::STEP_TIME);
+    labelsOnTheCard("time");
+    countTo(LevelResultPanel::STEP_FINISHED);
+    labelsOnTheCard("closing line");
+    panel->stamp->update(1.0f);  // pressed home
+    BaseElement* score = panel->text("scoreValue");
+    const RgbaImage card = drawn({plate});
+    const RgbaImage digits = drawn({plate, score});
+    const RgbaImage stamped = drawn({plate, score, panel->stamp.get()});
+    int covered = 0;
+    int stamp = 0;
+    for (int y = 0; y < card.height; ++y) {
+      for (int x = 0; x < card.width; ++x) {
+        if (differs(digits.at(x, y), stamped.at(x, y))) ++stamp;
+        if (differs(card.at(x, y), digits.at(x, y)) && differs(digits.at(x, y), stamped.at(x, y)))
+          ++covered;
+      }
+    }
+    EXPECT_GT(stamp, 100) << "the stamp is drawn";
+    EXPECT_EQ(covered, 0) << "score pixels under the stamp";
+    panel->start(true);
+    countTo(LevelResultPanel::STEP_FINISHED);
+    labelsOnTheCard("booster line");
   }
 }
 
