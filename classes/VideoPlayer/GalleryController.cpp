@@ -66,12 +66,14 @@ Ref<View> GalleryController::createMainView() {
   Ref<GenericButton> back = Factory::createBackButton();
   back->onPressHandler = [this](GenericButton*) { leave(); };
   view->addChild(back.get());
-  addTab(view.get(), kWhatsNewText, GalleryArt::WHATS_NEW_TAB, whatsNewContainer);
-  addTab(view.get(), kCollectionsText, GalleryArt::COLLECTIONS_TAB, collectionsContainer);
+  MenuButtons::shareLabelScale(
+      {addTab(view.get(), kWhatsNewText, GalleryArt::WHATS_NEW_TAB, whatsNewContainer),
+       addTab(view.get(), kCollectionsText, GalleryArt::COLLECTIONS_TAB, collectionsContainer)});
   return view;
 }
 
-void GalleryController::addTab(View* view, int stringIndex, int quad, EpisodeContainer* container) {
+GenericButton* GalleryController::addTab(View* view, int stringIndex, int quad,
+                                         EpisodeContainer* container) {
   Ref<GenericButton> tab = MenuButtons::createShortButtonWithTextAutoScaleFromIDDelegate(
       text(stringIndex), kTabTextScale, 0, nullptr);
   setElementPositionWithRelativeQuadOffsetEx(tab.get(), MenuArt::GALLERY, GalleryArt::SCREEN,
@@ -81,6 +83,7 @@ void GalleryController::addTab(View* view, int stringIndex, int quad, EpisodeCon
     setActiveContainer(container);
   };
   view->addChild(tab.get());
+  return tab.get();
 }
 
 // --- Life cycle ---------------------------------------------------------------------------

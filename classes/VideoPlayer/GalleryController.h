@@ -3,6 +3,7 @@
 #include "Videoplayer/VideoPlayerDelegate.h"
 #include "classes/VideoPlayer/EpisodeContainer.h"
 #include "tillerkit/app/ViewController.h"
+#include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/View.h"
 
 // The cartoon gallery, child 4 of the root controller. View 0 has two tabs:
@@ -43,5 +44,6 @@ public:
 private:
   Ref<View> createMainView();
   void fillEmptyCollections();
-  void addTab(View* view, int stringIndex, int quad, EpisodeContainer* container);
+  // The tab, held by the view.
+  GenericButton* addTab(View* view, int stringIndex, int quad, EpisodeContainer* container);
 };

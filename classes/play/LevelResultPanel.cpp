@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "classes/play/Confetti.h"
 #include "classes/progress/KVBPreferences.h"
@@ -172,6 +173,8 @@ void LevelResultPanel::addButtons(ButtonDelegate* buttons) {
   } rows[] = {{kStringReplay, kButtonReplay, MARK_REPLAY},
               {kStringNext, kButtonNext, MARK_NEXT},
               {kStringMenu, kButtonResultMenu, MARK_MENU}};
+  // Replay and menu share a row under next: the three labels share a size.
+  std::vector<GenericButton*> labelled;
   for (const auto& row : rows) {
     Ref<GenericButton> button = MenuButtons::createShortButtonWithTextAutoScaleFromIDDelegate(
         gameString(gameStringID(row.text)), 1.0f, row.id, buttons);
@@ -194,7 +197,9 @@ void LevelResultPanel::addButtons(ButtonDelegate* buttons) {
       button->addTimelineWithID(nudge.get(), 2);
     }
     addChild(button.get());
+    labelled.push_back(button.get());
   }
+  MenuButtons::shareLabelScale(labelled);
   const struct {
     const char* name;
     int font;

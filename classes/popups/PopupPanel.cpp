@@ -5,6 +5,7 @@
 
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/MenuArt.h"
+#include "classes/widgets/MenuButtons.h"
 #include "tillerkit/visual/VBox.h"
 #include "tillerkit/visual/VerticallyTiledImage.h"
 #include "tillerkit/visual/font/Text.h"
@@ -37,7 +38,12 @@ Ref<HBox> createButtonRow(float gap, const std::vector<Ref<GenericButton>>& butt
   const float rowHeight = buttons.empty() ? 0 : buttons.front()->height;
   Ref<HBox> row = create<HBox>(gap, VCENTER, rowHeight);
   row->setAnchors(BOTTOM | HCENTER);
-  for (const Ref<GenericButton>& button : buttons) row->addChild(button.get());
+  std::vector<GenericButton*> labelled;
+  for (const Ref<GenericButton>& button : buttons) {
+    row->addChild(button.get());
+    labelled.push_back(button.get());
+  }
+  MenuButtons::shareLabelScale(labelled);
   return row;
 }
 

@@ -18,7 +18,8 @@ Ref<BaseElement> createPopupPanel(float height);
 float popupPanelWidth();
 
 // A row of buttons, `gap` apart and centred on one line, as high as the
-// first button, hanging from the bottom centre of its parent.
+// first button, hanging from the bottom centre of its parent; their labels
+// share one size.
 Ref<HBox> createButtonRow(float gap, const std::vector<Ref<GenericButton>>& buttons);
 
 // The label of a text button: child 0 of its up or down picture.

@@ -64,10 +64,11 @@ Ref<GenericButton> textButton(int res, const std::string& text, int buttonID,
   return button;
 }
 
-void autoScaleLabel(GenericButton& button, const std::string& text, float from, float margin) {
-  Ref<FontGeneric> font = Text::fontForResource(MenuArt::BIG_FONT);
+// Measured as the label is set (in the face its letters need).
+void autoScaleLabel(GenericButton& button, float from, float margin) {
   BaseElement* up = button.getChild(0);
-  const float textWidth = font ? font->stringWidth(std::string_view(text)) : 0;
+  const Text* label = labelOf(button, 0);
+  const float textWidth = label != nullptr ? label->width : 0;
   const float room = (up != nullptr ? up->width : 0) - margin;
   setLabelScale(button, labelScaleToFit(textWidth, room, from));
 }
@@ -165,14 +166,14 @@ Ref<GenericButton> MenuButtons::createButtonWithTextIDDelegate(const std::string
 Ref<GenericButton> MenuButtons::createButtonWithTextAutoScaleFromIDDelegate(
     const std::string& text, float autoScaleFrom, int buttonID, ButtonDelegate* delegate) {
   Ref<GenericButton> button = textButton(MenuArt::LONG_BUTTON, text, buttonID, delegate);
-  autoScaleLabel(*button, text, autoScaleFrom, byDevice(25, 50, 100));
+  autoScaleLabel(*button, autoScaleFrom, byDevice(25, 50, 100));
   return button;
 }
 
 Ref<GenericButton> MenuButtons::createShortButtonWithTextAutoScaleFromIDDelegate(
     const std::string& text, float autoScaleFrom, int buttonID, ButtonDelegate* delegate) {
   Ref<GenericButton> button = textButton(MenuArt::SHORT_BUTTON, text, buttonID, delegate);
-  if (autoScaleFrom != -1.0f) autoScaleLabel(*button, text, autoScaleFrom, byDevice(18, 36, 72));
+  if (autoScaleFrom != -1.0f) autoScaleLabel(*button, autoScaleFrom, byDevice(18, 36, 72));
   return button;
 }
 
@@ -186,6 +187,18 @@ void MenuButtons::fitLabelToRoom(GenericButton& button, float room) {
   Text* label = labelOf(button, 0);
   if (label == nullptr || room <= 0) return;
   setLabelScale(button, labelScaleToFit(label->width, room, 1));
+}
+
+void MenuButtons::shareLabelScale(const std::vector<GenericButton*>& row) {
+  std::vector<GenericButton*> labelled;
+  float smallest = 1;
+  for (GenericButton* button : row) {
+    const Text* label = button != nullptr ? labelOf(*button, 0) : nullptr;
+    if (label == nullptr) continue;
+    smallest = labelled.empty() ? label->scaleX : std::min(smallest, label->scaleX);
+    labelled.push_back(button);
+  }
+  for (GenericButton* button : labelled) setLabelScale(*button, smallest);
 }
 
 Ref<TimedButton> MenuButtons::createTimedButtonWithTextIDDelegateTimer(const std::string& text,

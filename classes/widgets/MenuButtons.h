@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tillerkit/visual/BaseElement.h"
 #include "tillerkit/visual/ButtonDelegate.h"
@@ -44,6 +45,9 @@ public:
   // Shrinks a text button's labels (never below 0.5) so that they fit
   // `room`, for a button with pictures set on its ends.
   static void fitLabelToRoom(GenericButton& button, float room);
+  // The buttons of one row: every label takes the smallest of their scales,
+  // so that the row's labels share one size.
+  static void shareLabelScale(const std::vector<GenericButton*>& row);
   // The long button held for `timer` seconds before it counts.
   static Ref<TimedButton> createTimedButtonWithTextIDDelegateTimer(const std::string& text,
                                                                    int buttonID,

@@ -182,9 +182,11 @@ bool addFile(GeneratedFiles& files, const std::string& name, std::vector<std::ui
 }
 
 // The characters of the string table's texts the font lacks, below its
-// limit, in the order they first appear (strings in table order, each in the
-// table's locale order); spaces, newlines and the invisible break '*' are
-// never drawn from a cell.
+// limit and of the chain's first face (the game's own), in the order they
+// first appear (strings in table order, each in the table's locale order);
+// spaces, newlines and the invisible break '*' are never drawn from a cell.
+// A letter of another face (Cyrillic, say) stays with the run-time glyphs,
+// which set every line that needs one in that face throughout.
 std::string textCharacters(const FontEntry& font, const ResourceManifest& manifest,
                            std::vector<std::string>& errors) {
   const auto table =
@@ -195,6 +197,7 @@ std::string textCharacters(const FontEntry& font, const ResourceManifest& manife
                      font.textsOf);
     return "";
   }
+  const GlyphFaces faces(font.faces.empty() ? GlyphFaces::defaultChain() : font.faces, font.size);
   std::u32string known = codePointsOf(font.chars);
   std::u32string added;
   for (const StringEntry& entry : table->strings) {
@@ -202,7 +205,7 @@ std::string textCharacters(const FontEntry& font, const ResourceManifest& manife
       const std::string* text = textIn(*table, entry, locale);
       for (const char32_t c : text != nullptr ? codePointsOf(*text) : std::u32string()) {
         if (c <= U' ' || c == U'*' || c >= font.textsBelow ||
-            known.find(c) != std::u32string::npos) {
+            known.find(c) != std::u32string::npos || !faces.firstFaceHas(c)) {
           continue;
         }
         known.push_back(c);

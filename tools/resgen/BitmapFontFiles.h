@@ -17,7 +17,8 @@ namespace resgen {
 // box starts `top` below the cell's top. The outline, when there is one, is
 // stroked first, moved down by outlineY, and the letter filled over it.
 // A font with "textsOf" also has a cell for every character of that string
-// table's texts below its "textsBelow" limit that its list lacks.
+// table's texts below its "textsBelow" limit that its list lacks and the
+// chain's first face draws.
 // Answers false, with messages added to `errors`, when a character has no
 // face, a font cannot be laid out, or a file is written twice.
 bool generateFonts(const ResourceManifest& manifest, GeneratedFiles& files,

@@ -100,6 +100,10 @@ std::vector<std::string> GlyphFaces::families() const {
   return names;
 }
 
+bool GlyphFaces::firstFaceHas(char32_t c) const {
+  return !faces_.empty() && glyphFor(c).face == faces_.front().font;
+}
+
 GlyphFaces::Glyph GlyphFaces::glyphFor(char32_t c) const {
   const std::string text = toUtf8(c);
   for (const Face& face : faces_) {

@@ -35,6 +35,8 @@ public:
     double advance = 0;
   };
   Glyph glyphFor(char32_t c) const;
+  // Whether the first face (the game's own) draws the code point.
+  bool firstFaceHas(char32_t c) const;
   // The first face's ascent: the baseline's distance from the line box top.
   double ascent() const;
 

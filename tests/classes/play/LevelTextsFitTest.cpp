@@ -24,6 +24,7 @@
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
+#include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
@@ -118,8 +119,8 @@ bool cream(const std::uint8_t* p) { return p[0] > 200 && p[1] > 190 && p[2] > 17
 // The result panel's labels as the player sees them, in every language: at
 // each step of the counting (the star bonus with its value, the time with
 // its value, the closing line; after a booster its line) every letter lies
-// on the card's cream, none beyond its edge; and the stamp of a new best
-// score covers no part of the score's digits.
+// on the card's cream, none beyond its edge; the stamp of a new best score
+// covers no part of the score's digits; the buttons' labels share one size.
 TEST_P(LevelTextsFitTest, EveryResultPanelLabelFitsItsCard) {
   open();
   for (const char* language : texts_fit::kLanguages) {
@@ -135,6 +136,16 @@ TEST_P(LevelTextsFitTest, EveryResultPanelLabelFitsItsCard) {
     panel->starBonus = 3000;
     panel->timeBonus = 2470;
     panel->shouldShowImprovedResult = true;
+    // Its buttons' labels (a row of two under one) share one size.
+    std::vector<float> labelScales;
+    for (int i = 0; i < panel->childsCount(); ++i) {
+      if (auto* button = dynamic_cast<GenericButton*>(panel->getChild(i))) {
+        labelScales.push_back(button->getChild(0)->getChild(0)->scaleX);
+      }
+    }
+    ASSERT_EQ(labelScales.size(), 3u);
+    EXPECT_EQ(labelScales[0], labelScales[1]);
+    EXPECT_EQ(labelScales[1], labelScales[2]);
     BaseElement* plate = panel->getChild(5);
     ASSERT_NE(dynamic_cast<Image*>(plate), nullptr);
     const auto drawn = [&](std::initializer_list<BaseElement*> elements) {

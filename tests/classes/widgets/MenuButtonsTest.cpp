@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MenuArtFixture.h"
+#include "classes/popups/PopupPanel.h"
 #include "classes/widgets/CutImage.h"
 #include "classes/widgets/Factory.h"
 #include "classes/widgets/TimedButton.h"
@@ -318,6 +320,26 @@ TEST(MenuButtonFactories, LongLabelsShrinkOnlyWhereAsked) {
   EXPECT_LE(label->width * label->scaleX, shrunk->getChild(0)->width - 30);
   EXPECT_GT(label->width * (label->scaleX + 0.05f), shrunk->getChild(0)->width - 30);
   EXPECT_EQ(labelScale(*shrunk, 1), label->scaleX);
+}
+
+// The labels of one row share one size: the smallest scale among them, on
+// both pictures of every button; a row of popup buttons is made so.
+TEST(MenuButtonFactories, TheLabelsOfARowShareOneSize) {
+  MenuArtScope art;
+  Presses d;
+  auto labelScale = [](GenericButton& b, int state) {
+    return b.getChild(state)->getChild(0)->scaleX;
+  };
+  std::vector<Ref<GenericButton>> row = {
+      M::createShortButtonWithTextAutoScaleFromIDDelegate("Ok", 1, 1, &d),
+      M::createShortButtonWithTextAutoScaleFromIDDelegate("Much too long", 1, 2, &d)};
+  const float smallest = labelScale(*row[1], 0);
+  ASSERT_LT(smallest, labelScale(*row[0], 0));
+  Ref<HBox> box = createButtonRow(10, row);
+  for (const Ref<GenericButton>& button : row) {
+    EXPECT_EQ(labelScale(*button, 0), smallest);
+    EXPECT_EQ(labelScale(*button, 1), smallest);
+  }
 }
 
 // Without resources the button has no width: making it must still end.

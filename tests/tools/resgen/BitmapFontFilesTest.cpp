@@ -41,8 +41,9 @@ const char* const kFont =
     R"(<manifest><font file="f.raw" scales="1,2" chars="AVж" size="20" top="4" height="30" margin="1")"
     R"( charoff="-1" lineoff="-6" space="7" outline="#000000" stroke="2" outlineY="1" kerning="AV:-3,Vж:2"/></manifest>)";
 
-// The texts' letters below the limit that the list lacks come after it, once
-// each, in the order the texts use them; others stay with the run-time glyphs.
+// The texts' letters below the limit that the list lacks and the game's own
+// face (the chain's first) draws come after it, once each, in the order the
+// texts use them; others (Cyrillic, kana) stay with the run-time glyphs.
 TEST(BitmapFontFiles, AddsTheLettersOfAStringTablesTexts) {
   const ResourceManifest manifest = manifestOf(
       R"(<manifest><font file="f.raw" chars="AB" textsOf="s.xml" textsBelow="3000" size="20" height="30"/>)"
@@ -53,7 +54,7 @@ TEST(BitmapFontFiles, AddsTheLettersOfAStringTablesTexts) {
   GeneratedFiles files;
   std::vector<std::string> errors;
   ASSERT_TRUE(generateFonts(manifest, files, errors)) << (errors.empty() ? "" : errors[0]);
-  EXPECT_NE(textOf(files.at("f.raw.info.xml")).find("<chars>ABCЖукжÑ</chars>"), std::string::npos)
+  EXPECT_NE(textOf(files.at("f.raw.info.xml")).find("<chars>ABCÑ</chars>"), std::string::npos)
       << textOf(files.at("f.raw.info.xml"));
   const ResourceManifest noTable = manifestOf(
       R"(<manifest><font file="f.raw" chars="A" textsOf="none.xml" size="20" height="30"/></manifest>)");

@@ -1,5 +1,7 @@
 // Run-time fonts following their texts: registering, sharing, re-placing and
-// releasing glyphs.
+// releasing glyphs (letters of the game's own face that the bitmap font
+// lacks: C, D, E ...), and setting a text that needs another face in that
+// face throughout.
 #include <gtest/gtest.h>
 
 #include "FontFixtures.h"
@@ -47,31 +49,69 @@ TEST(SystemFont, AStringTheBitmapFontCoversRegistersNothing) {
   EXPECT_FLOAT_EQ(f.font->getLineOffset(), -10);
 }
 
+// A text with letters of another face (Cyrillic, kana) is set in a font of
+// the first face that has all its letters, every letter drawn at run time
+// (the bitmap font's Latin too), with the bitmap font's height and line
+// offset; a later string the bitmap font covers goes back to it, and the
+// face's font lets its letters go.
+TEST(SystemFont, ATextThatNeedsAnotherFaceIsSetInThatFaceThroughout) {
+  Fonts f;
+  FontFaceChain& chain = *f.font->fg->config->font;
+  ASSERT_GE(chain.faceCount(), 3) << "the game's own face, one for Cyrillic, one for kana";
+  const struct {
+    const char* string;
+    std::u32string letters;
+    char32_t needs;  // the letter the bitmap font and the game's own face lack
+  } cases[] = {{"AB Жук!", U"AB Жук!", U'Ж'}, {"AジV 12", U"AジV 12", U'ジ'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.string);
+    Ref<CountingText> t = f.text(c.string);
+    auto* face = dynamic_cast<SystemFont*>(t->font.get());
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face, f.font.get());
+    EXPECT_EQ(face->firstPlaceFont, nullptr) << "no letter comes from the bitmap font";
+    EXPECT_EQ(face->fg->config->font->faceCount(), 1);
+    EXPECT_EQ(face->fg->config->font->familyFor(U'A'), chain.familyFor(c.needs));
+    for (char32_t letter : c.letters) {
+      if (letter == U' ') continue;
+      EXPECT_TRUE(face->fg->isCharStored(letter)) << static_cast<int>(letter);
+    }
+    EXPECT_FLOAT_EQ(face->fontHeight(), 42);
+    EXPECT_FLOAT_EQ(face->getLineOffset(), -10);
+    EXPECT_TRUE(f.font->linkedTexts.empty());
+    EXPECT_EQ(t->stringLength, static_cast<int>(c.letters.size()) - 1);
+    t->setString("AB");
+    EXPECT_EQ(t->font.get(), f.font.get());
+    EXPECT_TRUE(face->linkedTexts.empty());
+    EXPECT_EQ(t->stringLength, 2);
+  }
+}
+
 TEST(SystemFont, MetricsMixBitmapAndRunTimeGlyphs) {
   Fonts f;
-  Ref<CountingText> t = f.text("AVЖЖ");
-  const float slot = f.font->fg->config->font->measure(U'Ж', 26) + 2;
-  EXPECT_FLOAT_EQ(f.font->getCharWidth(U'Ж'), slot);
+  Ref<CountingText> t = f.text("AVCC");
+  const float slot = f.font->fg->config->font->measure(U'C', 26) + 2;
+  EXPECT_FLOAT_EQ(f.font->getCharWidth(U'C'), slot);
   EXPECT_FLOAT_EQ(f.font->getCharWidth(U'A'), 20);
   EXPECT_FLOAT_EQ(f.font->getCharWidth(U'*'), 0);
-  // AV is kerned by the bitmap font; V-Ж and Ж-Ж use the run-time spacing -1.
-  EXPECT_FLOAT_EQ(f.font->stringWidth(std::u32string_view(U"AVЖЖ")),
+  // AV is kerned by the bitmap font; V-C and C-C use the run-time spacing -1.
+  EXPECT_FLOAT_EQ(f.font->stringWidth(std::u32string_view(U"AVCC")),
                   20 - 7 + 20 - 1 + slot - 1 + slot);
-  EXPECT_EQ(f.font->getCharmapIndex(U'Ж'), 1);
+  EXPECT_EQ(f.font->getCharmapIndex(U'C'), 1);
   EXPECT_EQ(f.font->getCharmapIndex(U'A'), 0);
   EXPECT_EQ(t->stringLength, 4);
 }
 
 TEST(SystemFont, StoredLettersAreSharedWithoutRedrawingOrReplacing) {
   Fonts f;
-  Ref<CountingText> first = f.text("ЖЮ");
+  Ref<CountingText> first = f.text("CD");
   Image* charmap = f.font->getCharmap(1);
   ASSERT_NE(charmap, nullptr);
   const int placementsBefore = first->placements;
-  Ref<CountingText> second = f.text("ЮЖ");
+  Ref<CountingText> second = f.text("DC");
   EXPECT_EQ(f.font->getCharmap(1), charmap);
   EXPECT_EQ(first->placements, placementsBefore);
-  Ref<CountingText> third = f.text("Я");  // a new letter: a new texture, the others placed again
+  Ref<CountingText> third = f.text("E");  // a new letter: a new texture, the others placed again
   EXPECT_NE(f.font->getCharmap(1), charmap);
   EXPECT_EQ(first->placements, placementsBefore + 1);
   EXPECT_EQ(second->placements, 2);
@@ -81,7 +121,7 @@ TEST(SystemFont, GlyphTexturesAreRGBA4444WhateverTheClassWideFormat) {
   // The loading thread may have set its own format meanwhile; glyphs keep theirs.
   Texture2D::setDefaultAlphaPixelFormat(PIXEL_FORMAT_RGB565);
   Fonts f;
-  Ref<CountingText> t = f.text("Ж");
+  Ref<CountingText> t = f.text("C");
   ASSERT_NE(f.font->getCharmap(1), nullptr);
   EXPECT_EQ(f.font->getCharmap(1)->texture->pixelFormat(), PIXEL_FORMAT_RGBA4444);
   EXPECT_EQ(f.font->getCharmap(1)->texture->texParams().minFilter, GL_LINEAR);
@@ -91,19 +131,19 @@ TEST(SystemFont, GlyphTexturesAreRGBA4444WhateverTheClassWideFormat) {
 
 TEST(SystemFont, ChangingTheLastTextOfABitmapDropsItBeforeRegistering) {
   Fonts f;
-  Ref<CountingText> t = f.text("ЖЮ");
-  t->setString("ДЛ");
+  Ref<CountingText> t = f.text("CD");
+  t->setString("FG");
   EXPECT_EQ(f.font->getCharmap(1), nullptr);
   EXPECT_NE(f.font->getCharmap(2), nullptr);
-  EXPECT_EQ(f.font->getCharmapIndex(U'Д'), 2);
+  EXPECT_EQ(f.font->getCharmapIndex(U'F'), 2);
   EXPECT_EQ(f.font->totalCharmaps(), 3);
 }
 
 TEST(SystemFont, ATextThatGoesAwayUnlinksAndReleasesItsLetters) {
   Fonts f;
-  Ref<CountingText> stays = f.text("Ж");
+  Ref<CountingText> stays = f.text("C");
   {
-    Ref<CountingText> goes = f.text("Ю");
+    Ref<CountingText> goes = f.text("D");
     EXPECT_EQ(f.font->linkedTexts.size(), 2u);
   }
   EXPECT_EQ(f.font->linkedTexts.size(), 1u);
@@ -112,7 +152,7 @@ TEST(SystemFont, ATextThatGoesAwayUnlinksAndReleasesItsLetters) {
   EXPECT_TRUE(f.font->linkedTexts.empty());
   EXPECT_EQ(f.font->getCharmap(1), nullptr);
   // A new text after all this is linked and placed normally.
-  Ref<CountingText> again = f.text("Ю");
+  Ref<CountingText> again = f.text("D");
   EXPECT_EQ(again->stringLength, 1);
 }
 

@@ -19,7 +19,10 @@ struct Face {
   FT_Face face = nullptr;
   FcCharSet* charset = nullptr;
   std::string family;
+  std::string pattern;  // as the chain names it
 };
+
+bool isBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'*'; }
 
 // The families fontconfig lists for a matched face.
 bool matchesFamily(FcPattern* match, const char* wanted) {
@@ -79,6 +82,7 @@ struct FontFaceChain::Impl {
   FT_Library library = nullptr;
   FT_Stroker stroker = nullptr;
   std::vector<Face> faces;
+  std::vector<std::unique_ptr<FontFaceChain>> alone;  // by face index, made at first use
 
   const Face* faceFor(char32_t c) const {
     for (const Face& face : faces) {
@@ -98,7 +102,7 @@ struct FontFaceChain::Impl {
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     if (match != nullptr && wanted != nullptr &&
         matchesFamily(match, reinterpret_cast<const char*>(wanted))) {
-      openFace(match, reinterpret_cast<const char*>(wanted));
+      openFace(match, reinterpret_cast<const char*>(wanted), patternText);
     } else {
       Log::warning("Font face not installed: " + patternText);
     }
@@ -106,7 +110,7 @@ struct FontFaceChain::Impl {
     FcPatternDestroy(pattern);
   }
 
-  void openFace(FcPattern* match, const char* family) {
+  void openFace(FcPattern* match, const char* family, const std::string& patternText) {
     FcChar8* file = nullptr;
     int index = 0;
     FcCharSet* charset = nullptr;
@@ -122,6 +126,7 @@ struct FontFaceChain::Impl {
     }
     face.charset = FcCharSetCopy(charset);
     face.family = family;
+    face.pattern = patternText;
     faces.push_back(face);
   }
 
@@ -169,6 +174,26 @@ int FontFaceChain::faceCount() const {
 std::string FontFaceChain::familyFor(char32_t c) const {
   const Face* face = impl_->faceFor(c);
   return face ? face->family : std::string();
+}
+
+int FontFaceChain::firstFaceWithAll(std::u32string_view characters) const {
+  for (size_t k = 0; k < impl_->faces.size(); ++k) {
+    const FcCharSet* charset = impl_->faces[k].charset;
+    if (std::all_of(characters.begin(), characters.end(),
+                    [&](char32_t c) { return isBlank(c) || FcCharSetHasChar(charset, c); })) {
+      return static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+FontFaceChain& FontFaceChain::faceAlone(int index) {
+  if (index < 0 || index >= faceCount()) return *this;
+  impl_->alone.resize(impl_->faces.size());
+  std::unique_ptr<FontFaceChain>& chain = impl_->alone[static_cast<size_t>(index)];
+  if (!chain)
+    chain = std::make_unique<FontFaceChain>(impl_->faces[static_cast<size_t>(index)].pattern);
+  return *chain;
 }
 
 float FontFaceChain::ascender(float pixelSize) const {

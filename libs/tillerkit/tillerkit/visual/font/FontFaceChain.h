@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tillerkit/base/FrameworkTypes.h"
@@ -33,6 +34,12 @@ public:
   int faceCount() const;
   // The family of the face that supplies the character; "" when no face has it.
   std::string familyFor(char32_t c) const;
+  // The index of the first face that has every character of the string
+  // (spaces, line breaks and the invisible break '*' aside); -1 when none.
+  int firstFaceWithAll(std::u32string_view characters) const;
+  // Face `index` alone, as a chain of its own (made at first use, kept with
+  // this chain): a line set in it takes every letter from that face.
+  FontFaceChain& faceAlone(int index);
   // The distance from the top of a line to its baseline at a pixel size: the
   // first face's ascender, so that glyphs of every face share one baseline.
   float ascender(float pixelSize) const;

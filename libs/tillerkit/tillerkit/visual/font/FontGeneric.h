@@ -41,6 +41,11 @@ public:
   // The same for a UTF-8 string.
   float stringWidth(std::string_view utf8);
 
+  // The font that sets a text of these characters: this one, or one that
+  // sets them all in one face where this one would mix faces in a line.
+  virtual Ref<FontGeneric> fontForText(const std::u32string& /*characters*/) {
+    return Ref<FontGeneric>(this);
+  }
   virtual void notifyTextCreated(Text* /*text*/) {}
   virtual void notifyTextChanged(Text* /*text*/) {}
   virtual void notifyTextDeleted(Text* /*text*/) {}

@@ -6,16 +6,27 @@
 #include "tillerkit/support/PlatformImage.h"
 #include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/Image.h"
+#include "tillerkit/visual/font/FontFaceChain.h"
 #include "tillerkit/visual/font/Text.h"
 
 SystemFont::SystemFont(int fontID)
-    : fg(FontGenerator::createWithFontID(fontID)), charmaps(create<DynamicArray>()) {
+    : fg(FontGenerator::createWithFontID(fontID)),
+      charmaps(create<DynamicArray>()),
+      fontID_(fontID) {
   fg->setDelegate(this);
   setCharOffsetLineOffsetSpaceWidth(fg->getCharOffset(), fg->getLineOffset(), fg->getSpaceWidth());
 }
 
+SystemFont::SystemFont(int fontID, FontGeneric* lineMetrics, FontFaceChain& face)
+    : SystemFont(fontID) {
+  fg->config->font = &face;
+  lineMetrics_ = lineMetrics;
+  if (lineMetrics_) lineOffset = lineMetrics_->getLineOffset();
+}
+
 SystemFont::SystemFont(int fontID, FontGeneric* firstPlace) : SystemFont(fontID) {
   firstPlaceFont = firstPlace;
+  lineMetrics_ = firstPlace;
   if (!firstPlaceFont) return;
   // Lines are laid out one font height plus the line offset apart, and the
   // height is the first-place font's: its own line offset is the one drawn
@@ -36,14 +47,14 @@ bool SystemFont::fromFirstPlace(char32_t c) const {
 }
 
 float SystemFont::fontHeight() {
-  if (firstPlaceFont) return firstPlaceFont->fontHeight();
+  if (lineMetrics_) return lineMetrics_->fontHeight();
   const Image* first = getCharmap(0);
   if (first == nullptr || !first->texture || first->texture->quadRects.empty()) return 0;
   return first->texture->quadRects[0].h;
 }
 
 float SystemFont::getLineOffset() {
-  return firstPlaceFont ? firstPlaceFont->getLineOffset() : lineOffset;
+  return lineMetrics_ ? lineMetrics_->getLineOffset() : lineOffset;
 }
 
 float SystemFont::getCharWidth(char32_t c) {
@@ -79,6 +90,23 @@ float SystemFont::getCharOffsetCLen(const char32_t* c, int i, int64_t n) {
     return charOffset;
   }
   return firstPlaceFont->getCharOffsetCLen(c, i, n);
+}
+
+Ref<FontGeneric> SystemFont::fontForText(const std::u32string& characters) {
+  const Ref<FontGeneric> self(this);
+  if (!firstPlaceFont) return self;
+  const bool firstPlaceDrawsAll =
+      std::all_of(characters.begin(), characters.end(), [this](char32_t c) {
+        return c == U' ' || c == U'\n' || c == U'*' || firstPlaceFont->canDraw(c);
+      });
+  if (firstPlaceDrawsAll) return self;
+  FontFaceChain* chain = fg->config->font;
+  const int face = chain != nullptr ? chain->firstFaceWithAll(characters) : -1;
+  // The first face is the one the first-place font was drawn from.
+  if (face <= 0) return self;
+  Ref<SystemFont>& font = faceFonts_[face];
+  if (!font) font = create<SystemFont>(fontID_, firstPlaceFont.get(), chain->faceAlone(face));
+  return Ref<FontGeneric>(font.get());
 }
 
 Image* SystemFont::getCharmap(int index) {

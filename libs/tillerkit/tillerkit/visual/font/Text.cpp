@@ -22,6 +22,7 @@ Text::Text(FontGeneric* f)
   }
   width = -1;
   height = -1;
+  madeWithFont_ = font;
   font->notifyTextCreated(this);
 }
 
@@ -72,6 +73,11 @@ void Text::setString(const std::optional<std::string>& s) {
 void Text::setStringAndWidth(const std::optional<std::string>& s, float w) {
   string = s;
   characters_ = s ? toCodePoints(*s) : std::u32string();
+  Ref<FontGeneric> setIn = madeWithFont_->fontForText(characters_);
+  if (setIn != font) {
+    font->notifyTextDeleted(this);
+    font = setIn;
+  }
   font->notifyTextChanged(this);
   setWidth(w);
 }

@@ -20,6 +20,8 @@ class XMLNode;
 //
 // The font is told when the text is made, each time it gets a string (so a
 // run-time font can register the glyphs it lacks) and when it goes away.
+// Each string is set in the font the text was made with, or in the font
+// that one names for the string (fontForText): a text never mixes faces.
 class Text : public BaseElement {
 public:
   // A null font is reported; the text then measures and draws nothing.
@@ -82,7 +84,7 @@ public:
   int32_t align = LEFT;
   std::optional<std::string> string;
   int32_t stringLength = 0;  // glyph quads placed by the last layout
-  Ref<FontGeneric> font;
+  Ref<FontGeneric> font;     // the font of the current string
   float wrapWidth = 0;
   bool shouldSetLineOffsetHeight = false;
   float drawOffsetY = 0;
@@ -100,4 +102,5 @@ private:
   // Lays out again after a fit operation changed the wrap width.
   bool requireString(const char* operation);
   std::u32string characters_;
+  Ref<FontGeneric> madeWithFont_;  // asked for the font of each string
 };
