@@ -276,7 +276,7 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
       log_ << "seed " << seed << mode << ": " << generator.lastRefusal() << "\n";
       continue;
     }
-    // A level alike to one found or shipped in another box is the same
+    // A level alike to one found or shipped in an earlier box is the same
     // puzzle again.
     const std::optional<LevelLayout> layout = LevelLayout::parse(level->text);
     if (layout && std::ranges::any_of(alike_, [&layout](const LevelLayout& other) {

@@ -11,8 +11,9 @@ const std::vector<std::string>& DeviceCheck::devices() {
 bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
                         std::vector<std::string>& faults) {
   faults.resize(levels.size());
-  for (const std::string& device : devices()) {
-    if (device == devices().front()) continue;
+  // The retina tablet, whose simulation differs most from the phone's,
+  // refuses most levels: it comes first and spares the others their checks.
+  for (const std::string device : {"retina-tablet", "tablet", "tall", "retina"}) {
     LevelPlayer player(resources_, device);
     if (!player.ready()) {
       log_ << "cannot launch the game headless as " << device << ": " << player.error() << "\n";
@@ -20,7 +21,9 @@ bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
     }
     player.setBox(box);
     KeepRules rules(player);
-    HintRecorder recorder(player, device, log_);
+    // A level whose hint only a random player's tries find is given up on:
+    // the search costs most where it finds nothing.
+    HintRecorder recorder(player, device, log_, HintRecorder::Effort{.randomPlayer = false});
     for (size_t i = 0; i < levels.size(); ++i) {
       if (!faults[i].empty()) continue;
       const GeneratedLevel& level = levels[i];

@@ -134,7 +134,8 @@ LevelLayout DrawnLayout::emptied(const LevelLayout& layout) {
 DrawnLayout::Pictures DrawnLayout::pictures(const LevelLayout& layout) {
   Pictures result;
   const LevelLayout alone = emptied(layout);
-  const RgbaImage empty = player_.picture(alone.text(), kFrame);
+  const std::string aloneText = alone.text();
+  const RgbaImage& empty = background(aloneText, kFrame);
   result.width = empty.width;
   result.height = empty.height;
   result.pixels.resize(layout.pieces.size());
@@ -142,7 +143,7 @@ DrawnLayout::Pictures DrawnLayout::pictures(const LevelLayout& layout) {
     const LevelLayout::Piece& piece = layout.pieces[i];
     if (isRopeHook(piece) || piece.name == "lightBulb") {
       const float radius = isRopeHook(piece) ? kHookRadius : kBulbRadius;
-      result.pixels[i] = roundPicture(piece, radius, empty.width, empty.height);
+      result.pixels[i] = roundPicture(piece, radius, result.width, result.height);
       continue;
     }
     const auto copy =
@@ -161,7 +162,7 @@ DrawnLayout::Pictures DrawnLayout::pictures(const LevelLayout& layout) {
         isTutorial(piece.name) ? tutorialPicture(layout, piece, alone) : std::vector<int>{};
     if (isTutorial(piece.name)) continue;
     withPiece.pieces.push_back(piece);
-    result.pixels[i] = changedPixels(player_.picture(withPiece.text(), kFrame), empty);
+    result.pixels[i] = drawnPixels(withPiece.text(), aloneText, kFrame);
   }
   return result;
 }
@@ -169,6 +170,7 @@ DrawnLayout::Pictures DrawnLayout::pictures(const LevelLayout& layout) {
 std::vector<int> DrawnLayout::tutorialPicture(const LevelLayout& layout,
                                               const LevelLayout::Piece& piece,
                                               const LevelLayout& alone) {
+  const std::string aloneText = alone.text();
   // The game shows the copy of the player's language: each language's copy,
   // shown at once (not waiting for the level's tutorial step), in turn.
   // The level's caption is written in the language too.
@@ -182,8 +184,7 @@ std::vector<int> DrawnLayout::tutorialPicture(const LevelLayout& layout,
       if (key == "special" && value != "2") value = "0";
     }
     setCurrentLocale(copy.attribute("locale"));
-    const RgbaImage empty = player_.picture(alone.text(), kTutorialFrame);
-    std::vector<int> drawn = changedPixels(player_.picture(withCopy.text(), kTutorialFrame), empty);
+    const std::vector<int>& drawn = drawnPixels(withCopy.text(), aloneText, kTutorialFrame);
     std::vector<int> both;
     std::set_union(pixels.begin(), pixels.end(), drawn.begin(), drawn.end(),
                    std::back_inserter(both));
@@ -191,6 +192,35 @@ std::vector<int> DrawnLayout::tutorialPicture(const LevelLayout& layout,
   }
   setCurrentLocale(language);
   return pixels;
+}
+
+// What a drawing depends on besides the level's text: the frame, the
+// player's language and box (its caption and its background).
+std::string DrawnLayout::drawingKey(const std::string& levelText, int frame) {
+  return currentLocale() + " " + std::to_string(GameRoot::current().getPack()) + " " +
+         std::to_string(frame) + "\n" + levelText;
+}
+
+const RgbaImage& DrawnLayout::background(const std::string& levelText, int frame) {
+  const std::string key = drawingKey(levelText, frame);
+  if (backgrounds_.size() >= kMostBackgrounds && backgrounds_.count(key) == 0) {
+    backgrounds_.clear();
+  }
+  const auto [at, added] = backgrounds_.try_emplace(key);
+  if (added) at->second = player_.picture(levelText, frame);
+  return at->second;
+}
+
+const std::vector<int>& DrawnLayout::drawnPixels(const std::string& levelText,
+                                                 const std::string& backgroundText, int frame) {
+  const std::string key = drawingKey(levelText, frame) + "\n" + backgroundText;
+  if (drawn_.size() >= kMostDrawings && drawn_.count(key) == 0) drawn_.clear();
+  const auto [at, added] = drawn_.try_emplace(key);
+  if (added) {
+    at->second =
+        changedPixels(player_.picture(levelText, frame), background(backgroundText, frame));
+  }
+  return at->second;
 }
 
 const std::vector<int>& DrawnLayout::captionPixels(const LevelLayout& alone) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "LevelLayout.h"
@@ -65,7 +66,22 @@ private:
   std::string edgeFault(const LevelLayout& layout, const LevelLayout::Piece& piece,
                         const std::vector<int>& pixels, int width) const;
 
+  // The pieces of a level are drawn alone again and again while its
+  // creature, stars and words are placed, each the same: each drawing's
+  // changed pixels are kept (and the backgrounds they are told from), a
+  // bounded number of them.
+  static constexpr size_t kMostDrawings = 6000;
+  static constexpr size_t kMostBackgrounds = 16;
+  static std::string drawingKey(const std::string& levelText, int frame);
+  const RgbaImage& background(const std::string& levelText, int frame);
+  // The pixels the level changes against the background level, both drawn
+  // at the frame.
+  const std::vector<int>& drawnPixels(const std::string& levelText,
+                                      const std::string& backgroundText, int frame);
+
   LevelPlayer& player_;
+  std::unordered_map<std::string, RgbaImage> backgrounds_;
+  std::unordered_map<std::string, std::vector<int>> drawn_;
   std::vector<int> caption_;
   int captionBox_ = -1;
 };

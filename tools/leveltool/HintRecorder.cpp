@@ -141,6 +141,7 @@ std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& te
       {SolutionSearch::plannedTry, "the solution found"},
       {SolutionSearch::randomTry, "a random player's win"}};
   for (const auto& [draw, what] : searches) {
+    if (draw == SolutionSearch::randomTry && !effort_.randomPlayer) break;
     if (SolutionSearch(player_).everyStarWin(text, stars, draw, kSearchSeed, effort_.tries,
                                              gives)) {
       log_ << levelName(box, level) << ": hint from " << what << " on this device "

@@ -32,6 +32,9 @@ public:
   struct Effort {
     int mostShift = kMostShift;
     int tries = kTries;
+    // Whether a random player's tries end the search: they find a hint
+    // where the planned tries did not on very few levels.
+    bool randomPlayer = true;
   };
 
   // A hint and the stars its replay wins with.

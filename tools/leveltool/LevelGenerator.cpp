@@ -251,16 +251,10 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   const bool rare = layouts > 1 || (box == LayoutProposer::kLastBox &&
                                     (layout.count("gap") > 0 || layout.count("electro") > 0));
   const int tries = teaching ? kTeachingTries : rare ? kRareTries : kTries;
-  // Where the drop takes the candy: the creature stands away from it too.
-  std::vector<Vector> dropWay;
-  for (int frame = 0; !rules.dropMayWin && frame < KeepRules::kDropFrames;
-       frame += KeepRules::kDropStep) {
-    const std::optional<LevelAction> drop = KeepRules::drop(probe, frame);
-    if (!drop) break;
-    const PlayResult dropped = player_.play(probeText, {*drop}, true);
-    dropWay.insert(dropWay.end(), dropped.path.begin(), dropped.path.end());
-  }
-  const Shunned shunned{idle.path, dropWay, !rules.starsMayStandInColumn};
+  // Where the drop takes the candy: the creature and the stars stand away from it too.
+  DropWays drops(player_, probe, probeText, rules);
+  const Shunned shunned{idle.path, drops, rules.dropMayWin, rules.mostDropStars,
+                        !rules.starsMayStandInColumn};
   for (int i = 0; i < tries; ++i) {
     // Every second teaching try takes its time.
     const std::vector<LevelAction> actions = teaching && i % 2 == 1
@@ -426,6 +420,18 @@ int LevelGenerator::mechanismFrame(const PlayResult& play, const std::vector<Lev
   return actions.front().frame;
 }
 
+const std::vector<std::vector<Vector>>& LevelGenerator::DropWays::ways() {
+  if (ways_) return *ways_;
+  ways_.emplace();
+  if (rules_.dropMayWin && rules_.mostDropStars >= kStars) return *ways_;
+  for (int frame = 0; frame < KeepRules::kDropFrames; frame += KeepRules::kDropStep) {
+    const std::optional<LevelAction> drop = KeepRules::drop(probe_, frame);
+    if (!drop) break;
+    ways_->push_back(player_.play(probeText_, {*drop}, true).path);
+  }
+  return *ways_;
+}
+
 std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, const PlayResult& play,
                                                   const Shunned& shunned, int firstFrame,
                                                   int firstAction, Random& random) const {
@@ -436,11 +442,19 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
   std::vector<int> places;
   for (int frame = std::max(firstFrame, 1); frame < static_cast<int>(path.size()); ++frame) {
     if (targetFits(path, frame, start, idlePath, upwards) &&
-        nearestOn(shunned.drop, path[static_cast<size_t>(frame)]) >= kTargetFromDrop &&
         clearOfGaps(layout, path[static_cast<size_t>(frame)]) &&
         clearOfObjects(layout, path[static_cast<size_t>(frame)])) {
       places.push_back(frame);
     }
+  }
+  // The drop is played only for a try that has such places.
+  if (!shunned.dropMayWin && !places.empty()) {
+    const std::vector<std::vector<Vector>>& drops = shunned.drops.ways();
+    std::erase_if(places, [&](int frame) {
+      return std::ranges::any_of(drops, [&](const std::vector<Vector>& way) {
+        return nearestOn(way, path[static_cast<size_t>(frame)]) < kTargetFromDrop;
+      });
+    });
   }
   // The way starts after the first action, where the whole candy is in
   // play (the halves joined) and away from where it goes when nobody acts;
@@ -471,7 +485,7 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
     const bool rising = mouth.y < path[static_cast<size_t>(eaten - 1)].y;
     level.add("target", static_cast<int>(std::lround(mouth.x)),
               static_cast<int>(std::lround(mouth.y)) + (rising ? -kMouthBelow : kMouthBelow));
-    if (addStars(level, path, idlePath, from, eaten, along, shunned.spreadStars, random) &&
+    if (addStars(level, path, shunned, from, eaten, along, random) &&
         (!level.nightLevel ||
          addLight(level, std::vector<Vector>(path.begin(), path.begin() + eaten + 1), random))) {
       return level;
@@ -481,11 +495,23 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
 }
 
 bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& path,
-                              const std::vector<Vector>& idlePath, int from, int eaten,
-                              const std::vector<float>& along, bool spread, Random& random) const {
-  // Stars in one column under the candy mark its fall, not a way.
-  const auto column = [spread](const std::vector<Vector>& stars) {
-    if (!spread || static_cast<int>(stars.size()) < kStars) return false;
+                              const Shunned& shunned, int from, int eaten,
+                              const std::vector<float>& along, Random& random) const {
+  const std::vector<Vector>& idlePath = shunned.idle;
+  // Stars in one column under the candy mark its fall, not a way; stars
+  // that one drop takes more of than it may ask for no way either.
+  const auto dropTakes = [&](const std::vector<Vector>& stars) {
+    if (shunned.mostDropStars >= kStars) return false;
+    return std::ranges::any_of(shunned.drops.ways(), [&](const std::vector<Vector>& way) {
+      return std::ranges::count_if(stars, [&](Vector star) {
+               return nearestOn(way, star) < kStarFromIdle;
+             }) > shunned.mostDropStars;
+    });
+  };
+  const auto askNoWay = [&](const std::vector<Vector>& stars) {
+    if (static_cast<int>(stars.size()) < kStars) return false;
+    if (dropTakes(stars)) return true;
+    if (!shunned.spreadStars) return false;
     const auto [least, most] = std::minmax_element(stars.begin(), stars.end(),
                                                    [](Vector a, Vector b) { return a.x < b.x; });
     return most->x - least->x <= static_cast<float>(KeepRules::kColumn);
@@ -505,7 +531,7 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
   const float length = fitting.back().first - first;
   std::vector<Vector> stars;
   for (int draw = 0;
-       draw < kStarDraws && (static_cast<int>(stars.size()) < kStars || column(stars)); ++draw) {
+       draw < kStarDraws && (static_cast<int>(stars.size()) < kStars || askNoWay(stars)); ++draw) {
     stars.clear();
     for (int third = 0; third < kStars; ++third) {
       std::vector<Vector> here;
@@ -523,7 +549,7 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
   // Else any three points of it apart from each other (a way that doubles
   // back on itself, as a bubble's rise and fall, has few).
   for (int draw = 0;
-       draw < kStarDraws && (static_cast<int>(stars.size()) < kStars || column(stars)); ++draw) {
+       draw < kStarDraws && (static_cast<int>(stars.size()) < kStars || askNoWay(stars)); ++draw) {
     stars.clear();
     std::vector<size_t> order(fitting.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -536,7 +562,7 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
       }
     }
   }
-  if (static_cast<int>(stars.size()) < kStars || column(stars)) return false;
+  if (static_cast<int>(stars.size()) < kStars || askNoWay(stars)) return false;
   // Stars go before the creature, as in the hand-made levels.
   const LevelLayout::Piece target = level.pieces.back();
   level.pieces.pop_back();

@@ -60,12 +60,33 @@ public:
 private:
   std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed, int teachingKind,
                                          const KeepRules::Options& rules, int layouts);
+  // The candy's way after the drop at each moment it is tried: played only
+  // once a try of the layout has a place for the creature, as most layouts
+  // find none (and none at all where the drop may win and take every star).
+  class DropWays {
+  public:
+    DropWays(LevelPlayer& player, const LevelLayout& probe, const std::string& probeText,
+             const KeepRules::Options& rules)
+        : player_(player), probe_(probe), probeText_(probeText), rules_(rules) {}
+    const std::vector<std::vector<Vector>>& ways();
+
+  private:
+    LevelPlayer& player_;
+    const LevelLayout& probe_;
+    const std::string& probeText_;
+    const KeepRules::Options& rules_;
+    std::optional<std::vector<std::vector<Vector>>> ways_;
+  };
   // What a level's creature and stars keep away from: the candy's way when
   // nobody acts (the creature and the stars) and when the drop cuts every
-  // rope at once (the creature); whether the stars keep out of one column.
+  // rope at once (the creature, where the drop may not win; more stars than
+  // the drop may take on any one of its ways); whether the stars keep out of
+  // one column.
   struct Shunned {
     const std::vector<Vector>& idle;
-    const std::vector<Vector>& drop;
+    DropWays& drops;
+    bool dropMayWin = true;
+    int mostDropStars = 3;
     bool spreadStars = false;
   };
   // The layout with the creature where the play's candy is at `frame`, and
@@ -77,9 +98,8 @@ private:
   // at `eaten` (`along` the way's length up to each frame from `from`), one
   // in each third of the stretch where a star fits (`spread`: not all three
   // in one column); false when they find no room.
-  bool addStars(LevelLayout& level, const std::vector<Vector>& path,
-                const std::vector<Vector>& idlePath, int from, int eaten,
-                const std::vector<float>& along, bool spread, Random& random) const;
+  bool addStars(LevelLayout& level, const std::vector<Vector>& path, const Shunned& shunned,
+                int from, int eaten, const std::vector<float>& along, Random& random) const;
   // A teaching level's text with the signs and words of what it teaches;
   // nullopt when the words find no room.
   std::optional<std::string> withSigns(const std::string& text,

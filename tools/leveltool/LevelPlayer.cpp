@@ -183,9 +183,11 @@ LevelPlayer::LevelPlayer(const std::string& resourceFolder, const std::string& d
   if (!app_->ready()) return;
   ResourceMgr* resources = Application::sharedResourceMgr();
   resources->initLoading();
+  // The packs the game loads for a level: a bee's pollen trail too, whose
+  // picture missing would be reported at every build of such a level.
   for (const int* pack : {ResourcePacks::startupSounds(), ResourcePacks::startupInterface(),
                           ResourcePacks::levelObjects(), ResourcePacks::game(),
-                          ResourcePacks::box(0, IS_TALL_SCREEN)}) {
+                          ResourcePacks::pollen(), ResourcePacks::box(0, IS_TALL_SCREEN)}) {
     resources->loadPack(pack);
   }
   resources->loadImmediately();

@@ -184,11 +184,13 @@ int hints(const Arguments& arguments) {
   return missing == 0 ? 0 : 1;
 }
 
-// The level files of every box but `box` in the folder.
-std::vector<LevelLayout> otherBoxesLevels(int box, const std::string& folder) {
+// The level files of the boxes before `box` in the folder: a box is made
+// after them and keeps clear of their levels, so that it comes again from
+// its recipe whatever the boxes after it are made into.
+std::vector<LevelLayout> earlierBoxesLevels(int box, const std::string& folder) {
   std::vector<LevelLayout> levels;
-  for (int other = 1; other <= LayoutProposer::kLastBox; ++other) {
-    for (int level = 1; level <= 25 && other != box; ++level) {
+  for (int other = 1; other < box; ++other) {
+    for (int level = 1; level <= 25; ++level) {
       const std::string name = std::to_string(other) + "_" + std::to_string(level) + ".xml";
       const std::optional<LevelLayout> layout =
           LevelLayout::parse(readFile(std::filesystem::path(folder) / name));
@@ -218,7 +220,7 @@ int generate(const Arguments& arguments) {
     options->choice = arguments.choice;
   }
   BoxGenerator generator(arguments.resources, texts, std::cout);
-  generator.avoid(otherBoxesLevels(arguments.box, arguments.folder));
+  generator.avoid(earlierBoxesLevels(arguments.box, arguments.folder));
   for (const std::string& log : arguments.skip) {
     if (!std::filesystem::is_regular_file(log)) {
       std::cerr << "cannot read " << log << "\n";
