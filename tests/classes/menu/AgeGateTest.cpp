@@ -4,11 +4,13 @@
 
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
+#include "classes/play/GameController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/Rollbar.h"
 #include "support/ScopedEnv.h"
+#include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/View.h"
 
 namespace {
@@ -43,6 +45,17 @@ protected:
     BaseElement* label = game->menu()->getView(MENU_VIEW_MAIN)->getChildWithName("followUs");
     return label != nullptr && label->visible && menu->twitterb->visible &&
            menu->facebookb->visible;
+  }
+  // Whether the options offer the achievements and the leaderboards.
+  bool optionsOfferTheRankings() {
+    BaseElement* options = game->menu()->getView(MENU_VIEW_OPTIONS);
+    int shown = 0;
+    for (int id : {MENU_BUTTON_ACHIEVEMENTS, MENU_BUTTON_LEADERBOARDS}) {
+      const GenericButton* button = findButton(options, id);
+      if (button != nullptr && button->visible) ++shown;
+    }
+    EXPECT_NE(shown, 1) << "the two buttons come together";
+    return shown == 2;
   }
   // The wheel at rest on `age` (the first run of numbers).
   void turnTo(int age) {
@@ -189,5 +202,54 @@ TEST_F(AgeGateTest, EveryFirstRunOnEveryDeviceGoesOnToTheIntroInEveryRegion) {
       EXPECT_TRUE(socialStripShown());
       quit();
     }
+  }
+}
+
+// The achievements and leaderboards are the adult player's: the options offer
+// them from the moment the age gate turns the restrictions off (a region that
+// asks no question, or an answer of 13 or more) and on every later start,
+// never to a child. The first run's options offer them at once, after the
+// intro and its level too.
+TEST_F(AgeGateTest, TheOptionsOfferTheRankingsToAnAdultInEveryRegion) {
+  const struct {
+    const char* locale;
+    int age;  // the answer where the question is asked
+    bool offered;
+  } regions[] = {{"de_DE.UTF-8", 0, true},
+                 {"ja_JP.UTF-8", 0, true},
+                 {"C.UTF-8", 0, true},
+                 {"en_US.UTF-8", 13, true},
+                 {"en_US.UTF-8", 12, false}};
+  for (const auto& region : regions) {
+    SCOPED_TRACE(testing::Message() << region.locale << " " << region.age);
+    ScopedEnv locale("LC_ALL", region.locale);
+    TempDir installation;
+    Paths::setDataDir(installation.path());
+    UserDefaults::resetStandardUserDefaults();
+    ASSERT_TRUE(launch({}, "phone").ready()) << game->error();
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    decide();
+    menu = game->menu();
+    ASSERT_EQ(view()->getChildWithName("agePopup") != nullptr, region.age != 0);
+    if (region.age != 0) {
+      turnTo(region.age);
+      layOut(*view());
+      ASSERT_TRUE(tapOn(*view(), *okButton()));
+    }
+    EXPECT_EQ(optionsOfferTheRankings(), region.offered) << "the first run";
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME, 600)) << "the intro, then the level";
+    dynamic_cast<GameController*>(game->root().getChild(ROOT_CHILD_GAME))
+        ->exitWithCode(EXIT_TO_MAIN_MENU);
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    EXPECT_EQ(optionsOfferTheRankings(), region.offered) << "back from the first level";
+    quit();
+    AchievementsService::shared().reset();
+
+    ASSERT_TRUE(launch({}, "phone").ready()) << game->error();
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    game->frames(10);
+    EXPECT_EQ(optionsOfferTheRankings(), region.offered) << "the next start";
+    quit();
+    AchievementsService::shared().reset();
   }
 }
