@@ -23,6 +23,8 @@ constexpr int kSiftBatch = 16;
 constexpr const char* kSiftHeader = "sift of box ";
 // A seed insisted on: "seed S (insisting): ...".
 constexpr const char* kInsisting = " (insisting)";
+// A lesson found: "teaching level L: seed S".
+constexpr const char* kLessonFound = "teaching level ";
 
 // The last box ships the hardest of three times as many levels as it has.
 constexpr float kHardestChoice = 3;
@@ -246,9 +248,10 @@ std::set<std::string> BoxGenerator::missingMechanics(const std::vector<Generated
   return missing;
 }
 
-std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool teaching,
-                                                  int teachingKind, int wanted, uint32_t& seed,
-                                                  const std::set<int>& missing) {
+std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, int lesson, int wanted,
+                                                  uint32_t& seed, const std::set<int>& missing) {
+  const bool teaching = lesson > 0;
+  const int teachingKind = teaching ? BoxRules::teachingKind(options.box, lesson) : 0;
   std::vector<GeneratedLevel> found;
   LevelPlayer player(resources_);
   if (!player.ready()) {
@@ -265,7 +268,10 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, bool t
   for (; seed < last && static_cast<int>(found.size()) < wanted; ++seed) {
     const bool insisting = !missing.empty();
     if (insisting && !bringsMissing(seed)) continue;
-    if (!teaching && refused_[insisting ? options.insist : 0].count(seed) > 0) continue;
+    if ((teaching ? refusedLessons_[lesson] : refused_[insisting ? options.insist : 0])
+            .count(seed) > 0) {
+      continue;
+    }
     std::optional<GeneratedLevel> level =
         insisting ? generator.insist(options.box, seed, options.insist)
                   : generator.generate(options.box, teaching, seed, teachingKind);
@@ -302,7 +308,7 @@ void BoxGenerator::sift(const Options& options, std::set<int> boxes) {
   const std::set<int> missing = options.insist > 0 ? boxes : std::set<int>{};
   uint32_t seed = options.firstSeed;
   // Every other device checks a few levels at once: each launches once a batch.
-  while (seed < last) passing(options.box, collect(options, false, 0, kSiftBatch, seed, missing));
+  while (seed < last) passing(options.box, collect(options, 0, kSiftBatch, seed, missing));
 }
 
 BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
@@ -314,10 +320,18 @@ BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
   std::string line;
   // The seeds tried the log's way: plainly, or insisting as its first line says.
   std::string seedLine = "seed %lu: %n";
+  // The lesson a teaching seed was tried for: the first until the log names it found.
+  int lesson = 1;
   while (std::getline(lines, line)) {
     unsigned long seed = 0;
     int end = 0;
-    if (line.rfind(kSiftHeader, 0) == 0) {
+    if (line.rfind(kLessonFound, 0) == 0) {
+      ++lesson;
+    } else if (std::sscanf(line.c_str(), "seed %lu (teaching): %n", &seed, &end) == 1 && end > 0) {
+      if (line.compare(static_cast<size_t>(end), 4, "kept") != 0) {
+        sifted.refusedLessons[lesson].insert(static_cast<uint32_t>(seed));
+      }
+    } else if (line.rfind(kSiftHeader, 0) == 0) {
       const size_t insist = line.find(" insist=");
       if (insist != std::string::npos) sifted.insist = std::atoi(line.c_str() + insist + 8);
       if (sifted.insist > 0) seedLine = std::string("seed %lu") + kInsisting + ": %n";
@@ -351,15 +365,14 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   std::vector<GeneratedLevel> levels;
   const int teaching = std::min(BoxRules::teachingLevels(options.box), options.levels);
   for (int level = 1; level <= teaching; ++level) {
-    const int kind = BoxRules::teachingKind(options.box, level);
     std::vector<GeneratedLevel> found;
     while (found.empty() && seed < last) {
-      found = passing(options.box, collect(options, true, kind, options.teachingChoice, seed));
+      found = passing(options.box, collect(options, level, options.teachingChoice, seed));
     }
     if (found.empty()) return levels;
     // A teaching level is the easiest found of its kind.
     levels.push_back(*std::min_element(found.begin(), found.end(), easier));
-    log_ << "teaching level " << level << ": seed " << levels.back().seed << "\n";
+    log_ << kLessonFound << level << ": seed " << levels.back().seed << "\n";
   }
   const bool last_box = options.box == LayoutProposer::kLastBox;
   const int others = options.levels - static_cast<int>(levels.size());
@@ -383,9 +396,9 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
     const int wanted = std::max(1, pool - static_cast<int>(found.size()));
     const bool insisting =
         options.insist > 0 && !last_box && static_cast<int>(found.size()) >= pool;
-    std::vector<GeneratedLevel> more = passing(
-        options.box,
-        collect(options, false, 0, wanted, seed, insisting ? missingBoxes() : std::set<int>{}));
+    std::vector<GeneratedLevel> more =
+        passing(options.box,
+                collect(options, 0, wanted, seed, insisting ? missingBoxes() : std::set<int>{}));
     found.insert(found.end(), more.begin(), more.end());
     if (!last_box || more.empty()) continue;
     log_ << found.size() << " levels found, none yet with:";

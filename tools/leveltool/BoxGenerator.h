@@ -64,16 +64,23 @@ public:
   // (`insist` 0: as a plain puzzle seed): a seed's level depends on its seed
   // alone, so the box comes out the same, only sooner.
   void skip(int insist, std::set<uint32_t> refused) { refused_[insist].merge(refused); }
+  // Seeds refused for a lesson (by its level, from 1), as a generate's log
+  // of the same box names them: each lesson is tried from the same seeds.
+  void skipLessons(std::map<int, std::set<uint32_t>> refused) {
+    for (auto& [lesson, seeds] : refused) refusedLessons_[lesson].merge(seeds);
+  }
   // Levels a level found must not be alike (LevelLikeness): the other
   // boxes' (the levels found in this run are added as they come).
   void avoid(std::vector<LevelLayout> levels) { alike_ = std::move(levels); }
   struct Sifted {
     int insist = 0;  // as the log's first line says; 0 for a log of `generate`
     std::set<uint32_t> refused;
+    std::map<int, std::set<uint32_t>> refusedLessons;  // a generate's, by lesson
   };
   // The seeds a log of `sift` or `generate` names as refused puzzle seeds
   // (on the phone, or on a device after the phone kept them): tried plainly,
-  // or insisting in a sift that says so on its first line.
+  // or insisting in a sift that says so on its first line; and those a
+  // generate's log names as refused on the phone for each lesson.
   static Sifted refusedSeeds(const std::string& log);
 
   // The earlier boxes whose objects a level holds (by the number of the box
@@ -110,16 +117,17 @@ public:
   static std::optional<Options> recipe(int box, const std::string& folder);
 
 private:
-  // Levels made on the phone from `seed` on until `wanted` are found; with
-  // boxes `missing`, only from the seeds that bring one of them back.
-  std::vector<GeneratedLevel> collect(const Options& options, bool teaching, int teachingKind,
-                                      int wanted, uint32_t& seed,
-                                      const std::set<int>& missing = {});
+  // Levels made on the phone from `seed` on until `wanted` are found: the
+  // box's `lesson` (its level, from 1), or puzzles (0); with boxes
+  // `missing`, only from the seeds that bring one of them back.
+  std::vector<GeneratedLevel> collect(const Options& options, int lesson, int wanted,
+                                      uint32_t& seed, const std::set<int>& missing = {});
   // The levels that pass on every other device.
   std::vector<GeneratedLevel> passing(int box, std::vector<GeneratedLevel> levels);
 
   std::string resources_;
-  std::map<int, std::set<uint32_t>> refused_;  // by `insist`
+  std::map<int, std::set<uint32_t>> refused_;         // by `insist`
+  std::map<int, std::set<uint32_t>> refusedLessons_;  // by lesson
   std::vector<LevelLayout> alike_;
   const TutorialTexts& texts_;
   std::ostream& log_;

@@ -228,6 +228,7 @@ int generate(const Arguments& arguments) {
     }
     BoxGenerator::Sifted sifted = BoxGenerator::refusedSeeds(readFile(log));
     generator.skip(sifted.insist, std::move(sifted.refused));
+    generator.skipLessons(std::move(sifted.refusedLessons));
   }
   const std::vector<GeneratedLevel> levels = generator.generate(*options);
   std::cout << levels.size() << " levels for box " << arguments.box << "\n";

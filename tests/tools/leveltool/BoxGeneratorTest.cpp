@@ -122,13 +122,17 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
 // random players win, harder in the last box; two actions at least past the
 // first boxes.
 // A sifting log names the puzzle seeds refused on the phone or on a device
-// after the phone kept them; a teaching seed's refusal on a device, a seed
-// a generate run insisted on, a kept level and lines of other kinds name none.
+// after the phone kept them, and a generate's log the seeds each lesson
+// refused on the phone; a teaching seed's refusal on a device, a seed a
+// generate run insisted on, a kept level and lines of other kinds name none.
 TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
   const std::string log =
+      "seed 1 (teaching): its timing is finer than a hand can be\n"
       "seed 3 (teaching): kept on the phone, length=1\n"
       "seed 3 refused on retina: no hint wins with every star\n"
       "teaching level 1: seed 3\n"
+      "seed 4 (teaching): no try ends in a place for the creature\n"
+      "seed 5 (teaching) alike to another level\n"
       "seed 40: grab overlaps grab at 131,113\n"
       "seed 41: kept on the phone, length=2 difficulty=4.0\n"
       "seed 42: kept on the phone, length=3 difficulty=5.0\n"
@@ -140,6 +144,8 @@ TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
   const BoxGenerator::Sifted plain = BoxGenerator::refusedSeeds(log);
   EXPECT_EQ(plain.insist, 0);
   EXPECT_EQ(plain.refused, (std::set<uint32_t>{40, 42, 43}));
+  // A generate's lessons: each tried from where the one before was found.
+  EXPECT_EQ(plain.refusedLessons, (std::map<int, std::set<uint32_t>>{{1, {1}}, {2, {4}}}));
   // A sift that insists says so first: its seeds count when generate insists alike.
   const BoxGenerator::Sifted insisting = BoxGenerator::refusedSeeds(
       "sift of box 16 insist=12\nseed 7 (insisting): no try ends\nseed 8: no try ends\n");
