@@ -227,7 +227,9 @@ Ref<BaseElement> MenuController::createSeasonElementFrame(int frameQuad, const s
   content->addChild(picture.get());
   Ref<Text> title = Text::createWithFontAndString(MenuArt::BIG_FONT, label);
   title->setAnchors(BOTTOM | HCENTER);
-  title->y = byDeviceColumn(-13, -26, -40, -80);
+  // Its foot where the art puts it: the tablets draw the retina phone's sign
+  // (a retina tablet magnified), so they take its place on that sign.
+  title->y = byArt(-13, -26);
   // The sign's band under its picture holds the title: 130 of the sign's 150
   // columns, and from the picture's lower edge (row 84 of 120) to the
   // title's baseline.

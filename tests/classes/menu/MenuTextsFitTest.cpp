@@ -120,6 +120,49 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
   }
 }
 
+// The tablets draw the retina phone's season signs (a retina tablet
+// magnified): each sign's title has the same size and place on its sign
+// there as on the retina phone.
+TEST_F(GameTest, ASeasonTitleIsTheRetinaPhonesOnItsSignOnBothTablets) {
+  struct Place {
+    float height;  // the title's drawn height, in sign heights
+    float foot;    // its foot above the sign's foot, in sign heights
+  };
+  const auto titles = [&](const char* device) {
+    EXPECT_TRUE(launch({}, device).ready()) << game->error();
+    EXPECT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    game->menu()->showView(MENU_VIEW_SEASON_SELECT);
+    BaseElement* view = game->menu()->getView(MENU_VIEW_SEASON_SELECT);
+    layOut(*view);
+    std::vector<Place> places;
+    findElement(view, [&](BaseElement* e) {
+      auto* text = dynamic_cast<Text*>(e);
+      BaseElement* sign = e->parent;
+      if (text == nullptr || sign == nullptr || sign->parent == nullptr ||
+          sign->parent->parent == nullptr ||
+          sign->parent->parent->name.rfind("seasonButton", 0) != 0) {
+        return false;
+      }
+      const float height = text->height * text->scaleY;
+      const float foot = -text->y - (1 - text->scaleY) * text->height / 2;
+      places.push_back({height / sign->height, foot / sign->height});
+      return false;
+    });
+    return places;
+  };
+  const std::vector<Place> retina = titles("retina");
+  ASSERT_EQ(retina.size(), 2u * KVBPreferences::SEASONS_COUNT) << "two faces a sign";
+  for (const char* tablet : {"tablet", "retina-tablet"}) {
+    SCOPED_TRACE(tablet);
+    const std::vector<Place> places = titles(tablet);
+    ASSERT_EQ(places.size(), retina.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+      EXPECT_NEAR(places[i].height, retina[i].height, 0.01f) << i;
+      EXPECT_NEAR(places[i].foot, retina[i].foot, 0.01f) << i;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, MenuTextsFitTest,
                          ::testing::Values("phone", "retina", "tall", "tablet", "retina-tablet"));
 
