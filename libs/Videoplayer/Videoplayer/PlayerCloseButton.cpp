@@ -9,12 +9,6 @@
 
 namespace {
 
-// Drawing units of a point: the touch points' scale.
-float unitsPerPoint() {
-  return ViewController::convertTouchForLandscape(Vector{1, 0}).x -
-         ViewController::convertTouchForLandscape(Vector{0, 0}).x;
-}
-
 bool contains(const Rectangle& box, Vector point) {
   return point.x >= box.x && point.x < box.x + box.w && point.y >= box.y && point.y < box.y + box.h;
 }
@@ -36,7 +30,11 @@ Texture2D* PlayerCloseButton::texture() {
 Rectangle PlayerCloseButton::frame() {
   Texture2D* picture = texture();
   if (picture == nullptr) return Rectangle{};
-  const float side = unitsPerPoint() / 2;
+  // The picture is drawn for the retina phone: half of it is a phone's
+  // button, and every device draws it at its own scale of that, as the
+  // game's other buttons (a tablet as the retina phone, a retina tablet
+  // twice that).
+  const float side = static_cast<float>(deviceScale()) / 2;
   const auto w = static_cast<float>(picture->contentSize().width) * side;
   const auto h = static_cast<float>(picture->contentSize().height) * side;
   return Rectangle{SCREEN_WIDTH - w, 0, w, h};

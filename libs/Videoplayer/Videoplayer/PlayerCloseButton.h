@@ -7,9 +7,10 @@
 #include "tillerkit/support/Texture2D.h"
 
 // The player screen's close button: the picture "close_button.png" of the
-// resource folder at half its size in points, in the screen's top-right
-// corner. A touch that goes down on it and comes up on it presses it; while
-// it is hidden it is not drawn and takes no touch. Main thread only.
+// resource folder in the screen's top-right corner, at half its size times
+// the device scale (the size of the game's own buttons on every device). A
+// touch that goes down on it and comes up on it presses it; while it is
+// hidden it is not drawn and takes no touch. Main thread only.
 class PlayerCloseButton {
 public:
   static constexpr const char* kPicture = "close_button.png";

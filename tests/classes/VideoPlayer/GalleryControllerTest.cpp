@@ -41,8 +41,8 @@ std::string png(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
 
 class GalleryTest : public GameTest {
 protected:
-  GalleryController* openGallery() {
-    EXPECT_TRUE(launch().ready()) << game->error();
+  GalleryController* openGallery(const char* device = "phone") {
+    EXPECT_TRUE(launch({}, device).ready()) << game->error();
     EXPECT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS);
     EXPECT_TRUE(game->framesUntilActive(ROOT_CHILD_GALLERY));
@@ -134,6 +134,49 @@ TEST_F(GalleryTest, OfflineTheShippedEpisodeIsShownAndNothingMore) {
   EXPECT_GT(dark, 0) << "the note is written";
   EXPECT_EQ(server.requests().size(), 0u);
   EXPECT_EQ(Preferences::sharedGetIntForKey(GalleryController::kTimesShownKey), 1);
+}
+
+// The player's close button stands in the screen's top-right corner at the
+// size the game's own buttons have on the device: half its picture (drawn
+// for the retina phone) on a phone, the picture's size on a retina phone and
+// a tablet, which draw that art as it is, twice it on a retina tablet, which
+// magnifies it. Its red disc is on the screen there.
+TEST_F(GalleryTest, ThePlayersCloseButtonHasTheGamesSizeOnEveryDevice) {
+  const struct {
+    const char* device;
+    float side;  // in drawing units
+  } devices[] = {{"phone", 44}, {"retina", 88}, {"tablet", 88}, {"retina-tablet", 176}};
+  for (const auto& d : devices) {
+    SCOPED_TRACE(d.device);
+    GalleryController* gallery = openGallery(d.device);
+    ASSERT_NE(gallery, nullptr);
+    const std::vector<VideoElement*> tiles = gallery->whatsNewContainer->tiles();
+    ASSERT_EQ(tiles.size(), 1u);
+    game->frames(30);
+    press(tiles[0]);
+    ASSERT_TRUE(framesUntil([] {
+      VideoPlayerView* view = VideoPlayer::instance()->playerView();
+      return view != nullptr && view->currentVideoId() != 0;
+    }));
+    game->frames(10);
+    PlayerCloseButton& close = VideoPlayer::instance()->playerView()->closeButton();
+    const Rectangle box = close.frame();
+    EXPECT_FLOAT_EQ(box.w, d.side);
+    EXPECT_FLOAT_EQ(box.h, d.side);
+    EXPECT_FLOAT_EQ(box.x + box.w, SCREEN_WIDTH);
+    EXPECT_FLOAT_EQ(box.y, 0);
+    const RgbaImage image = screen();
+    int red = 0;
+    for (int y = 0; y < static_cast<int>(box.h); ++y) {
+      for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.w); ++x) {
+        const std::uint8_t* p = image.at(x, y);
+        red += p[0] > 150 && p[1] < 110;
+      }
+    }
+    EXPECT_GT(red, box.w * box.h / 8) << "the button's red disc";
+    quit();
+    VideoPlayer::resetInstance();
+  }
 }
 
 // The feed's episodes reach the store at start and are the gallery's tiles,
