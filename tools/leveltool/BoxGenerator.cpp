@@ -354,7 +354,15 @@ std::vector<GeneratedLevel> BoxGenerator::passing(int box, std::vector<Generated
   if (!DeviceCheck(resources_, log_).check(box, levels, faults)) return {};
   std::vector<GeneratedLevel> passed;
   for (size_t i = 0; i < levels.size(); ++i) {
-    if (faults[i].empty()) passed.push_back(std::move(levels[i]));
+    if (faults[i].empty()) {
+      passed.push_back(std::move(levels[i]));
+      continue;
+    }
+    // A level refused here is no level of the box: levels alike to it may come.
+    const std::optional<LevelLayout> refused = LevelLayout::parse(levels[i].text);
+    if (!refused) continue;
+    const std::string text = refused->text();
+    std::erase_if(alike_, [&text](const LevelLayout& other) { return other.text() == text; });
   }
   return passed;
 }

@@ -69,8 +69,9 @@ public:
   void skipLessons(std::map<int, std::set<uint32_t>> refused) {
     for (auto& [lesson, seeds] : refused) refusedLessons_[lesson].merge(seeds);
   }
-  // Levels a level found must not be alike (LevelLikeness): the other
-  // boxes' (the levels found in this run are added as they come).
+  // Levels a level found must not be alike (LevelLikeness): the earlier
+  // boxes' (the levels found in this run are added as they come, and leave
+  // again when another device refuses them).
   void avoid(std::vector<LevelLayout> levels) { alike_ = std::move(levels); }
   struct Sifted {
     int insist = 0;  // as the log's first line says; 0 for a log of `generate`
