@@ -6,10 +6,10 @@
 
 #include "platform/DisplayCheck.h"
 #include "platform/Log.h"
+#include "platform/gl/ContextExtensions.h"
 #include "platform/gl/DriverResidency.h"
 #include "platform/gl/GLESBackend.h"
 #include "platform/gl/GLStateGuard.h"
-#include "platform/gl/NpotTextures.h"
 
 namespace {
 

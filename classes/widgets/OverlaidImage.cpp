@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "classes/widgets/CutImage.h"
+#include "platform/gl/ContextExtensions.h"
 #include "platform/gl/GLBackend.h"
-#include "platform/gl/NpotTextures.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/support/Grabber.h"
 #include "tillerkit/visual/TouchImage.h"
@@ -126,6 +126,10 @@ bool OverlaidImage::makeUnderlayPicture() {
   const auto h = static_cast<int>(REAL_SCREEN_HEIGHT);
   underlay_ = Texture2D::createDrawingTarget(PIXEL_FORMAT_RGBA8888, w, h,
                                              TextureSize{REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT});
+  // Drawn pixel for pixel: the nearest pixel is the one linear filtering
+  // would give, read at a fraction of the cost.
+  underlay_->setTexParams({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+  overlayReadOnce_ = contextCombinesAnyUnitsTexture();
   if (!grabber_) grabber_ = ::create<Grabber>();
   return underlay_ && underlay_->getName() != Texture2D::kNoName;
 }
@@ -163,7 +167,7 @@ FoldedOverlay OverlaidImage::foldedOverlay() {
     texels = picture.quads[q];
   }
   std::array<float, 6> inverse{};
-  FoldedOverlay fold{overlay_->texture->getName(), {}};
+  FoldedOverlay fold{overlay_->texture->getName(), {}, overlayReadOnce_};
   if (!invert(matrix, inverse) || rect.w == 0 || rect.h == 0) return fold;
   const auto texelAt = [&](float x, float y) {
     const float u = (inverse[0] * x + inverse[2] * y + inverse[4] - rect.x) / rect.w;

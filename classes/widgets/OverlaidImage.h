@@ -55,6 +55,7 @@ private:
   Image* overlay_ = nullptr;  // a child, owned through `childs`
   Ref<Texture2D> underlay_;   // the screen picture of what lies beneath
   Ref<Grabber> grabber_;
+  bool overlayReadOnce_ = false;         // FoldedOverlay::readOnce
   std::vector<DrawnState> drawnStates_;  // as the screen picture shows them
   std::vector<DrawnState> lastStates_;   // as the last drawing found them
   int underlayDrawings_ = 0;

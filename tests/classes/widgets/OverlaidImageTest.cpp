@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "support/GLTestContext.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -19,6 +20,20 @@ constexpr int kSide = 64;
 
 Ref<Texture2D> picture(int side, const std::function<uint32_t(int, int)>& pixel) {
   return makeAtlas(side, side, {{{0, 0, float(side), float(side)}, {}}}, pixel);
+}
+
+// The same in 16 bits a pixel (4 to a channel), as the menus' overlay is.
+Ref<Texture2D> picture4444(int side, const std::function<uint32_t(int, int)>& pixel) {
+  std::vector<uint16_t> shorts;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const uint32_t p = pixel(x, y);
+      shorts.push_back(uint16_t((p >> 28) << 12 | ((p >> 20) & 15) << 8 | ((p >> 12) & 15) << 4 |
+                                ((p >> 4) & 15)));
+    }
+  }
+  return create<Texture2D>(shorts.data(), PIXEL_FORMAT_RGBA4444, side, side,
+                           TextureSize{double(side), double(side)});
 }
 
 // Premultiplied colours, as the menus' pictures are.
@@ -36,8 +51,11 @@ protected:
     REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = kSide;
     wallpaper = picture(kSide, [](int x, int y) { return premultiplied(x * 4, y * 4, 160, 255); });
     beneath = picture(16, [](int x, int) { return premultiplied(255, 40, 0, x * 16); });
-    overlay = picture(kSide, [](int x, int y) {
-      return premultiplied(x < 32 ? 255 : 20, 255, y < 20 ? 255 : 0, std::min(255, (x + y) * 2));
+    // Clear stripes between coloured ones, whose edges the overlay's
+    // filtering crosses.
+    overlay = picture4444(kSide, [](int x, int y) {
+      return premultiplied(x < 32 ? 255 : 20, 255, y < 20 ? 255 : 0,
+                           x / 6 % 2 == 0 ? 0 : std::min(255, (x + y) * 2));
     });
     above = picture(8, [](int, int) { return premultiplied(0, 0, 255, 255); });
   }

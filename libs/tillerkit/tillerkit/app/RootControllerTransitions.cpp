@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/gl/ContextExtensions.h"
 #include "platform/gl/GLBackend.h"
-#include "platform/gl/NpotTextures.h"
 #include "tillerkit/app/RootController.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"

@@ -119,22 +119,26 @@ void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, flo
 
 namespace {
 
-// Unit `unit` reads `name` at `texels` and combines it with the previous
-// unit's colour by `rgb` (with the texture's alpha or colour as the second
-// operand), keeping the previous alpha.
-void foldUnit(GLenum unit, GLuint name, const Quad2D& texels, GLint rgb, GLint textureOperand) {
+// Unit `unit` combines the previous unit's colour with the colour or alpha
+// (`operand`) of texture `source` (its own, GL_TEXTURE, or another unit's)
+// by `rgb`, keeping the previous alpha. It is enabled with texture `name`,
+// read at `texels` (null: the unit reads no texture of its own).
+void foldUnit(GLenum unit, GLuint name, const Quad2D* texels, GLint rgb, GLint source,
+              GLint operand) {
   gl().activeTexture(unit);
   gl().clientActiveTexture(unit);
   gl().enable(GL_TEXTURE_2D);
   gl().bindTexture(GL_TEXTURE_2D, name);
-  gl().enableClientState(GL_TEXTURE_COORD_ARRAY);
-  gl().texCoordPointer(2, GL_FLOAT, 0, &texels);
+  if (texels != nullptr) {
+    gl().enableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl().texCoordPointer(2, GL_FLOAT, 0, texels);
+  }
   gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, rgb);
   gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
   gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, textureOperand);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, source);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, operand);
   gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
   gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_PREVIOUS);
   gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
@@ -152,8 +156,16 @@ void unfoldUnit(GLenum unit) {
 
 void drawImageUnderOverlay(GLuint name, const Quad2D& texels, float x, float y, float w, float h,
                            const FoldedOverlay& overlay) {
-  foldUnit(GL_TEXTURE1, overlay.name, overlay.texels, GL_MODULATE, GL_ONE_MINUS_SRC_ALPHA);
-  foldUnit(GL_TEXTURE2, overlay.name, overlay.texels, GL_ADD, GL_SRC_COLOR);
+  foldUnit(GL_TEXTURE1, overlay.name, &overlay.texels, GL_MODULATE, GL_TEXTURE,
+           GL_ONE_MINUS_SRC_ALPHA);
+  // The colour unit 1 read is added by unit 2, which then reads nothing
+  // itself, where the context lets it read unit 1's texture; else it reads
+  // the overlay again.
+  if (overlay.readOnce) {
+    foldUnit(GL_TEXTURE2, overlay.name, nullptr, GL_ADD, GL_TEXTURE1, GL_SRC_COLOR);
+  } else {
+    foldUnit(GL_TEXTURE2, overlay.name, &overlay.texels, GL_ADD, GL_TEXTURE, GL_SRC_COLOR);
+  }
   gl().activeTexture(GL_TEXTURE0);
   gl().clientActiveTexture(GL_TEXTURE0);
   const GLboolean blending = gl().isEnabled(GL_BLEND);

@@ -34,12 +34,15 @@ void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, flo
 struct FoldedOverlay {
   GLuint name = 0;
   Quad2D texels;
+  // The context lets a unit combine another unit's texture
+  // (contextCombinesAnyUnitsTexture): the overlay is then read once a pixel.
+  bool readOnce = false;
 };
 
-// drawImage with `overlay` folded into the same pass: texture units 1 and 2
-// read the overlay (the first darkens the picture by its alpha, the second
-// adds its colour), so that the overlay needs no pass of its own over the
-// picture. The picture is taken as opaque and drawn without blending; the
+// drawImage with `overlay` folded into the same pass: texture unit 1 reads
+// the overlay and darkens the picture by its alpha, unit 2 adds its colour
+// (read by unit 1, or read again), so that the overlay needs no pass of its
+// own over the picture. The picture is taken as opaque and drawn without blending; the
 // units above the first are switched off again and unit 0 is left active.
 void drawImageUnderOverlay(GLuint name, const Quad2D& texels, float x, float y, float w, float h,
                            const FoldedOverlay& overlay);

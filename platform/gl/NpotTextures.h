@@ -1,7 +1,0 @@
-#pragma once
-
-// Whether the current context takes textures of any size
-// (GL_OES_texture_npot or GL_ARB_texture_non_power_of_two); OpenGL ES 1.1
-// itself promises only powers of two. A screen-sized texture of a
-// 1536 x 2048 screen then needs 6 MiB instead of 8 MiB.
-bool contextTakesTexturesOfAnySize();
