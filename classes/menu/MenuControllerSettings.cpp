@@ -26,6 +26,7 @@ namespace {
 
 constexpr float kTallShift = 88;
 constexpr float kTallCreditsGrowth = 176;
+constexpr float kAboutMargin = 40;  // either side of the about text, on the phone
 constexpr float kResetHoldSeconds = 3.0f;
 constexpr int kSoundQuad = 2;
 constexpr int kMusicQuad = 3;
@@ -182,9 +183,12 @@ void MenuController::createAbout() {
   const float width = SCREEN_WIDTH - byDevice(20, 40, 80);
   Ref<VBox> column = centredColumn(byDevice(5, 10, 20), width);
   column->y = byDevice(-20, -40, -80);
-  // The box keeps its whole height: cut short, as a layout for a shorter
-  // text would have it, its last line would lie on the first button.
-  Ref<Text> about = wrappedText(MenuArt::SMALL_FONT, text(kAboutText), width);
+  // The text keeps a margin on either side within the layout's frame (the
+  // column's width would run it to the screen's edges). The box keeps its
+  // whole height: cut short, as a layout for a shorter text would have it,
+  // its last line would lie on the first button.
+  const float textWidth = layoutFrameSize().x - 2 * byArt(kAboutMargin, 2 * kAboutMargin);
+  Ref<Text> about = wrappedText(MenuArt::SMALL_FONT, text(kAboutText), textWidth);
   column->addChild(about.get());
   if (IS_TALL_SCREEN) {
     Ref<BaseElement> gap = create<BaseElement>();

@@ -13,7 +13,9 @@
 #include "classes/app/LaunchedGame.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/ElementTree.h"
+#include "classes/widgets/GameStrings.h"
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -159,6 +161,36 @@ TEST_F(GameTest, ASeasonTitleIsTheRetinaPhonesOnItsSignOnBothTablets) {
     for (size_t i = 0; i < places.size(); ++i) {
       EXPECT_NEAR(places[i].height, retina[i].height, 0.01f) << i;
       EXPECT_NEAR(places[i].foot, retina[i].foot, 0.01f) << i;
+    }
+  }
+}
+
+// The About text stands in the middle of the game's frame with a margin of
+// at least a tenth of the frame on either side, in every language and on
+// every device: it does not run from edge to edge.
+TEST_F(GameTest, TheAboutTextKeepsItsMargins) {
+  for (const char* device : {"phone", "retina", "tablet", "retina-tablet"}) {
+    SCOPED_TRACE(device);
+    ASSERT_TRUE(launch({}, device).ready()) << game->error();
+    ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    const float frameLeft = layoutFrameOffset().x;
+    const float frameWidth = layoutFrameSize().x;
+    for (const char* language : texts_fit::kLanguages) {
+      SCOPED_TRACE(language);
+      texts_fit::useLanguage(language);
+      game->menu()->changeLang();
+      BaseElement* view = game->menu()->getView(MENU_VIEW_ABOUT);
+      layOut(*view);
+      const std::string about = gameString(gameStringID(92));
+      auto* text = dynamic_cast<Text*>(findElement(view, [&](BaseElement* e) {
+        auto* t = dynamic_cast<Text*>(e);
+        return t != nullptr && t->getString() == about;
+      }));
+      ASSERT_NE(text, nullptr);
+      const float widest = text->getRealWidth() * text->scaleX;
+      const float left = text->drawX + (text->width - widest) / 2 - frameLeft;
+      EXPECT_GE(left, frameWidth / 10);
+      EXPECT_LE(left + widest, frameWidth * 9 / 10);
     }
   }
 }
