@@ -58,12 +58,18 @@ TEST(Text, BreaksLines) {
       {"a leftover of break characters only is no line", "ab\n*", 100, {"ab"}, 2},
       {"nor is one of spaces and stars", "ab\n* *", 100, {"ab"}, 2},
       {"a whole character outside the basic plane", "a\U0001F600", 100, {"a\U0001F600"}, 1},
-      {"kana and Han break between any two", "あいう漢字", 30, {"あいう", "漢字"}, 5},
+      {"kana and Han break between any two", "あいう漢字え", 30, {"あいう", "漢字え"}, 6},
       {"but never before a closing mark", "あいう。え", 30, {"あい", "う。え"}, 5},
       {"nor after an opening bracket", "あい「う」", 30, {"あい", "「う」"}, 5},
       {"a space before them stays the break", "ab あいう", 30, {"ab", "あいう"}, 5},
+      // A paragraph never ends in one or two such characters ("う！").
+      {"with its word a syllable and mark", "うえて漢字う！", 60, {"うえて", "漢字う！"}, 7},
+      {"else with the characters before", "あいうえあい。", 60, {"あいうえ", "あい。"}, 7},
+      {"at each paragraph's end", "うえて漢字う！\nab", 60, {"うえて", "漢字う！", "ab"}, 9},
+      {"but only as far as the width lets them", "あいうえ。", 30, {"あい", "うえ。"}, 5},
+      {"a word alone after a space stays alone", "aaa bb c", 60, {"aaa bb", "c"}, 6},
   };
-  Ref<Font> font = makeCellFont(U"abcdefghijklmnopqrstuvwxyz.あいうえ漢字。「」", 10, 20);
+  Ref<Font> font = makeCellFont(U"abcdefghijklmnopqrstuvwxyz.あいうえて漢字。！「」", 10, 20);
   font->setCharOffsetLineOffsetSpaceWidth(0, 0, 5);
   for (const Case& c : cases) {
     AssertionCapture reports;

@@ -39,9 +39,28 @@ bool neverEndsALine(char32_t c) {
   return kOpening.find(c) != std::u32string_view::npos;
 }
 
+bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
+
+// The first character of a word in Japanese, as far as the scripts tell: Han
+// or katakana after hiragana or a mark (after a particle or an ending).
+bool startsAWord(char32_t before, char32_t c) {
+  const bool hanOrKatakana =
+      (c >= 0x30A0 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF);
+  return hanOrKatakana && (isHiragana(before) || neverStartsALine(before));
+}
+
+// A paragraph's last line broken off without a space holds at least this
+// many characters ("ろう！", not "う！" alone) ...
+constexpr size_t kShortestLastLine = 3;
+// ... taken from the line before, at most this many, back to where a word
+// starts when there is one.
+constexpr size_t kLongestPull = 6;
+
 // Greedy breaking at spaces, newlines, '*' and before the characters of
 // scripts written without spaces; a word that does not fit goes to the next
-// line, unless the line has no break opportunity yet.
+// line, unless the line has no break opportunity yet. A paragraph ending in
+// one or two characters of such a script (a syllable and its closing mark)
+// takes a few more from the line before.
 class LineBreaker {
 public:
   LineBreaker(FontGeneric& font, const std::u32string& s, float wrapWidth, bool wrapLongWords)
@@ -54,10 +73,32 @@ public:
     if (s_.find_first_not_of(U" \n*", lineStart_) != std::u32string::npos) {
       lines_.push_back({lineStart_, n_});
     }
+    for (size_t j = 1; j < lines_.size(); ++j) lengthenShortLastLine(lines_[j - 1], lines_[j]);
     return lines_;
   }
 
 private:
+  void lengthenShortLastLine(LineBounds& before, LineBounds& line) const {
+    const bool endsAParagraph = line.end == n_ || s_[line.end] == U'\n';
+    const bool brokenWithoutSpace = before.end == line.start && opensABreakBefore(line.start);
+    if (!endsAParagraph || !brokenWithoutSpace || line.end - line.start >= kShortestLastLine) {
+      return;
+    }
+    size_t chosen = line.start;
+    for (size_t k = line.start - 1; k > before.start && line.end - k <= kLongestPull; --k) {
+      if (!opensABreakBefore(k) || line.end - k < kShortestLastLine) continue;
+      const std::u32string_view rest(s_.data() + k, line.end - k);
+      if (cut(font_.stringWidth(rest)) > wrap_) break;
+      if (chosen == line.start) chosen = k;
+      if (startsAWord(s_[k - 1], s_[k])) {
+        chosen = k;
+        break;
+      }
+    }
+    before.end = chosen;
+    line.start = chosen;
+  }
+
   float advance(size_t i) {
     return font_.getCharWidth(s_[i]) +
            font_.getCharOffsetCLen(s_.data(), static_cast<int>(i), static_cast<int64_t>(n_));
