@@ -130,7 +130,15 @@ Ref<BaseElement> scoreRow(int box, const int64_t* score) {
                                     score != nullptr ? std::to_string(*score) : text(NO_SCORE));
   value->setAlignment(RIGHT);
   value->color.a = score != nullptr ? 1 : kFaded;
-  Ref<Text> name = leftText(boxName(box), width - value->width - gap, 1);
+  // The value takes at most half the row, shrunk from its right edge: the
+  // name keeps room for its words.
+  const float valueWidth = std::min(value->width, width / 2);
+  if (value->width > valueWidth) {
+    value->setScale(valueWidth / value->width);
+    value->scaleInRotationCenter = true;
+    value->rotationCenterX = value->width / 2;
+  }
+  Ref<Text> name = leftText(boxName(box), width - valueWidth - gap, 1);
   Ref<BaseElement> row = create<BaseElement>();
   row->setSize(Vector{width, std::max(name->height, value->height)});
   name->setAnchors(LEFT | VCENTER);

@@ -27,7 +27,9 @@ Ref<Text> wrappedText(int font, const std::string& text, float width) {
 
 }  // namespace
 
-float ListPopup::rowWidth() { return std::trunc(popupPanelWidth() - step()); }
+// The rows stand a step in from either side of the panel: clear of its
+// frame, as the title is clear of its top.
+float ListPopup::rowWidth() { return std::trunc(popupPanelWidth() - 2 * step()); }
 
 ListPopup::ListPopup(const std::string& title, const std::string& summary,
                      const std::vector<Ref<BaseElement>>& shown) {

@@ -14,6 +14,7 @@
 #include "classes/menu/GameCenterLists.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/ElementTree.h"
 #include "classes/widgets/GameStrings.h"
 #include "platform/MainThreadQueue.h"
@@ -178,11 +179,15 @@ TEST_F(GameCenterPopupsTest, TheLeaderboardsListThePlayersScoreInEachBox) {
   keep(screen(), "leaderboards.png");
 }
 
-// "text (width at left, room)" for every text of the popup that leaves the
-// list's width (the heading's included; the OK button fits its label itself).
+// "text (width at left, room)" for every text of the popup that does not
+// stand clear of the panel's frame: at least 30 phone units in from either
+// side of the panel (the heading's texts included; the OK button fits its
+// label itself).
 std::vector<std::string> overflows(ListPopup& popup) {
   std::vector<std::string> found;
-  const float room = ListPopup::rowWidth();
+  const BaseElement& panel = *popup.list->parent;
+  const float margin = byDeviceScale(30);
+  const float room = panel.width - 2 * margin;
   findElement(&popup, [&](BaseElement* e) {
     auto* text = dynamic_cast<Text*>(e);
     if (text == nullptr || !text->getString() || dynamic_cast<GenericButton*>(e->parent->parent)) {
@@ -192,7 +197,7 @@ std::vector<std::string> overflows(ListPopup& popup) {
     const float pivot =
         text->drawX + text->width / 2 + (text->scaleInRotationCenter ? text->rotationCenterX : 0);
     const float width = text->getRealWidth() * text->scaleX;
-    const float left = pivot + (text->drawX - pivot) * text->scaleX - popup.list->drawX;
+    const float left = pivot + (text->drawX - pivot) * text->scaleX - panel.drawX - margin;
     if (left < -1 || left + width > room + 1) {
       found.push_back("\"" + *text->getString() + "\" (" + std::to_string(width) + " at " +
                       std::to_string(left) + ", room " + std::to_string(room) + ")");
@@ -205,9 +210,9 @@ std::vector<std::string> overflows(ListPopup& popup) {
 class GameCenterPopupsFitTest : public GameCenterPopupsTest,
                                 public ::testing::WithParamInterface<const char*> {};
 
-// Every text of both lists stays within the list's width, in every language,
-// at both device scales and on the tablet.
-TEST_P(GameCenterPopupsFitTest, EveryTextFitsInEveryLanguage) {
+// Every text of both lists stays clear of the panel's frame, in every
+// language, at both device scales and on the tablet.
+TEST_P(GameCenterPopupsFitTest, EveryTextStandsClearOfTheFrameInEveryLanguage) {
   start(GetParam());
   for (const char* language : kLanguages) {
     SCOPED_TRACE(language);
