@@ -35,6 +35,7 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind) 
   rules.leastActions = box >= kTwoActionsFrom ? 2 : 1;
   if (teaching) {
     rules.leastWindow = kTeachingWindow;
+    rules.earliestAction = kFirstTouch;
     if (box == 1 && teachingKind == 0) rules.mostRandomShare = kAnyCutWins;
     return rules;
   }

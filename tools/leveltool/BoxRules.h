@@ -16,8 +16,11 @@ public:
   // The teaching levels of every box that teaches something.
   static constexpr int kTeachingLevels = 3;
   // A teaching level's three stars can be taken with a timing this loose
-  // (seconds) at least.
-  static constexpr float kTeachingWindow = 0.25f;
+  // (seconds) at least, from about a second on (its first action comes no
+  // sooner than this frame): the level has faded in and a new player has
+  // found what it teaches.
+  static constexpr float kTeachingWindow = 0.5f;
+  static constexpr int kFirstTouch = 60;
   // Past the teaching levels fewer than this share of random players win a
   // level (fewer still in the last box).
   static constexpr float kPuzzleRandomShare = 0.25f;

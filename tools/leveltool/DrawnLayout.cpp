@@ -16,6 +16,9 @@ namespace {
 // tutorial element's once it has faded in.
 constexpr int kFrame = 1;
 constexpr int kTutorialFrame = 70;
+// The candy and its ropes are followed over the first seconds, where nobody
+// has acted yet: where they rest or swing.
+constexpr int kSweptFrames[] = {1, 20, 40, 60, 80, 100, 120, 150, 180};
 // The level's caption is shown from half a second to two and a half.
 constexpr int kCaptionFrame = 90;
 constexpr int kCaptionGoneFrame = 200;
@@ -246,6 +249,34 @@ const std::vector<int>& DrawnLayout::captionPixels(const LevelLayout& alone) {
   return caption_;
 }
 
+std::vector<int> DrawnLayout::sweptPixels(const LevelLayout& layout) {
+  // The candy, its halves and the hooks with a rope (a light bulb's too,
+  // with the bulb), the creature far off the map.
+  LevelLayout swept = layout;
+  swept.nightLevel = false;
+  std::erase_if(swept.pieces, [](const LevelLayout::Piece& piece) {
+    return !isCandy(piece.name) && !isRopeHook(piece) && piece.name != "lightBulb";
+  });
+  swept.pieces.push_back({"target", kOffMap, kOffMap, {}});
+  // Words are tried at many places in one level: its candy's sweep is drawn once.
+  const std::string sweptText = swept.text();
+  if (sweptText == sweptText_) return swept_;
+  const std::vector<int> frames(std::begin(kSweptFrames), std::end(kSweptFrames));
+  const std::vector<RgbaImage> with = player_.pictures(sweptText, frames);
+  const std::vector<RgbaImage> without = player_.pictures(emptied(layout).text(), frames);
+  std::vector<int> pixels;
+  for (size_t i = 0; i < with.size() && i < without.size(); ++i) {
+    std::vector<int> drawn = changedPixels(with[i], without[i]);
+    std::vector<int> both;
+    std::set_union(pixels.begin(), pixels.end(), drawn.begin(), drawn.end(),
+                   std::back_inserter(both));
+    pixels = std::move(both);
+  }
+  sweptText_ = sweptText;
+  swept_ = pixels;
+  return pixels;
+}
+
 std::string DrawnLayout::edgeFault(const LevelLayout& layout, const LevelLayout::Piece& piece,
                                    const std::vector<int>& pixels, int width) const {
   const Vector mapStart = player_.screenPoint(player_.scenePoint(Vector{0, 0}));
@@ -277,6 +308,14 @@ std::string DrawnLayout::fault(const std::string& levelText) {
     if (!edge.empty()) return edge;
     if (shared(drawn.pixels[i], caption) >= least) {
       return at(pieces[i]) + " lies under the level's caption";
+    }
+  }
+  const bool worded = std::any_of(pieces.begin(), pieces.end(),
+                                  [](const auto& piece) { return piece.name == "tutorialText"; });
+  const std::vector<int> swept = worded ? sweptPixels(*layout) : std::vector<int>{};
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].name == "tutorialText" && shared(drawn.pixels[i], swept) >= least) {
+      return at(pieces[i]) + " lies where the candy or a rope goes";
     }
   }
   for (size_t i = 0; i < pieces.size(); ++i) {

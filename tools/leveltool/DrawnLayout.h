@@ -17,7 +17,8 @@
 //
 // A rope's hook is not drawn without its rope: it counts as the round picture
 // it shows, and a light bulb as its bottle (its glow is light, not a
-// picture). A belt or a disc carries
+// picture). Words lie away from everywhere the candy and its ropes go while
+// the player has not acted yet (where they rest or swing). A belt or a disc carries
 // what lies on it, and a rope's hook holds the candy and a light bulb: such
 // pairs may overlap.
 class DrawnLayout {
@@ -56,6 +57,10 @@ public:
   // widest level number shows it (drawn once for the player's device and box).
   const std::vector<int>& captionPixels(const LevelLayout& alone);
 
+  // The pixels the candy (or its halves) and the ropes that hold it cover
+  // while nobody acts, in rising order: where they rest or swing.
+  std::vector<int> sweptPixels(const LevelLayout& layout);
+
 private:
   static LevelLayout emptied(const LevelLayout& layout);
   // A tutorial element's picture in every language it is written in.
@@ -84,4 +89,7 @@ private:
   std::unordered_map<std::string, std::vector<int>> drawn_;
   std::vector<int> caption_;
   int captionBox_ = -1;
+  // The last level's candy sweep (the level file of its candy and ropes).
+  std::string sweptText_;
+  std::vector<int> swept_;
 };

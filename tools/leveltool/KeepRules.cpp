@@ -45,6 +45,10 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
                              : "the solution does not win";
     return verdict;
   }
+  if (!solution.empty() && solution.front().frame < options.earliestAction) {
+    verdict.reason = "its first action comes before a player can act";
+    return verdict;
+  }
   const int gestures = SolutionSearch::gestures(solution);
   if (gestures < options.leastActions) {
     verdict.reason = "solved by a single gesture";

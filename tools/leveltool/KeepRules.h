@@ -88,6 +88,9 @@ public:
     bool dropMayWin = true;
     int mostDropStars = 3;
     bool starsMayStandInColumn = true;
+    // The first action of the solution comes no sooner than this frame: a
+    // lesson waits for a new player to find what it teaches.
+    int earliestAction = 0;
     // The difficulty (LevelMetrics) the level's place in the game asks.
     float leastDifficulty = 0;
     float mostDifficulty = 1000;

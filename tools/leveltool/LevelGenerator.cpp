@@ -256,10 +256,12 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   const Shunned shunned{idle.path, drops, rules.dropMayWin, rules.mostDropStars,
                         !rules.starsMayStandInColumn};
   for (int i = 0; i < tries; ++i) {
-    // Every second teaching try takes its time.
-    const std::vector<LevelAction> actions = teaching && i % 2 == 1
-                                                 ? SolutionSearch::slowTry(idle.space, random)
-                                                 : SolutionSearch::plannedTry(idle.space, random);
+    // Every second teaching try takes its time; a lesson's first action
+    // waits for the player.
+    std::vector<LevelAction> actions = teaching && i % 2 == 1
+                                           ? SolutionSearch::slowTry(idle.space, random)
+                                           : SolutionSearch::plannedTry(idle.space, random);
+    for (LevelAction& action : actions) action.frame += rules.earliestAction;
     const PlayResult play = player_.play(probeText, actions, true);
     const int from = mechanismFrame(play, actions, rules.mechanism);
     if (from < 0 || actions.empty()) continue;

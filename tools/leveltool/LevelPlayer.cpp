@@ -259,15 +259,26 @@ PlayResult LevelPlayer::idle(const std::string& levelText, int frames, bool keep
 }
 
 RgbaImage LevelPlayer::picture(const std::string& levelText, int frames) {
+  std::vector<RgbaImage> drawn = pictures(levelText, {frames});
+  return drawn.empty() ? RgbaImage{} : std::move(drawn.front());
+}
+
+std::vector<RgbaImage> LevelPlayer::pictures(const std::string& levelText,
+                                             const std::vector<int>& frames) {
   PlayResult result;
   Ref<GameScene> scene = makeScene(levelText);
   if (!scene || !show(*scene, result)) return {};
-  for (int frame = 0; frame < frames; ++frame) scene->update(GameScene::STEP);
-  gl().clearColor(0, 0, 0, 1);
-  gl().clear(GL_COLOR_BUFFER_BIT);
-  scene->draw();
+  std::vector<RgbaImage> drawn;
+  int frame = 0;
+  for (const int at : frames) {
+    for (; frame < at; ++frame) scene->update(GameScene::STEP);
+    gl().clearColor(0, 0, 0, 1);
+    gl().clear(GL_COLOR_BUFFER_BIT);
+    scene->draw();
+    drawn.push_back(app_->pixels());
+  }
   root_->map = nullptr;
-  return app_->pixels();
+  return drawn;
 }
 
 Vector LevelPlayer::levelPoint(Vector scenePoint) const {

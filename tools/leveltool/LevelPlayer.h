@@ -100,6 +100,9 @@ public:
   // The level as the scene draws it after `frames` frames left alone, on a
   // black canvas; empty when the scene does not build it.
   RgbaImage picture(const std::string& levelText, int frames);
+  // The level as the scene draws it after each of the frames (in rising
+  // order) left alone, from one play; empty when the scene does not build it.
+  std::vector<RgbaImage> pictures(const std::string& levelText, const std::vector<int>& frames);
 
   // The level left alone for `frames` frames (or until it ends): what a
   // player who only waits sees.

@@ -2,8 +2,9 @@
 // scale and its buttons with the centred layout: the drawn checks find each
 // picture where the screen shows it, so a star by the map's right side is
 // inside the map there as on the phone, and a disc that reaches under the
-// buttons on the phone does so on a tablet too. A light bulb's glow is
-// light, not a picture a star lies under.
+// buttons on the phone does so on a tablet too. Words may not lie where the
+// candy swings before the player acts; a light bulb's glow is light, not a
+// picture a star lies under.
 
 #include "DrawnLayout.h"
 
@@ -32,6 +33,12 @@ TEST_P(DrawnLayoutTest, PicturesAreJudgedWhereTheScreenShowsThem) {
   EXPECT_NE(drawn.fault(level("<rotatedCircle x='260' y='100' size='60' handleAngle='0'/>"))
                 .find("under the screen's buttons"),
             std::string::npos);
+  const std::string words =
+      "' text='Cut the rope when it swings' width='200' special='0' locale='en'/>";
+  EXPECT_NE(drawn.fault(level("<tutorialText x='40' y='150" + words))
+                .find("where the candy or a rope goes"),
+            std::string::npos);
+  EXPECT_EQ(drawn.fault(level("<tutorialText x='40' y='300" + words)), "");
   EXPECT_EQ(drawn.fault(level("<lightBulb x='60' y='300' bulbNumber='first' litRadius='150'/>"
                               "<grab x='60' y='260' length='38' radius='-1' bindBulb='true' "
                               "bulbNumber='first'/><star x='130' y='330'/>")),

@@ -50,6 +50,12 @@ KeepRules::Options dropping(bool mayWin, int mostStars) {
   return options;
 }
 
+KeepRules::Options waiting(int frames) {
+  KeepRules::Options options;
+  options.earliestAction = frames;
+  return options;
+}
+
 KeepRules::Options spread() {
   KeepRules::Options options;
   options.starsMayStandInColumn = false;
@@ -114,6 +120,8 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
        {{LevelAction::Kind::Cut, 0, 10}},
        spread(),
        "one column"},
+      {"a lesson whose cut comes before a player can act", kSwing + kCreatureRight, kTimedCut,
+       waiting(200), "before a player can act"},
       {"an easier level than its place asks", kSwing + kCreatureRight, kTimedCut, asking(1, 20),
        "easier than its place asks"},
       {"a rope cut at the screen's edge",

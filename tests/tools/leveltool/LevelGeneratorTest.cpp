@@ -38,7 +38,7 @@ TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
     uint32_t seed;  // the first lesson is made from this seed on
     const char* object;
     int signs;  // in English: the tap, and the words when there are any
-  } cases[] = {{2, 29, "bubble", 2}, {3, 43, "pump", 1}};
+  } cases[] = {{2, 29, "bubble", 2}, {3, 403, "pump", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE("box " + std::to_string(c.box));
     player->setBox(c.box);
