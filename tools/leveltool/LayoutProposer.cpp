@@ -269,10 +269,12 @@ void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Ran
     return;
   }
   if (teachingKind == 1) {
-    // Taut to one side: it swings.
+    // Taut to one side: it swings, slowly enough at the end of its swing
+    // that a cut there has half a second to be made (a swing from near
+    // the hook's height is too fast for a new player).
     const int side = random.nextFloat() < 0.5f ? -1 : 1;
-    const int dx = side * random.rangeInt(60, 90);
-    const int dy = random.rangeInt(10, 40);
+    const int dx = side * random.rangeInt(40, 65);
+    const int dy = random.rangeInt(35, 70);
     layout.add("candy", hx + dx, hy + dy);
     const int length = static_cast<int>(std::lround(std::hypot(dx, dy)));
     layout.add("grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}});
