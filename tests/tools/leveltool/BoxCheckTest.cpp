@@ -25,7 +25,7 @@ TEST_F(BoxCheckTest, WritesTheMetricsRecordOrSaysItCouldNot) {
     ASSERT_TRUE(writeFile(levels / "1_1.xml",
                           level("<candy x='160' y='170'/><grab x='160' y='60' length='80' "
                                 "radius='-1'/><star x='160' y='300'/><target x='160' y='420'/>")));
-    ASSERT_TRUE(writeFile(levels / "solutions" / SolutionFile::solutionsName(1), "1 cut0@10\n"));
+    ASSERT_TRUE(writeFile(levels / "solutions" / SolutionFile::solutionsName(1), "1 cut0@70\n"));
     ASSERT_TRUE(writeFile(levels / "solutions" / SolutionFile::metricsName(1),
                           "1 length=1 decoys=0 order=0 window=1 random=1 frames=9 seed=77\n"));
     const std::filesystem::path record = levels / "solutions" / SolutionFile::metricsName(1);

@@ -57,7 +57,8 @@ TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndGivesNothingWith
 namespace {
 
 // The level's text without its hidden drawing, which the box's making adds
-// after the level is made.
+// after the level is made (writing the file again, each element's attributes
+// in the layout's order).
 std::string withoutDrawings(const std::string& text) {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return text;
@@ -95,7 +96,7 @@ TEST_F(ShippedLevelsTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
                                     : generator.generate(box, BoxRules::teaches(box, level), seed,
                                                          BoxRules::teachingKind(box, level));
       ASSERT_TRUE(made.has_value()) << generator.lastRefusal();
-      EXPECT_EQ(made->text, withoutDrawings(readFile(folder / (name + ".xml"))));
+      EXPECT_EQ(withoutDrawings(made->text), withoutDrawings(readFile(folder / (name + ".xml"))));
       EXPECT_EQ(made->solution, solutions.at(level));
     }
   }
