@@ -12,6 +12,7 @@
 #include "classes/widgets/Rollbar.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/helpers/Device.h"
+#include "tillerkit/media/MovieDecoder.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
@@ -179,6 +180,8 @@ bool MenuController::shouldPlayVideo() {
   return sessions <= 1 && KVBPreferences::getAttemptsForPackLevel(0, 0) == 0;
 }
 
+void MenuController::prepareIntroVideo() { MovieDecoder::loadPluginAhead(); }
+
 // The movie leads straight into the first level: when it ends the map
 // picker loads level 0 of box 0.
 void MenuController::playIntroVideo() {
@@ -187,7 +190,10 @@ void MenuController::playIntroVideo() {
   GameRoot& root = GameRoot::current();
   root.setPack(0);
   root.setLevel(0);
-  preLevelSelect();
+  // The level select is not built behind the movie: showing the movie lets
+  // the selects' views and pictures go (closeSelectsUnlessShown), so it
+  // would be built for nothing, in the frame that starts the movie. The menu
+  // builds it when it shows it.
   root.setNextViewTransition(-1);
   if (MapPickerController* picker = mapPicker()) {
     picker->setAutoLoadMap(MapPickerController::getLevelNameForPackLevel(0, 0));

@@ -75,6 +75,7 @@ void KVBRootController::bannerFeedArrived() {
 void KVBRootController::runAgeGate() {
   Ref<MenuController> menu = menuController();
   if (!menu) return;
+  if (menu->shouldPlayVideo()) menu->prepareIntroVideo();
   if (KVBPreferences::isAgeRestrictionsProcessed()) {
     if (KVBPreferences::isAgeRestrictionsOff()) {
       startAdultTracking();

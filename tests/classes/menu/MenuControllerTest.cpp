@@ -407,7 +407,8 @@ TEST_F(MenuControllerTest, ALevelStartsThroughTheRootControllerWithItsFile) {
 
 // Play in the first session, before the first level was tried, shows the
 // intro movie and then starts the first level; later it opens the season
-// select.
+// select. The frame that starts the movie loads none of the selects'
+// pictures: the movie view would let them go at once.
 TEST_F(MenuControllerTest, PlayStartsTheFirstLevelAfterTheIntroOnlyAtFirst) {
   levels.writeLevel(0, 0, fixtureLevelText());
   start();
@@ -415,6 +416,8 @@ TEST_F(MenuControllerTest, PlayStartsTheFirstLevelAfterTheIntroOnlyAtFirst) {
   ASSERT_TRUE(tapButton(MENU_BUTTON_PLAY));
   EXPECT_EQ(menu->activeViewID(), MENU_VIEW_MOVIE);
   EXPECT_TRUE(menu->replayingIntroMovie);
+  EXPECT_FALSE(Application::sharedResourceMgr()->hasResource(KVBResourceMgr::mapResource(124)));
+  EXPECT_EQ(menu->getView(MENU_VIEW_LEVEL_SELECT), nullptr);
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME, 600)) << "the intro, then the level";
   EXPECT_EQ(game->root().getMapName(), "1_1.xml");
 

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <future>
+
 #include "platform/Config.h"
 #include "platform/Paths.h"
 #include "tillerkit/net/URLUtils.h"
@@ -47,6 +49,11 @@ const MoviePlugin& plugin() {
 }
 
 }  // namespace
+
+void MovieDecoder::loadPluginAhead() {
+  // Waited for at the program's end, if it has not finished by then.
+  static const std::future<void> loading = std::async(std::launch::async, [] { plugin(); });
+}
 
 MovieDecoder::MovieDecoder() = default;
 

@@ -24,6 +24,11 @@ class MovieDecoder {
    MovieDecoder(const MovieDecoder&) = delete;
    MovieDecoder& operator=(const MovieDecoder&) = delete;
 
+   // Loads the plug-in on a thread of its own (once), so that a movie about
+   // to start does not wait for it: loading it (the decoders' libraries)
+   // takes a few hundred milliseconds.
+   static void loadPluginAhead();
+
    // Whether the string is read as a network URL ("http..." prefix).
    static bool isNetworkURL(const std::string& url) { return isNetworkMovieURL(url); }
 
