@@ -41,6 +41,13 @@ std::map<int, LevelMetrics> metricsOf(int box) {
   return BoxOrder::readMetrics(readFile(kFolder / "solutions" / SolutionFile::metricsName(box)));
 }
 
+// The keep rules the box was made by, as its recipe says (0 without one).
+int rulesOf(int box) {
+  const std::optional<SolutionFile::Recipe> recipe =
+      SolutionFile::readRecipe(readFile(kFolder / "solutions" / SolutionFile::recipeName(box)));
+  return recipe ? recipe->rules : 0;
+}
+
 float median(std::vector<float> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
@@ -60,6 +67,7 @@ TEST(ShippedSetTest, EveryBoxIsMadeByTheToolFromItsRecipe) {
 
 TEST(ShippedSetTest, DifficultyRisesWithinEachBoxAndFromBoxToBoxTheLastTheHardest) {
   std::vector<float> medians;
+  std::vector<int> rules;  // the keep rules each box was made by
   for (int box = 1; box <= kBoxes; ++box) {
     SCOPED_TRACE("box " + std::to_string(box));
     const std::map<int, LevelMetrics> metrics = metricsOf(box);
@@ -71,14 +79,16 @@ TEST(ShippedSetTest, DifficultyRisesWithinEachBoxAndFromBoxToBoxTheLastTheHardes
         << "the puzzles rise; the last five are the hardest";
     // A box made by the rules of now forgives as they ask; an older box is
     // made again in turn.
-    const std::optional<SolutionFile::Recipe> recipe =
-        SolutionFile::readRecipe(readFile(kFolder / "solutions" / SolutionFile::recipeName(box)));
-    for (int level = 1; recipe && recipe->rules == BoxRules::kRules && level <= teaching; ++level) {
+    for (int level = 1; rulesOf(box) == BoxRules::kRules && level <= teaching; ++level) {
       EXPECT_GE(metrics.at(level).window, BoxRules::kTeachingWindow) << "teaching level " << level;
     }
     medians.push_back(median(difficulties));
-    // Each box's median difficulty above the box before's.
-    if (medians.size() > 1) {
+    rules.push_back(rulesOf(box));
+    // Each box's median difficulty above the box before's, made by the same
+    // rules: the rules of now make harder puzzles (the drop wins none), and
+    // while the boxes are made again one by one a remade box may stand above
+    // the older box after it.
+    if (medians.size() > 1 && rules.back() == rules[rules.size() - 2]) {
       EXPECT_GT(medians.back(), medians[medians.size() - 2]);
     }
   }
@@ -196,17 +206,20 @@ TEST(ShippedSetTest, TheTeachingLevelsShowTheirSignsWordsAndTutorialSteps) {
   EXPECT_EQ(first.texts, (std::set<std::string>{english(TutorialTexts::kCut)}));
   EXPECT_EQ(tutorialsOf(1, 2).texts, (std::set<std::string>{english(TutorialTexts::kTiming)}));
   EXPECT_EQ(tutorialsOf(1, 3).texts, (std::set<std::string>{english(TutorialTexts::kStars)}));
-  // The bubble's and the lantern's tutorial steps in the first levels of their boxes.
+  // The bubble's and the lantern's words in the first levels of their boxes:
+  // from the level's start in a box made by the rules of now, at their
+  // tutorial steps in an older box.
   const struct {
     int box;
     int step;
     const char* words;
   } steps[] = {{2, 1, TutorialTexts::kBubble}, {14, 3, TutorialTexts::kLantern}};
   for (const auto& s : steps) {
+    const int step = rulesOf(s.box) == BoxRules::kRules ? 0 : s.step;
     Tutorials shown = tutorialsOf(s.box, 1);
-    EXPECT_EQ(shown.step, s.step) << "box " << s.box;
+    EXPECT_EQ(shown.step, step) << "box " << s.box;
     EXPECT_EQ(shown.texts, (std::set<std::string>{english(s.words)}));
-    EXPECT_EQ(shown.special["tutorialText"], std::to_string(s.step));
+    EXPECT_EQ(shown.special["tutorialText"], std::to_string(step));
   }
   // What rockets and weights do.
   EXPECT_EQ(tutorialsOf(15, 1).texts, (std::set<std::string>{english(TutorialTexts::kRocket)}));
