@@ -118,13 +118,15 @@ bool OverlaidImage::snapshot(int overlayAt, std::vector<DrawnState>& states) {
   return true;
 }
 
-// A screen-sized RGBA picture, made at the first need.
+// A screen-sized picture, made at the first need: 16 bits a pixel (5, 6 and
+// 5 to red, green and blue), half the memory of 32, which the menus'
+// pictures (themselves 16 bits a pixel) lose nothing visible to.
 bool OverlaidImage::makeUnderlayPicture() {
   if (underlay_) return true;
   if (!contextTakesTexturesOfAnySize()) return false;
   const auto w = static_cast<int>(REAL_SCREEN_WIDTH);
   const auto h = static_cast<int>(REAL_SCREEN_HEIGHT);
-  underlay_ = Texture2D::createDrawingTarget(PIXEL_FORMAT_RGBA8888, w, h,
+  underlay_ = Texture2D::createDrawingTarget(PIXEL_FORMAT_RGB565, w, h,
                                              TextureSize{REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT});
   // Drawn pixel for pixel: the nearest pixel is the one linear filtering
   // would give, read at a fraction of the cost.

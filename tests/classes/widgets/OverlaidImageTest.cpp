@@ -93,6 +93,10 @@ protected:
     return context.pixels();
   }
 
+  // The picture beneath is kept in 16 bits a pixel: a level of 5 bits is 8
+  // of 8 bits.
+  static constexpr int kLevel = 8;
+
   static int largestDifference(const RgbaImage& a, const RgbaImage& b) {
     int largest = 0;
     for (int y = 0; y < a.height; ++y) {
@@ -115,20 +119,20 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
   Ref<OverlaidImage> folded = tree<OverlaidImage>();
   folded->setOverlay(static_cast<Image*>(folded->getChild(1)));
   const RgbaImage expected = drawn(*plain);
-  EXPECT_LE(largestDifference(drawn(*folded), expected), 2);
+  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 0);
-  EXPECT_LE(largestDifference(drawn(*folded), expected), 2);
+  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
   // The overlay turns: only the fold changes.
   plain->getChild(1)->rotation = folded->getChild(1)->rotation = 75;
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
   // A picture beneath it moves: drawn as it is while it moves, the pictures
   // beneath are drawn again once it stands still.
   plain->getChild(0)->x = folded->getChild(0)->x = 30;
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 2);
   // Texturing is left to the first unit alone.
   GLint active = 0;
@@ -154,7 +158,7 @@ TEST_F(OverlaidImageTest, ADrawingIntoOnePixelKeepsNoPicture) {
   }
   EXPECT_EQ(folded->underlayDrawings(), 0);
   drawn(*folded);
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), 2);
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
 }
 
