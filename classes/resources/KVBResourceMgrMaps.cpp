@@ -196,7 +196,9 @@ const int* KVBResourceMgr::handleRetinaPack(const int* pack) {
 
 // The start-up pack as a whole, then the PNGs of the batch in queue order:
 // the batch's other pictures are raw files, read at their upload, or JPEGs
-// combined with their alpha picture. No PNG of the batch is mapped by the
+// combined with their alpha picture. The age popup's pictures, which the
+// batch loads only where the start may ask the age (known once the
+// preferences are read, after this), decode with the batch. No PNG of the batch is mapped by the
 // language or the candy, so the pack maps are all it takes.
 std::vector<std::string> KVBResourceMgr::startupPictureFiles(const DeviceProfile& device) {
   const bool retinaArt = device.isRetina || device.isIPad;
@@ -212,7 +214,7 @@ std::vector<std::string> KVBResourceMgr::startupPictureFiles(const DeviceProfile
     }
   };
   addFiles(ResourcePacks::startup(), false);
-  for (const int* pack : ResourcePacks::startupBatch(false)) addFiles(pack, true);
+  for (const int* pack : ResourcePacks::startupBatch(false, false)) addFiles(pack, true);
   return files;
 }
 

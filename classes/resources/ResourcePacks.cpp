@@ -64,8 +64,9 @@ const int* menu2() {
   return pack.data();
 }
 
-std::vector<const int*> startupBatch(bool withMusic) {
-  std::vector<const int*> packs{startupSounds(), startupInterface(), menu1(), menu2(), menu3()};
+std::vector<const int*> startupBatch(bool withMusic, bool withAgeQuestion) {
+  std::vector<const int*> packs{startupSounds(), startupInterface(), menu1(), menu2()};
+  if (withAgeQuestion) packs.push_back(menu3());
   if (withMusic) packs.push_back(music());
   return packs;
 }

@@ -23,9 +23,10 @@ const int* menu2();             // main menu: album icon, hand and glow, logo, l
 const int* selection();
 const int* menu3();             // age popup
 // The packs the start-up screen loads, in order: the sounds, the interface,
-// the main menu's and the age popup's pictures, and the music where it is
-// loaded whole (`withMusic`, screens that do not stream it).
-std::vector<const int*> startupBatch(bool withMusic);
+// the main menu's pictures, the age popup's where the start may ask the age
+// (`withAgeQuestion`: the question is asked only at start-up), and the music
+// where it is loaded whole (`withMusic`, screens that do not stream it).
+std::vector<const int*> startupBatch(bool withMusic, bool withAgeQuestion);
 // The drawings album's pictures: loaded while the album is open.
 const int* album();
 const int* gallery();           // cartoon gallery background

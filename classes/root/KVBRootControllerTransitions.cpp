@@ -185,7 +185,6 @@ void KVBRootController::levelFinished() {
     queuePack(ResourcePacks::menu2());
     // The menu opens on a select: its pictures load with the loading screen.
     if (exitCode != EXIT_TO_MAIN_MENU) queuePack(ResourcePacks::selection());
-    queuePack(ResourcePacks::menu3());
   }
   if (getChild(ROOT_CHILD_GAME) != nullptr) deleteChild(ROOT_CHILD_GAME);
   startLoadingScreen(exitCode == EXIT_TO_GALLERY ? NEXT_GALLERY : exitCode + 1);
@@ -197,7 +196,6 @@ void KVBRootController::galleryFinished() {
   if (resources() != nullptr) resources()->initLoading();
   queuePack(ResourcePacks::menu2());
   if (!galleryFromMainMenu_) queuePack(ResourcePacks::selection());
-  queuePack(ResourcePacks::menu3());
   if (getChild(ROOT_CHILD_GALLERY) != nullptr) deleteChild(ROOT_CHILD_GALLERY);
   pack_ = 0;
   startLoadingScreen(galleryFromMainMenu_ ? NEXT_MENU_MAIN : NEXT_MENU_SEASON_SELECT);
@@ -220,7 +218,6 @@ void KVBRootController::mapPickerFinished() {
     if (resources() != nullptr) resources()->initLoading();
     queuePack(ResourcePacks::menu1());
     queuePack(ResourcePacks::menu2());
-    queuePack(ResourcePacks::menu3());
     if (picker != nullptr) deleteChild(ROOT_CHILD_MAP_PICKER);
     startLoadingScreen(NEXT_MENU_MAIN);
     return;

@@ -1,5 +1,6 @@
 #include "classes/root/StartupController.h"
 
+#include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/StartupView.h"
@@ -34,7 +35,10 @@ void StartupController::queueResources() {
   if (ResourceMgr* resources = Application::sharedResourceMgr()) {
     resources->setResourcesDelegate(this);
     resources->initLoading();
-    for (const int* pack : ResourcePacks::startupBatch(!IS_RETINA)) resources->loadPack(pack);
+    const bool asksAge = !KVBPreferences::isAgeRestrictionsProcessed();
+    for (const int* pack : ResourcePacks::startupBatch(!IS_RETINA, asksAge)) {
+      resources->loadPack(pack);
+    }
     resources->markDrawnAtOnce(ResourcePacks::mainMenuDrawnAtOnce());
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "GameCenter/GameCenter.h"
@@ -38,7 +40,9 @@ constexpr int kMusic = 388;
 constexpr int kMenu1 = 119;
 constexpr int kMenu2 = 126;    // the main menu's pictures
 constexpr int kSelects = 124;  // the season, box and level selects'
-constexpr int kMenu3 = 486;  // the age question; the album loads when it opens
+// The age question, loaded at a start that may ask it (not again when the
+// menu comes back); the album loads when it opens.
+constexpr int kMenu3 = 486;
 constexpr int kGallery = 139;
 constexpr int kLevelObjects = 161;
 constexpr int kGame = 215;
@@ -124,6 +128,16 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
   EXPECT_EQ(running.root().getChild(ROOT_CHILD_STARTUP), nullptr);
   EXPECT_NE(running.root().loadingController(), nullptr);
   EXPECT_EQ(KVBPreferences::getGameSessionsCount(), 1);
+
+  // Once the age question is settled, a later start does not load its
+  // pictures: it is asked at start-up only.
+  KVBPreferences::setAgeRestrictionsProcessed();
+  KVBPreferences::sharedSavePreferences();
+  quit();
+  LaunchedGame& later = launch();
+  ASSERT_TRUE(later.ready()) << later.error();
+  EXPECT_EQ(later.resources()->loaded,
+            (Ids{kStartup, kSounds, kInterface, kMenu1, kMenu2, kMusic}));
 }
 
 // What start-up decodes ahead, before the launch has set the device flags,
@@ -136,9 +150,13 @@ TEST_F(KVBRootControllerTest, TheStartUpPicturesDecodedAheadAreTheOnesTheStartUp
     ASSERT_TRUE(running.ready()) << running.error();
     const std::vector<std::vector<int>>& packs = running.resources()->mappedPacks;
     ASSERT_EQ(running.resources()->loaded.front(), kStartup);
+    // The age question's pictures, loaded only by a start that may ask it,
+    // are decoded with the batch.
+    const int ageQuestion[] = {KVBResourceMgr::mapResource(486), KVBResourceMgr::mapResource(487)};
     std::vector<std::string> loaded;
     for (std::size_t pack = 0; pack < packs.size(); ++pack) {
       for (int id : packs[pack]) {
+        if (std::ranges::find(ageQuestion, id) != std::end(ageQuestion)) continue;
         const std::string file = KVBResourceMgr::resourceTable()[static_cast<std::size_t>(id)].path;
         if (pack > 0 && !file.ends_with(".png")) continue;
         loaded.push_back(ResourceMgr::fullPathFromRelativePath(file).value_or(""));
@@ -194,7 +212,7 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
 
   const Ids levelPacks = concat(Ids{kPollen, kLevelObjects, kGame, kResultText}, boxes());
   expectTransition([&] { level()->exitWithCode(EXIT_TO_MAIN_MENU); }, ROOT_CHILD_MENU,
-                   concat(levelPacks, covers()), Ids{kMenu1, kMenu2, kMenu3});
+                   concat(levelPacks, covers()), Ids{kMenu1, kMenu2});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
   EXPECT_EQ(root.getChild(ROOT_CHILD_GAME), nullptr);
 
@@ -207,7 +225,7 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   EXPECT_TRUE(KVBPreferences::getUserSawVideoplayer());
   // Back to the season select: its pictures come with the loading screen.
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
-                   Ids{kCover0, kMenu2, kSelects, kMenu3});
+                   Ids{kCover0, kMenu2, kSelects});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
   EXPECT_EQ(root.getPack(), 0);
 
@@ -217,21 +235,19 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
                    Ids{kMenu1, kGallery});
   // The loading screen's cover of box 0 is still there.
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
-                   Ids{kMenu2, kSelects, kMenu3});
+                   Ids{kMenu2, kSelects});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_SEASON_SELECT);
 
   expectTransition([&] { game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS); }, ROOT_CHILD_GALLERY,
                    menuToGallery, Ids{kGallery});
-  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
-                   Ids{kCover0, kMenu2, kMenu3});
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft, Ids{kCover0, kMenu2});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 
   expectTransition([&] { chooseLevel(5, 1); }, ROOT_CHILD_GAME, menuLeft,
                    Ids{kSelects, 318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
                    Ids{kMenu1, kGallery});
-  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
-                   Ids{kCover0, kMenu2, kMenu3});
+  expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft, Ids{kCover0, kMenu2});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 }
 
