@@ -70,6 +70,8 @@ Ref<Timeline> rowsTimeline(const std::vector<Row>& rows, int loop, int transitio
 
 Ref<Image> letterImage(int quad, int blending) {
   Ref<Image> image = Image::createWithResIDQuad(kPromoArt, quad);
+  // A picture that is missing draws nothing instead of stopping the game.
+  if (!image) image = create<Image>(nullptr);
   image->anchor = CENTER;
   image->blendingMode = blending;
   return image;

@@ -199,3 +199,12 @@ TEST_F(CrossPromoKvb3ViewTest, AQuestionOutlivingTheViewIsHarmless) {
 }
 
 }  // namespace
+
+// The letter is built from the promotion's pictures; without them (not
+// loaded, or a damaged resource) it is still built, with nothing drawn.
+TEST_F(CrossPromoKvb3ViewTest, TheLetterIsBuiltWithoutItsPictures) {
+  Ref<CrossPromoKvb3View> view = viewWith(record({}));
+  BaseElement* letter = view->showResultScreenLetter();
+  ASSERT_NE(letter, nullptr);
+  EXPECT_NE(letter->getChildWithName("letter_button"), nullptr);
+}
