@@ -153,6 +153,43 @@ std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count
   return picked;
 }
 
+// Until kMixedLevels of the `chosen` levels (their `boxes`) bring an earlier
+// box than `box` back, the level found that brings one and is nearest in
+// difficulty to a chosen level that brings none takes that level's place:
+// the spread of difficulties moves as little as it can.
+void bringEarlierBoxes(const std::vector<GeneratedLevel>& levels, int box,
+                       std::vector<GeneratedLevel>& chosen, std::vector<std::set<int>>& boxes) {
+  const auto bringsBack = [box](const std::set<int>& its) {
+    return std::ranges::any_of(its, [box](int b) { return b < box; });
+  };
+  std::vector<const GeneratedLevel*> incoming;
+  for (const GeneratedLevel& level : levels) {
+    const bool taken = std::ranges::any_of(
+        chosen, [&level](const GeneratedLevel& c) { return c.seed == level.seed; });
+    if (!taken && bringsBack(BoxGenerator::boxesOf(level.text))) incoming.push_back(&level);
+  }
+  for (int mixed = static_cast<int>(std::ranges::count_if(boxes, bringsBack));
+       mixed < BoxRules::kMixedLevels && !incoming.empty(); ++mixed) {
+    std::optional<std::pair<size_t, size_t>> best;  // (incoming, place)
+    float bestGap = 0;
+    for (size_t in = 0; in < incoming.size(); ++in) {
+      for (size_t i = 0; i < chosen.size(); ++i) {
+        if (bringsBack(boxes[i])) continue;
+        const float gap =
+            std::abs(chosen[i].metrics.difficulty() - incoming[in]->metrics.difficulty());
+        if (!best || gap < bestGap) {
+          best = {in, i};
+          bestGap = gap;
+        }
+      }
+    }
+    if (!best) return;
+    chosen[best->second] = *incoming[best->first];
+    boxes[best->second] = BoxGenerator::boxesOf(chosen[best->second].text);
+    incoming.erase(incoming.begin() + static_cast<std::ptrdiff_t>(best->first));
+  }
+}
+
 }  // namespace
 
 std::set<int> BoxGenerator::boxesOf(const std::string& levelText) {
@@ -169,8 +206,8 @@ std::set<int> BoxGenerator::mustShow(int box) {
 }
 
 std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> levels, int count,
-                                                 const std::set<int>& shown, float target,
-                                                 int above) {
+                                                 int box, float target, int above) {
+  const std::set<int> shown = mustShow(box);
   std::stable_sort(levels.begin(), levels.end(), easier);
   // Those easier than the target and those harder, each part spread evenly
   // (the other part makes up for one that falls short).
@@ -191,14 +228,14 @@ std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> lev
     return std::any_of(chosen.begin(), chosen.end(),
                        [&level](const GeneratedLevel& c) { return c.seed == level.seed; });
   };
-  for (const int box : shown) {
-    if (shownElsewhere(boxes, boxes.size(), box)) continue;
+  for (const int earlier : shown) {
+    if (shownElsewhere(boxes, boxes.size(), earlier)) continue;
     // The level of that box nearest the middle difficulty comes in, in the
     // place of the level nearest its difficulty whose boxes the others show.
     const float middle = chosen.empty() ? 0 : chosen[chosen.size() / 2].metrics.difficulty();
     const GeneratedLevel* incoming = nullptr;
     for (const GeneratedLevel& level : levels) {
-      if (taken(level) || boxesOf(level.text).count(box) == 0) continue;
+      if (taken(level) || boxesOf(level.text).count(earlier) == 0) continue;
       if (incoming == nullptr || std::abs(level.metrics.difficulty() - middle) <
                                      std::abs(incoming->metrics.difficulty() - middle)) {
         incoming = &level;
@@ -220,6 +257,7 @@ std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> lev
     chosen[*place] = *incoming;
     boxes[*place] = boxesOf(incoming->text);
   }
+  if (box >= BoxRules::kMixedFrom) bringEarlierBoxes(levels, box, chosen, boxes);
   std::stable_sort(chosen.begin(), chosen.end(), easier);
   return chosen;
 }
@@ -416,7 +454,7 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   const std::vector<GeneratedLevel> chosen =
       last_box
           ? hardest(std::move(found), others)
-          : choose(std::move(found), others, shown,
+          : choose(std::move(found), others, options.box,
                    options.target > 0 ? options.target : BoxRules::targetDifficulty(options.box),
                    options.target > 0 ? aboveTheMedian(options.levels) : others - others / 2);
   levels.insert(levels.end(), chosen.begin(), chosen.end());

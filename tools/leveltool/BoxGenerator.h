@@ -93,10 +93,12 @@ public:
 
   // `count` of the levels, `above` of them above the `target` difficulty
   // and the others up to it, each part spread evenly over its difficulties,
-  // easiest first, with a level of each of the boxes `shown` whenever one is
+  // easiest first, with a level of each of the earlier boxes box `box` must
+  // show (mustShow) whenever one is found, and from box 4 on a few levels
+  // that bring an earlier box back (BoxRules::kMixedLevels) where they are
   // found.
-  static std::vector<GeneratedLevel> choose(std::vector<GeneratedLevel> levels, int count,
-                                            const std::set<int>& shown, float target, int above);
+  static std::vector<GeneratedLevel> choose(std::vector<GeneratedLevel> levels, int count, int box,
+                                            float target, int above);
 
   // The `count` hardest of the levels, easiest first, showing every
   // mechanic of the game the levels hold (box 1's grabbing hooks and spikes

@@ -27,6 +27,10 @@ public:
   static constexpr float kHardestRandomShare = 0.1f;
   // From this box on a level needs two actions at least.
   static constexpr int kTwoActionsFrom = 4;
+  // From this box on at least this many of a box's levels bring an earlier
+  // box's objects back (box 3 has only box 2's bubbles to bring, once).
+  static constexpr int kMixedFrom = 4;
+  static constexpr int kMixedLevels = 3;
 
   // The box's teaching levels (none in the last box).
   static int teachingLevels(int box);

@@ -41,17 +41,39 @@ TEST(BoxGeneratorChoice, HalfEasierHalfHarderThanTheTargetShowingTheBoxesItMust)
     found.push_back(levelWith(length == 4 ? "<pump x='40' y='300' angle='0'/>" : "", length,
                               static_cast<uint32_t>(length)));
   }
-  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 5.5f, 2)),
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 2, 5.5f, 2)),
             (std::vector<uint32_t>{1, 5, 6, 10}));
   // The pump's level (box 3's object) takes the place of the one nearest it.
-  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {3}, 5.5f, 2)),
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 4, 5.5f, 2)),
             (std::vector<uint32_t>{1, 4, 6, 10}));
   // Too few harder levels: the easier make up for them.
-  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 8.5f, 2)),
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 2, 8.5f, 2)),
             (std::vector<uint32_t>{1, 8, 9, 10}));
   // Three above the target: one easier.
-  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, {}, 5.5f, 3)),
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 2, 5.5f, 3)),
             (std::vector<uint32_t>{1, 6, 8, 10}));
+}
+
+// From box 4 on three levels bring an earlier box back: after the pump's
+// level, each level found with bubbles or pumps takes the place of the level
+// nearest its difficulty that brings none. Box 3 shows its bubbles once.
+TEST(BoxGeneratorChoice, FromTheFourthBoxOnThreeLevelsBringAnEarlierBoxBack) {
+  std::vector<GeneratedLevel> found;
+  for (int length = 1; length <= 10; ++length) {
+    const bool bubble = length == 2 || length == 9;
+    const bool pump = length == 3 || length == 7;
+    found.push_back(levelWith(bubble ? "<bubble x='100' y='300'/>"
+                              : pump ? "<pump x='40' y='300' angle='0'/>"
+                                     : "",
+                              length, static_cast<uint32_t>(length)));
+  }
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 4, 5.5f, 2)),
+            (std::vector<uint32_t>{2, 5, 7, 9}));
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 3, 5.5f, 2)),
+            (std::vector<uint32_t>{1, 5, 6, 9}));
+  // Only one level found brings an earlier box: it alone comes in.
+  EXPECT_EQ(seedsOf(BoxGenerator::choose({found[0], found[1], found[4], found[5]}, 3, 4, 5.5f, 1)),
+            (std::vector<uint32_t>{2, 5, 6}));
 }
 
 TEST(BoxGeneratorChoice, EveryEarlierBoxComesBackInTurnAndTheLastBoxMixesTwoOrThree) {

@@ -122,9 +122,8 @@ TEST(ShippedSetTest, EveryEarlierBoxComesBackAndTheLastBoxShowsThemAll) {
         if (text.find(kind) != std::string::npos) lastBoxKinds.insert(kind);
       }
     }
-    // Box 3 has only box 2's bubbles to bring back, and shows them once.
-    if (box > 3) {
-      EXPECT_GE(mixed, 3) << "box " << box << " brings back earlier objects";
+    if (box >= BoxRules::kMixedFrom) {
+      EXPECT_GE(mixed, BoxRules::kMixedLevels) << "box " << box << " brings back earlier objects";
     }
   }
   for (int earlier = 2; earlier < kBoxes; ++earlier) {
