@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BoxGenerator.h"
 #include "BoxRules.h"
 #include "FileText.h"
 #include "KeepRules.h"
@@ -15,6 +16,9 @@ BoxCheck::Outcome BoxCheck::check(int box, const std::string& folder, bool write
       readFile(levels / "solutions" / SolutionFile::solutionsName(box)), errors);
   for (const std::string& error : errors) log_ << "unreadable solution " << error << "\n";
   KeepRules rules(player_);
+  // A box is judged by the rules it was made by.
+  const std::optional<BoxGenerator::Options> recipe = BoxGenerator::recipe(box, folder);
+  const int version = BoxRules::madeBy(recipe ? recipe->rules : 0);
   const std::map<int, std::string> seeds =
       SolutionFile::readSeeds(readFile(levels / "solutions" / SolutionFile::metricsName(box)));
   std::vector<SolutionFile::Entry> entries;
@@ -22,7 +26,7 @@ BoxCheck::Outcome BoxCheck::check(int box, const std::string& folder, bool write
   for (const auto& [level, actions] : solutions) {
     const std::string name = std::to_string(box) + "_" + std::to_string(level) + ".xml";
     const KeepRules::Verdict verdict =
-        rules.judge(readFile(levels / name), actions, BoxRules::forLevel(box, level));
+        rules.judge(readFile(levels / name), actions, BoxRules::forLevel(box, level, version));
     const std::string outcome = verdict.kept ? "kept" : "refused: " + verdict.reason;
     log_ << name << " " << outcome << " " << verdict.metrics.text() << "\n";
     refused += verdict.kept ? 0 : 1;

@@ -298,6 +298,7 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, int le
   }
   player.setBox(options.box);
   LevelGenerator generator(player, texts_);
+  generator.setRules(BoxRules::madeBy(options.rules));
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
   const auto bringsMissing = [&](uint32_t candidate) {
     return std::ranges::any_of(LayoutProposer::mixInsFor(options.box, false, candidate),
@@ -346,7 +347,7 @@ void BoxGenerator::sift(const Options& options, std::set<int> boxes) {
   const std::set<int> missing = options.insist > 0 ? boxes : std::set<int>{};
   uint32_t seed = options.firstSeed;
   // Every other device checks a few levels at once: each launches once a batch.
-  while (seed < last) passing(options.box, collect(options, 0, kSiftBatch, seed, missing));
+  while (seed < last) passing(options, collect(options, 0, kSiftBatch, seed, missing));
 }
 
 BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
@@ -387,9 +388,13 @@ BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
   return sifted;
 }
 
-std::vector<GeneratedLevel> BoxGenerator::passing(int box, std::vector<GeneratedLevel> levels) {
+std::vector<GeneratedLevel> BoxGenerator::passing(const Options& options,
+                                                  std::vector<GeneratedLevel> levels) {
   std::vector<std::string> faults;
-  if (!DeviceCheck(resources_, log_).check(box, levels, faults)) return {};
+  if (!DeviceCheck(resources_, log_)
+           .check(options.box, BoxRules::madeBy(options.rules), levels, faults)) {
+    return {};
+  }
   std::vector<GeneratedLevel> passed;
   for (size_t i = 0; i < levels.size(); ++i) {
     if (faults[i].empty()) {
@@ -413,7 +418,7 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   for (int level = 1; level <= teaching; ++level) {
     std::vector<GeneratedLevel> found;
     while (found.empty() && seed < last) {
-      found = passing(options.box, collect(options, level, options.teachingChoice, seed));
+      found = passing(options, collect(options, level, options.teachingChoice, seed));
     }
     if (found.empty()) return levels;
     // A teaching level is the easiest found of its kind.
@@ -442,9 +447,8 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
     const int wanted = std::max(1, pool - static_cast<int>(found.size()));
     const bool insisting =
         options.insist > 0 && !last_box && static_cast<int>(found.size()) >= pool;
-    std::vector<GeneratedLevel> more =
-        passing(options.box,
-                collect(options, 0, wanted, seed, insisting ? missingBoxes() : std::set<int>{}));
+    std::vector<GeneratedLevel> more = passing(
+        options, collect(options, 0, wanted, seed, insisting ? missingBoxes() : std::set<int>{}));
     found.insert(found.end(), more.begin(), more.end());
     if (!last_box || more.empty()) continue;
     log_ << found.size() << " levels found, none yet with:";
@@ -481,11 +485,12 @@ bool BoxGenerator::write(const Options& options, const std::vector<GeneratedLeve
   written = writeFile(records / SolutionFile::solutionsName(box),
                       SolutionFile::solutionsText(box, entries)) &&
             written;
-  written = writeFile(records / SolutionFile::recipeName(box),
-                      SolutionFile::recipeText(box, {options.firstSeed, options.mostSeeds,
-                                                     options.levels, options.insist, options.target,
-                                                     options.choice, BoxRules::kRules})) &&
-            written;
+  written =
+      writeFile(records / SolutionFile::recipeName(box),
+                SolutionFile::recipeText(
+                    box, {options.firstSeed, options.mostSeeds, options.levels, options.insist,
+                          options.target, options.choice, BoxRules::madeBy(options.rules)})) &&
+      written;
   return writeFile(records / SolutionFile::metricsName(box),
                    SolutionFile::metricsText(box, entries)) &&
          written;

@@ -39,8 +39,9 @@ public:
     // up to this many layouts (LevelGenerator::insist); 0 tries every seed
     // as before.
     int insist = 0;
-    // The keep rules a recipe names (BoxRules::kRules); a box is written
-    // with the rules of now.
+    // The keep rules a recipe names (BoxRules::kRules): a box is made again
+    // by the rules its recipe names (BoxRules::madeBy), a new recipe by the
+    // rules of now.
     int rules = 0;
   };
 
@@ -125,8 +126,8 @@ private:
   // `missing`, only from the seeds that bring one of them back.
   std::vector<GeneratedLevel> collect(const Options& options, int lesson, int wanted,
                                       uint32_t& seed, const std::set<int>& missing = {});
-  // The levels that pass on every other device.
-  std::vector<GeneratedLevel> passing(int box, std::vector<GeneratedLevel> levels);
+  // The levels that pass on every other device, by the options' rules.
+  std::vector<GeneratedLevel> passing(const Options& options, std::vector<GeneratedLevel> levels);
 
   std::string resources_;
   std::map<int, std::set<uint32_t>> refused_;         // by `insist`

@@ -28,8 +28,11 @@ int BoxRules::teachingKind(int box, int level) {
   return kinds == 0 ? 0 : (level - 1) % kinds;
 }
 
-KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind) {
+int BoxRules::madeBy(int recipeRules) { return recipeRules >= kSeedRules ? recipeRules : kRules; }
+
+KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind, int version) {
   KeepRules::Options rules;
+  rules.movingThings = version >= kMovingRules;
   rules.mechanism = teaching ? LayoutProposer::teachingMechanism(box, teachingKind)
                              : LayoutProposer::mechanismOf(box);
   rules.leastActions = box >= kTwoActionsFrom ? 2 : 1;
@@ -52,8 +55,8 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind) 
   return rules;
 }
 
-KeepRules::Options BoxRules::forLevel(int box, int level) {
-  return forLevel(box, teaches(box, level), teachingKind(box, level));
+KeepRules::Options BoxRules::forLevel(int box, int level, int version) {
+  return forLevel(box, teaches(box, level), teachingKind(box, level), version);
 }
 
 float BoxRules::targetDifficulty(int box) {

@@ -12,7 +12,15 @@ public:
   // The keep rules' version: a box's recipe names the rules it was made by,
   // and each level of a box made by these rules comes again from its seed.
   // Raised whenever a change of the tool makes other levels from a seed.
-  static constexpr int kRules = 1;
+  static constexpr int kRules = 2;
+  // The first rules whose boxes come again from their seeds (a box made by
+  // them is made by them again), and the first that judge moving things by
+  // where they go and keep pictures off the box's side walls.
+  static constexpr int kSeedRules = 1;
+  static constexpr int kMovingRules = 2;
+  // The rules a box whose recipe names `recipeRules` is made by: those, or
+  // the rules of now for a recipe made before boxes came again from seeds.
+  static int madeBy(int recipeRules);
   // The teaching levels of every box that teaches something.
   static constexpr int kTeachingLevels = 3;
   // A teaching level's three stars can be taken with a timing this loose
@@ -38,9 +46,9 @@ public:
   static bool teaches(int box, int level);
   static int teachingKind(int box, int level);
 
-  // The keep rules of a level of the box.
-  static KeepRules::Options forLevel(int box, bool teaching, int teachingKind);
-  static KeepRules::Options forLevel(int box, int level);
+  // The keep rules of a level of the box, by the rules of that version.
+  static KeepRules::Options forLevel(int box, bool teaching, int teachingKind, int rules = kRules);
+  static KeepRules::Options forLevel(int box, int level, int rules = kRules);
 
   // The difficulty (LevelMetrics) the box's puzzle levels centre on: half
   // of them easier, half harder, rising from box to box; and the difficulty

@@ -1,5 +1,6 @@
 #include "DeviceCheck.h"
 
+#include "BoxRules.h"
 #include "HintRecorder.h"
 
 const std::vector<std::string>& DeviceCheck::devices() {
@@ -8,7 +9,7 @@ const std::vector<std::string>& DeviceCheck::devices() {
   return kDevices;
 }
 
-bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
+bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& levels,
                         std::vector<std::string>& faults) {
   faults.resize(levels.size());
   // The retina tablet, whose simulation differs most from the phone's,
@@ -20,7 +21,8 @@ bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
       return false;
     }
     player.setBox(box);
-    KeepRules rules(player);
+    KeepRules keep(player);
+    keep.drawn().judgeMovingThings(BoxRules::forLevel(box, 1, rules).movingThings);
     // A level whose hint only a random player's tries find is given up on:
     // the search costs most where it finds nothing.
     HintRecorder recorder(player, device, log_, HintRecorder::Effort{.randomPlayer = false});
@@ -28,7 +30,7 @@ bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
       if (!faults[i].empty()) continue;
       const GeneratedLevel& level = levels[i];
       // The pictures, the dearest to check on a large screen, last.
-      std::string fault = rules.idleFault(level.text);
+      std::string fault = keep.idleFault(level.text);
       if (fault.empty()) {
         const std::optional<LevelLayout> layout = LevelLayout::parse(level.text);
         const int stars = layout ? layout->count("star") : 0;
@@ -36,7 +38,9 @@ bool DeviceCheck::check(int box, const std::vector<GeneratedLevel>& levels,
           fault = "no hint wins with every star";
         }
       }
-      if (fault.empty()) fault = rules.drawn().fault(level.text);
+      // Words lie clear of the candy's way as the solution takes it there.
+      if (fault.empty())
+        fault = keep.drawn().fault(level.text, player.play(level.text, level.solution, true));
       if (fault.empty()) continue;
       faults[i] = device + ": " + fault;
       log_ << "seed " << level.seed << " refused on " << faults[i] << "\n";

@@ -20,9 +20,11 @@ public:
 
   // The first fault of each level of the box on a device but the phone
   // ("tablet: no hint wins with every star"), empty for a level that passes
-  // on all of them; levels whose fault is already given are not played.
-  // False when a device cannot be launched.
-  bool check(int box, const std::vector<GeneratedLevel>& levels, std::vector<std::string>& faults);
+  // on all of them; levels whose fault is already given are not played; by
+  // the keep rules of that version (BoxRules::kRules). False when a device
+  // cannot be launched.
+  bool check(int box, int rules, const std::vector<GeneratedLevel>& levels,
+             std::vector<std::string>& faults);
 
 private:
   std::string resources_;

@@ -278,11 +278,15 @@ std::vector<int> DrawnLayout::sweptPixels(const LevelLayout& layout) {
 }
 
 std::string DrawnLayout::edgeFault(const LevelLayout& layout, const LevelLayout::Piece& piece,
-                                   const std::vector<int>& pixels, int width) const {
+                                   const std::vector<int>& pixels, int width, int least) const {
   const Vector mapStart = player_.screenPoint(player_.scenePoint(Vector{0, 0}));
   const Vector mapEnd = player_.screenPoint(player_.scenePoint(
       Vector{static_cast<float>(layout.mapWidth), static_cast<float>(layout.mapHeight)}));
   const float strip = buttonsStripEnd();
+  // A picture that reaches onto a wall's inner half still reads whole; one
+  // that reaches past its middle is cut by it.
+  const float wall = kSideWall / 2 * static_cast<float>(width) / kTileWidth;
+  int walled = 0;
   for (const int pixel : pixels) {
     const float x = static_cast<float>(pixel % width);
     const float y = static_cast<float>(pixel / width);
@@ -291,11 +295,53 @@ std::string DrawnLayout::edgeFault(const LevelLayout& layout, const LevelLayout:
       return at(piece) + " is cut off by the map's edge";
     }
     if (y < strip) return at(piece) + " lies under the screen's buttons";
+    walled += x < wall || x >= static_cast<float>(width) - wall ? 1 : 0;
+  }
+  return movingThings_ && walled >= least ? at(piece) + " is cut by the box's side wall" : "";
+}
+
+std::string DrawnLayout::movingFault(const LevelLayout& layout, const Pictures& drawn,
+                                     const std::vector<MovingReach::Stroke>& strokes,
+                                     int fewest) const {
+  // Pixels are told in the level's points: the screen's pixel of the map's
+  // corner and of a point one unit in from it.
+  const Vector origin = player_.screenPoint(player_.scenePoint(Vector{0, 0}));
+  const Vector unit = player_.screenPoint(player_.scenePoint(Vector{1, 1}));
+  const float perX = unit.x - origin.x;
+  const float perY = unit.y - origin.y;
+  for (size_t i = 0; i < layout.pieces.size(); ++i) {
+    const LevelLayout::Piece& piece = layout.pieces[i];
+    const bool star = piece.name == "star";
+    if (piece.name != "tutorialText" && !star) continue;
+    std::vector<Vector> points;
+    points.reserve(drawn.pixels[i].size());
+    Vector least{1e9f, 1e9f};
+    Vector most{-1e9f, -1e9f};
+    for (const int pixel : drawn.pixels[i]) {
+      const Vector p{(static_cast<float>(pixel % drawn.width) - origin.x) / perX,
+                     (static_cast<float>(pixel / drawn.width) - origin.y) / perY};
+      points.push_back(p);
+      least = Vector{std::min(least.x, p.x), std::min(least.y, p.y)};
+      most = Vector{std::max(most.x, p.x), std::max(most.y, p.y)};
+    }
+    for (const MovingReach::Stroke& stroke : strokes) {
+      if (star && !stroke.coversStars) continue;
+      const float r = std::max(stroke.fromRadius, stroke.toRadius);
+      if (std::max(stroke.from.x, stroke.to.x) + r < least.x ||
+          std::min(stroke.from.x, stroke.to.x) - r > most.x ||
+          std::max(stroke.from.y, stroke.to.y) + r < least.y ||
+          std::min(stroke.from.y, stroke.to.y) - r > most.y) {
+        continue;
+      }
+      const auto under =
+          std::count_if(points.begin(), points.end(), [&](Vector p) { return stroke.covers(p); });
+      if (under >= fewest) return at(piece) + " lies under " + stroke.what;
+    }
   }
   return {};
 }
 
-std::string DrawnLayout::fault(const std::string& levelText) {
+std::string DrawnLayout::fault(const std::string& levelText, const PlayResult& played) {
   const std::optional<LevelLayout> layout = LevelLayout::parse(levelText);
   if (!layout) return "not a level file";
   const Pictures drawn = pictures(*layout);
@@ -304,7 +350,7 @@ std::string DrawnLayout::fault(const std::string& levelText) {
   const int least = kOverlapPixels * static_cast<int>(pictureScale() * pictureScale());
   const std::vector<int>& caption = captionPixels(emptied(*layout));
   for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string edge = edgeFault(*layout, pieces[i], drawn.pixels[i], drawn.width);
+    const std::string edge = edgeFault(*layout, pieces[i], drawn.pixels[i], drawn.width, least);
     if (!edge.empty()) return edge;
     if (shared(drawn.pixels[i], caption) >= least) {
       return at(pieces[i]) + " lies under the level's caption";
@@ -318,6 +364,14 @@ std::string DrawnLayout::fault(const std::string& levelText) {
       return at(pieces[i]) + " lies where the candy or a rope goes";
     }
   }
+  std::vector<MovingReach::Stroke> strokes =
+      movingThings_ ? MovingReach::of(*layout) : std::vector<MovingReach::Stroke>{};
+  if (movingThings_ && worded) {
+    const std::vector<MovingReach::Stroke> way = MovingReach::ofWay(played, *layout, player_);
+    strokes.insert(strokes.end(), way.begin(), way.end());
+  }
+  const std::string moving = movingFault(*layout, drawn, strokes, least);
+  if (!moving.empty()) return moving;
   for (size_t i = 0; i < pieces.size(); ++i) {
     for (size_t j = i + 1; j < pieces.size(); ++j) {
       if (sameTutorial(pieces[i], pieces[j]) || mayOverlap(pieces[i], pieces[j])) continue;

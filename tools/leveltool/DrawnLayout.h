@@ -6,6 +6,7 @@
 
 #include "LevelLayout.h"
 #include "LevelPlayer.h"
+#include "MovingReach.h"
 #include "platform/RgbaImage.h"
 
 // The level as the scene draws it on the device the player was launched as:
@@ -13,12 +14,16 @@
 // pictures show: two pictures drawn over each other, a picture cut off by the map's side or top
 // edge (the creature's stand may reach down past the bottom), or lying under
 // the screen's buttons and star counter along its top or under the level's
-// caption ("Level 2 - 25", in every language) in its bottom left corner.
+// caption ("Level 2 - 25", in every language) in its bottom left corner, or
+// over the box's side walls that the background draws down the screen's
+// sides (a phone's map reaches under them; a tablet's stands between them).
 //
 // A rope's hook is not drawn without its rope: it counts as the round picture
 // it shows, and a light bulb as its bottle (its glow is light, not a
 // picture). Words lie away from everywhere the candy and its ropes go while
-// the player has not acted yet (where they rest or swing). A belt or a disc carries
+// the player has not acted yet (where they rest or swing), and away from
+// where moving things go (MovingReach): the candy's way in a play, a pump's
+// puff, a steam plume, the gaps' mouse; a star away from the mouse. A belt or a disc carries
 // what lies on it, and a rope's hook holds the candy and a light bulb: such
 // pairs may overlap.
 class DrawnLayout {
@@ -39,8 +44,19 @@ public:
 
   explicit DrawnLayout(LevelPlayer& player) : player_(player) {}
 
-  // Why the level's pictures look wrong on this device, or empty.
-  std::string fault(const std::string& levelText);
+  // The box's side walls: this wide (base units) down either side of the
+  // background's tile, which spans the screen's width.
+  static constexpr float kSideWall = 12;
+  static constexpr float kTileWidth = 320;
+
+  // Whether pictures are judged by where moving things go and kept off the
+  // side walls (the rules a box is made by; true unless told).
+  void judgeMovingThings(bool judged) { movingThings_ = judged; }
+
+  // Why the level's pictures look wrong on this device, or empty; with a
+  // play of the level (its path kept), also when words lie on the candy's
+  // way in it.
+  std::string fault(const std::string& levelText, const PlayResult& played = PlayResult{});
 
   // The pixels of the device's screen where each of the level's pieces is
   // drawn (by index in the layout's pieces; copies of a tutorial element in
@@ -69,7 +85,10 @@ private:
   std::vector<int> roundPicture(const LevelLayout::Piece& piece, float radius, int width,
                                 int height) const;
   std::string edgeFault(const LevelLayout& layout, const LevelLayout::Piece& piece,
-                        const std::vector<int>& pixels, int width) const;
+                        const std::vector<int>& pixels, int width, int least) const;
+  // Why a word or a star lies under a moving thing's stroke, or empty.
+  std::string movingFault(const LevelLayout& layout, const Pictures& drawn,
+                          const std::vector<MovingReach::Stroke>& strokes, int fewest) const;
 
   // The pieces of a level are drawn alone again and again while its
   // creature, stars and words are placed, each the same: each drawing's
@@ -85,6 +104,7 @@ private:
                                       const std::string& backgroundText, int frame);
 
   LevelPlayer& player_;
+  bool movingThings_ = true;
   std::unordered_map<std::string, RgbaImage> backgrounds_;
   std::unordered_map<std::string, std::vector<int>> drawn_;
   std::vector<int> caption_;

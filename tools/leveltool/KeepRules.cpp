@@ -35,10 +35,12 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
   }
   verdict.reason = layout->geometryFault();
   if (!verdict.reason.empty()) return verdict;
+  drawn_.judgeMovingThings(options.movingThings);
   const int stars = layout->count("star");
   verdict.reason = idleFault(levelText);
   if (!verdict.reason.empty()) return verdict;
-  const PlayResult won = player_.play(levelText, solution);
+  // Its path shows where the candy goes: words lie clear of it.
+  const PlayResult won = player_.play(levelText, solution, true);
   if (!won.won || won.stars < stars) {
     verdict.reason = won.won ? "the solution takes " + std::to_string(won.stars) + " of " +
                                    std::to_string(stars) + " stars"
@@ -60,7 +62,7 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
   }
   for (const std::string& fault :
        {earnedStarsFault(won, solution), gestureFault(won, *layout), dropFault(levelText, options),
-        mechanismFault(levelText, solution, won, options, stars), drawn_.fault(levelText)}) {
+        mechanismFault(levelText, solution, won, options, stars), drawn_.fault(levelText, won)}) {
     if (fault.empty()) continue;
     verdict.reason = fault;
     return verdict;

@@ -95,6 +95,9 @@ public:
     float leastDifficulty = 0;
     float mostDifficulty = 1000;
     Mechanism mechanism = Mechanism::None;
+    // Whether its pictures are judged by where moving things go and kept
+    // off the box's side walls (DrawnLayout).
+    bool movingThings = true;
   };
 
   struct Verdict {

@@ -2,6 +2,7 @@
 
 #include "BoxRules.h"
 #include "DrawnLayout.h"
+#include "MovingReach.h"
 #include "TutorialSigns.h"
 
 #include <algorithm>
@@ -152,6 +153,10 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
     if (distance(p, pointOf(piece)) < least) return false;
     if (piece.name == "rotatedCircle" && nearHandle(p, piece)) return false;
   }
+  // Nor where a moving thing would hide it (the gaps' mouse out of its hole).
+  for (const MovingReach::Stroke& stroke : MovingReach::of(layout)) {
+    if (stroke.coversStars && stroke.covers(p, kStarReach)) return false;
+  }
   return std::all_of(placed.begin(), placed.end(),
                      [p](Vector q) { return distance(p, q) >= kStarApart; });
 }
@@ -205,7 +210,7 @@ bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random
 std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
                                                        int teachingKind) {
   return generate(box, teaching, seed, teachingKind,
-                  BoxRules::forLevel(box, teaching, teachingKind));
+                  BoxRules::forLevel(box, teaching, teachingKind, rulesVersion_));
 }
 
 std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
@@ -215,7 +220,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
 }
 
 std::optional<GeneratedLevel> LevelGenerator::insist(int box, uint32_t seed, int layouts) {
-  return generate(box, false, seed, 0, BoxRules::forLevel(box, false, 0), std::max(layouts, 1));
+  return generate(box, false, seed, 0, BoxRules::forLevel(box, false, 0, rulesVersion_),
+                  std::max(layouts, 1));
 }
 
 std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
@@ -223,6 +229,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
                                                        const KeepRules::Options& rules,
                                                        int layouts) {
   Random random(seed);
+  rules_.drawn().judgeMovingThings(rules.movingThings);
   const std::vector<int> mixIns = LayoutProposer::mixInsFor(box, teaching, seed);
   LevelLayout layout;
   for (int proposed = 0; proposed < layouts; ++proposed) {
@@ -278,9 +285,10 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     }
     // Signs and words change no play: only their pictures are checked.
     if (teaching) {
+      const PlayResult played = player_.play(level.text, level.solution, true);
       const std::optional<std::string> shown =
-          withSigns(level.text, level.solution, box, teachingKind);
-      refusal_ = !shown ? "the teaching words find no room" : signsFault(*shown);
+          withSigns(level.text, level.solution, box, teachingKind, played);
+      refusal_ = !shown ? "the teaching words find no room" : signsFault(*shown, played);
       if (!refusal_.empty()) continue;
       level.text = *shown;
     }
@@ -294,7 +302,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
 
 std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
                                                      const std::vector<LevelAction>& solution,
-                                                     int box, int teachingKind) {
+                                                     int box, int teachingKind,
+                                                     const PlayResult& played) {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return text;
   const KeepRules::Mechanism mechanism = LayoutProposer::teachingMechanism(box, teachingKind);
@@ -316,7 +325,7 @@ std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
   } else if (box == 15) {
     words = teachingKind == 0 ? TutorialTexts::kRocket : TutorialTexts::kWeight;
   }
-  if (words != nullptr && !placeText(*layout, words, 0)) return std::nullopt;
+  if (words != nullptr && !placeText(*layout, words, 0, played)) return std::nullopt;
   return layout->text();
 }
 
@@ -358,21 +367,22 @@ std::string LevelGenerator::withMouseTapSign(LevelLayout layout,
   return layout.text();
 }
 
-std::string LevelGenerator::signsFault(const std::string& text) {
+std::string LevelGenerator::signsFault(const std::string& text, const PlayResult& played) {
   const std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return "not a level file";
   const std::string placed = layout->geometryFault();
-  return placed.empty() ? rules_.drawn().fault(text) : placed;
+  return placed.empty() ? rules_.drawn().fault(text, played) : placed;
 }
 
-bool LevelGenerator::placeText(LevelLayout& layout, const std::string& name, int special) {
+bool LevelGenerator::placeText(LevelLayout& layout, const std::string& name, int special,
+                               const PlayResult& played) {
   if (texts_.texts(name).empty()) return false;
   DrawnLayout& drawn = rules_.drawn();
   for (const auto& [left, width] : kWordsColumns) {
     for (int y = kWordsTop; y <= kWordsBottom; y += kWordsStep) {
       LevelLayout worded = layout;
       texts_.add(worded, name, left, y, width, special);
-      if (!drawn.fault(worded.text()).empty()) continue;
+      if (!drawn.fault(worded.text(), played).empty()) continue;
       layout = std::move(worded);
       return true;
     }

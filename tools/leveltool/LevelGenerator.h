@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxRules.h"
 #include "KeepRules.h"
 #include "LayoutProposer.h"
 #include "LevelLayout.h"
@@ -54,6 +55,10 @@ public:
   // an overlap or find no place for the creature).
   std::optional<GeneratedLevel> insist(int box, uint32_t seed, int layouts);
 
+  // Makes levels by the keep rules of that version (BoxRules::kRules unless
+  // told): a box comes again from its seeds by the rules it was made by.
+  void setRules(int rules) { rulesVersion_ = rules; }
+
   // Why the last seed gave no level.
   const std::string& lastRefusal() const { return refusal_; }
 
@@ -100,21 +105,24 @@ private:
   // in one column); false when they find no room.
   bool addStars(LevelLayout& level, const std::vector<Vector>& path, const Shunned& shunned,
                 int from, int eaten, const std::vector<float>& along, Random& random) const;
-  // A teaching level's text with the signs and words of what it teaches;
+  // A teaching level's text with the signs and words of what it teaches
+  // (the words clear of the candy's way in the solution's play, `played`);
   // nullopt when the words find no room.
   std::optional<std::string> withSigns(const std::string& text,
                                        const std::vector<LevelAction>& solution, int box,
-                                       int teachingKind);
+                                       int teachingKind, const PlayResult& played);
   std::string withMouseTapSign(LevelLayout layout, const std::vector<LevelAction>& solution);
   // Box 1's signs and words: a finger sweeping across the rope at rest, how
   // to time a swinging rope's cut, the stars to catch.
   void addRopeSigns(LevelLayout& layout, int teachingKind) const;
   // Why the teaching level's signs and words stand wrong (where they stand
   // or as they are drawn), or empty.
-  std::string signsFault(const std::string& text);
+  std::string signsFault(const std::string& text, const PlayResult& played);
   // The words at the first of a column of places where their pictures in
-  // every language clear the level's; false when none does.
-  bool placeText(LevelLayout& layout, const std::string& name, int special);
+  // every language clear the level's and the candy's way in the play; false
+  // when none does.
+  bool placeText(LevelLayout& layout, const std::string& name, int special,
+                 const PlayResult& played);
   // The frame from which the box's object has acted in the play, or -1.
   int mechanismFrame(const PlayResult& play, const std::vector<LevelAction>& actions,
                      KeepRules::Mechanism mechanism) const;
@@ -125,4 +133,5 @@ private:
   const TutorialTexts& texts_;
   LayoutProposer proposer_;
   std::string refusal_;
+  int rulesVersion_ = BoxRules::kRules;
 };

@@ -45,8 +45,68 @@ TEST_P(DrawnLayoutTest, PicturesAreJudgedWhereTheScreenShowsThem) {
             "");
 }
 
+// Moving things are judged by where they go, on every device: words that the
+// candy's rise in a bubble passes over (the star on the rise taken), words
+// under a pump's puff or a steam plume, a star under the gaps' mouse; a pump
+// whose picture reaches past the middle of the box's side wall (a phone's
+// map reaches under the walls, a tablet's stands between them).
+TEST_P(DrawnLayoutTest, MovingThingsAreJudgedWhereTheyGo) {
+  LevelPlayer player(generatedResourceFolder(), GetParam());
+  ASSERT_TRUE(player.ready()) << player.error();
+  player.setBox(2);
+  DrawnLayout drawn(player);
+  const auto faultOf = [&](const std::string& text, const PlayResult& played = PlayResult{}) {
+    return drawn.fault(text, played);
+  };
+  const std::string words =
+      "' text='Tap the bubble to pop it' width='200' special='0' locale='en'/>";
+  const std::string narrow =
+      "' text='Tap the bubble to pop it' width='140' special='0' locale='en'/>";
+  // The candy hangs at the left; cut, it falls through its star into the
+  // bubble and rises back past where it hung, up to the words.
+  const auto rising = [](const std::string& more) {
+    return "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
+           "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>"
+           "<candy x='80' y='210'/><grab x='80' y='140' length='70' radius='-1'/>"
+           "<bubble x='80' y='340'/><star x='80' y='275'/><target x='234' y='440'/>" +
+           more + "</objects></level>";
+  };
+  const std::string underRise = rising("<tutorialText x='30' y='70" + words);
+  const PlayResult rise = player.play(underRise, {{LevelAction::Kind::Cut, 0, 30}}, true);
+  ASSERT_GE(rise.bubbleFrame, 0);
+  EXPECT_NE(faultOf(underRise, rise).find("lies under the candy's rise in a bubble"),
+            std::string::npos)
+      << faultOf(underRise, rise);
+  EXPECT_EQ(faultOf(underRise), "") << "without the play only the swing is known";
+  const std::string aside = rising("<tutorialText x='150' y='70" + narrow);
+  EXPECT_EQ(faultOf(aside, player.play(aside, {{LevelAction::Kind::Cut, 0, 30}}, true)), "");
+  const struct {
+    std::string objects;
+    const char* fault;
+  } cases[] = {
+      {"<pump x='130' y='370' angle='-90'/><tutorialText x='40' y='300" + words, "a pump's puff"},
+      {"<steamTube x='130' y='380' angle='0'/><tutorialText x='40' y='300" + words,
+       "a steam plume"},
+      {"<gap x='120' y='330' activeTime='3.0' angle='0' index='1' radius='45'/>"
+       "<star x='120' y='270'/>",
+       "the gaps' mouse"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(faultOf(level(c.objects)).find(std::string("lies under ") + c.fault),
+              std::string::npos)
+        << c.objects << " -> " << faultOf(level(c.objects));
+  }
+  const std::string walled = faultOf(level("<pump x='290' y='300' angle='180'/>"));
+  const bool tablet = std::string(GetParam()).find("tablet") != std::string::npos;
+  EXPECT_EQ(walled.find("is cut by the box's side wall") != std::string::npos, !tablet) << walled;
+  EXPECT_EQ(faultOf(level("<pump x='280' y='300' angle='180'/>")), "");
+  drawn.judgeMovingThings(false);
+  EXPECT_EQ(faultOf(level("<pump x='290' y='300' angle='180'/>")), "")
+      << "a box made by older rules";
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, DrawnLayoutTest,
-                         ::testing::Values("phone", "tablet", "retina-tablet"),
+                         ::testing::Values("phone", "retina", "tablet", "retina-tablet"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::erase(name, '-');

@@ -102,6 +102,9 @@ TEST_F(LevelGeneratorTest, TheFirstBoxsTeachingLevelsComeBackFromTheirSeeds) {
       readFile(folder / "solutions" / SolutionFile::solutionsName(1)), errors);
   player->setBox(1);
   LevelGenerator generator(*player, *texts);
+  const std::optional<BoxGenerator::Options> recipe = BoxGenerator::recipe(1, folder);
+  ASSERT_TRUE(recipe.has_value());
+  generator.setRules(recipe->rules);
   for (int level = 1; level <= BoxRules::teachingLevels(1); ++level) {
     SCOPED_TRACE("1_" + std::to_string(level));
     ASSERT_EQ(seeds.count(level), 1u);

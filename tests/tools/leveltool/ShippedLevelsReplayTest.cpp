@@ -67,9 +67,10 @@ std::string withoutDrawings(const std::string& text) {
   return layout->text();
 }
 
-// Every level of a box made by the tool's rules of now comes out of its
-// recorded seed again, as shipped, with its solution: `generate B` makes the
-// box again byte for byte (a box made by older rules is made again in turn).
+// Every level of a box made by rules whose boxes come from their seeds comes
+// out of its recorded seed again by those rules, as shipped, with its
+// solution: `generate B` makes the box again byte for byte (a box made by
+// older rules is made again in turn).
 TEST_F(ShippedLevelsTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
   const fs::path folder = LEVELTOOL_LEVELS;
   const TutorialTexts texts = TutorialTexts::read(LEVELTOOL_MANIFESTS);
@@ -77,7 +78,7 @@ TEST_F(ShippedLevelsTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
   for (int box = 1; box <= 17; ++box) {
     const std::optional<BoxGenerator::Options> recipe = BoxGenerator::recipe(box, folder);
     ASSERT_TRUE(recipe.has_value()) << "box " << box;
-    if (recipe->rules != BoxRules::kRules) continue;
+    if (recipe->rules < BoxRules::kSeedRules) continue;
     const std::string metrics = readFile(folder / "solutions" / SolutionFile::metricsName(box));
     const std::map<int, std::string> seeds = SolutionFile::readSeeds(metrics);
     const std::set<int> insisted = SolutionFile::readInsisted(metrics);
@@ -86,6 +87,7 @@ TEST_F(ShippedLevelsTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
         readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
     player->setBox(box);
     LevelGenerator generator(*player, texts);
+    generator.setRules(recipe->rules);
     for (int level = 1; level <= recipe->levels; ++level) {
       const std::string name = std::to_string(box) + "_" + std::to_string(level);
       SCOPED_TRACE(name);

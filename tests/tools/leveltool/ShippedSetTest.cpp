@@ -77,9 +77,9 @@ TEST(ShippedSetTest, DifficultyRisesWithinEachBoxAndFromBoxToBoxTheLastTheHardes
     const int teaching = BoxRules::teachingLevels(box);
     EXPECT_TRUE(std::is_sorted(difficulties.begin() + teaching, difficulties.end()))
         << "the puzzles rise; the last five are the hardest";
-    // A box made by the rules of now forgives as they ask; an older box is
-    // made again in turn.
-    for (int level = 1; rulesOf(box) == BoxRules::kRules && level <= teaching; ++level) {
+    // A box made by rules whose boxes come from their seeds forgives as they
+    // ask; an older box is made again in turn.
+    for (int level = 1; rulesOf(box) >= BoxRules::kSeedRules && level <= teaching; ++level) {
       EXPECT_GE(metrics.at(level).window, BoxRules::kTeachingWindow) << "teaching level " << level;
     }
     medians.push_back(median(difficulties));
@@ -206,7 +206,8 @@ TEST(ShippedSetTest, TheTeachingLevelsShowTheirSignsWordsAndTutorialSteps) {
   EXPECT_EQ(tutorialsOf(1, 2).texts, (std::set<std::string>{english(TutorialTexts::kTiming)}));
   EXPECT_EQ(tutorialsOf(1, 3).texts, (std::set<std::string>{english(TutorialTexts::kStars)}));
   // The bubble's and the lantern's words in the first levels of their boxes:
-  // from the level's start in a box made by the rules of now, at their
+  // from the level's start in a box made by rules whose boxes come from
+  // their seeds, at their
   // tutorial steps in an older box.
   const struct {
     int box;
@@ -214,7 +215,7 @@ TEST(ShippedSetTest, TheTeachingLevelsShowTheirSignsWordsAndTutorialSteps) {
     const char* words;
   } steps[] = {{2, 1, TutorialTexts::kBubble}, {14, 3, TutorialTexts::kLantern}};
   for (const auto& s : steps) {
-    const int step = rulesOf(s.box) == BoxRules::kRules ? 0 : s.step;
+    const int step = rulesOf(s.box) >= BoxRules::kSeedRules ? 0 : s.step;
     Tutorials shown = tutorialsOf(s.box, 1);
     EXPECT_EQ(shown.step, step) << "box " << s.box;
     EXPECT_EQ(shown.texts, (std::set<std::string>{english(s.words)}));
