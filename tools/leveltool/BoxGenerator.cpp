@@ -155,10 +155,13 @@ std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count
 
 // Until kMixedLevels of the `chosen` levels (their `boxes`) bring an earlier
 // box than `box` back, the level found that brings one and is nearest in
-// difficulty to a chosen level that brings none takes that level's place:
-// the spread of difficulties moves as little as it can.
-void bringEarlierBoxes(const std::vector<GeneratedLevel>& levels, int box,
+// difficulty to a chosen level that brings none takes that level's place,
+// on the same side of the `target` where it can: the spread of difficulties
+// moves as little as it can, and the box's median stays above the target.
+void bringEarlierBoxes(const std::vector<GeneratedLevel>& levels, int box, float target,
                        std::vector<GeneratedLevel>& chosen, std::vector<std::set<int>>& boxes) {
+  // Past every gap of difficulties: a place across the target comes last.
+  constexpr float kAcrossTheTarget = 1000;
   const auto bringsBack = [box](const std::set<int>& its) {
     return std::ranges::any_of(its, [box](int b) { return b < box; });
   };
@@ -175,8 +178,10 @@ void bringEarlierBoxes(const std::vector<GeneratedLevel>& levels, int box,
     for (size_t in = 0; in < incoming.size(); ++in) {
       for (size_t i = 0; i < chosen.size(); ++i) {
         if (bringsBack(boxes[i])) continue;
+        const float there = chosen[i].metrics.difficulty();
+        const float its = incoming[in]->metrics.difficulty();
         const float gap =
-            std::abs(chosen[i].metrics.difficulty() - incoming[in]->metrics.difficulty());
+            std::abs(there - its) + ((there > target) != (its > target) ? kAcrossTheTarget : 0);
         if (!best || gap < bestGap) {
           best = {in, i};
           bestGap = gap;
@@ -257,7 +262,7 @@ std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> lev
     chosen[*place] = *incoming;
     boxes[*place] = boxesOf(incoming->text);
   }
-  if (box >= BoxRules::kMixedFrom) bringEarlierBoxes(levels, box, chosen, boxes);
+  if (box >= BoxRules::kMixedFrom) bringEarlierBoxes(levels, box, target, chosen, boxes);
   std::stable_sort(chosen.begin(), chosen.end(), easier);
   return chosen;
 }

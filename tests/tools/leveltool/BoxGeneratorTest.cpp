@@ -56,7 +56,8 @@ TEST(BoxGeneratorChoice, HalfEasierHalfHarderThanTheTargetShowingTheBoxesItMust)
 
 // From box 4 on three levels bring an earlier box back: after the pump's
 // level, each level found with bubbles or pumps takes the place of the level
-// nearest its difficulty that brings none. Box 3 shows its bubbles once.
+// nearest its difficulty that brings none, on the same side of the target
+// where it can. Box 3 shows its bubbles once.
 TEST(BoxGeneratorChoice, FromTheFourthBoxOnThreeLevelsBringAnEarlierBoxBack) {
   std::vector<GeneratedLevel> found;
   for (int length = 1; length <= 10; ++length) {
@@ -74,6 +75,13 @@ TEST(BoxGeneratorChoice, FromTheFourthBoxOnThreeLevelsBringAnEarlierBoxBack) {
   // Only one level found brings an earlier box: it alone comes in.
   EXPECT_EQ(seedsOf(BoxGenerator::choose({found[0], found[1], found[4], found[5]}, 3, 4, 5.5f, 1)),
             (std::vector<uint32_t>{2, 5, 6}));
+  // A bubble level just above the target takes the place of 10, not of 5
+  // just below it: two levels stay above the target.
+  found[2] = levelWith("", 3, 3);
+  found[5] = levelWith("<bubble x='100' y='300'/>", 6, 6);
+  found[8] = levelWith("", 9, 9);
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 4, 5.5f, 2)),
+            (std::vector<uint32_t>{2, 5, 6, 7}));
 }
 
 TEST(BoxGeneratorChoice, EveryEarlierBoxComesBackInTurnAndTheLastBoxMixesTwoOrThree) {
