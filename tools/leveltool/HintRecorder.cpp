@@ -93,6 +93,17 @@ std::optional<HintRecorder::Recorded> HintRecorder::replayed(const std::string& 
 std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& text,
                                                            const std::vector<LevelAction>& actions,
                                                            int box, int level, int stars) {
+  player_.setReadableCuts(true);
+  std::optional<Recorded> found = search(text, actions, box, level, stars);
+  player_.setReadableCuts(false);
+  // With the full effort, the short strokes where no readable one gives a hint.
+  if (!found && effort_.randomPlayer) found = search(text, actions, box, level, stars);
+  return found;
+}
+
+std::optional<HintRecorder::Recorded> HintRecorder::search(const std::string& text,
+                                                           const std::vector<LevelAction>& actions,
+                                                           int box, int level, int stars) {
   const std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return std::nullopt;
   std::optional<Recorded> found;

@@ -20,7 +20,9 @@
 // this device is tried with all its timing stretched (most levels need some
 // 30% more time there), then with each action's timing shifted, then by searches of
 // new actions on this device (planned tries, then a random player's),
-// before the level is given up on this device.
+// before the level is given up on this device. Its cuts are long swipes
+// across their ropes away from the candy, that read as swipes (short ones
+// where those give no hint).
 class HintRecorder {
 public:
   // Frames an action may be moved at once either way on a device, and new
@@ -70,6 +72,9 @@ public:
                  int only = 0);
 
 private:
+  // The search of `record` with the player's cuts as they are set.
+  std::optional<Recorded> search(const std::string& text, const std::vector<LevelAction>& actions,
+                                 int box, int level, int stars);
   // Moves one action of `nearest` at a time while a play comes nearer
   // (`score`); true once one gives the hint.
   bool closer(std::vector<LevelAction> nearest, int nearestScore,

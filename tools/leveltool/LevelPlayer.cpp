@@ -300,7 +300,7 @@ PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<Leve
   PlayResult result;
   Ref<GameScene> scene = makeScene(levelText);
   if (!scene || !show(*scene, result)) return result;
-  TouchGestures handWork;
+  TouchGestures handWork(readableCuts_);
   const bool halves = scene->twoParts != 2;
   size_t next = 0;
   while (result.frames < end && root_->won == 0 && root_->lost == 0) {

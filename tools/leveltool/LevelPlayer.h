@@ -87,6 +87,8 @@ public:
   LevelPlayer& operator=(const LevelPlayer&) = delete;
 
   bool ready() const;
+  // Plays cuts as readable swipes, as a hint shows them (TouchGestures).
+  void setReadableCuts(bool readable) { readableCuts_ = readable; }
   // Plays the levels as levels of that box (1 to 17): some rules differ by box.
   void setBox(int box);
   // Plays the levels as that level of the box (from 1; the first unless
@@ -135,5 +137,6 @@ private:
   std::unique_ptr<LaunchedApp> app_;
   std::unique_ptr<LevelPlayerRoot> root_;
   float verticalOffset_ = 0;
+  bool readableCuts_ = false;
   Vector sceneOffset_{};
 };

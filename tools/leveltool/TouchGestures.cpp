@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "LevelLayout.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/mechanisms/BoxGapContainer.h"
 #include "classes/level/mechanisms/Ghost.h"
@@ -62,10 +63,11 @@ const Bungee* wholeRope(const GameScene& scene, int hook) {
   return grab->zovi->parts.size() < 2 ? nullptr : grab->zovi.get();
 }
 
-// A stroke across the rope's segment, perpendicular to it, kCutReach to
-// either side of its middle.
-std::pair<Vector, Vector> strokeAcross(const Bungee& rope, size_t segment) {
-  const float reach = TouchGestures::kCutReach * scale();
+// A stroke across the rope's segment, perpendicular to it, `reach` (base
+// pixels) to either side of its middle.
+std::pair<Vector, Vector> strokeAcross(const Bungee& rope, size_t segment,
+                                       float reachUnits = TouchGestures::kCutReach) {
+  const float reach = reachUnits * scale();
   const Vector a = rope.parts[segment]->pos;
   const Vector b = rope.parts[segment + 1]->pos;
   const Vector centre = vectMult(vectAdd(a, b), 0.5f);
@@ -77,14 +79,63 @@ std::pair<Vector, Vector> strokeAcross(const Bungee& rope, size_t segment) {
 
 size_t middleSegment(const Bungee& rope) { return std::max<size_t>(rope.parts.size() / 2, 1) - 1; }
 
+// How near the stroke passes to the candy (or the nearer half), in scene pixels.
+float nearestToCandy(const GameScene& scene, Vector from, Vector to) {
+  float nearest = 1e9f;
+  for (const BindableGameObject* body :
+       {scene.candy.get(), scene.candyL.get(), scene.candyR.get()}) {
+    if (body == nullptr || !body->matPoint) continue;
+    const Vector p = body->matPoint->pos;
+    const Vector d = vectSub(to, from);
+    const float length2 = d.x * d.x + d.y * d.y;
+    const float t =
+        length2 > 0
+            ? std::clamp(((p.x - from.x) * d.x + (p.y - from.y) * d.y) / length2, 0.0f, 1.0f)
+            : 0.0f;
+    nearest = std::min(nearest, vectLength(vectSub(p, vectAdd(from, vectMult(d, t)))));
+  }
+  return nearest;
+}
+
+// A long stroke across the hook's rope that a hint's viewer reads as a swipe:
+// of the segments whose stroke crosses no other rope and stays inside the
+// map, the one whose stroke passes farthest from the candy, when that is far
+// enough; nothing when none is.
+std::optional<std::pair<Vector, Vector>> readableStroke(const GameScene& scene, int hook,
+                                                        const Bungee& rope) {
+  const float inside = TouchGestures::kReadableInside * scale();
+  const auto onMap = [&](Vector p) {
+    return p.x >= inside && p.x <= scene.mapWidth - inside && p.y <= scene.mapHeight - inside &&
+           p.y >= static_cast<float>(LevelLayout::kBarCover) * scale() + inside;
+  };
+  std::optional<std::pair<Vector, Vector>> best;
+  float farthest = TouchGestures::kReadableFromCandy * scale();
+  for (size_t segment = 0; segment + 1 < rope.parts.size(); ++segment) {
+    const auto stroke = strokeAcross(rope, segment, TouchGestures::kReadableReach);
+    if (!onMap(stroke.first) || !onMap(stroke.second)) continue;
+    if (crossesOtherRope(scene, hook, stroke.first, stroke.second)) continue;
+    const float away = nearestToCandy(scene, stroke.first, stroke.second);
+    if (away < farthest) continue;
+    farthest = away;
+    best = stroke;
+  }
+  return best;
+}
+
 // A swipe across the hook's rope, perpendicular to it, as near its middle as
 // it can be without crossing another rope: down on one side and across to
 // the other in the action's frame (so the rope is cut before that step,
 // where it stands then), up a frame later; nothing when the hook holds no
 // whole rope.
-std::vector<Touch> cutSwipe(const GameScene& scene, const LevelAction& action, int finger) {
+std::vector<Touch> cutSwipe(const GameScene& scene, const LevelAction& action, int finger,
+                            bool readable) {
   const Bungee* rope = wholeRope(scene, action.index);
   if (rope == nullptr) return {};
+  if (const auto stroke = readable ? readableStroke(scene, action.index, *rope) : std::nullopt) {
+    return {{Phase::Down, action.frame, finger, stroke->first},
+            {Phase::Move, action.frame, finger, stroke->second},
+            {Phase::Up, action.frame + 1, finger, stroke->second}};
+  }
   const auto& parts = rope->parts;
   const auto strokeAt = [rope](size_t segment) { return strokeAcross(*rope, segment); };
   const size_t middle = middleSegment(*rope);
@@ -282,10 +333,10 @@ bool TouchGestures::isGesture(LevelAction::Kind kind) {
 }
 
 std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelAction& action,
-                                            int finger) {
+                                            int finger, bool readableCuts) {
   using Kind = LevelAction::Kind;
   switch (action.kind) {
-    case Kind::Cut: return cutSwipe(scene, action, finger);
+    case Kind::Cut: return cutSwipe(scene, action, finger, readableCuts);
     case Kind::Swipe: return longSwipe(scene, action, finger);
     case Kind::Pop: return popTap(scene, action, finger);
     case Kind::Pump:
@@ -328,7 +379,7 @@ void TouchGestures::start(const GameScene& scene, const LevelAction& action) {
                                  [&](int until) { return until <= action.frame; });
   const int finger = free == busyUntil_.end() ? static_cast<int>(busyUntil_.size()) - 1
                                               : static_cast<int>(free - busyUntil_.begin());
-  const std::vector<Touch> touches = touchesOf(scene, action, finger);
+  const std::vector<Touch> touches = touchesOf(scene, action, finger, readableCuts_);
   if (touches.empty()) return;
   busyUntil_[static_cast<size_t>(finger)] = touches.back().frame + 1;
   pending_.insert(pending_.end(), touches.begin(), touches.end());

@@ -41,14 +41,25 @@ public:
   // A cutting swipe starts and ends this far (base pixels) on either side of
   // the rope: long enough to count as a swipe in a hint.
   static constexpr float kCutReach = 16;
+  // A hint's cut reads as a swipe: this far on either side of the rope,
+  // across it where the stroke passes no nearer than this to the candy
+  // (the finger's glow beside the candy hides the gesture), inside the map
+  // by this much (the sides and the bottom, and below the screen's buttons).
+  static constexpr float kReadableReach = 40;
+  static constexpr float kReadableFromCandy = 36;
+  static constexpr float kReadableInside = 20;
+
+  // Readable cuts (kReadableReach) where they fit, as a hint shows them;
+  // else every cut a short stroke across the rope's middle.
+  explicit TouchGestures(bool readableCuts = false) : readableCuts_(readableCuts) {}
 
   // Whether the action is played as touches (every kind the tool knows).
   static bool isGesture(LevelAction::Kind kind);
 
   // The touches of the action's gesture on the finger, from its frame on;
   // none when the level has no such object.
-  static std::vector<Touch> touchesOf(const GameScene& scene, const LevelAction& action,
-                                      int finger);
+  static std::vector<Touch> touchesOf(const GameScene& scene, const LevelAction& action, int finger,
+                                      bool readableCuts = false);
 
   // Plans the action's gesture on the lowest free finger.
   void start(const GameScene& scene, const LevelAction& action);
@@ -61,6 +72,7 @@ public:
   const std::vector<Ref<TouchRecord>>& records() const { return records_; }
 
 private:
+  bool readableCuts_ = false;
   std::vector<Touch> pending_;
   std::array<int, 5> busyUntil_{};  // the first frame each finger is free again
   std::vector<Ref<TouchRecord>> records_;

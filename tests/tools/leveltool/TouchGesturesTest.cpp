@@ -3,8 +3,10 @@
 // records them and replay to the same play.
 
 #include "LevelToolFixture.h"
+#include "TouchGestures.h"
 #include "classes/hints/LevelHint.h"
 #include "classes/level/GameScene.h"
+#include "tillerkit/base/MathHelpers.h"
 
 namespace {
 
@@ -84,6 +86,39 @@ TEST_F(TouchGesturesTest, ASpikeButtonTurnsTheBarOutOfTheCandysWay) {
 // A cut is a swipe across the rope: its records (finger slot, level time,
 // screen point) make one swipe gesture of a hint, and the hint replayed
 // through the level screen's replay cuts the rope in the same step.
+// A hint's cut reads as a swipe: a long stroke across its rope away from the
+// candy (here near the hook of a short rope beside it), cutting the same
+// rope at the same frame as the short stroke the searches make.
+TEST_F(TouchGesturesTest, AHintsCutIsALongSwipeAwayFromTheCandyThatCutsTheSameRope) {
+  const std::string text = level(
+      "<candy x='160' y='170'/><grab x='160' y='120' length='50' radius='-1'/>"
+      "<grab x='60' y='120' length='120' radius='-1'/>"
+      "<star x='150' y='300'/><target x='140' y='420'/>");
+  const std::vector<LevelAction> cuts = {{Kind::Cut, 0, 10}, {Kind::Cut, 1, 40}};
+  const PlayResult shortly = player->play(text, cuts, true);
+  player->setReadableCuts(true);
+  const PlayResult readably = player->play(text, cuts, true);
+  player->setReadableCuts(false);
+  EXPECT_EQ(readably.won, shortly.won);
+  EXPECT_EQ(readably.frames, shortly.frames);
+  // Cut elsewhere along it, the rope's piece the candy keeps differs a little.
+  ASSERT_EQ(readably.path.size(), shortly.path.size());
+  for (size_t frame = 0; frame < shortly.path.size(); ++frame) {
+    EXPECT_LT(vectLength(vectSub(readably.path[frame], shortly.path[frame])), 4) << frame;
+  }
+  ASSERT_EQ(readably.touches.size(), 6u);
+  const Vector from = readably.touches[0]->position();
+  const Vector to = readably.touches[1]->position();
+  EXPECT_FLOAT_EQ(readably.touches[0]->time, 10 * GameScene::STEP);
+  EXPECT_NEAR(vectLength(vectSub(to, from)), 2 * TouchGestures::kReadableReach, 1);
+  const Vector candy = shortly.path[10];
+  for (const Vector end : {from, to}) {
+    EXPECT_GE(vectLength(vectSub(end, candy)), TouchGestures::kReadableFromCandy);
+  }
+  EXPECT_LT(vectLength(vectSub(shortly.touches[1]->position(), shortly.touches[0]->position())),
+            2 * TouchGestures::kCutReach + 1);
+}
+
 TEST_F(TouchGesturesTest, ACutsRecordsReplayToTheSameCut) {
   const std::string text = level(
       "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>"
