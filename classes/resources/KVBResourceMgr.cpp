@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "classes/resources/ResourcePacks.h"
 #include "platform/OperationQueue.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/media/OALSound.h"
 #include "tillerkit/support/ImageDecoder.h"
+#include "tillerkit/support/TextureUpload.h"
 #include "tillerkit/visual/font/Font.h"
 #include "tillerkit/visual/font/SystemFont.h"
 
@@ -55,7 +57,13 @@ const char* KVBResourceMgr::resourceDescription(int id) {
 }
 
 Ref<Object> KVBResourceMgr::getResource(int id) {
-  Ref<Object> resource = ResourceMgr::getResource(mapResource(id));
+  const int mapped = mapResource(id);
+  Ref<Object> resource = ResourceMgr::getResource(mapped);
+  // Loaded here, where its screen first asks for it; only on the main
+  // thread, which alone asks for such pictures.
+  if (!resource && ResourcePacks::loadedWhenAskedFor(id) && onTextureThread()) {
+    resource = loadResource(mapped);
+  }
   if (id == kBigFont || id == kSmallFont) {
     return runTimeFont(id, resource);
   }

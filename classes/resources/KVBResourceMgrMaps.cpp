@@ -94,7 +94,9 @@ std::vector<int> idRange(int first, int last) {
 // The high-resolution packs by the first id of the pack they replace.
 std::map<int, std::vector<int>> makeRetinaPacks() {
   std::map<int, std::vector<int>> packs{
-      {5, idRange(24, 42)},
+      {5,
+       {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, RESOURCE_PACK_END}},
+      {21, idRange(40, 40)},
       {119, idRange(140, 144)},
       {126, idRange(147, 151)},
       {124, {145, 146, 152, 153, 154, 155, 156, 157, 158, 159, RESOURCE_PACK_END}},

@@ -45,9 +45,17 @@ const int* startupSounds() {
 }
 
 const int* startupInterface() {
-  static const std::vector<int> pack = ranged(5, 23);
+  static const std::vector<int> pack =
+      listed({5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23});
   return pack.data();
 }
+
+const int* boosterPopups() {
+  static const std::vector<int> pack = listed({21});
+  return pack.data();
+}
+
+bool loadedWhenAskedFor(int id) { return id == boosterPopups()[0]; }
 
 const int* music() {
   static const std::vector<int> pack = listed({388, 389});

@@ -14,6 +14,14 @@ constexpr int BOXES_COUNT = 17;
 const int* startup();           // launch picture, loading bar
 const int* startupSounds();     // sound effects and the string table
 const int* startupInterface();  // menu buttons, fonts, loading pictures, popups
+// The booster popups' pictures (their panel, pictures and round buttons, 4.5
+// MiB in 32 bits on the retina tablet): most screens never open one, so
+// they load when a popup first asks for them (loadedWhenAskedFor), and go
+// with the screen that opened it.
+const int* boosterPopups();
+// Whether the id (standard resolution) loads when it is first asked for
+// rather than with a pack.
+bool loadedWhenAskedFor(int id);
 const int* music();             // menu and game music
 const int* menu1();             // menu background, shadow, extra buttons, daily gift
 const int* menu2();             // main menu: album icon, hand and glow, logo, logo candies

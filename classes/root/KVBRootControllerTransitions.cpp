@@ -245,6 +245,7 @@ void KVBRootController::deleteMenu() {
   freePack(ResourcePacks::menu2());
   freePack(ResourcePacks::selection());
   freePack(ResourcePacks::menu3());
+  freePack(ResourcePacks::boosterPopups());
 }
 
 void KVBRootController::recreateLoadingController() {
@@ -285,6 +286,7 @@ void KVBRootController::freeLevelPacks() {
   freePack(ResourcePacks::levelObjects());
   freePack(ResourcePacks::game());
   freePack(ResourcePacks::resultText());
+  freePack(ResourcePacks::boosterPopups());
   for (int b = 0; b < ResourcePacks::BOXES_COUNT; ++b) {
     freePack(ResourcePacks::box(b, IS_TALL_SCREEN));
   }

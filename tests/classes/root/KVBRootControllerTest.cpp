@@ -49,6 +49,9 @@ constexpr int kGame = 215;
 constexpr int kPollen = 283;
 constexpr int kResultText = 390;
 constexpr int kCover0 = 318;
+// The booster popups' pictures: loaded when a popup first asks for them,
+// freed with the screen.
+constexpr int kBoosterPopups = 21;
 
 Ids boxes() {
   Ids ids;
@@ -128,6 +131,10 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
   EXPECT_EQ(running.root().getChild(ROOT_CHILD_STARTUP), nullptr);
   EXPECT_NE(running.root().loadingController(), nullptr);
   EXPECT_EQ(KVBPreferences::getGameSessionsCount(), 1);
+  // The booster popups' pictures come when a popup first asks for them.
+  EXPECT_FALSE(running.resources()->isLoaded(kBoosterPopups));
+  EXPECT_NE(KVBResourceMgr::sharedGetResource(kBoosterPopups), nullptr);
+  EXPECT_TRUE(running.resources()->isLoaded(kBoosterPopups));
 
   // Once the age question is settled, a later start does not load its
   // pictures: it is asked at start-up only.
@@ -189,7 +196,7 @@ TEST_F(KVBRootControllerTest, TheLaunchPictureHasTheShapeOfEveryScreen) {
 TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   launchToMenu();
   KVBRootController& root = game->root();
-  const Ids menuLeft{kMenu1, kMenu2, kSelects, kMenu3};
+  const Ids menuLeft{kMenu1, kMenu2, kSelects, kMenu3, kBoosterPopups};
   expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, menuLeft,
                    Ids{kSelects, 318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
   // The loading screen asked the level for a greeting, and the level took it.
@@ -210,7 +217,8 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   EXPECT_EQ(objects, (Ids{161, 162, 163, 164, 175, 176}));
   EXPECT_FALSE(game->resources()->isLoaded(kMenu1));
 
-  const Ids levelPacks = concat(Ids{kPollen, kLevelObjects, kGame, kResultText}, boxes());
+  const Ids levelPacks =
+      concat(Ids{kPollen, kLevelObjects, kGame, kResultText, kBoosterPopups}, boxes());
   expectTransition([&] { level()->exitWithCode(EXIT_TO_MAIN_MENU); }, ROOT_CHILD_MENU,
                    concat(levelPacks, covers()), Ids{kMenu1, kMenu2});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
@@ -349,7 +357,7 @@ TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {
   game->root().setPicker(true);
   game->root().setPack(0);
   expectTransition([&] { game->menu()->deactivate(); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kSelects, kMenu3},
+                   Ids{kMenu1, kMenu2, kSelects, kMenu3, kBoosterPopups},
                    Ids{kLevelObjects, kGame, kPollen, kResultText, 284,
                        318});  // the cover the level screen's box closes
   for (int id = 161; id <= 187; ++id) EXPECT_TRUE(game->resources()->isLoaded(id)) << id;
