@@ -156,14 +156,23 @@ std::vector<GeneratedLevel> spread(std::vector<GeneratedLevel> levels, int count
 // Until kMixedLevels of the `chosen` levels (their `boxes`) bring an earlier
 // box than `box` back, the level found that brings one and is nearest in
 // difficulty to a chosen level that brings none takes that level's place,
-// on the same side of the `target` where it can: the spread of difficulties
-// moves as little as it can, and the box's median stays above the target.
+// on the same side of the `target` where it can, and first a level that
+// brings a box no chosen level shows (one the box before could not show):
+// the spread of difficulties moves as little as it can, and the box's median
+// stays above the target.
 void bringEarlierBoxes(const std::vector<GeneratedLevel>& levels, int box, float target,
                        std::vector<GeneratedLevel>& chosen, std::vector<std::set<int>>& boxes) {
-  // Past every gap of difficulties: a place across the target comes last.
+  // Past every gap of difficulties: a place across the target comes last,
+  // a level that brings no box unshown before it.
   constexpr float kAcrossTheTarget = 1000;
+  constexpr float kNothingNew = 100;
   const auto bringsBack = [box](const std::set<int>& its) {
     return std::ranges::any_of(its, [box](int b) { return b < box; });
+  };
+  const auto bringsNew = [box, &boxes](const std::set<int>& its) {
+    return std::ranges::any_of(its, [&](int b) {
+      return b < box && std::ranges::none_of(boxes, [b](const auto& c) { return c.count(b) > 0; });
+    });
   };
   std::vector<const GeneratedLevel*> incoming;
   for (const GeneratedLevel& level : levels) {
@@ -176,12 +185,13 @@ void bringEarlierBoxes(const std::vector<GeneratedLevel>& levels, int box, float
     std::optional<std::pair<size_t, size_t>> best;  // (incoming, place)
     float bestGap = 0;
     for (size_t in = 0; in < incoming.size(); ++in) {
+      const float fresh = bringsNew(BoxGenerator::boxesOf(incoming[in]->text)) ? 0 : kNothingNew;
       for (size_t i = 0; i < chosen.size(); ++i) {
         if (bringsBack(boxes[i])) continue;
         const float there = chosen[i].metrics.difficulty();
         const float its = incoming[in]->metrics.difficulty();
-        const float gap =
-            std::abs(there - its) + ((there > target) != (its > target) ? kAcrossTheTarget : 0);
+        const float gap = std::abs(there - its) + fresh +
+                          ((there > target) != (its > target) ? kAcrossTheTarget : 0);
         if (!best || gap < bestGap) {
           best = {in, i};
           bestGap = gap;

@@ -57,7 +57,8 @@ TEST(BoxGeneratorChoice, HalfEasierHalfHarderThanTheTargetShowingTheBoxesItMust)
 // From box 4 on three levels bring an earlier box back: after the pump's
 // level, each level found with bubbles or pumps takes the place of the level
 // nearest its difficulty that brings none, on the same side of the target
-// where it can. Box 3 shows its bubbles once.
+// where it can, a level with a box the others do not show first. Box 3 shows
+// its bubbles once.
 TEST(BoxGeneratorChoice, FromTheFourthBoxOnThreeLevelsBringAnEarlierBoxBack) {
   std::vector<GeneratedLevel> found;
   for (int length = 1; length <= 10; ++length) {
@@ -72,6 +73,15 @@ TEST(BoxGeneratorChoice, FromTheFourthBoxOnThreeLevelsBringAnEarlierBoxBack) {
             (std::vector<uint32_t>{2, 5, 7, 9}));
   EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 3, 5.5f, 2)),
             (std::vector<uint32_t>{1, 5, 6, 9}));
+  // A level that brings a box no chosen level shows comes in first: the
+  // bubbles of 9 rather than the nearer pumps of 7.
+  std::vector<GeneratedLevel> pumps = found;
+  pumps[0] = levelWith("<pump x='40' y='300' angle='0'/>", 1, 1);
+  pumps[1] = levelWith("", 2, 2);
+  pumps[2] = levelWith("", 3, 3);
+  pumps[3] = levelWith("<pump x='40' y='300' angle='0'/>", 4, 4);
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(pumps, 4, 4, 5.5f, 2)),
+            (std::vector<uint32_t>{1, 4, 6, 9}));
   // Only one level found brings an earlier box: it alone comes in.
   EXPECT_EQ(seedsOf(BoxGenerator::choose({found[0], found[1], found[4], found[5]}, 3, 4, 5.5f, 1)),
             (std::vector<uint32_t>{2, 5, 6}));
