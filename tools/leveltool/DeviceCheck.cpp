@@ -38,9 +38,13 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
           fault = "no hint wins with every star";
         }
       }
-      // Words lie clear of the candy's way as the solution takes it there.
-      if (fault.empty())
-        fault = keep.drawn().fault(level.text, player.play(level.text, level.solution, true));
+      // Words lie clear of the candy's way as the solution takes it there
+      // (played only for a level with words).
+      const bool worded = level.text.find("<tutorialText") != std::string::npos;
+      if (fault.empty()) {
+        fault = keep.drawn().fault(
+            level.text, worded ? player.play(level.text, level.solution, true) : PlayResult{});
+      }
       if (fault.empty()) continue;
       faults[i] = device + ": " + fault;
       log_ << "seed " << level.seed << " refused on " << faults[i] << "\n";

@@ -30,13 +30,6 @@ const std::map<std::string, int> kHandWorkRoom = {
 // Objects must lie this far inside the map.
 constexpr int kMargin = 10;
 
-// The box gap's mouse around the hole's middle (base units) before the gap's
-// turn: the frames of its picture (texture 185 in game-level.xml) stand 60
-// wide from 65 above the hole's middle to 13 below it.
-constexpr float kMouseLeft = -30;
-constexpr float kMouseRight = 30;
-constexpr float kMouseTop = -65;
-constexpr float kMouseBottom = 13;
 constexpr float kDegrees = 3.14159265358979323846f / 180;
 
 // How far past the edge `outside` (> 0) a picture reaches, in whole units up.
@@ -226,7 +219,7 @@ std::pair<int, int> LevelLayout::moveOnScreen(const Piece& piece) const {
   float right = 0;
   float top = static_cast<float>(mapHeight);
   float bottom = 0;
-  for (const float cornerX : {kMouseLeft, kMouseRight}) {
+  for (const float cornerX : {-kMouseHalfWidth, kMouseHalfWidth}) {
     for (const float cornerY : {kMouseTop, kMouseBottom}) {
       const float x =
           static_cast<float>(piece.x) + cornerX * std::cos(turn) - cornerY * std::sin(turn);

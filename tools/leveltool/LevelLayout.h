@@ -28,9 +28,16 @@ struct LevelLayout {
   // away from its object's middle stays below it.
   static constexpr int kBarCover = 45;
 
+  // The box gap's mouse out of its hole, round the hole's middle (base
+  // units) before the gap's turn: the frames of its picture (texture 185 in
+  // game-level.xml) stand 60 wide from 65 above the hole's middle to 13 below.
+  static constexpr float kMouseHalfWidth = 30;
+  static constexpr float kMouseTop = -65;
+  static constexpr float kMouseBottom = 13;
+
   int mapWidth = 320;
   int mapHeight = 480;
-  bool twoParts = false;  // the candy starts as two halves ("candyL", "candyR")
+  bool twoParts = false;    // the candy starts as two halves ("candyL", "candyR")
   bool nightLevel = false;  // dark: light bulbs light the stars and the creature
   // The tutorial step whose signs wait to show (4: the gaps' mouse catches the candy).
   int special = 0;

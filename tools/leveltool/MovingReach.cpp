@@ -19,12 +19,6 @@ constexpr float kPuffFar = 32;
 constexpr float kSteamReach = 155;
 constexpr float kSteamNear = 15;
 constexpr float kSteamFar = 32;
-// The gaps' mouse out of its hole: its picture stands 60 wide from 65 above
-// the hole's middle to 13 below it, before the gap's turn (a stroke round
-// its middle line).
-constexpr float kMouseHalfWidth = 30;
-constexpr float kMouseTop = -65;
-constexpr float kMouseBottom = 13;
 // The way is kept where the candy has moved this share of its radius.
 constexpr float kWayStep = 0.5f;
 
@@ -67,10 +61,12 @@ std::vector<MovingReach::Stroke> MovingReach::of(const LevelLayout& layout) {
       strokes.push_back(
           {p, along(p, direction, kSteamReach), kSteamNear, kSteamFar, "a steam plume", false});
     } else if (piece.name == "gap") {
+      // A stroke round the middle line of the mouse's picture.
+      constexpr float kHalf = LevelLayout::kMouseHalfWidth;
       const Vector up{std::sin(turn), -std::cos(turn)};
-      strokes.push_back({along(p, up, -kMouseBottom + kMouseHalfWidth),
-                         along(p, up, -kMouseTop - kMouseHalfWidth), kMouseHalfWidth,
-                         kMouseHalfWidth, "the gaps' mouse", true});
+      strokes.push_back({along(p, up, kHalf - LevelLayout::kMouseBottom),
+                         along(p, up, -LevelLayout::kMouseTop - kHalf), kHalf, kHalf,
+                         "the gaps' mouse", true});
     }
   }
   return strokes;
@@ -92,14 +88,12 @@ std::vector<MovingReach::Stroke> MovingReach::ofWay(const PlayResult& play,
       kept = false;
       continue;
     }
-    const int at = static_cast<int>(frame);
-    const bool rocket = play.rocketFrame >= 0 && at >= play.rocketFrame;
-    const bool bubble = play.bubbleFrame >= 0 && at >= play.bubbleFrame;
-    const float radius = rocket ? kRocketRadius : bubble ? kBubbleRadius : kCandyRadius;
+    // The bubble carries it from then on, until it pops (a larger picture
+    // for the rest of the way is the safe side).
+    const bool bubble = play.bubbleFrame >= 0 && static_cast<int>(frame) >= play.bubbleFrame;
+    const float radius = bubble ? kBubbleRadius : kCandyRadius;
     if (kept && std::hypot(p.x - last.x, p.y - last.y) < radius * kWayStep) continue;
-    const char* what = rocket   ? "the candy's flight with a rocket"
-                       : bubble ? "the candy's rise in a bubble"
-                                : "the candy's way";
+    const char* what = bubble ? "the candy's rise in a bubble" : "the candy's way";
     strokes.push_back({kept ? last : p, p, radius, radius, what, false});
     last = p;
     kept = true;

@@ -7,8 +7,8 @@
 #include "LevelPlayer.h"
 
 // Where the level's moving pictures go, not only where they start: the
-// candy along a play's way (larger while a bubble carries it or a rocket
-// flies with it), a pump's puff of flakes as far as it shows, a steam
+// candy along a play's way (larger while a bubble carries it; a rocket is
+// not drawn once it flies with the candy), a pump's puff of flakes as far as it shows, a steam
 // tube's plume at its strongest and the box gaps' mouse standing out of its
 // hole. Each is a stroke of the map, in base units, widening from its start
 // to its end. Words must lie clear of them all; a star clear of the mouse
@@ -28,11 +28,10 @@ public:
     bool covers(Vector p, float more = 0) const;
   };
 
-  // The candy's picture round its point, a bubble's with the candy in it,
-  // the candy's with a rocket flying beside it (base units).
+  // The candy's picture round its point, a bubble's with the candy in it
+  // (base units).
   static constexpr float kCandyRadius = 20;
   static constexpr float kBubbleRadius = 32;
-  static constexpr float kRocketRadius = 40;
 
   // The strokes of the layout's moving objects; those of the candy along a
   // play's way (its path kept, in the scene's points the player maps back).
