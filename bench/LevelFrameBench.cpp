@@ -40,22 +40,24 @@ struct ShippedLevel {
 };
 constexpr const char* NIGHT_LEVEL = "night-17_24.xml";
 constexpr ShippedLevel LEVELS[] = {
-    {17, 24, "retina", "17_24 retina: four ropes, a gravity switch, two socks"},
-    {14, 20, "retina", "14_20 retina: four ropes, two lanterns, spikes"},
-    {15, 12, "retina", "15_12 retina: two ropes, a rocket"},
-    {17, 23, "retina", "17_23 retina: three ropes, a pump"},
-    {17, 24, "retina-tablet", "17_24 retina tablet: four ropes, a gravity switch, two socks"},
-    {14, 20, "retina-tablet", "14_20 retina tablet: four ropes, two lanterns, spikes"},
-    {1, 23, "retina", "1_23 retina: two ropes"},
-    {5, 25, "retina", "5_25 retina: three ropes"},
-    {7, 11, "retina", "7_11 retina: two ropes, a bouncer, a hidden flower"},
     {17, 24, "retina",
-     "night 17_24 of an earlier set, retina: five ropes, two spiders, a light bulb, a gravity "
-     "switch",
+     "17_24 retina: four ropes, a candy in two halves, a gravity switch, two socks"},
+    {14, 20, "retina", "14_20 retina: four ropes, a spider, two lanterns, spikes"},
+    {15, 12, "retina", "15_12 retina: two ropes, a rocket"},
+    {17, 23, "retina", "17_23 retina: three ropes, a spider, a helicopter hook, a pump"},
+    {17, 24, "retina-tablet",
+     "17_24 retina tablet: four ropes, a candy in two halves, a gravity switch, two socks"},
+    {14, 20, "retina-tablet", "14_20 retina tablet: four ropes, a spider, two lanterns, spikes"},
+    {1, 23, "retina", "1_23 retina: two ropes"},
+    {5, 25, "retina", "5_25 retina: three ropes, a candy in two halves"},
+    {7, 11, "retina", "7_11 retina: two ropes, two spiders, a bouncer, a hidden drawing"},
+    {17, 24, "retina",
+     "night 17_24 of an earlier set, retina: four ropes, two spiders, a light bulb on a rope, a "
+     "rope hook, a gravity switch",
      NIGHT_LEVEL},
     {17, 24, "retina-tablet",
-     "night 17_24 of an earlier set, retina tablet: five ropes, two spiders, a light bulb, a "
-     "gravity switch",
+     "night 17_24 of an earlier set, retina tablet: four ropes, two spiders, a light bulb on a "
+     "rope, a rope hook, a gravity switch",
      NIGHT_LEVEL},
 };
 

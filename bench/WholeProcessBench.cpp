@@ -158,8 +158,9 @@ void BM_PeakMemoryToTheMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryToTheMenu)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The busiest level the game ships (17_24: four ropes, a gravity switch, two
-// socks), opened at the start and played for the rest of the 300 frames.
+// The busiest level the game ships (17_24: four ropes, a candy in two
+// halves, a gravity switch, two socks), opened at the start and played for
+// the rest of the 300 frames.
 void BM_PeakMemoryInTheBusiestLevel(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   state.SetLabel(std::string(device.name) + ", level 17_24");
