@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "DrawnLayout.h"
 #include "FileText.h"
 #include "LayoutProposer.h"
 #include "SolutionFile.h"
@@ -83,7 +84,7 @@ std::optional<std::string> DrawingPlacer::hide(const std::string& levelText,
                                   "\" y=\"" + std::to_string(static_cast<int>(p.y)) +
                                   "\" angle=\"" + std::to_string((drawing * 13) % 41 - 20) +
                                   "\" drawing=\"" + std::to_string(drawing) + "\"/>");
-    if (stillPlays(text, solution, stars)) return text;
+    if (drawnWhole(text) && stillPlays(text, solution, stars)) return text;
   }
   return std::nullopt;
 }
@@ -96,6 +97,14 @@ bool DrawingPlacer::fits(const LevelLayout& layout, const std::vector<Vector>& w
       return false;
   }
   return std::all_of(way.begin(), way.end(), [&far](Vector q) { return far(q, kFromWay); });
+}
+
+bool DrawingPlacer::drawnWhole(const std::string& levelText) {
+  // The keep rules every box's pictures hold (the map's edges, the buttons,
+  // each other); the side walls of later rules are left to the level.
+  DrawnLayout drawn(player_);
+  drawn.judgeMovingThings(false);
+  return drawn.fault(levelText).empty();
 }
 
 bool DrawingPlacer::stillPlays(const std::string& levelText,

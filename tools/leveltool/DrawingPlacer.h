@@ -13,7 +13,8 @@
 // drawing d lies in a fixed level of a fixed box ("hidden01" to "hidden03"
 // take turns as its hidden picture), at a point away from the level's
 // objects and from the way the candy goes in the level's solution, so that
-// neither a finger at work nor the candy meets it. A drawing is placed
+// neither a finger at work nor the candy meets it, and where its picture is
+// drawn whole, inside the map and off the other pictures. A drawing is placed
 // again whenever its box is made again; the solution must still win with
 // every star, and doing nothing must still lose.
 class DrawingPlacer {
@@ -44,6 +45,7 @@ public:
 
 private:
   bool fits(const LevelLayout& layout, const std::vector<Vector>& way, Vector p) const;
+  bool drawnWhole(const std::string& levelText);
   bool stillPlays(const std::string& levelText, const std::vector<LevelAction>& solution,
                   int stars);
 

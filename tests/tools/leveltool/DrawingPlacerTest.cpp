@@ -1,10 +1,11 @@
 // Hidden drawings: each of the 21 lies in one level, and hiding one keeps
-// the level played as before, away from the candy's way.
+// the level played as before, away from the candy's way, drawn whole.
 
 #include "DrawingPlacer.h"
 
 #include <set>
 
+#include "DrawnLayout.h"
 #include "LevelToolFixture.h"
 
 namespace {
@@ -40,6 +41,9 @@ TEST_F(DrawingPlacerTest, AHiddenDrawingKeepsOffTheCandysWayAndTheLevelPlaysAsBe
                                     [](const auto& piece) { return piece.name == "hidden02"; });
   EXPECT_EQ(drawing->attribute("drawing"), "5");
   EXPECT_GT(std::abs(drawing->x - 160), 50) << "off the candy's fall";
+  // Its first point on the grid (290, 245) would cut the picture by the
+  // map's edge: it lies where it is drawn whole.
+  EXPECT_EQ(DrawnLayout(*player).fault(*hidden), "") << *hidden;
   const PlayResult won = player->play(*hidden, solution);
   EXPECT_TRUE(won.won);
   EXPECT_EQ(won.stars, 1);
