@@ -202,12 +202,15 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
 
 // A mouse swipe across the rope (after the first start's 3 s age-gate wait,
 // during which new touches are not taken) cuts it: the candy has left its
-// swing under the hook and the rope below the cut is gone.
+// swing under the hook and the rope below the cut is gone. The frames count
+// from the start, so they follow the start-up's length: they keep the
+// moment, 40 frames after the cut, at which the rope's upper end hangs
+// under the tutorial's hand.
 TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
   const std::string shot = tempPath("swipe.png");
   const Result result = runGulpo(
       "SDL_VIDEODRIVER=offscreen",
-      "--level 1 1 --fixed-step --frames 240 --swipe 200 340 200 480 200 --screenshot " + shot);
+      "--level 1 1 --fixed-step --frames 239 --swipe 199 340 200 480 200 --screenshot " + shot);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::optional<RgbaImage> image = readPng(shot);
   std::remove(shot.c_str());
