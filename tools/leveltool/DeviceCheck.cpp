@@ -31,19 +31,26 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
       const GeneratedLevel& level = levels[i];
       // The pictures, the dearest to check on a large screen, last.
       std::string fault = keep.idleFault(level.text);
+      std::optional<HintRecorder::Recorded> hint;
       if (fault.empty()) {
         const std::optional<LevelLayout> layout = LevelLayout::parse(level.text);
         const int stars = layout ? layout->count("star") : 0;
-        if (!recorder.record(level.text, level.solution, box, 1, stars)) {
-          fault = "no hint wins with every star";
-        }
+        hint = recorder.record(level.text, level.solution, box, 1, stars);
+        if (!hint) fault = "no hint wins with every star";
       }
-      // Words lie clear of the candy's way as the solution takes it there
-      // (played only for a level with words).
+      // Words lie clear of the candy's way as the hint takes it there, the
+      // play that wins on the device and the one its player is shown (the
+      // phone's timing, played on a tablet whose candy swings more slowly,
+      // cuts it elsewhere in its swing). Played only for a level with words.
       const bool worded = level.text.find("<tutorialText") != std::string::npos;
       if (fault.empty()) {
-        fault = keep.drawn().fault(
-            level.text, worded ? player.play(level.text, level.solution, true) : PlayResult{});
+        PlayResult way;
+        if (worded) {
+          player.setReadableCuts(true);  // cut as the hint was recorded
+          way = player.play(level.text, hint->actions, true);
+          player.setReadableCuts(false);
+        }
+        fault = keep.drawn().fault(level.text, way);
       }
       if (fault.empty()) continue;
       faults[i] = device + ": " + fault;

@@ -1,0 +1,54 @@
+// A lesson's words are judged on each device against the candy's way as the
+// device's hint takes it, the play that wins there. The retina tablet's candy
+// swings more slowly against the level than the phone's: the phone's cut,
+// played there at its own frame, lets the candy go early in its swing, over
+// the words, where no winning play takes it.
+
+#include "DeviceCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "BoxRules.h"
+#include "DrawnLayout.h"
+#include "support/GeneratedFolders.h"
+
+namespace {
+
+// Box 1's swinging lesson: cut when the candy swings over the creature.
+const std::string kSwingingLesson =
+    "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
+    "<gameDesign special='0' zoviPhysicsSpeed='1'/></settings><objects>"
+    "<candy x='171' y='113'/><grab x='129' y='74' length='57' radius='-1'/>"
+    "<star x='200' y='214'/><star x='212' y='273'/><star x='221' y='335'/>"
+    "<tutorialText x='15' y='190' special='0' width='170' locale='en' "
+    "text='Cut when the candy swings over Gulpo.'/>"
+    "<target x='232' y='440'/></objects></level>";
+const std::vector<LevelAction> kPhoneSolution = {{LevelAction::Kind::Cut, 0, 122}};
+
+TEST(DeviceCheckTest, ALessonsWordsAreJudgedAgainstTheWayOfTheDevicesHint) {
+  {
+    LevelPlayer player(generatedResourceFolder(), "retina-tablet");
+    ASSERT_TRUE(player.ready()) << player.error();
+    player.setBox(1);
+    DrawnLayout drawn(player);
+    drawn.judgeMovingThings(true);
+    const PlayResult phoneTiming = player.play(kSwingingLesson, kPhoneSolution, true);
+    EXPECT_NE(drawn.fault(kSwingingLesson, phoneTiming).find("lies under the candy's way"),
+              std::string::npos)
+        << "the phone's timing lets the candy go over the words there";
+  }
+  GeneratedLevel lesson;
+  lesson.text = kSwingingLesson;
+  lesson.solution = kPhoneSolution;
+  lesson.teaching = true;
+  std::ostringstream log;
+  std::vector<std::string> faults;
+  ASSERT_TRUE(DeviceCheck(generatedResourceFolder(), log)
+                  .check(1, BoxRules::kMovingRules, {lesson}, faults));
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0], "") << log.str();
+}
+
+}  // namespace
