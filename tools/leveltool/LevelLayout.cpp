@@ -116,6 +116,10 @@ std::string LevelLayout::Piece::attribute(const std::string& key) const {
   return {};
 }
 
+float LevelLayout::Piece::angle() const {
+  return std::strtof(attribute("angle").c_str(), nullptr) * kDegrees;
+}
+
 LevelLayout::Piece& LevelLayout::add(const std::string& name, int x, int y,
                                      std::vector<std::pair<std::string, std::string>> attributes) {
   pieces.push_back(Piece{name, x, y, std::move(attributes)});
@@ -214,7 +218,7 @@ std::optional<LevelLayout> LevelLayout::parse(const std::string& text) {
 
 std::pair<int, int> LevelLayout::moveOnScreen(const Piece& piece) const {
   if (piece.name != "gap") return {0, 0};
-  const float turn = std::strtof(piece.attribute("angle").c_str(), nullptr) * kDegrees;
+  const float turn = piece.angle();
   float left = static_cast<float>(mapWidth);
   float right = 0;
   float top = static_cast<float>(mapHeight);

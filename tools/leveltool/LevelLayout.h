@@ -17,6 +17,8 @@ struct LevelLayout {
     std::vector<std::pair<std::string, std::string>> attributes;  // besides x and y
 
     std::string attribute(const std::string& key) const;
+    // Its "angle" attribute (degrees in the file) in radians; 0 without one.
+    float angle() const;
   };
 
   // The top margin every level keeps: where the map fills the screen, the

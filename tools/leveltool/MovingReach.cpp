@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
-
-constexpr float kDegrees = 3.14159265358979323846f / 180;
 
 // A pump's flakes leave its nozzle this far in front of it and, slowing,
 // still show this far from it (half a second of their flight) and this wide.
@@ -24,9 +21,6 @@ constexpr float kWayStep = 0.5f;
 
 Vector pointOf(const LevelLayout::Piece& piece) {
   return Vector{static_cast<float>(piece.x), static_cast<float>(piece.y)};
-}
-float angleOf(const LevelLayout::Piece& piece) {
-  return std::strtof(piece.attribute("angle").c_str(), nullptr) * kDegrees;
 }
 Vector along(Vector from, Vector direction, float length) {
   return Vector{from.x + direction.x * length, from.y + direction.y * length};
@@ -49,7 +43,7 @@ std::vector<MovingReach::Stroke> MovingReach::of(const LevelLayout& layout) {
   std::vector<Stroke> strokes;
   for (const LevelLayout::Piece& piece : layout.pieces) {
     const Vector p = pointOf(piece);
-    const float turn = angleOf(piece);
+    const float turn = piece.angle();
     if (piece.name == "pump") {
       // The flakes fly along the pump's angle (0 blows right).
       const Vector direction{std::cos(turn), std::sin(turn)};
