@@ -30,10 +30,6 @@ using Touch = TouchGestures::Touch;
 using Phase = Touch::Phase;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
-// The rope units a wheel winds for each move of a turning finger on the
-// plain phone the tool plays on.
-constexpr int kWheelStep = 2;
-
 float scale() { return static_cast<float>(deviceScale()); }
 
 // A tap: down, and up again a frame later where it went down.
@@ -292,11 +288,17 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
   if (!grab.wheel) return {};
   const auto round = [&](double degrees) {
     const double angle = (degrees - 90) * kRadians;
-    const double radius = TouchGestures::kTurnRadius * scale();
+    // Within the wheel's touch square, which keeps the retina phone's size
+    // on the tablets.
+    const double radius = TouchGestures::kTurnRadius * (levelTakesRetinaValues() ? 2 : 1);
     return Vector{grab.x + static_cast<float>(radius * std::cos(angle)),
                   grab.y + static_cast<float>(radius * std::sin(angle))};
   };
-  const int moves = std::max(1, (std::abs(action.values.at(0)) + 1) / kWheelStep);
+  // The action counts rope in the level's units; each move winds the wheel's
+  // step of the device's rope (one level unit on the retina tablet, two on
+  // the others): the finger turns as far as the level needs there.
+  const float units = static_cast<float>(std::abs(action.values.at(0))) * scale();
+  const int moves = std::max(1, static_cast<int>(std::lround(units / Grab::wheelStep())));
   const double step =
       action.values.at(0) < 0 ? -TouchGestures::kTurnStep : TouchGestures::kTurnStep;
   std::vector<Touch> touches = {{Phase::Down, action.frame, finger, round(0)}};

@@ -34,7 +34,8 @@ public:
   // distances in base pixels, scaled to the device.
   static constexpr float kDragStep = 6;
   static constexpr float kTurnStep = 10;
-  // A turning finger goes round this far from the wheel's hub.
+  // A turning finger goes round this far from the wheel's hub (in base
+  // pixels, doubled where the level takes the retina values).
   static constexpr float kTurnRadius = 30;
   // Frames a belt, helicopter or disc drag takes from touch-down to lift.
   static constexpr int kDragFrames = 20;

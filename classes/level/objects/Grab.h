@@ -111,6 +111,9 @@ public:
   void update(float delta) override;
   // Starts an armed spider and moves it along the rope's drawn curve.
   void updateSpider(float delta);
+  // The rope a wheel winds or lets out at each event of a turning finger,
+  // in the device's units.
+  static float wheelStep();
   void handleWheelTouch(Vector p) { lastWheelTouch = p; }
   // Turns the wheel by the finger's angle since the last touch and winds
   // the rope by 1 to 2 units (4 on retina) per event: out for a clockwise
@@ -146,6 +149,4 @@ private:
   void moveOntoKickedAnchor();
   void placeSpiderOnRope();
   void turnWheelParts(float degrees);
-
-  static float wheelStep();
 };

@@ -84,4 +84,36 @@ TEST(DevicePlayTest, TheTabletsTakeTheRetinaValuesAndTheTabletPlaysAsTheRetinaPh
   }
 }
 
+// A wheel's turn is counted in the level's rope: the turning finger stays
+// within the wheel's touch square (the retina phone's on the tablets), and
+// the retina tablet's wheel winds a level unit a move where the phones wind
+// two, so its finger turns twice as far: the wheel lets out or winds in as
+// much of the level's rope as on the retina phone.
+TEST(DevicePlayTest, AWheelWindsTheSameRopeOfTheLevelOnEveryDevice) {
+  const std::string wheel =
+      "<candy x='190' y='220'/><grab x='160' y='100' length='110' radius='-1' wheel='true'/>"
+      "<target x='40' y='420'/>";
+  const std::map<std::string, std::pair<std::string, std::vector<LevelAction>>> levels = {
+      {"idle", {wheel, {{Kind::Cut, 0, 400}}}},
+      {"wound in", {wheel, {{Kind::Wheel, 0, 10, {-40}}, {Kind::Cut, 0, 400}}}},
+      {"let out", {wheel, {{Kind::Wheel, 0, 10, {40}}, {Kind::Cut, 0, 400}}}},
+  };
+  // How far the wheel moved the settled candy, just before the cut.
+  const auto moved = [](const std::map<std::string, Played>& played, const std::string& name) {
+    EXPECT_GT(played.at(name).path.size(), 399u);
+    EXPECT_GT(played.at("idle").path.size(), 399u);
+    if (played.at(name).path.size() < 400 || played.at("idle").path.size() < 400) return 0.0f;
+    return played.at(name).path[399].y - played.at("idle").path[399].y;
+  };
+  const std::map<std::string, Played> retina = playOn("retina", levels);
+  for (const std::string device : {"phone", "retina-tablet"}) {
+    const std::map<std::string, Played> other = playOn(device, levels);
+    ASSERT_EQ(other.size(), levels.size());
+    for (const char* name : {"wound in", "let out"}) {
+      SCOPED_TRACE(device + ", " + name);
+      EXPECT_NEAR(moved(other, name), moved(retina, name), 4);
+    }
+  }
+}
+
 }  // namespace
