@@ -284,6 +284,10 @@ public:
   bool touchMove(float x, float y, int index);
   // Also a cancelled touch.
   bool touchUp(float x, float y, int index);
+  // Whether a touch down at the level point p is the hook's own: a wheel's
+  // turn or a kickable hook's kick within its small square, a slider's or a
+  // helicopter's drag within its large one.
+  static bool hookOwnsTouch(const Grab& grab, Vector p);
 
   // --- Drawing (GameSceneDrawing.cpp) ---
 

@@ -32,6 +32,11 @@ bool inCentredSquare(Vector p, Vector c, float side) {
 
 float distance(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// The squares about a hook whose touches work it: a wheel's and a kickable
+// hook's, a slider's and a helicopter's.
+float smallHookSquare() { return levelTakesRetinaValues() ? 180.0f : 90.0f; }
+float largeHookSquare() { return 60.0f * static_cast<float>(deviceScale()); }
+
 // A button's touch zone lies where it was last drawn: a level stepped
 // without drawing, or a bar moved since, places the button where its holder
 // stands now before it is asked.
@@ -193,8 +198,8 @@ bool GameScene::touchDownOnDrawing(Vector p, int index) {
 
 bool GameScene::touchDownOnHook(Vector p, int index) {
   if (!bungees) return false;
-  const float smallBox = levelTakesRetinaValues() ? 180.0f : 90.0f;
-  const float largeBox = 60.0f * static_cast<float>(deviceScale());
+  const float smallBox = smallHookSquare();
+  const float largeBox = largeHookSquare();
   for (Object* object : *bungees) {
     auto* grab = dynamic_cast<Grab*>(object);
     if (grab == nullptr) continue;
@@ -223,6 +228,12 @@ bool GameScene::touchDownOnHook(Vector p, int index) {
     if (grab->helicopter && inCentredSquare(p, at, largeBox)) grab->heliTouched = index;
   }
   return false;
+}
+
+bool GameScene::hookOwnsTouch(const Grab& grab, Vector p) {
+  const Vector at{grab.x, grab.y};
+  if ((grab.wheel || grab.kickable) && inCentredSquare(p, at, smallHookSquare())) return true;
+  return (grab.moveLength > 0 || grab.helicopter) && inCentredSquare(p, at, largeHookSquare());
 }
 
 bool GameScene::touchMove(float x, float y, int index) {

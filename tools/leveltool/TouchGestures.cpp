@@ -93,10 +93,21 @@ float nearestToCandy(const GameScene& scene, Vector from, Vector to) {
   return nearest;
 }
 
+// Whether a touch down at p works a hook (turns a wheel, drags a slider)
+// instead of starting a cut.
+bool hookTakes(const GameScene& scene, Vector p) {
+  for (int i = 0; i < scene.bungees->count(); ++i) {
+    const Grab* grab = scene.bungees->objectAs<Grab>(i);
+    if (grab != nullptr && GameScene::hookOwnsTouch(*grab, p)) return true;
+  }
+  return false;
+}
+
 // A long stroke across the hook's rope that a hint's viewer reads as a swipe:
-// of the segments whose stroke crosses no other rope and stays inside the
-// map, the one whose stroke passes farthest from the candy, when that is far
-// enough; nothing when none is.
+// of the segments whose stroke crosses no other rope, stays inside the map
+// and starts where no hook takes the touch (from either side), the one whose
+// stroke passes farthest from the candy, when that is far enough; nothing
+// when none is.
 std::optional<std::pair<Vector, Vector>> readableStroke(const GameScene& scene, int hook,
                                                         const Bungee& rope) {
   const float inside = TouchGestures::kReadableInside * scale();
@@ -107,8 +118,10 @@ std::optional<std::pair<Vector, Vector>> readableStroke(const GameScene& scene, 
   std::optional<std::pair<Vector, Vector>> best;
   float farthest = TouchGestures::kReadableFromCandy * scale();
   for (size_t segment = 0; segment + 1 < rope.parts.size(); ++segment) {
-    const auto stroke = strokeAcross(rope, segment, TouchGestures::kReadableReach);
+    auto stroke = strokeAcross(rope, segment, TouchGestures::kReadableReach);
     if (!onMap(stroke.first) || !onMap(stroke.second)) continue;
+    if (hookTakes(scene, stroke.first)) std::swap(stroke.first, stroke.second);
+    if (hookTakes(scene, stroke.first)) continue;
     if (crossesOtherRope(scene, hook, stroke.first, stroke.second)) continue;
     const float away = nearestToCandy(scene, stroke.first, stroke.second);
     if (away < farthest) continue;

@@ -119,6 +119,21 @@ TEST_F(TouchGesturesTest, AHintsCutIsALongSwipeAwayFromTheCandyThatCutsTheSameRo
             2 * TouchGestures::kCutReach + 1);
 }
 
+// Near a wheel's hub a touch down turns the wheel, not the knife: a hint's
+// long stroke across its rope starts where no hook takes it, and cuts.
+TEST_F(TouchGesturesTest, AHintsCutStartsWhereNoHookTakesTheTouch) {
+  const std::string text = level(
+      "<candy x='160' y='300'/><grab x='160' y='100' length='200' radius='-1' wheel='true'/>"
+      "<target x='160' y='420'/>");
+  player->setReadableCuts(true);
+  const PlayResult played = player->play(text, {{Kind::Cut, 0, 60}});
+  player->setReadableCuts(false);
+  EXPECT_TRUE(played.won);
+  ASSERT_FALSE(played.touches.empty());
+  EXPECT_GT(vectLength(vectSub(played.touches[0]->position(), Vector{160, 100})),
+            TouchGestures::kReadableReach);
+}
+
 TEST_F(TouchGesturesTest, ACutsRecordsReplayToTheSameCut) {
   const std::string text = level(
       "<candy x='160' y='170'/><grab x='160' y='60' length='80' radius='-1'/>"
