@@ -12,12 +12,16 @@ public:
   // The keep rules' version: a box's recipe names the rules it was made by,
   // and each level of a box made by these rules comes again from its seed.
   // Raised whenever a change of the tool makes other levels from a seed.
-  static constexpr int kRules = 2;
+  static constexpr int kRules = 3;
   // The first rules whose boxes come again from their seeds (a box made by
-  // them is made by them again), and the first that judge moving things by
-  // where they go and keep pictures off the box's side walls.
+  // them is made by them again), the first that judge moving things by
+  // where they go and keep pictures off the box's side walls, and the first
+  // whose device check takes a hint that cuts with the short stroke across
+  // a rope's middle where no long stroke gives one (a long stroke near a
+  // wheel's hub leaves the candy nearly the whole rope to carry).
   static constexpr int kSeedRules = 1;
   static constexpr int kMovingRules = 2;
+  static constexpr int kShortCutRules = 3;
   // The rules a box whose recipe names `recipeRules` is made by: those, or
   // the rules of now for a recipe made before boxes came again from seeds.
   static int madeBy(int recipeRules);

@@ -25,7 +25,9 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
     keep.drawn().judgeMovingThings(BoxRules::forLevel(box, 1, rules).movingThings);
     // A level whose hint only a random player's tries find is given up on:
     // the search costs most where it finds nothing.
-    HintRecorder recorder(player, device, log_, HintRecorder::Effort{.randomPlayer = false});
+    HintRecorder recorder(player, device, log_,
+                          HintRecorder::Effort{.randomPlayer = false,
+                                               .shortStrokes = rules >= BoxRules::kShortCutRules});
     for (size_t i = 0; i < levels.size(); ++i) {
       if (!faults[i].empty()) continue;
       const GeneratedLevel& level = levels[i];

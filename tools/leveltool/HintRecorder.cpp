@@ -96,8 +96,8 @@ std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& te
   player_.setReadableCuts(true);
   std::optional<Recorded> found = search(text, actions, box, level, stars);
   player_.setReadableCuts(false);
-  // With the full effort, the short strokes where no readable one gives a hint.
-  if (!found && effort_.randomPlayer) found = search(text, actions, box, level, stars);
+  // The short strokes where no readable one gives a hint.
+  if (!found && effort_.shortStrokes) found = search(text, actions, box, level, stars);
   return found;
 }
 

@@ -37,6 +37,9 @@ public:
     // Whether a random player's tries end the search: they find a hint
     // where the planned tries did not on very few levels.
     bool randomPlayer = true;
+    // Whether the short strokes across the ropes' middles are tried where
+    // the long strokes a hint's viewer reads give no hint.
+    bool shortStrokes = true;
   };
 
   // A hint and the stars its replay wins with.

@@ -51,4 +51,29 @@ TEST(DeviceCheckTest, ALessonsWordsAreJudgedAgainstTheWayOfTheDevicesHint) {
   EXPECT_EQ(faults[0], "") << log.str();
 }
 
+// A wheel lesson: the rope let out past the candy's first place and cut. The
+// long stroke a hint's viewer reads crosses the rope near the hub, and the
+// candy falls with nearly the whole rope, past a star: from the rules that
+// take short strokes on, the check finds the hint cut across the middle.
+TEST(DeviceCheckTest, AHintMayCutAcrossTheRopesMiddleWhereNoLongStrokeWins) {
+  GeneratedLevel lesson;
+  lesson.text =
+      "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
+      "<gameDesign special='0' zoviPhysicsSpeed='1'/></settings><objects>"
+      "<candy x='206' y='127'/><grab x='231' y='79' length='57' radius='-1' wheel='true'/>"
+      "<tutorial06 x='176' y='79' angle='0' locale='en' special='0'/>"
+      "<star x='251' y='260'/><star x='199' y='291'/><star x='253' y='206'/>"
+      "<target x='192' y='396'/></objects></level>";
+  lesson.solution = *LevelAction::parseList("wheel0:30@160 wheel0:60@348 cut0@438");
+  lesson.teaching = true;
+  for (const int rules : {BoxRules::kShortCutRules - 1, BoxRules::kShortCutRules}) {
+    SCOPED_TRACE(rules);
+    std::ostringstream log;
+    std::vector<std::string> faults;
+    ASSERT_TRUE(DeviceCheck(generatedResourceFolder(), log).check(6, rules, {lesson}, faults));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].empty(), rules >= BoxRules::kShortCutRules) << log.str();
+  }
+}
+
 }  // namespace
