@@ -26,7 +26,7 @@ constexpr HandWorkText kHandWorkTexts[] = {
 
 KeepRules::Verdict KeepRules::judge(const std::string& levelText,
                                     const std::vector<LevelAction>& solution,
-                                    const Options& options) {
+                                    const Options& options, const LevelMetrics* measured) {
   Verdict verdict;
   const std::optional<LevelLayout> layout = LevelLayout::parse(levelText);
   if (!layout) {
@@ -70,12 +70,15 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
   verdict.metrics.length = gestures;
   verdict.metrics.frames = won.frames;
   verdict.metrics.randomShare =
-      search_.randomWinShare(levelText, won.space, options.randomSeed, options.randomTries);
+      measured != nullptr
+          ? measured->randomShare
+          : search_.randomWinShare(levelText, won.space, options.randomSeed, options.randomTries);
   if (verdict.metrics.randomShare >= options.mostRandomShare) {
     verdict.reason = "won by too many random players";
     return verdict;
   }
-  verdict.metrics.window = search_.timingWindow(levelText, solution, stars);
+  verdict.metrics.window =
+      measured != nullptr ? measured->window : search_.timingWindow(levelText, solution, stars);
   if (verdict.metrics.window < options.leastWindow) {
     verdict.reason = "its timing is finer than a hand can be";
     return verdict;

@@ -108,8 +108,12 @@ public:
 
   explicit KeepRules(LevelPlayer& player) : player_(player), search_(player), drawn_(player) {}
 
+  // `measured`, when given, holds the level's measures as they were recorded
+  // when it was kept: its random players' share and its timing window (most
+  // of the judging's plays) are judged as recorded instead of being played
+  // again; every other rule is judged as ever.
   Verdict judge(const std::string& levelText, const std::vector<LevelAction>& solution,
-                const Options& options);
+                const Options& options, const LevelMetrics* measured = nullptr);
 
   // The drop at that frame: one swipe through every rope that holds the
   // candy or a half (the hooks with a fixed rope but a light bulb's);

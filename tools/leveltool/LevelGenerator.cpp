@@ -205,6 +205,13 @@ bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random
   return true;
 }
 
+// The level's text as its file reads back: each element's attributes in
+// the layout's order.
+std::string readBack(const std::string& text) {
+  const std::optional<LevelLayout> layout = LevelLayout::parse(text);
+  return layout ? layout->text() : text;
+}
+
 }  // namespace
 
 std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
@@ -224,10 +231,17 @@ std::optional<GeneratedLevel> LevelGenerator::insist(int box, uint32_t seed, int
                   std::max(layouts, 1));
 }
 
+std::optional<GeneratedLevel> LevelGenerator::remake(int box, int teachingKind,
+                                                     const GeneratedLevel& known, int layouts) {
+  return generate(box, known.teaching, known.seed, teachingKind,
+                  BoxRules::forLevel(box, known.teaching, teachingKind, rulesVersion_),
+                  known.insisted ? std::max(layouts, 1) : 1, &known);
+}
+
 std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, uint32_t seed,
                                                        int teachingKind,
-                                                       const KeepRules::Options& rules,
-                                                       int layouts) {
+                                                       const KeepRules::Options& rules, int layouts,
+                                                       const GeneratedLevel* known) {
   Random random(seed);
   rules_.drawn().judgeMovingThings(rules.movingThings);
   const std::vector<int> mixIns = LayoutProposer::mixInsFor(box, teaching, seed);
@@ -278,19 +292,25 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     GeneratedLevel level;
     level.text = finished->text();
     level.solution = search_.shortest(level.text, actions, kStars);
-    const KeepRules::Verdict verdict = rules_.judge(level.text, level.solution, rules);
+    // The known level's try (remake) is judged on its recorded measures; a
+    // teaching try is told by its text with its signs.
+    const bool mayBeKnown = known != nullptr && level.solution == known->solution;
+    std::optional<Shown> signs;
+    if (teaching && mayBeKnown) signs = shown(level, box, teachingKind);
+    const bool isKnown = mayBeKnown && (!signs || signs->fault.empty()) &&
+                         readBack(signs ? signs->text : level.text) == readBack(known->text);
+    const KeepRules::Verdict verdict =
+        rules_.judge(level.text, level.solution, rules, isKnown ? &known->metrics : nullptr);
     if (!verdict.kept) {
       refusal_ = verdict.reason;
       continue;
     }
     // Signs and words change no play: only their pictures are checked.
     if (teaching) {
-      const PlayResult played = player_.play(level.text, level.solution, true);
-      const std::optional<std::string> shown =
-          withSigns(level.text, level.solution, box, teachingKind, played);
-      refusal_ = !shown ? "the teaching words find no room" : signsFault(*shown, played);
+      if (!signs) signs = shown(level, box, teachingKind);
+      refusal_ = signs->fault;
       if (!refusal_.empty()) continue;
-      level.text = *shown;
+      level.text = signs->text;
     }
     level.metrics = verdict.metrics;
     level.teaching = teaching;
@@ -298,6 +318,15 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     return level;
   }
   return std::nullopt;
+}
+
+LevelGenerator::Shown LevelGenerator::shown(const GeneratedLevel& level, int box,
+                                            int teachingKind) {
+  const PlayResult played = player_.play(level.text, level.solution, true);
+  const std::optional<std::string> text =
+      withSigns(level.text, level.solution, box, teachingKind, played);
+  if (!text) return {"", "the teaching words find no room"};
+  return {*text, signsFault(*text, played)};
 }
 
 std::optional<std::string> LevelGenerator::withSigns(const std::string& text,

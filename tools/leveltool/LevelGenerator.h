@@ -54,6 +54,14 @@ public:
   // no overlap, and it gets the rare layouts' tries (most such seeds fail on
   // an overlap or find no place for the creature).
   std::optional<GeneratedLevel> insist(int box, uint32_t seed, int layouts);
+  // A kept level (its text without the box's hidden drawings, its solution,
+  // its recorded measures, its seed, whether it was insisted with `layouts`) made
+  // again from its seed as generate or insist makes it, with a fraction of
+  // the plays: the try that gives that very text and solution is judged on
+  // its recorded measures (KeepRules::judge) instead of playing its random
+  // players and timing window again; every other try is judged in full.
+  std::optional<GeneratedLevel> remake(int box, int teachingKind, const GeneratedLevel& known,
+                                       int layouts);
 
   // Makes levels by the keep rules of that version (BoxRules::kRules unless
   // told): a box comes again from its seeds by the rules it was made by.
@@ -64,7 +72,15 @@ public:
 
 private:
   std::optional<GeneratedLevel> generate(int box, bool teaching, uint32_t seed, int teachingKind,
-                                         const KeepRules::Options& rules, int layouts);
+                                         const KeepRules::Options& rules, int layouts,
+                                         const GeneratedLevel* known = nullptr);
+  // A teaching level's text with the signs and words of what it teaches, or
+  // why they stand wrong.
+  struct Shown {
+    std::string text;
+    std::string fault;
+  };
+  Shown shown(const GeneratedLevel& level, int box, int teachingKind);
   // The candy's way after the drop at each moment it is tried: played only
   // once a try of the layout has a place for the creature, as most layouts
   // find none (and none at all where the drop may win and take every star).

@@ -50,9 +50,11 @@ TEST_F(ShippedLevelsTest, EachIsWonByItsSolutionWithEveryStarAndGivesNothingWith
 }  // namespace
 
 #include "BoxGenerator.h"
+#include "BoxOrder.h"
 #include "BoxRules.h"
 #include "LevelGenerator.h"
 #include "TutorialTexts.h"
+#include "support/GeneratedFolders.h"
 
 namespace {
 
@@ -67,41 +69,67 @@ std::string withoutDrawings(const std::string& text) {
   return layout->text();
 }
 
+// Each box a test of its own: the boxes are made again side by side.
+class ShippedBoxTest : public ::testing::TestWithParam<int> {};
+
 // Every level of a box made by rules whose boxes come from their seeds comes
 // out of its recorded seed again by those rules, as shipped, with its
 // solution: `generate B` makes the box again byte for byte (a box made by
-// older rules is made again in turn).
-TEST_F(ShippedLevelsTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
+// older rules is made again in turn). Each level is made again by `remake`,
+// which takes the level's recorded measures instead of playing its random
+// players and timing window again; the box's hardest level is made in full
+// by `generate` too, and measures as its record says.
+TEST_P(ShippedBoxTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
+  const int box = GetParam();
   const fs::path folder = LEVELTOOL_LEVELS;
+  const std::optional<BoxGenerator::Options> recipe = BoxGenerator::recipe(box, folder);
+  ASSERT_TRUE(recipe.has_value());
+  if (recipe->rules < BoxRules::kSeedRules) GTEST_SKIP() << "made by older rules";
   const TutorialTexts texts = TutorialTexts::read(LEVELTOOL_MANIFESTS);
   ASSERT_TRUE(texts.ready()) << texts.error();
-  for (int box = 1; box <= 17; ++box) {
-    const std::optional<BoxGenerator::Options> recipe = BoxGenerator::recipe(box, folder);
-    ASSERT_TRUE(recipe.has_value()) << "box " << box;
-    if (recipe->rules < BoxRules::kSeedRules) continue;
-    const std::string metrics = readFile(folder / "solutions" / SolutionFile::metricsName(box));
-    const std::map<int, std::string> seeds = SolutionFile::readSeeds(metrics);
-    const std::set<int> insisted = SolutionFile::readInsisted(metrics);
-    std::vector<std::string> errors;
-    const auto solutions = SolutionFile::readSolutions(
-        readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
-    player->setBox(box);
-    LevelGenerator generator(*player, texts);
-    generator.setRules(recipe->rules);
-    for (int level = 1; level <= recipe->levels; ++level) {
-      const std::string name = std::to_string(box) + "_" + std::to_string(level);
-      SCOPED_TRACE(name);
-      ASSERT_EQ(seeds.count(level), 1u);
-      const auto seed = static_cast<uint32_t>(std::stoul(seeds.at(level).substr(5)));
-      const std::optional<GeneratedLevel> made =
-          insisted.count(level) > 0 ? generator.insist(box, seed, recipe->insist)
-                                    : generator.generate(box, BoxRules::teaches(box, level), seed,
-                                                         BoxRules::teachingKind(box, level));
-      ASSERT_TRUE(made.has_value()) << generator.lastRefusal();
-      EXPECT_EQ(withoutDrawings(made->text), withoutDrawings(readFile(folder / (name + ".xml"))));
-      EXPECT_EQ(made->solution, solutions.at(level));
-    }
+  const std::string record = readFile(folder / "solutions" / SolutionFile::metricsName(box));
+  const std::map<int, std::string> seeds = SolutionFile::readSeeds(record);
+  const std::set<int> insisted = SolutionFile::readInsisted(record);
+  const std::map<int, LevelMetrics> measures = BoxOrder::readMetrics(record);
+  std::vector<std::string> errors;
+  const auto solutions = SolutionFile::readSolutions(
+      readFile(folder / "solutions" / SolutionFile::solutionsName(box)), errors);
+  LevelPlayer player(generatedResourceFolder());
+  ASSERT_TRUE(player.ready()) << player.error();
+  player.setBox(box);
+  LevelGenerator generator(player, texts);
+  generator.setRules(recipe->rules);
+  for (int level = 1; level <= recipe->levels; ++level) {
+    const std::string name = std::to_string(box) + "_" + std::to_string(level);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(seeds.count(level), 1u);
+    ASSERT_EQ(measures.count(level), 1u);
+    GeneratedLevel known;
+    known.text = withoutDrawings(readFile(folder / (name + ".xml")));
+    known.solution = solutions.at(level);
+    known.metrics = measures.at(level);
+    known.teaching = BoxRules::teaches(box, level);
+    known.seed = static_cast<uint32_t>(std::stoul(seeds.at(level).substr(5)));
+    known.insisted = insisted.count(level) > 0;
+    const int kind = BoxRules::teachingKind(box, level);
+    const std::optional<GeneratedLevel> made = generator.remake(box, kind, known, recipe->insist);
+    ASSERT_TRUE(made.has_value()) << generator.lastRefusal();
+    EXPECT_EQ(withoutDrawings(made->text), known.text);
+    EXPECT_EQ(made->solution, known.solution);
+    if (level < recipe->levels) continue;
+    const std::optional<GeneratedLevel> full =
+        known.insisted ? generator.insist(box, known.seed, recipe->insist)
+                       : generator.generate(box, known.teaching, known.seed, kind);
+    ASSERT_TRUE(full.has_value()) << generator.lastRefusal();
+    EXPECT_EQ(full->text, made->text);
+    EXPECT_EQ(full->solution, made->solution);
+    EXPECT_EQ(full->metrics.text(), known.metrics.text());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ShippedBoxTest, ::testing::Range(1, LayoutProposer::kLastBox + 1),
+                         [](const ::testing::TestParamInfo<int>& box) {
+                           return std::to_string(box.param);
+                         });
 
 }  // namespace
