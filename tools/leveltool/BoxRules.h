@@ -18,10 +18,11 @@ public:
   // where they go and keep pictures off the box's side walls, and the first
   // whose device check takes a hint that cuts with the short stroke across
   // a rope's middle where no long stroke gives one (a long stroke near a
-  // wheel's hub leaves the candy nearly the whole rope to carry).
+  // wheel's hub leaves the candy nearly the whole rope to carry) and judges
+  // the drop on every device, as on the phone.
   static constexpr int kSeedRules = 1;
   static constexpr int kMovingRules = 2;
-  static constexpr int kShortCutRules = 3;
+  static constexpr int kDeviceRules = 3;
   // The rules a box whose recipe names `recipeRules` is made by: those, or
   // the rules of now for a recipe made before boxes came again from seeds.
   static int madeBy(int recipeRules);

@@ -27,7 +27,7 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
     // the search costs most where it finds nothing.
     HintRecorder recorder(player, device, log_,
                           HintRecorder::Effort{.randomPlayer = false,
-                                               .shortStrokes = rules >= BoxRules::kShortCutRules});
+                                               .shortStrokes = rules >= BoxRules::kDeviceRules});
     for (size_t i = 0; i < levels.size(); ++i) {
       if (!faults[i].empty()) continue;
       const GeneratedLevel& level = levels[i];
@@ -53,6 +53,10 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
           player.setReadableCuts(false);
         }
         fault = keep.drawn().fault(level.text, way);
+      }
+      // The drop as on the phone: a device's own physics may let it win.
+      if (fault.empty() && rules >= BoxRules::kDeviceRules && !level.teaching) {
+        fault = keep.dropFault(level.text, BoxRules::forLevel(box, false, 0, rules));
       }
       if (fault.empty()) continue;
       faults[i] = device + ": " + fault;

@@ -12,6 +12,7 @@
 
 #include "BoxRules.h"
 #include "DrawnLayout.h"
+#include "KeepRules.h"
 #include "support/GeneratedFolders.h"
 
 namespace {
@@ -66,14 +67,41 @@ TEST(DeviceCheckTest, AHintMayCutAcrossTheRopesMiddleWhereNoLongStrokeWins) {
       "<target x='192' y='396'/></objects></level>";
   lesson.solution = *LevelAction::parseList("wheel0:30@160 wheel0:60@348 cut0@438");
   lesson.teaching = true;
-  for (const int rules : {BoxRules::kShortCutRules - 1, BoxRules::kShortCutRules}) {
+  for (const int rules : {BoxRules::kDeviceRules - 1, BoxRules::kDeviceRules}) {
     SCOPED_TRACE(rules);
     std::ostringstream log;
     std::vector<std::string> faults;
     ASSERT_TRUE(DeviceCheck(generatedResourceFolder(), log).check(6, rules, {lesson}, faults));
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0].empty(), rules >= BoxRules::kShortCutRules) << log.str();
+    EXPECT_EQ(faults[0].empty(), rules >= BoxRules::kDeviceRules) << log.str();
   }
+}
+
+// A puzzle the drop never wins on the phone, where the level was made, but
+// wins at one moment on the retina phone (whose rope and wheel steps are
+// the retina values): the check judges the drop on every device.
+TEST(DeviceCheckTest, TheDropIsJudgedOnEveryDevice) {
+  GeneratedLevel puzzle;
+  puzzle.text =
+      "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
+      "<gameDesign special='0' zoviPhysicsSpeed='1'/></settings><objects>"
+      "<candy x='253' y='195'/><grab x='180' y='112' length='112' radius='-1'/>"
+      "<grab x='168' y='156' length='83' radius='-1' wheel='true'/>"
+      "<star x='267' y='298'/><star x='57' y='305'/><star x='145' y='361'/>"
+      "<target x='248' y='430'/></objects></level>";
+  puzzle.solution = *LevelAction::parseList("cut0@15 wheel1:60@130 wheel1:30@242 cut1@301");
+  {
+    LevelPlayer phone(generatedResourceFolder());
+    ASSERT_TRUE(phone.ready()) << phone.error();
+    phone.setBox(6);
+    EXPECT_EQ(KeepRules(phone).drops(puzzle.text).wins, 0);
+  }
+  std::ostringstream log;
+  std::vector<std::string> faults;
+  ASSERT_TRUE(DeviceCheck(generatedResourceFolder(), log)
+                  .check(6, BoxRules::kDeviceRules, {puzzle}, faults));
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("the drop wins it"), std::string::npos) << log.str();
 }
 
 }  // namespace
