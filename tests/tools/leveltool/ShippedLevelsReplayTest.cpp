@@ -76,9 +76,10 @@ class ShippedBoxTest : public ::testing::TestWithParam<int> {};
 // out of its recorded seed again by those rules, as shipped, with its
 // solution: `generate B` makes the box again byte for byte (a box made by
 // older rules is made again in turn). Each level is made again by `remake`,
-// which takes the level's recorded measures instead of playing its random
-// players and timing window again; the box's hardest level is made in full
-// by `generate` too, and measures as its record says.
+// which takes the level's recorded random players' share and timing window
+// instead of playing them again (its other measures are played again and
+// agree with its record); the box's hardest level is made in full by
+// `generate` too, and measures as its record says.
 TEST_P(ShippedBoxTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
   const int box = GetParam();
   const fs::path folder = LEVELTOOL_LEVELS;
@@ -116,6 +117,8 @@ TEST_P(ShippedBoxTest, EachLevelOfABoxMadeByTheseRulesComesBackFromItsSeed) {
     ASSERT_TRUE(made.has_value()) << generator.lastRefusal();
     EXPECT_EQ(withoutDrawings(made->text), known.text);
     EXPECT_EQ(made->solution, known.solution);
+    // Its other measures, played again, are its record's too.
+    EXPECT_EQ(made->metrics.text(), known.metrics.text());
     if (level < recipe->levels) continue;
     const std::optional<GeneratedLevel> full =
         known.insisted ? generator.insist(box, known.seed, recipe->insist)
