@@ -39,7 +39,11 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind, 
   if (teaching) {
     rules.leastWindow = kTeachingWindow;
     rules.earliestAction = kFirstTouch;
-    if (box == 1 && teachingKind == 0) rules.mostRandomShare = kAnyCutWins;
+    // The rope at rest: any cut wins, the drop too.
+    const bool anyCut = box == 1 && teachingKind == 0;
+    if (anyCut) rules.mostRandomShare = kAnyCutWins;
+    // A lesson the drop wins with every star teaches nothing of its object.
+    if (version >= kDeviceRules && !anyCut) rules.mostDropStars = 2;
     return rules;
   }
   rules.mostRandomShare =

@@ -19,7 +19,8 @@ public:
   // whose device check takes a hint that cuts with the short stroke across
   // a rope's middle where no long stroke gives one (a long stroke near a
   // wheel's hub leaves the candy nearly the whole rope to carry) and judges
-  // the drop on every device, as on the phone.
+  // the drop on every device, as on the phone; by them the drop takes two
+  // stars at most in a lesson.
   static constexpr int kSeedRules = 1;
   static constexpr int kMovingRules = 2;
   static constexpr int kDeviceRules = 3;

@@ -55,8 +55,8 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
         fault = keep.drawn().fault(level.text, way);
       }
       // The drop as on the phone: a device's own physics may let it win.
-      if (fault.empty() && rules >= BoxRules::kDeviceRules && !level.teaching) {
-        fault = keep.dropFault(level.text, BoxRules::forLevel(box, false, 0, rules));
+      if (fault.empty() && rules >= BoxRules::kDeviceRules) {
+        fault = keep.dropFault(level.text, BoxRules::forLevel(box, level.teaching, 0, rules));
       }
       if (fault.empty()) continue;
       faults[i] = device + ": " + fault;

@@ -203,21 +203,24 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
     int leastActions;
     Mechanism mechanism;
     bool dropMayWin;
+    int mostDropStars;
   } cases[] = {
-      {1, 1, 1.01f, BoxRules::kTeachingWindow, 1, Mechanism::None, true},
+      {1, 1, 1.01f, BoxRules::kTeachingWindow, 1, Mechanism::None, true, 3},
+      {1, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1, Mechanism::None,
+       true, 2},
       {1, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::None,
-       true},
+       true, 2},
       {3, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1, Mechanism::Pump,
-       true},
+       true, 2},
       {3, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::Pump,
-       false},
+       false, 1},
       // Box 14's third lesson teaches the night: no lantern takes part.
       {14, 3, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::None,
-       true},
+       true, 2},
       {14, 25, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 2,
-       Mechanism::Lantern, false},
+       Mechanism::Lantern, false, 1},
       {17, 1, BoxRules::kHardestRandomShare, KeepRules::Options{}.leastWindow, 2, Mechanism::Any,
-       false},
+       false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + "_" + std::to_string(c.level));
@@ -227,7 +230,11 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
     EXPECT_EQ(rules.leastActions, c.leastActions);
     EXPECT_EQ(rules.mechanism, c.mechanism);
     EXPECT_EQ(rules.dropMayWin, c.dropMayWin);
+    EXPECT_EQ(rules.mostDropStars, c.mostDropStars);
   }
+  // Before the rules that judge the drop on every device, a lesson's drop
+  // might take every star.
+  EXPECT_EQ(BoxRules::forLevel(3, 2, BoxRules::kDeviceRules - 1).mostDropStars, 3);
 }
 
 }  // namespace

@@ -73,7 +73,10 @@ TEST(DeviceCheckTest, AHintMayCutAcrossTheRopesMiddleWhereNoLongStrokeWins) {
     std::vector<std::string> faults;
     ASSERT_TRUE(DeviceCheck(generatedResourceFolder(), log).check(6, rules, {lesson}, faults));
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0].empty(), rules >= BoxRules::kDeviceRules) << log.str();
+    // (By those rules the drop's three stars refuse this lesson after its hint.)
+    EXPECT_EQ(faults[0].find("no hint wins") == std::string::npos,
+              rules >= BoxRules::kDeviceRules)
+        << log.str();
   }
 }
 
