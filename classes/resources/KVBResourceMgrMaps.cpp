@@ -94,15 +94,18 @@ std::vector<int> idRange(int first, int last) {
 // The high-resolution packs by the first id of the pack they replace.
 std::map<int, std::vector<int>> makeRetinaPacks() {
   std::map<int, std::vector<int>> packs{
-      {5,
-       {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, RESOURCE_PACK_END}},
+      {5, {24, 25, 26, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, RESOURCE_PACK_END}},
+      {8, idRange(27, 27)},
       {21, idRange(40, 40)},
       {119, idRange(140, 144)},
       {126, idRange(147, 151)},
       {124, {145, 146, 152, 153, 154, 155, 156, 157, 158, 159, RESOURCE_PACK_END}},
       {139, idRange(160, 160)},
       {161, idRange(188, 214)},
-      {215, idRange(249, 282)},
+      {215,
+       {249, 250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263,
+        264, 265, 266, 267, 268, 270, 272, 275, 277, 278, 279, 280, 281, 282, RESOURCE_PACK_END}},
+      {235, {269, 271, 273, 274, 276, RESOURCE_PACK_END}},
       {316, idRange(367, 368)},
       {390, idRange(391, 391)},
       {416, idRange(437, 457)},

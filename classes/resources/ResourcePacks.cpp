@@ -46,7 +46,12 @@ const int* startupSounds() {
 
 const int* startupInterface() {
   static const std::vector<int> pack =
-      listed({5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23});
+      listed({5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23});
+  return pack.data();
+}
+
+const int* loadingPicture() {
+  static const std::vector<int> pack = listed({8});
   return pack.data();
 }
 
@@ -55,7 +60,19 @@ const int* boosterPopups() {
   return pack.data();
 }
 
-bool loadedWhenAskedFor(int id) { return id == boosterPopups()[0]; }
+const int* levelPicturesOnRequest() {
+  static const std::vector<int> pack = listed({235, 237, 239, 240, 242});
+  return pack.data();
+}
+
+bool loadedWhenAskedFor(int id) {
+  for (const int* pack : {boosterPopups(), loadingPicture(), levelPicturesOnRequest()}) {
+    for (const int* p = pack; *p != RESOURCE_PACK_END; ++p) {
+      if (*p == id) return true;
+    }
+  }
+  return false;
+}
 
 const int* music() {
   static const std::vector<int> pack = listed({388, 389});
@@ -105,7 +122,9 @@ const int* levelObjects() {
 }
 
 const int* game() {
-  static const std::vector<int> pack = ranged(215, 248);
+  static const std::vector<int> pack =
+      listed({215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229,
+              230, 231, 232, 233, 234, 236, 238, 241, 243, 244, 245, 246, 247, 248});
   return pack.data();
 }
 

@@ -13,14 +13,24 @@ constexpr int BOXES_COUNT = 17;
 
 const int* startup();           // launch picture, loading bar
 const int* startupSounds();     // sound effects and the string table
-const int* startupInterface();  // menu buttons, fonts, loading pictures, popups
+const int* startupInterface();  // menu buttons, fonts, popups
+// The loading screen's progress pictures (1.6 MiB on the retina tablet),
+// whose strip a level's box shows as it opens and closes: loaded when first
+// drawn (loadedWhenAskedFor), freed when the loading screen hands over to
+// the next screen.
+const int* loadingPicture();
 // The booster popups' pictures (their panel, pictures and round buttons, 4.5
 // MiB in 32 bits on the retina tablet): most screens never open one, so
 // they load when a popup first asks for them (loadedWhenAskedFor), and go
 // with the screen that opened it.
 const int* boosterPopups();
+// What a level shows only when the player asks for it: the pause menu's
+// superpowers button, the hint's glow and sparks, the hint popups' pictures
+// (32 bits, 1 MiB on the retina tablet). Loaded when first asked for, freed
+// with the level.
+const int* levelPicturesOnRequest();
 // Whether the id (standard resolution) loads when it is first asked for
-// rather than with a pack.
+// rather than with a pack: the ids of the three packs above.
 bool loadedWhenAskedFor(int id);
 const int* music();             // menu and game music
 const int* menu1();             // menu background, shadow, extra buttons, daily gift
@@ -39,7 +49,9 @@ std::vector<const int*> startupBatch(bool withMusic, bool withAgeQuestion);
 const int* album();
 const int* gallery();           // cartoon gallery background
 const int* levelObjects();      // level object atlases
-const int* game();              // stars, bubbles, candy, creature, HUD, result screen
+// Stars, bubbles, candy, creature, HUD, result screen (not the pictures
+// of levelPicturesOnRequest).
+const int* game();
 // What every level's first frame shows of game(): the creature, the candy,
 // its hooks and the HUD; with the box's pack, what a level's batch uploads
 // before the level is shown (ResourceMgr::markDrawnAtOnce).

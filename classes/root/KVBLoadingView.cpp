@@ -27,6 +27,14 @@ Ref<Texture2D> texture(int id) {
   return refCast<Texture2D>(resources->getResource(id));
 }
 
+// The progress pictures are loaded when the loading screen first asks for
+// them (ResourcePacks::loadedWhenAskedFor).
+Ref<Texture2D> progressPictures() {
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  if (resources == nullptr) return nullptr;
+  return refCast<Texture2D>(resources->getResource(KVBLoadingView::kLoadingResource));
+}
+
 int currentPack() {
   const int pack = GameRoot::current().getPack();
   return pack >= 0 && pack < ResourcePacks::BOXES_COUNT ? pack : 0;
@@ -46,7 +54,7 @@ void KVBLoadingView::draw() {
   postDraw();
   ResourceMgr* resources = Application::sharedResourceMgr();
   const int percent = resources != nullptr ? resources->getPercentLoaded() : 100;
-  if (Ref<Texture2D> pictures = texture(kLoadingResource)) {
+  if (Ref<Texture2D> pictures = progressPictures()) {
     gl().enable(GL_TEXTURE_2D);
     gl().enable(GL_BLEND);
     gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -142,6 +142,10 @@ void KVBRootController::menuFinished() {
   startLoadingScreen(NEXT_GAME);
 }
 
+// The loading screen's progress pictures go once the next screen is shown:
+// the transition has captured the loading screen. A level's box, opening,
+// keeps its strip from them while it plays, and asks for them again when it
+// closes. (The box's cover stays: the box opens and closes with it.)
 void KVBRootController::loadingFinished() {
   LoadingController* loading = loadingController();
   const int next = loading != nullptr ? loading->nextController : NEXT_MENU_MAIN;
@@ -165,6 +169,7 @@ void KVBRootController::loadingFinished() {
       showMenuWithView(MENU_VIEW_MAIN);
       break;
   }
+  freePack(ResourcePacks::loadingPicture());
 }
 
 void KVBRootController::levelFinished() {
@@ -287,6 +292,7 @@ void KVBRootController::freeLevelPacks() {
   freePack(ResourcePacks::game());
   freePack(ResourcePacks::resultText());
   freePack(ResourcePacks::boosterPopups());
+  freePack(ResourcePacks::levelPicturesOnRequest());
   for (int b = 0; b < ResourcePacks::BOXES_COUNT; ++b) {
     freePack(ResourcePacks::box(b, IS_TALL_SCREEN));
   }

@@ -111,7 +111,8 @@ protected:
     resources->initLoading();
     for (const int* pack : {ResourcePacks::startupSounds(), ResourcePacks::startupInterface(),
                             ResourcePacks::levelObjects(), ResourcePacks::game(),
-                            ResourcePacks::pollen(), ResourcePacks::box(box, IS_TALL_SCREEN)}) {
+                            ResourcePacks::levelPicturesOnRequest(), ResourcePacks::pollen(),
+                            ResourcePacks::box(box, IS_TALL_SCREEN)}) {
       resources->loadPack(pack);
     }
     resources->loadImmediately();

@@ -76,14 +76,17 @@ TEST(KVBResourceMgrMaps, RetinaIdsFollowTheScreen) {
 TEST(KVBResourceMgrMaps, RetinaPacksHoldTheRetinaIdsOfTheirStandardPacks) {
   DeviceScope device("retina");
   const std::pair<int, int> ranges[] = {{0, 1},     {119, 123}, {139, 139}, {161, 187},
-                                        {215, 248}, {300, 301}, {316, 317}, {333, 333},
-                                        {390, 390}, {416, 436}, {458, 485}, {486, 487}};
+                                        {300, 301}, {316, 317}, {333, 333}, {390, 390},
+                                        {416, 436}, {458, 485}, {486, 487}};
   std::vector<std::vector<int>> packs;
   for (const auto& [first, last] : ranges) packs.push_back(pack(first, last));
-  // The start-up's interface and the booster popups' pictures taken out of
-  // it, the menu's main part and its selects' part.
+  // The start-up's interface and the pictures taken out of it to load when
+  // asked for, the same of the level's, the menu's main part and its
+  // selects' part.
   for (const int* listed : {ResourcePacks::startupInterface(), ResourcePacks::boosterPopups(),
-                            ResourcePacks::menu2(), ResourcePacks::selection()}) {
+                            ResourcePacks::loadingPicture(), ResourcePacks::game(),
+                            ResourcePacks::levelPicturesOnRequest(), ResourcePacks::menu2(),
+                            ResourcePacks::selection()}) {
     packs.push_back(idsOf(listed));
     packs.back().push_back(RESOURCE_PACK_END);
   }

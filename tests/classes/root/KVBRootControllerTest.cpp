@@ -52,6 +52,11 @@ constexpr int kCover0 = 318;
 // The booster popups' pictures: loaded when a popup first asks for them,
 // freed with the screen.
 constexpr int kBoosterPopups = 21;
+// The same for the loading screen's progress pictures, freed when it hands
+// over, and for what a level shows only when asked (the hint's glow first).
+constexpr int kLoadingPicture = 8;
+constexpr int kLevelPicturesOnRequest = 235;
+constexpr int kHintGlow = 239;
 
 Ids boxes() {
   Ids ids;
@@ -135,6 +140,7 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
   EXPECT_FALSE(running.resources()->isLoaded(kBoosterPopups));
   EXPECT_NE(KVBResourceMgr::sharedGetResource(kBoosterPopups), nullptr);
   EXPECT_TRUE(running.resources()->isLoaded(kBoosterPopups));
+  EXPECT_FALSE(running.resources()->isLoaded(kLoadingPicture));
 
   // Once the age question is settled, a later start does not load its
   // pictures: it is asked at start-up only.
@@ -196,7 +202,7 @@ TEST_F(KVBRootControllerTest, TheLaunchPictureHasTheShapeOfEveryScreen) {
 TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   launchToMenu();
   KVBRootController& root = game->root();
-  const Ids menuLeft{kMenu1, kMenu2, kSelects, kMenu3, kBoosterPopups};
+  const Ids menuLeft{kMenu1, kMenu2, kSelects, kMenu3, kBoosterPopups, kLoadingPicture};
   expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, menuLeft,
                    Ids{kSelects, 318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
   // The loading screen asked the level for a greeting, and the level took it.
@@ -216,17 +222,24 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   }
   EXPECT_EQ(objects, (Ids{161, 162, 163, 164, 175, 176}));
   EXPECT_FALSE(game->resources()->isLoaded(kMenu1));
+  EXPECT_FALSE(game->resources()->isLoaded(kLoadingPicture));
+  EXPECT_FALSE(game->resources()->isLoaded(kHintGlow));
+  EXPECT_NE(KVBResourceMgr::sharedGetResource(kHintGlow), nullptr);
+  EXPECT_TRUE(game->resources()->isLoaded(kHintGlow));
 
-  const Ids levelPacks =
-      concat(Ids{kPollen, kLevelObjects, kGame, kResultText, kBoosterPopups}, boxes());
+  // The loading screen's pictures go last, once the next screen is shown.
+  const Ids levelPacks = concat(
+      Ids{kPollen, kLevelObjects, kGame, kResultText, kBoosterPopups, kLevelPicturesOnRequest},
+      boxes());
+  const Ids coversAndLoading = concat(covers(), Ids{kLoadingPicture});
   expectTransition([&] { level()->exitWithCode(EXIT_TO_MAIN_MENU); }, ROOT_CHILD_MENU,
-                   concat(levelPacks, covers()), Ids{kMenu1, kMenu2});
+                   concat(levelPacks, coversAndLoading), Ids{kMenu1, kMenu2});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
   EXPECT_EQ(root.getChild(ROOT_CHILD_GAME), nullptr);
 
   // The gallery returns to where it was entered from; entered from a level,
   // it returns as the last visit from the menu did.
-  const Ids galleryLeft = concat(Ids{kGallery}, covers());
+  const Ids galleryLeft = concat(Ids{kGallery}, coversAndLoading);
   const Ids menuToGallery{kMenu2, kSelects, kMenu3};
   expectTransition([&] { game->menu()->onButtonPressed(MENU_BUTTON_CARTOONS_TILE); },
                    ROOT_CHILD_GALLERY, menuToGallery, Ids{kGallery});
@@ -239,8 +252,8 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
 
   expectTransition([&] { chooseLevel(0, 0); }, ROOT_CHILD_GAME, menuLeft,
                    Ids{kCover0, kGame, kPollen, kResultText, 284});
-  expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
-                   Ids{kMenu1, kGallery});
+  expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY,
+                   concat(levelPacks, Ids{kLoadingPicture}), Ids{kMenu1, kGallery});
   // The loading screen's cover of box 0 is still there.
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft,
                    Ids{kMenu2, kSelects});
@@ -253,8 +266,8 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
 
   expectTransition([&] { chooseLevel(5, 1); }, ROOT_CHILD_GAME, menuLeft,
                    Ids{kSelects, 318 + 5, kGame, kPollen, kResultText, 284 + 2 * 5});
-  expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY, levelPacks,
-                   Ids{kMenu1, kGallery});
+  expectTransition([&] { level()->exitWithCode(EXIT_TO_GALLERY); }, ROOT_CHILD_GALLERY,
+                   concat(levelPacks, Ids{kLoadingPicture}), Ids{kMenu1, kGallery});
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft, Ids{kCover0, kMenu2});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
 }
@@ -357,7 +370,7 @@ TEST_F(KVBRootControllerTest, ALevelFromTheMapPickerLoadsEveryLevelObject) {
   game->root().setPicker(true);
   game->root().setPack(0);
   expectTransition([&] { game->menu()->deactivate(); }, ROOT_CHILD_GAME,
-                   Ids{kMenu1, kMenu2, kSelects, kMenu3, kBoosterPopups},
+                   Ids{kMenu1, kMenu2, kSelects, kMenu3, kBoosterPopups, kLoadingPicture},
                    Ids{kLevelObjects, kGame, kPollen, kResultText, 284,
                        318});  // the cover the level screen's box closes
   for (int id = 161; id <= 187; ++id) EXPECT_TRUE(game->resources()->isLoaded(id)) << id;

@@ -1,6 +1,12 @@
 #include "tillerkit/base/MathHelpers.h"
 
+// MD5 (every start checks the saved progress with it) is taken from
+// OpenSSL's one-shot function, which its version 3 deprecates: the digest
+// API would load and set up the library's providers for it, 2 MiB of its
+// pages resident for the whole run.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
+#include <openssl/md5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +87,13 @@ void appendHexByte(std::string& out, unsigned char byte) {
   out += digits;
 }
 
+std::string hexOf(const unsigned char* digest, unsigned int length) {
+  std::string hex;
+  hex.reserve(2 * length);
+  for (unsigned int i = 0; i < length; ++i) appendHexByte(hex, digest[i]);
+  return hex;
+}
+
 std::string hexDigest(std::string_view bytes, const EVP_MD* type, const char* name) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
@@ -88,10 +101,7 @@ std::string hexDigest(std::string_view bytes, const EVP_MD* type, const char* na
     reportAssertion(std::string(name) + " digest is not available");
     return std::string();
   }
-  std::string hex;
-  hex.reserve(2 * length);
-  for (unsigned int i = 0; i < length; ++i) appendHexByte(hex, digest[i]);
-  return hex;
+  return hexOf(digest, length);
 }
 
 }  // namespace
@@ -217,7 +227,10 @@ uint32_t nextPowerOfTwo(uint32_t n) {
 
 std::string md5HexString(std::string_view text) {
   // The text is taken as a C string would be: up to its first zero byte.
-  return hexDigest(text.substr(0, text.find('\0')), EVP_md5(), "MD5");
+  const std::string_view string = text.substr(0, text.find('\0'));
+  unsigned char digest[MD5_DIGEST_LENGTH];
+  MD5(reinterpret_cast<const unsigned char*>(string.data()), string.size(), digest);
+  return hexOf(digest, MD5_DIGEST_LENGTH);
 }
 
 std::string sha256HexDigest(std::string_view bytes) {

@@ -61,7 +61,7 @@ float normalizeAngle360(float degrees);
 uint32_t nextPowerOfTwo(uint32_t n);
 
 // The MD5 digest of the text up to its first zero byte, as 32 lower-case hex
-// digits ("" after a report when the digest is not available).
+// digits.
 std::string md5HexString(std::string_view text);
 
 // The SHA-256 digest of all the bytes, as 64 lower-case hex digits ("" after a
