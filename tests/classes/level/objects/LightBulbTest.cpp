@@ -1,6 +1,7 @@
 #include "classes/level/objects/LightBulb.h"
 
 #include "LevelObjectsFixture.h"
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 
 namespace {
@@ -47,6 +48,47 @@ TEST_F(LightBulbTest, ABeltMovesTheBulbAndItsPointButNotItsPreviousPosition) {
   EXPECT_EQ(bulb->matPoint->pos, (Vector{110, 90}));
   EXPECT_EQ(bulb->matPoint->prevPos, (Vector{100, 100})) << "the move counts as motion";
   EXPECT_EQ(bulb->collisionRadius(), bulb->width * 0.15f);
+}
+
+// The glow lights the dark as the picture of its gradient did: the colour
+// added to black at each distance from the bulb (a fraction of the glow's
+// reach, 2.15 lit radii), as the picture drew it on the phone, within 8 of
+// 255 (the picture's 16-bit colours were steps of 8.5 apart at half
+// strength), in every direction and on the largest screen alike; nothing
+// at its reach and beyond.
+TEST_F(LightBulbTest, TheGlowLightsTheDarkAsThePictureOfItsGradientDid) {
+  struct Sample {
+    float at;
+    int r, g, b;
+  };
+  const Sample samples[] = {{0.2f, 83, 76, 41}, {0.3f, 63, 53, 22}, {0.45f, 36, 30, 9},
+                            {0.6f, 18, 15, 5},  {0.75f, 7, 7, 2},   {0.9f, 1, 1, 0}};
+  const Vector directions[] = {{1, 0}, {-0.6f, 0.8f}, {0.6f, -0.8f}};
+  for (const char* device : {"phone", "retina-tablet"}) {
+    SCOPED_TRACE(device);
+    launch(device);
+    const float s = static_cast<float>(deviceScale());
+    const Vector centre{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2};
+    Ref<LightBulb> bulb = LightBulb::createForLevel("first", centre, 60 * s);
+    const RgbaImage image = drawn([&] { bulb->draw(); });
+    const float reach = 60 * s * 2.15f;
+    const auto at = [&](Vector direction, float fraction) {
+      return image.at(static_cast<int>(centre.x + direction.x * fraction * reach),
+                      static_cast<int>(centre.y + direction.y * fraction * reach));
+    };
+    for (const Vector& direction : directions) {
+      for (const Sample& sample : samples) {
+        const std::uint8_t* p = at(direction, sample.at);
+        SCOPED_TRACE(testing::Message() << sample.at << " of the reach towards (" << direction.x
+                                        << ", " << direction.y << ")");
+        EXPECT_NEAR(p[0], sample.r, 8);
+        EXPECT_NEAR(p[1], sample.g, 8);
+        EXPECT_NEAR(p[2], sample.b, 8);
+      }
+      const std::uint8_t* beyond = at(direction, 1.03f);
+      EXPECT_EQ(beyond[0] + beyond[1] + beyond[2], 0) << direction.x;
+    }
+  }
 }
 
 }  // namespace
