@@ -2,9 +2,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/visual/RadialGlow.h"
 #include "tillerkit/visual/Timeline.h"
 
 namespace {
@@ -17,6 +19,42 @@ constexpr std::array<std::string_view, 5> kBulbNumbers = {"first", "second", "th
                                                           "fifth"};
 
 float scale() { return static_cast<float>(deviceScale()); }
+
+// The glow's gradient, as its art has it (art/bulb.svg, the "glow-yellow"
+// gradient over the circle of radius 72 in the frame of 146): light yellow
+// and opaque at the centre, yellow at 55% at 0.45 of the radius, clear at
+// the rim.
+struct GradientStop {
+  float at;  // of the circle's radius
+  RGBAColor color;
+};
+constexpr GradientStop kGlowGradient[] = {
+    {0, {1, 0.953f, 0.639f, 1}}, {0.45f, {1, 0.824f, 0.247f, 0.55f}}, {1, {1, 0.824f, 0.247f, 0}}};
+constexpr float kGlowCircle = 72.0f / 73.0f;  // the circle's radius in the frame's half
+constexpr int kBandsPerGradientStep = 5;
+
+// What the glow adds to what lies under it, from the centre out: its
+// colour premultiplied by its alpha and added with its alpha again, as
+// the picture of the gradient was. The bands follow the gradient's steps,
+// close enough for the square of its alpha to stay within a unit of 255.
+std::vector<RadialStop> glowStops() {
+  std::vector<RadialStop> stops;
+  for (size_t step = 0; step + 1 < std::size(kGlowGradient); ++step) {
+    const GradientStop& from = kGlowGradient[step];
+    const GradientStop& to = kGlowGradient[step + 1];
+    for (int band = step == 0 ? 0 : 1; band <= kBandsPerGradientStep; ++band) {
+      const float f = static_cast<float>(band) / kBandsPerGradientStep;
+      const auto mix = [f](float a, float b) { return a + (b - a) * f; };
+      const float alpha = mix(from.color.a, to.color.a);
+      const float added = alpha * alpha;
+      stops.push_back(RadialStop{
+          kGlowCircle * mix(from.at, to.at),
+          RGBAColor{mix(from.color.r, to.color.r) * added, mix(from.color.g, to.color.g) * added,
+                    mix(from.color.b, to.color.b) * added, 1}});
+    }
+  }
+  return stops;
+}
 
 Ref<GameObject> quadOfBulb(int quad, BaseElement* parent, int relativeTo) {
   Ref<GameObject> part = Image::createWithResIDQuad<GameObject>(LightBulb::RESOURCE, quad);
@@ -34,14 +72,12 @@ Ref<GameObject> quadOfBulb(int quad, BaseElement* parent, int relativeTo) {
 
 LightBulb::LightBulb() : selfRadius(17 * scale()) {
   anchor = LEFT | TOP;
-  light = Image::createWithResIDQuad<GameObject>(RESOURCE, 0);
-  if (light) {
-    light->anchor = light->parentAnchor = CENTER;
-    light->blendingMode = BLENDING_ADDITIVE;
-    light->color = RGBAColor{0.5f, 0.5f, 0.5f, 1};
-    light->setScale(kGlowScale);
-    addChild(light);
-  }
+  light = ::create<RadialGlow>(2 * GLOW_RADIUS * scale(), glowStops());
+  light->anchor = light->parentAnchor = CENTER;
+  light->blendingMode = BLENDING_ADDITIVE;
+  light->color = RGBAColor{0.5f, 0.5f, 0.5f, 1};
+  light->setScale(kGlowScale);
+  addChild(light);
   bottle = quadOfBulb(1, this, 0);
   if (!bottle) {
     return;
@@ -90,9 +126,7 @@ Ref<LightBulb> LightBulb::createForLevel(std::string_view bulbNumber, Vector pos
 
 void LightBulb::setLitRadius(float r) {
   litRadius = r;
-  if (light) {
-    light->setScale(r * kGlowScale / (GLOW_RADIUS * scale()));
-  }
+  light->setScale(r * kGlowScale / (GLOW_RADIUS * scale()));
 }
 
 void LightBulb::setBindPoint(Vector p) {

@@ -4,6 +4,7 @@
 
 #include "classes/level/objects/BindableGameObject.h"
 #include "classes/level/objects/TransporterBindableObject.h"
+#include "tillerkit/visual/RadialGlow.h"
 
 // A firefly in a bottle that lights the dark around it in a night level. It
 // hangs from ropes and rides belts like the candy; its glow is sized to the
@@ -11,7 +12,7 @@
 class LightBulb : public BindableGameObject, public TransporterBindableObject {
 public:
   static constexpr int RESOURCE = 186;
-  // The radius the glow picture covers at scale 1, on the base phone.
+  // The radius of the glow's frame at scale 1, on the base phone.
   static constexpr float GLOW_RADIUS = 73;
 
   // litRadius 50, the glow, the bottle with its stopper and the firefly.
@@ -29,7 +30,7 @@ public:
 
   float litRadius = 50;   // scene units lit around the bulb
   float selfRadius = 0;   // the bottle's radius, 17 times the device scale
-  Ref<GameObject> light;  // the glow
+  Ref<RadialGlow> light;  // the glow, added to what lies under it
   Ref<GameObject> bottle;
   Ref<GameObject> top;  // the bottle's stopper
 

@@ -258,6 +258,38 @@ void drawSolidCircle(float x, float y, float radius, int n, RGBAColor color) {
   drawCirclePoints(GL_TRIANGLE_FAN, x, y, radius, n, color);
 }
 
+void drawRadialGradient(float x, float y, const RadialStop* stops, int count, int n) {
+  if (stops == nullptr || count < 2 || n < 3 || n > kMaxPoints) {
+    reportAssertion();
+    return;
+  }
+  const size_t points = static_cast<size_t>(n) + 1;  // the first point again closes the band
+  ScratchFloats rim(2 * static_cast<size_t>(n));
+  calcCircle(0, 0, 1, n, rim.data());
+  ScratchFloats vertexStore(4 * points);
+  ScratchFloats colourStore(8 * points);
+  gl().enableClientState(GL_COLOR_ARRAY);
+  for (int band = 0; band + 1 < count; ++band) {
+    const RadialStop* edges[2] = {&stops[band], &stops[band + 1]};
+    float* vertex = vertexStore.data();
+    float* colour = colourStore.data();
+    for (size_t i = 0; i < points; ++i) {
+      const size_t at = 2 * (i % static_cast<size_t>(n));
+      for (const RadialStop* edge : edges) {
+        *vertex++ = x + edge->radius * rim.data()[at];
+        *vertex++ = y + edge->radius * rim.data()[at + 1];
+        *colour++ = edge->color.r;
+        *colour++ = edge->color.g;
+        *colour++ = edge->color.b;
+        *colour++ = edge->color.a;
+      }
+    }
+    gl().colorPointer(4, GL_FLOAT, 0, colourStore.data());
+    drawVertices(GL_TRIANGLE_STRIP, vertexStore.data(), static_cast<int>(2 * points));
+  }
+  gl().disableClientState(GL_COLOR_ARRAY);
+}
+
 // Each point is the previous one turned by the step angle: multiplying by
 // cos, with tan inside, keeps it to one tan and one cos per arc.
 void calcArc(float x, float y, float radius, float start, float end, int n, float* out) {

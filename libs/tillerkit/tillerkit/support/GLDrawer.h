@@ -81,6 +81,17 @@ void drawCircle(float x, float y, float radius, int n, RGBAColor color);
 // The filled circle of n rim points (a fan whose hub is the first rim point).
 void drawSolidCircle(float x, float y, float radius, int n, RGBAColor color);
 
+// A colour of a radial gradient at `radius` from its centre.
+struct RadialStop {
+  float radius;
+  RGBAColor color;
+};
+// The disc of the last stop's radius about (x, y), its colour running from
+// stop to stop along every radius (the first stop's radius is 0, the radii
+// rise): one triangle strip per band between two stops, n points around,
+// with per-vertex colours. The blend function in force applies.
+void drawRadialGradient(float x, float y, const RadialStop* stops, int count, int n);
+
 // Writes n points (n at least 2) of the arc from angle `start` to `end`, both
 // included, into `out`.
 void calcArc(float x, float y, float radius, float start, float end, int n, float* out);
