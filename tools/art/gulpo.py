@@ -857,7 +857,7 @@ def rows_of(frames):
 
 def texture_xml(res, hd_id, file, hd, art_file, frames, row_width):
     lines = ['  <texture id="%d" file="%s" hd="%s" hdId="%d" format="RGBA4444" maxRowWidth="%d"\n'
-             '           preCutWidth="%d" preCutHeight="%d" art="../art/%s">\n' % (
+             '           tallestFirst="true" preCutWidth="%d" preCutHeight="%d" art="../art/%s">\n' % (
                  res, file, hd, hd_id, row_width, FRAME_W, FRAME_H, art_file)]
     for art, name, f in frames:
         x, y, w, h = f.trimmed()
@@ -873,19 +873,21 @@ def replace_texture(manifest, res, xml):
     return pattern.sub(lambda _: xml, manifest, count=1)
 
 
-def row_width_for(frames, target=1.0):
-    """A row limit that lays the quads out about as wide as tall (the generator fills rows in order)."""
+def row_width_for(frames):
+    """The row limit that gives the smallest picture (no side over 2048) when the generator fills its rows
+    with the quads tallest first; of equal pictures, the squarest."""
+    sizes = sorted((f.trimmed()[2:] for _, _, f in frames), key=lambda size: -size[1])
     best = None
     for limit in range(400, 2049, 16):
-        x = y = row = 0
-        for _, _, f in frames:
-            w, h = f.trimmed()[2:]
+        x = y = row = width = 0
+        for w, h in sizes:
             if x > 0 and x + w > limit:
                 x, y, row = 0, y + row + 2, 0
             x += w + 2
             row = max(row, h)
+            width = max(width, x - 2)
         height = y + row
-        score = abs(math.log(limit / max(1, height)) - math.log(target))
+        score = (width * height, abs(math.log(width / max(1, height))))
         if height <= 2048 and (best is None or score < best[0]):
             best = (score, limit)
     return best[1]

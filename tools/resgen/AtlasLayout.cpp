@@ -28,12 +28,25 @@ private:
   size_t errorsBefore_;
 };
 
+// The quads in the order the rows take them: the manifest's, or the
+// tallest first (of equal heights, the manifest's).
+std::vector<QuadEntry*> rowOrder(TextureEntry& texture) {
+  std::vector<QuadEntry*> order;
+  for (QuadEntry& quad : texture.quads) order.push_back(&quad);
+  if (texture.tallestFirst) {
+    std::stable_sort(order.begin(), order.end(),
+                     [](const QuadEntry* a, const QuadEntry* b) { return a->height > b->height; });
+  }
+  return order;
+}
+
 void placeInRows(TextureEntry& texture, LayoutCheck& check) {
   const int limit = texture.width > 0 ? texture.width : texture.maxRowWidth;
   int x = 0;
   int y = 0;
   int rowHeight = 0;
-  for (QuadEntry& quad : texture.quads) {
+  for (QuadEntry* placing : rowOrder(texture)) {
+    QuadEntry& quad = *placing;
     if (quad.width > limit) {
       check.fail(quad.line, "quad " + quad.name + " is wider than the row limit " +
                                 std::to_string(limit));

@@ -213,6 +213,7 @@ void ManifestParse::startTexture(Attributes& attributes) {
   readValue(attributes, "height", texture.height);
   readValue(attributes, "padding", texture.padding);
   readValue(attributes, "maxRowWidth", texture.maxRowWidth);
+  readValue(attributes, "tallestFirst", texture.tallestFirst);
   readValue(attributes, "preCutWidth", texture.preCutWidth);
   readValue(attributes, "preCutHeight", texture.preCutHeight);
   readValue(attributes, "background", texture.background);

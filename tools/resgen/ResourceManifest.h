@@ -74,6 +74,10 @@ struct TextureEntry {
   int height = 0;
   int padding = 2;         // gap between quads the layout places
   int maxRowWidth = 1024;  // row limit of the layout when no width is given
+  // The layout fills its rows with the quads tallest first (the quads keep
+  // their order and indices; only their places change): frames of unlike
+  // heights waste less of each row, and the picture is smaller.
+  bool tallestFirst = false;
   std::optional<int> preCutWidth;
   std::optional<int> preCutHeight;
   std::optional<Colour> background;

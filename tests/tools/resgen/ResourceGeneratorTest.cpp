@@ -256,6 +256,27 @@ TEST(ResourceGenerator, DescriptionOfALaidOutAtlas) {
   EXPECT_EQ(raw[4] | raw[5] << 8, 14);
 }
 
+// Rows taken tallest first: the two tall quads share the first row, the two
+// low ones the second, and the quads keep their order in the description.
+TEST(ResourceGenerator, ALaidOutAtlasTakesItsQuadsTallestFirstWhenAsked) {
+  Scratch scratch;
+  const fs::path manifest = scratch.write("atlas.xml", R"(<manifest>
+    <texture placeholder="true" file="atlas.raw" format="RGBA4444" filter="0" maxRowWidth="22" padding="2"
+             tallestFirst="true">
+      <quad name="a" w="10" h="4"/>
+      <quad name="b" w="10" h="8"/>
+      <quad name="c" w="10" h="4"/>
+      <quad name="d" w="10" h="8"/>
+    </texture></manifest>)");
+  ASSERT_EQ(runGenerator(scratch / "out", {manifest.string()}), 0);
+  EXPECT_EQ(readText(scratch / "out" / "atlas.raw.info.xml"),
+            "<info format=\"2\" fileFormat=\"4\" filter=\"0\" scale=\"1\">"
+            "<quads>0,10,10,4,0,0,10,8,12,10,10,4,12,0,10,8</quads></info>\n");
+  const Bytes raw = readBytes(scratch / "out" / "atlas.raw");
+  ASSERT_GE(raw.size(), 7u);
+  EXPECT_EQ(raw[4] | raw[5] << 8, 14);  // 18 in the manifest's order
+}
+
 struct RawCase {
   const char* format;
   int formatNumber;
