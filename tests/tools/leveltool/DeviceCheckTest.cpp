@@ -74,8 +74,7 @@ TEST(DeviceCheckTest, AHintMayCutAcrossTheRopesMiddleWhereNoLongStrokeWins) {
     ASSERT_TRUE(DeviceCheck(generatedResourceFolder(), log).check(6, rules, {lesson}, faults));
     ASSERT_EQ(faults.size(), 1u);
     // (By those rules the drop's three stars refuse this lesson after its hint.)
-    EXPECT_EQ(faults[0].find("no hint wins") == std::string::npos,
-              rules >= BoxRules::kDeviceRules)
+    EXPECT_EQ(faults[0].find("no hint wins") == std::string::npos, rules >= BoxRules::kDeviceRules)
         << log.str();
   }
 }
