@@ -297,11 +297,23 @@ BENCHMARK(BM_LongestFrameStartingUp)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// A new player's first start through the intro movie, which starts 3 s after
-// the menu (frame 30 at the fixed step) and lasts 6 s (to frame 570): its
-// longest frame, and its peak memory against a later start's over the same
-// frames, which stays in the menu ("first_peak_MiB", "later_peak_MiB",
-// "movie_MiB" the difference).
+// The frame before a first start's intro ends at the fixed step: the movie
+// starts 3 s after the menu appears (about frame 181) and lasts 6 s (to
+// about frame 546), when level 1_1 starts loading.
+constexpr std::size_t INTRO_LAST_FRAME = 540;
+
+// The largest resident memory of a run's frames up to INTRO_LAST_FRAME.
+double peakThroughTheIntro(const ChildRun& run) {
+  const std::size_t frames = std::min(run.residentMiB.size(), INTRO_LAST_FRAME);
+  return frames == 0 ? 0
+                     : *std::max_element(run.residentMiB.begin(), run.residentMiB.begin() + frames);
+}
+
+// A new player's first start through the intro movie to the first frames of
+// level 1_1, which the intro leads into (590 frames): its longest frame, and
+// its largest resident memory up to the intro's end against a later start's
+// over the same frames, which stays in the menu ("first_peak_MiB",
+// "later_peak_MiB", "movie_MiB" the difference: what the movie costs).
 void BM_FirstStartThroughTheIntro(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   state.SetLabel(device.name);
@@ -322,8 +334,8 @@ void BM_FirstStartThroughTheIntro(benchmark::State& state) {
       state.SkipWithError("a run failed");
       return;
     }
-    firstPeaks.push_back(first.peakMiB);
-    laterPeaks.push_back(later.peakMiB);
+    firstPeaks.push_back(peakThroughTheIntro(first));
+    laterPeaks.push_back(peakThroughTheIntro(later));
   }
   longest.report(state);
   state.counters["first_peak_MiB"] = median(firstPeaks);

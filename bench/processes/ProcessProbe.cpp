@@ -16,7 +16,10 @@
 //      (RssAnon: heap, driver storage) and file-backed (RssFile: libraries'
 //      pages) resident memory in KiB seen after any frame or at the end, so
 //      that the peak can be told apart into what the program allocates and
-//      what it maps.
+//      what it maps;
+//   7, with GULPO_PROBE_EVERY_FRAME and GULPO_PROBE_MEMORY_PARTS set, the
+//      resident memory in KiB (VmRSS) when each frame was presented, so that
+//      the memory of a stretch of frames can be told from the whole run's.
 // Every frame is finished before it is presented (under the offscreen driver
 // a swap alone renders nothing), so that each frame's drawing is done and
 // counted where it is asked for. With GULPO_PROBE_STOP_AT_FRAME set the
@@ -42,6 +45,7 @@ constexpr std::int64_t kFramePresented = 3;
 constexpr std::int64_t kPeakAnonymous = 4;
 constexpr std::int64_t kPeakFileBacked = 5;
 constexpr std::int64_t kFrameCpu = 6;
+constexpr std::int64_t kFrameResident = 7;
 
 // The largest RssAnon and RssFile seen so far, in KiB.
 long long largestAnonymous = 0;
@@ -125,6 +129,7 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     report(kFramePresented, nanoseconds);
     report(kFrameCpu, std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec);
+    if (watchesMemoryParts()) report(kFrameResident, statusKiB("VmRSS"));
   }
   if (++presented != reported) return;
   report(kFrameReached, nanoseconds);

@@ -22,6 +22,7 @@ constexpr std::int64_t kFramePresented = 3;
 constexpr std::int64_t kPeakAnonymous = 4;
 constexpr std::int64_t kPeakFileBacked = 5;
 constexpr std::int64_t kFrameCpu = 6;
+constexpr std::int64_t kFrameResident = 7;
 
 std::int64_t monotonicNanoseconds() {
   timespec now{};
@@ -81,6 +82,8 @@ void readReports(int fd, std::int64_t start, ChildRun& run) {
       run.presentedSeconds.push_back(seconds);
     } else if (message[0] == kFrameCpu) {
       run.presentedCpuSeconds.push_back(static_cast<double>(message[1]) / 1e9);
+    } else if (message[0] == kFrameResident) {
+      run.residentMiB.push_back(static_cast<double>(message[1]) / 1024);
     } else if (message[0] == kPeakMemory) {
       run.peakMiB = static_cast<double>(message[1]) / 1024;
     } else if (message[0] == kPeakAnonymous) {

@@ -23,6 +23,9 @@ struct ChildRun {
   std::vector<double> presentedSeconds;
   // With `everyFrame`: the main thread's CPU seconds at each presentation.
   std::vector<double> presentedCpuSeconds;
+  // With `everyFrame` and `memoryParts`: the resident memory in MiB at each
+  // presentation.
+  std::vector<double> residentMiB;
 };
 
 // What the probe in the child reports besides its peak memory.

@@ -329,10 +329,6 @@ public:
   bool shouldPlayVideo();
   // Plays the intro movie, then level 0 of box 0.
   void playIntroVideo();
-  // Loads the movie decoder on a thread of its own while the menu waits
-  // before the intro, so that the frame that starts the movie does not wait
-  // for it.
-  void prepareIntroVideo();
 
   // --- Popups (MenuControllerPopups.cpp) ---
   // The box still needs stars: how many, over the active view. A box that

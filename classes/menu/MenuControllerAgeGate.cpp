@@ -12,7 +12,6 @@
 #include "classes/widgets/Rollbar.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/helpers/Device.h"
-#include "tillerkit/media/MovieDecoder.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/View.h"
@@ -179,8 +178,6 @@ bool MenuController::shouldPlayVideo() {
   const int sessions = KVBPreferences::getGameSessionsCount();
   return sessions <= 1 && KVBPreferences::getAttemptsForPackLevel(0, 0) == 0;
 }
-
-void MenuController::prepareIntroVideo() { MovieDecoder::loadPluginAhead(); }
 
 // The movie leads straight into the first level: when it ends the map
 // picker loads level 0 of box 0.

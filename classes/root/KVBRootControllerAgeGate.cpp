@@ -19,13 +19,6 @@
 namespace {
 
 constexpr const char* kAgeGateTimer = "ageGate";
-constexpr const char* kIntroPluginTimer = "introPlugin";
-// While the gate waits, the movie's plug-in starts loading this long after
-// the menu's activation, once the menu has faded in: its libraries hold the
-// program loader's lock while they load (about 0.4 s), and the GL driver
-// takes that lock for every drawing state it compiles, which the fade's
-// first frames do; they would wait for the plug-in.
-constexpr double kIntroPluginDelaySeconds = 1;
 
 bool& feedArrived() {
   static bool arrived = false;
@@ -91,11 +84,6 @@ void KVBRootController::runAgeGate() {
     finishAgeGate(*menu);
     return;
   }
-  if (menu->shouldPlayVideo()) {
-    TimerQueue::shared().schedule(this, kIntroPluginTimer, kIntroPluginDelaySeconds, [this] {
-      if (Ref<MenuController> shown = menuController()) shown->prepareIntroVideo();
-    });
-  }
   const double waited = absoluteTime() - activationDate_;
   if (!hasBannerFeedArrived() && waited < kAgeGateWaitSeconds) {
     ageGateWaiting_ = true;
@@ -137,7 +125,6 @@ void KVBRootController::hideAgeQuestion(MenuController& menu) {
 
 void KVBRootController::finishAgeGate(MenuController& menu) {
   if (menu.shouldPlayVideo()) {
-    menu.prepareIntroVideo();  // at once, unless the wait has started it
     menu.playIntroVideo();
   } else {
     menu.viewToShow = MENU_VIEW_MAIN;

@@ -153,10 +153,15 @@ std::vector<std::uint8_t> encodeJpeg(const Picture& picture) {
     rgb.insert(rgb.end(), picture.pixels.begin() + static_cast<std::ptrdiff_t>(i),
                picture.pixels.begin() + static_cast<std::ptrdiff_t>(i) + 3);
   }
+  return encodeRgbJpeg(rgb, picture.width, picture.height);
+}
+
+std::vector<std::uint8_t> encodeRgbJpeg(const std::vector<std::uint8_t>& rgb, int width,
+                                        int height) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   std::vector<std::uint8_t> bytes;
-  if (compressJpeg(rgb.data(), picture.width, picture.height, &out, &size)) {
+  if (compressJpeg(rgb.data(), width, height, &out, &size)) {
     bytes.assign(out, out + size);
   }
   std::free(out);

@@ -32,4 +32,8 @@ Picture withClearPixelsFilled(const Picture& picture, int reach = 16);
 // the picture back (up to the JPEG's loss).
 std::vector<std::uint8_t> encodeJpeg(const Picture& picture);
 
+// The same of an opaque picture given as 8-bit RGB rows.
+std::vector<std::uint8_t> encodeRgbJpeg(const std::vector<std::uint8_t>& rgb, int width,
+                                        int height);
+
 }  // namespace resgen

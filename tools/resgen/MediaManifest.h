@@ -54,7 +54,7 @@ struct MovieFrames {
   int count = 1;
 };
 
-// A <movie>: MPEG-4 video in a QuickTime file, with a mono 16-bit PCM sound
+// A <movie>: JPEG pictures in a QuickTime file, with a mono 16-bit PCM sound
 // track: a tone (none when the tone is 0), or a tune of notes.
 struct MovieEntry {
   std::string file;

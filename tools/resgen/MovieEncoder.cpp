@@ -13,6 +13,7 @@ extern "C" {
 #include <memory>
 #include <numbers>
 
+#include "resgen/ImageEncoding.h"
 #include "resgen/SoundSynth.h"
 #include "resgen/SvgArt.h"
 
@@ -23,7 +24,6 @@ namespace {
 constexpr int kAudioRate = 22050;
 constexpr int kAudioFrameSamples = 1024;
 constexpr double kToneLevel = 0.3;
-constexpr int kQuantiser = 2;  // near-lossless, so solid colours stay true
 constexpr int kIoBufferSize = 4096;
 
 // A seekable file in memory: the QuickTime muxer goes back to write sizes.
@@ -91,13 +91,6 @@ struct EncodedStream {
   AVStream* stream = nullptr;
 };
 
-// BT.601 studio range, as the MPEG-4 decoder's output expects.
-void toYuv(const RgbColour& c, std::uint8_t& y, std::uint8_t& u, std::uint8_t& v) {
-  y = static_cast<std::uint8_t>(((66 * c.r + 129 * c.g + 25 * c.b + 128) >> 8) + 16);
-  u = static_cast<std::uint8_t>(((-38 * c.r - 74 * c.g + 112 * c.b + 128) >> 8) + 128);
-  v = static_cast<std::uint8_t>(((112 * c.r - 94 * c.g - 18 * c.b + 128) >> 8) + 128);
-}
-
 // A picture of the art file at the frame's size, opaque: pixels the art
 // leaves transparent are black.
 bool renderArtFrame(SvgArt& art, const std::string& id, int width, int height,
@@ -135,50 +128,19 @@ bool renderArtFrame(SvgArt& art, const std::string& id, int width, int height,
   return drawn;
 }
 
-// An RGB picture into the frame's planes; each chroma sample is the mean of
-// its four pixels.
-void paintPicture(AVFrame* frame, const std::vector<std::uint8_t>& rgb) {
-  const int width = frame->width;
-  for (int y = 0; y < frame->height; ++y) {
+// A frame of two colours: the left half one, the right half the other.
+std::vector<std::uint8_t> paintHalves(const MovieFrames& run, int width, int height) {
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-      std::uint8_t yy, u, v;
-      toYuv(RgbColour{p[0], p[1], p[2]}, yy, u, v);
-      frame->data[0][y * frame->linesize[0] + x] = yy;
+      const RgbColour& c = x < width / 2 ? run.left : run.right;
+      std::uint8_t* out = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+      out[0] = c.r;
+      out[1] = c.g;
+      out[2] = c.b;
     }
   }
-  for (int y = 0; y < frame->height / 2; ++y) {
-    for (int x = 0; x < width / 2; ++x) {
-      int sum[3] = {0, 0, 0};
-      for (int d = 0; d < 4; ++d) {
-        const std::uint8_t* p =
-            &rgb[(static_cast<std::size_t>(2 * y + d / 2) * width + 2 * x + d % 2) * 3];
-        for (int c = 0; c < 3; ++c) sum[c] += p[c];
-      }
-      const RgbColour mean{static_cast<std::uint8_t>((sum[0] + 2) / 4),
-                           static_cast<std::uint8_t>((sum[1] + 2) / 4),
-                           static_cast<std::uint8_t>((sum[2] + 2) / 4)};
-      std::uint8_t yy, u, v;
-      toYuv(mean, yy, u, v);
-      frame->data[1][y * frame->linesize[1] + x] = u;
-      frame->data[2][y * frame->linesize[2] + x] = v;
-    }
-  }
-}
-
-void paintFrame(AVFrame* frame, const MovieFrames& run) {
-  std::uint8_t yuv[2][3];
-  toYuv(run.left, yuv[0][0], yuv[0][1], yuv[0][2]);
-  toYuv(run.right, yuv[1][0], yuv[1][1], yuv[1][2]);
-  for (int plane = 0; plane < 3; ++plane) {
-    const int width = plane == 0 ? frame->width : frame->width / 2;
-    const int height = plane == 0 ? frame->height : frame->height / 2;
-    for (int y = 0; y < height; ++y) {
-      std::uint8_t* row =
-          frame->data[plane] + static_cast<std::ptrdiff_t>(y) * frame->linesize[plane];
-      for (int x = 0; x < width; ++x) row[x] = yuv[x < width / 2 ? 0 : 1][plane];
-    }
-  }
+  return rgb;
 }
 
 class MovieWriter {
@@ -230,21 +192,19 @@ private:
     return true;
   }
 
+  // Each picture a JPEG file of its own ("jpeg" samples), which the game
+  // decodes with the picture decoder it already holds.
   bool addVideo() {
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    if (codec == nullptr) return fail("FFmpeg has no MPEG-4 encoder");
-    video_.codec.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* c = video_.codec.get();
-    c->width = movie_.width;
-    c->height = movie_.height;
-    c->time_base = AVRational{1, movie_.fps};
-    c->framerate = AVRational{movie_.fps, 1};
-    c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->gop_size = movie_.fps;
-    c->max_b_frames = 0;
-    c->flags |= AV_CODEC_FLAG_QSCALE;
-    c->global_quality = FF_QP2LAMBDA * kQuantiser;
-    return openEncoder(video_, AV_CODEC_ID_MPEG4);
+    video_.stream = avformat_new_stream(format_.get(), nullptr);
+    if (video_.stream == nullptr) return fail("out of memory");
+    AVCodecParameters* parameters = video_.stream->codecpar;
+    parameters->codec_type = AVMEDIA_TYPE_VIDEO;
+    parameters->codec_id = AV_CODEC_ID_MJPEG;
+    parameters->width = movie_.width;
+    parameters->height = movie_.height;
+    video_.stream->time_base = AVRational{1, movie_.fps};
+    video_.stream->avg_frame_rate = AVRational{movie_.fps, 1};
+    return true;
   }
 
   bool addAudio() {
@@ -268,37 +228,40 @@ private:
   }
 
   bool writeVideo() {
-    FramePtr frame(av_frame_alloc());
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = movie_.width;
-    frame->height = movie_.height;
-    if (av_frame_get_buffer(frame.get(), 0) < 0) return fail("out of memory");
     SvgArt art;
     if (!movie_.art.empty() && !art.load(movie_.art)) return fail(art.error());
     std::vector<std::uint8_t> rgb;
+    PacketPtr packet(av_packet_alloc());
     std::int64_t pts = 0;
     for (const MovieFrames& run : movie_.frames) {
       if (!run.art.empty() && !art.hasPicture(run.art)) {
         return fail(movie_.art + " has no picture \"" + run.art + "\"");
       }
       std::string error;
-      if (!run.art.empty() &&
-          !renderArtFrame(art, run.art, movie_.width, movie_.height, rgb, error)) {
+      if (run.art.empty()) {
+        rgb = paintHalves(run, movie_.width, movie_.height);
+      } else if (!renderArtFrame(art, run.art, movie_.width, movie_.height, rgb, error)) {
         return fail(error);
       }
-      for (int i = 0; i < run.count; ++i) {
-        if (av_frame_make_writable(frame.get()) < 0) return fail("out of memory");
-        if (run.art.empty()) {
-          paintFrame(frame.get(), run);
-        } else {
-          paintPicture(frame.get(), rgb);
+      const std::vector<std::uint8_t> jpeg = encodeRgbJpeg(rgb, movie_.width, movie_.height);
+      if (jpeg.empty()) return fail("cannot encode a picture");
+      for (int i = 0; i < run.count; ++i, ++pts) {
+        if (av_new_packet(packet.get(), static_cast<int>(jpeg.size())) < 0) {
+          return fail("out of memory");
         }
-        frame->pts = pts++;
-        if (!encode(video_, frame.get())) return false;
+        std::copy(jpeg.begin(), jpeg.end(), packet->data);
+        packet->pts = packet->dts = pts;
+        packet->duration = 1;
+        packet->flags |= AV_PKT_FLAG_KEY;
+        packet->stream_index = video_.stream->index;
+        av_packet_rescale_ts(packet.get(), AVRational{1, movie_.fps}, video_.stream->time_base);
+        if (av_interleaved_write_frame(format_.get(), packet.get()) < 0) {
+          return fail("cannot write a picture");
+        }
       }
     }
     videoFrames_ = pts;
-    return encode(video_, nullptr);
+    return true;
   }
 
   // The tone, or the tune over the movie's whole length.

@@ -1,7 +1,7 @@
 // The story movies the menu plays, as the generator makes them: landscape
-// like every movie, six seconds with a tune, and ending on the picture the
-// game goes on from (Gulpo under the hanging candy before the first level,
-// Gulpo on the stack of boxes after the last).
+// like every movie, six seconds with a tune, each frame at its time, and
+// ending on the picture the game goes on from (Gulpo under the hanging candy
+// before the first level, Gulpo on the stack of boxes after the last).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,10 +48,12 @@ TEST(StoryMovies, EachIsASixSecondMovieWithSoundEndingOnGulpo) {
     for (MovieDecoder::Output out;
          (out = decoder.next(frame, audio)) != MovieDecoder::Output::End;) {
       if (out != MovieDecoder::Output::Video) continue;
+      EXPECT_NEAR(frame.time, frames / 12.0, 1e-6) << "frame " << frames << " in its place";
       ++frames;
       last = frame;
     }
     EXPECT_EQ(frames, 72);  // 6 s at 12 frames a second
+    EXPECT_NEAR(decoder.duration(), 6, 1e-6);
     const Pixel gulpo = pixelOf(last, m.gulpoX, m.gulpoY);
     const Pixel box = pixelOf(last, m.boxX, m.boxY);
     EXPECT_TRUE(isGreen(gulpo)) << gulpo.r << "," << gulpo.g << "," << gulpo.b;

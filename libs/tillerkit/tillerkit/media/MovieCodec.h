@@ -32,10 +32,11 @@ struct MovieNetworkPolicy {
 inline bool isNetworkMovieURL(const std::string& url) { return url.rfind("http", 0) == 0; }
 
 // What decodes a movie in file order, a video frame or a piece of sound at a
-// time. The decoder itself (FFmpeg) lives in the movie plug-in, a shared
-// module the program loads at its first movie (MovieDecoder does), so that
-// FFmpeg and the many libraries it needs are not loaded at every start.
-// This header is all the plug-in shares with the program.
+// time: JpegMovieCodec for the game's own movies, FFmpeg for any other.
+// FFmpeg lives in the movie plug-in, a shared module the program loads at
+// the first movie that needs it (MovieDecoder does), so that FFmpeg and the
+// many libraries it needs are not loaded by every start. This header is all
+// the plug-in shares with the program.
 class MovieCodec {
 public:
   enum class Output { Video, Audio, End };

@@ -2,10 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <future>
-
 #include "platform/Config.h"
 #include "platform/Paths.h"
+#include "tillerkit/media/JpegMovieCodec.h"
 #include "tillerkit/net/URLUtils.h"
 
 namespace {
@@ -50,11 +49,6 @@ const MoviePlugin& plugin() {
 
 }  // namespace
 
-void MovieDecoder::loadPluginAhead() {
-  // Waited for at the program's end, if it has not finished by then.
-  static const std::future<void> loading = std::async(std::launch::async, [] { plugin(); });
-}
-
 MovieDecoder::MovieDecoder() = default;
 
 MovieDecoder::~MovieDecoder() = default;
@@ -67,6 +61,16 @@ bool MovieDecoder::open(const std::string& url, std::function<bool()> interrupt,
   if (isNetworkURL(url) && !isSecureWebURL(url)) {
     error = "refused: a network movie is read over https only: " + urlForLog(url);
     return false;
+  }
+  // The game's own movies play without loading the plug-in (and the many
+  // libraries behind it); any other file is the plug-in's.
+  if (!isNetworkURL(url)) {
+    auto own = std::make_unique<JpegMovieCodec>();
+    std::string notOwn;
+    if (own->open(url, MovieNetworkPolicy{}, nullptr, notOwn)) {
+      codec_ = std::move(own);
+      return true;
+    }
   }
   const MoviePlugin& movies = plugin();
   if (movies.entry == nullptr) {

@@ -7,8 +7,10 @@
 #include "tillerkit/media/MovieCodec.h"
 
 // Opens a movie and decodes it in file order, a video frame or a piece of
-// sound at a time, through the movie plug-in (see MovieCodec), which the
-// first open loads. Not thread-safe: one thread uses it.
+// sound at a time: a file of the kind the game ships (JPEG pictures, PCM
+// sound) by JpegMovieCodec, any other through the movie plug-in (see
+// MovieCodec), which the first such open loads. Not thread-safe: one thread
+// uses it.
 //
 // A bundle file may only be read from the file system, and an "http..." URL
 // only over https with the server's certificate and host name verified
@@ -23,11 +25,6 @@ class MovieDecoder {
    ~MovieDecoder();
    MovieDecoder(const MovieDecoder&) = delete;
    MovieDecoder& operator=(const MovieDecoder&) = delete;
-
-   // Loads the plug-in on a thread of its own (once), so that a movie about
-   // to start does not wait for it: loading it (the decoders' libraries)
-   // takes a few hundred milliseconds.
-   static void loadPluginAhead();
 
    // Whether the string is read as a network URL ("http..." prefix).
    static bool isNetworkURL(const std::string& url) { return isNetworkMovieURL(url); }

@@ -23,7 +23,9 @@ constexpr double kFrameWait = 2;
 // "", which no player opens: the movie then ends at once like any movie that
 // cannot be played.
 std::string moviePath(const std::string& url) {
-  if (isSecureWebURL(url)) return url;
+  // Only what looks like a network URL is parsed as one: parsing loads the
+  // network library, which a bundle's movie does not need.
+  if (isNetworkMovieURL(url) && isSecureWebURL(url)) return url;
   const bool relative = !url.empty() && url.front() != '/' && url.find(':') == std::string::npos;
   std::optional<std::string> bundleFile =
       relative ? ResourceMgr::fullPathFromRelativePath(url) : std::nullopt;

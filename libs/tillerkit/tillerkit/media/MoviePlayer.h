@@ -28,7 +28,7 @@ class MoviePlayerDelegate {
 };
 
 // Our stand-in for the platform's movie player. prepareToPlay() starts a
-// worker thread that opens the movie with FFmpeg and decodes a few frames
+// worker thread that opens the movie (MovieDecoder) and decodes a few frames
 // ahead; its sound goes to an OpenAL source as it is decoded. The picture is
 // shown on the main thread: update(), once a frame, takes the frame due at
 // the playback time and uploads it to a GL texture.
