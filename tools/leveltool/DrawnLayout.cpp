@@ -250,12 +250,14 @@ const std::vector<int>& DrawnLayout::captionPixels(const LevelLayout& alone) {
 }
 
 std::vector<int> DrawnLayout::sweptPixels(const LevelLayout& layout) {
-  // The candy, its halves and the hooks with a rope (a light bulb's too,
-  // with the bulb), the creature far off the map.
+  // The candy, its halves and the hooks with a rope, the creature far off
+  // the map. A light bulb hangs still on its own hook: the bulb and its hook
+  // are judged by their pictures, as the bulb's glow (more than twice its
+  // lit radius, most of the map) is light that words may lie in.
   LevelLayout swept = layout;
   swept.nightLevel = false;
   std::erase_if(swept.pieces, [](const LevelLayout::Piece& piece) {
-    return !isCandy(piece.name) && !isRopeHook(piece) && piece.name != "lightBulb";
+    return (!isCandy(piece.name) && !isRopeHook(piece)) || piece.attribute("bindBulb") == "true";
   });
   swept.pieces.push_back({"target", kOffMap, kOffMap, {}});
   // Words are tried at many places in one level: its candy's sweep is drawn once.

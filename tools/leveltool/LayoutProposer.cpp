@@ -31,6 +31,10 @@ constexpr int kPumpNearest = 45, kPumpFarthest = 85;
 // levels hang the candy between two ropes, so that they need two actions
 // (past the first boxes every level does).
 constexpr int kTwoRopeTeaching[] = {4, 7, 9, 10, 13, 15};
+// Box 1's teaching kind that hangs the candy between two hooks.
+constexpr int kBetweenTwoHooks = 2;
+// How much lower than box 1's the night's lesson hangs its candy and hooks.
+constexpr int kNightLessonLower = 100;
 
 std::string number(int value) { return std::to_string(value); }
 
@@ -48,7 +52,7 @@ int angleTowards(float x, float y, float towardsX, float towardsY) {
 
 // A hook above (x, y), at most `longest` away, whose rope reaches the candy
 // there; a rope a little shorter than the hook's distance holds it taut.
-LevelLayout::Piece& addRope(LevelLayout& layout, int x, int y, float longest, Random& random) {
+LevelLayout::Piece ropeHook(int x, int y, float longest, Random& random) {
   const double angle = random.rangeFloat(-160, -20) * kRadians;
   const double reach = random.rangeFloat(50, longest);
   const int hx = clampX(x + reach * std::cos(angle));
@@ -56,7 +60,12 @@ LevelLayout::Piece& addRope(LevelLayout& layout, int x, int y, float longest, Ra
   const double distance = std::hypot(hx - x, hy - y);
   const int length =
       std::max(20, static_cast<int>(std::lround(distance * random.rangeFloat(0.8f, 1.05f))));
-  return layout.add("grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}});
+  return {"grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}}};
+}
+
+LevelLayout::Piece& addRope(LevelLayout& layout, int x, int y, float longest, Random& random) {
+  const LevelLayout::Piece hook = ropeHook(x, y, longest, random);
+  return layout.add(hook.name, hook.x, hook.y, hook.attributes);
 }
 
 const LevelLayout::Piece& candyOf(const LevelLayout& layout) { return layout.pieces.front(); }
@@ -213,7 +222,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(15)) addPantry(layout, teaching && box == 15, teachingKind, random);
   if (wanted(16)) addGaps(layout, teaching && box == 16, random);
   if (night) addNight(layout);
-  if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, random);
+  if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, box >= kClearFrom, random);
   if (wanted(6)) addPuzzle(layout, teaching && box == 6, teachingKind, random);
   if (wanted(8)) addGravitySwitch(layout, teaching && box == 8, random);
   return layout;
@@ -237,16 +246,24 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     addTeachingRopes(layout, teachingKind, random);
     return;
   }
+  // The night's lesson hangs the candy between two taut ropes as box 1's
+  // last lesson does: the dark and its light are all that is new in it, and
+  // ropes that may hang slack rarely leave a moment wide enough to learn by.
+  // It hangs lower: its long words take the map's top.
+  if (teaching && teachesNight(box, teachingKind)) {
+    addTeachingRopes(layout, kBetweenTwoHooks, random, kNightLessonLower);
+    return;
+  }
   const int cx = teaching ? random.rangeInt(110, 210) : random.rangeInt(60, 260);
   const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, 220);
   layout.add("candy", cx, cy);
   const int most = 2 + (box >= 6 ? 1 : 0) + (box >= 12 ? 1 : 0);
-  // The night's lesson too: its light takes no hand.
-  const bool twoRopes = teaching && (std::ranges::count(kTwoRopeTeaching, box) > 0 ||
-                                     teachesNight(box, teachingKind));
+  const bool twoRopes = teaching && std::ranges::count(kTwoRopeTeaching, box) > 0;
   const int ropes = twoRopes ? 2 : teaching ? 1 : random.rangeInt(1, most);
   for (int i = 0; i < ropes; ++i) {
-    LevelLayout::Piece& hook = addRope(layout, cx, cy, 130, random);
+    LevelLayout::Piece& hook = box >= kClearFrom
+                                   ? addClear(layout, [&] { return ropeHook(cx, cy, 130, random); })
+                                   : addRope(layout, cx, cy, 130, random);
     // The spiders' lesson puts one on the first rope.
     const bool spider = teaching ? i == 0 && teachesSpiders(box, teachingKind)
                                  : box >= 7 && random.nextFloat() < kSpider;
@@ -254,7 +271,8 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   }
 }
 
-void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random) const {
+void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random,
+                                      int lower) const {
   const int hx = random.rangeInt(120, 200);
   const int hy = random.rangeInt(58, 90);
   if (teachingKind == 0) {
@@ -282,11 +300,11 @@ void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Ran
   }
   // Between two hooks, both ropes taut.
   const int cx = random.rangeInt(130, 190);
-  const int cy = random.rangeInt(130, 170);
+  const int cy = random.rangeInt(130, 170) + lower;
   layout.add("candy", cx, cy);
   for (const int side : {-1, 1}) {
     const int x = cx + side * random.rangeInt(60, 100);
-    const int y = random.rangeInt(70, 100);
+    const int y = random.rangeInt(70, 100) + lower;
     const int length = static_cast<int>(std::lround(std::hypot(x - cx, y - cy)));
     layout.add("grab", x, y, {{"length", number(length)}, {"radius", "-1"}});
   }
@@ -315,14 +333,23 @@ void LayoutProposer::addGrabbingHook(LevelLayout& layout, Random& random) const 
              {{"radius", number(random.rangeInt(45, 70))}});
 }
 
-void LayoutProposer::addSpikes(LevelLayout& layout, Random& random) const {
+void LayoutProposer::addSpikes(LevelLayout& layout, bool clear, Random& random) const {
   const int count = random.rangeInt(1, 2);
   static const char* const kKinds[] = {"spike1", "spike2"};
   static const int kAngles[] = {0, 0, 90, 45, -45};
   for (int i = 0; i < count; ++i) {
     const int kind = random.nextInt(2);
-    layout.add(kKinds[kind], random.rangeInt(40, 280), random.rangeInt(240, 440),
-               {{"size", number(kind + 1)}, {"angle", number(kAngles[random.nextInt(5)])}});
+    if (!clear) {
+      layout.add(kKinds[kind], random.rangeInt(40, 280), random.rangeInt(240, 440),
+                 {{"size", number(kind + 1)}, {"angle", number(kAngles[random.nextInt(5)])}});
+      continue;
+    }
+    LevelLayout::Piece& spike = addClear(layout, [&]() -> LevelLayout::Piece {
+      const int x = random.rangeInt(40, 280);
+      const int y = random.rangeInt(240, 440);
+      return {kKinds[kind], x, y, {{"size", number(kind + 1)}}};
+    });
+    spike.attributes.emplace_back("angle", number(kAngles[random.nextInt(5)]));
   }
 }
 
@@ -410,6 +437,13 @@ void LayoutProposer::addBouncers(LevelLayout& layout, bool teaching, Random& ran
     layout.add(size == 1 ? "bouncer1" : "bouncer2", x, y,
                {{"size", number(size)}, {"angle", number(random.rangeInt(-40, 40))}});
   }
+}
+
+LevelLayout::Piece& LayoutProposer::addClear(LevelLayout& layout,
+                                             const std::function<LevelLayout::Piece()>& draw) {
+  LevelLayout::Piece piece = draw();
+  for (int i = 1; i < kClearDraws && !layout.fits(piece); ++i) piece = draw();
+  return layout.add(piece.name, piece.x, piece.y, std::move(piece.attributes));
 }
 
 std::vector<size_t> LayoutProposer::ropeHooks(const LevelLayout& layout) {

@@ -36,6 +36,10 @@ public:
   // Box 14's third lesson teaches the night and its light bulb (no lantern:
   // its mechanism is none but the light), box 7's second its spiders.
   static constexpr int kNightBox = 14, kNightKind = 2;
+  // From the lanterns' box on, the tall lanterns and the many rope hooks
+  // would overlap in most layouts: hooks, lanterns and spikes are drawn
+  // again where they overlap what lies before them, this many times at most.
+  static constexpr int kClearFrom = 14, kClearDraws = 12;
   static constexpr int kSpiderBox = 7, kSpiderKind = 1;
   static bool teachesNight(int box, int teachingKind);
   static bool teachesSpiders(int box, int teachingKind);
@@ -69,11 +73,12 @@ private:
   void addCandyAndRopes(LevelLayout& layout, int box, bool teaching, int teachingKind,
                         Random& random) const;
   // Box 1's teaching layouts: the candy at rest under its hook, swinging on
-  // a taut rope, or between two hooks.
-  void addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random) const;
+  // a taut rope, or between two hooks (`lower` units lower than box 1's).
+  void addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random, int lower = 0) const;
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
   void addGrabbingHook(LevelLayout& layout, Random& random) const;
-  void addSpikes(LevelLayout& layout, Random& random) const;
+  // Spikes drawn `clear` of what lies on the map before them.
+  void addSpikes(LevelLayout& layout, bool clear, Random& random) const;
   void addBubbles(LevelLayout& layout, bool teaching, Random& random) const;
   // Belts, electric spikes or both, as an earlier box's objects (in the
   // last box electric spikes always, beside the candy's way).
@@ -98,6 +103,11 @@ private:
   // Lays an object under one rope hook (under two at most past the teaching
   // levels, each hook chosen from a random first one on): `layUnder` lays it
   // under the hook, or answers false when it does not fit; it has four tries.
+  // Adds the piece `draw` makes, drawn again (up to kClearDraws times in
+  // all) while it overlaps a piece placed before it or lies off the map;
+  // the last one drawn stays (the layout's check refuses it).
+  static LevelLayout::Piece& addClear(LevelLayout& layout,
+                                      const std::function<LevelLayout::Piece()>& draw);
   static void underRopeHooks(LevelLayout& layout, bool teaching, Random& random,
                              const std::function<bool(const LevelLayout::Piece&)>& layUnder);
   // The objects the player taps (LayoutProposerTapObjects.cpp).

@@ -18,6 +18,8 @@ constexpr int kTop = LevelLayout::kTopBar;
 constexpr int kLanternHalf = 55;
 // The lanterns the candy comes out of stand this far in from the sides.
 constexpr int kLanternLeft = 70, kLanternRight = 250;
+// A lantern under the candy is drawn this much farther down and aside each time.
+constexpr int kDeeperEachDraw = 20, kAsideEachDraw = 3;
 
 // A ghost with one or two of the forms: bubble, hook (with a grab radius) and bouncer.
 void addGhost(LevelLayout& layout, int x, int y, int forms, Random& random) {
@@ -76,20 +78,33 @@ void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& r
 }
 
 // Lanterns: the first lies under the candy's fall and swallows it, the
-// others stand elsewhere; a tap on any lets the candy out of that one.
+// others stand elsewhere; a tap on any lets the candy out of that one. Each
+// is drawn where it overlaps nothing placed before it.
 void LayoutProposer::addLanterns(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
-  const int swallowX = inside(candy.x + random.rangeInt(-10, 10), 40, 280);
-  const int swallowY = inside(candy.y + random.rangeInt(80, 150), kTop + kLanternHalf, 400);
-  layout.add("lantern", swallowX, swallowY);
+  // Where an earlier object lies under the candy, the lantern is drawn
+  // farther down its fall (and a little aside) at each draw.
+  int draw = 0;
+  const LevelLayout::Piece& swallowing = addClear(layout, [&]() -> LevelLayout::Piece {
+    const int aside = 10 + kAsideEachDraw * draw;
+    const int deeper = kDeeperEachDraw * draw++;
+    const int x = inside(candy.x + random.rangeInt(-aside, aside), 40, 280);
+    const int y = candy.y + random.rangeInt(80, 150) + deeper;
+    return {"lantern", x, inside(y, kTop + kLanternHalf, 400), {}};
+  });
+  const int swallowX = swallowing.x;
   const int others = teaching ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < others; ++i) {
     const bool leftOf = swallowX > 160;
     // The candy falls out of it to a creature under it: not by a side.
-    const int x = leftOf
-                      ? random.rangeInt(kLanternLeft, std::max(kLanternLeft + 5, swallowX - 90))
-                      : random.rangeInt(std::min(kLanternRight - 5, swallowX + 90), kLanternRight);
-    layout.add("lantern", x, random.rangeInt(kTop + kLanternHalf, 300));
+    int other = 0;
+    addClear(layout, [&]() -> LevelLayout::Piece {
+      const int x =
+          leftOf ? random.rangeInt(kLanternLeft, std::max(kLanternLeft + 5, swallowX - 90))
+                 : random.rangeInt(std::min(kLanternRight - 5, swallowX + 90), kLanternRight);
+      const int lowest = 300 + kDeeperEachDraw * other++;
+      return {"lantern", x, random.rangeInt(kTop + kLanternHalf, std::min(lowest, 400)), {}};
+    });
   }
 }
 

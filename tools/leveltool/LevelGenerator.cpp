@@ -183,7 +183,12 @@ bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random
   std::optional<Vector> best;
   for (int i = 0; i < kBulbTries; ++i) {
     const Vector p{random.rangeFloat(40, 280), random.rangeFloat(120, 400)};
-    if (nearestOn(way, p) < kBulbFromWay || !starFits(p, level, {})) continue;
+    // Its hook too lies clear of the stars, the creature and the objects.
+    const LevelLayout::Piece hook{"grab",
+                                  static_cast<int>(std::lround(p.x)),
+                                  static_cast<int>(std::lround(p.y)) - kBulbUnderHook,
+                                  {}};
+    if (nearestOn(way, p) < kBulbFromWay || !starFits(p, level, {}) || !level.fits(hook)) continue;
     float needed = 0;
     for (const Vector& q : lit) needed = std::max(needed, distance(p, q) / kLitShare);
     if (needed < least) {
@@ -279,9 +284,12 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   for (int i = 0; i < tries; ++i) {
     // Every second teaching try takes its time; a lesson's first action
     // waits for the player.
-    std::vector<LevelAction> actions = teaching && i % 2 == 1
-                                           ? SolutionSearch::slowTry(idle.space, random)
-                                           : SolutionSearch::plannedTry(idle.space, random);
+    // A puzzle with lanterns tries its taps after the cuts every second try.
+    const bool second = i % 2 == 1;
+    std::vector<LevelAction> actions =
+        teaching && second                  ? SolutionSearch::slowTry(idle.space, random)
+        : second && idle.space.lanterns > 0 ? SolutionSearch::lanternTry(idle.space, random)
+                                            : SolutionSearch::plannedTry(idle.space, random);
     for (LevelAction& action : actions) action.frame += rules.earliestAction;
     const PlayResult play = player_.play(probeText, actions, true);
     const int from = mechanismFrame(play, actions, rules.mechanism);

@@ -240,6 +240,23 @@ std::pair<int, int> LevelLayout::moveOnScreen(const Piece& piece) const {
       reach(static_cast<float>(kBarCover) - top) - reach(bottom - static_cast<float>(mapHeight))};
 }
 
+bool LevelLayout::overlap(const Piece& a, const Piece& b) {
+  const int rooms = room(a.name) + room(b.name);
+  const bool ropeHold =
+      (isCandy(a.name) && b.name == "grab") || (a.name == "grab" && isCandy(b.name));
+  // A tutorial sign comes once for each language, all in one place.
+  const bool signCopies =
+      a.name == b.name && a.name.rfind("tutorial", 0) == 0 && distance(a, b) == 0;
+  return !ropeHold && !signCopies && rooms > 0 && distance(a, b) < rooms;
+}
+
+bool LevelLayout::fits(const Piece& piece) const {
+  const bool onMap = piece.x >= kMargin && piece.x <= mapWidth - kMargin && piece.y >= kTopBar &&
+                     piece.y <= mapHeight - kMargin;
+  return onMap && std::none_of(pieces.begin(), pieces.end(),
+                               [&piece](const Piece& other) { return overlap(piece, other); });
+}
+
 std::string LevelLayout::geometryFault() const {
   for (const Piece& piece : pieces) {
     if (piece.x < kMargin || piece.x > mapWidth - kMargin || piece.y < kMargin ||
@@ -258,16 +275,7 @@ std::string LevelLayout::geometryFault() const {
   }
   for (size_t i = 0; i < pieces.size(); ++i) {
     for (size_t j = i + 1; j < pieces.size(); ++j) {
-      const int rooms = room(pieces[i].name) + room(pieces[j].name);
-      const bool ropeHold = (isCandy(pieces[i].name) && pieces[j].name == "grab") ||
-                            (pieces[i].name == "grab" && isCandy(pieces[j].name));
-      // A tutorial sign comes once for each language, all in one place.
-      const bool signCopies = pieces[i].name == pieces[j].name &&
-                              pieces[i].name.rfind("tutorial", 0) == 0 &&
-                              distance(pieces[i], pieces[j]) == 0;
-      if (ropeHold || signCopies || rooms == 0 || distance(pieces[i], pieces[j]) >= rooms) {
-        continue;
-      }
+      if (!overlap(pieces[i], pieces[j])) continue;
       return pieces[i].name + " overlaps " + pieces[j].name + " at " + std::to_string(pieces[j].x) +
              "," + std::to_string(pieces[j].y);
     }

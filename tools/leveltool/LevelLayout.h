@@ -79,4 +79,9 @@ struct LevelLayout {
   // bar, a gap's mouse off the screen, two objects overlapping, the creature
   // crowded), or empty when it looks sound.
   std::string geometryFault() const;
+  // Whether the piece lies on the map under the top bar, clear of every
+  // piece of the layout (as the geometry's check judges them).
+  bool fits(const Piece& piece) const;
+  // Whether two pieces overlap in a way that looks broken.
+  static bool overlap(const Piece& a, const Piece& b);
 };

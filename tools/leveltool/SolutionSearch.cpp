@@ -18,6 +18,9 @@ constexpr int kMostDrags = 2;
 constexpr int kMostGhostTaps = 3;
 constexpr int kMostValveTaps = 2;
 constexpr int kMostLanternTaps = 2;
+// A lantern try's first tap waits this many frames at least after the last
+// other action: the candy falls into its lantern meanwhile.
+constexpr int kLeastLanternWait = 30;
 
 constexpr float kFrameSeconds = 0.016f;
 
@@ -160,6 +163,25 @@ std::vector<LevelAction> SolutionSearch::plannedTry(const ActionSpace& space, Ra
 
 std::vector<LevelAction> SolutionSearch::slowTry(const ActionSpace& space, Random& random) {
   return tryWithPauses(space, random, kLongestSlowPause);
+}
+
+std::vector<LevelAction> SolutionSearch::lanternTry(const ActionSpace& space, Random& random) {
+  std::vector<LevelAction> actions = plannedTry(space, random);
+  if (space.lanterns == 0) return actions;
+  std::vector<int> frames;
+  for (const LevelAction& action : actions) frames.push_back(action.frame);
+  const auto tap = [](const LevelAction& a) { return a.kind == LevelAction::Kind::Lantern; };
+  if (std::ranges::none_of(actions, tap)) {
+    actions.push_back({LevelAction::Kind::Lantern, random.nextInt(space.lanterns), 0});
+    frames.push_back(frames.back() + random.rangeInt(1, kLongestPause));
+  }
+  std::stable_partition(actions.begin(), actions.end(),
+                        [&tap](const LevelAction& a) { return !tap(a); });
+  const int wait = random.rangeInt(kLeastLanternWait, kLongestPause);
+  for (size_t i = 0; i < actions.size(); ++i) {
+    actions[i].frame = frames[i] + (tap(actions[i]) ? wait : 0);
+  }
+  return actions;
 }
 
 std::vector<LevelAction> SolutionSearch::tryWithPauses(const ActionSpace& space, Random& random,

@@ -33,6 +33,10 @@ public:
   // A slow planned try: its pauses are up to four seconds long (a teaching
   // level's object may take its time: a bubble rises, a lantern waits).
   static std::vector<LevelAction> slowTry(const ActionSpace& space, Random& random);
+  // A planned try for a level with lanterns: its lantern taps (one at least)
+  // come after every other action, the first a while after them, when the
+  // candy the cuts let fall lies in a lantern.
+  static std::vector<LevelAction> lanternTry(const ActionSpace& space, Random& random);
 
   // The first of `tries` planned and random tries that wins, with its path,
   // made as short as it can be (actions that the win does not need are dropped).

@@ -1,7 +1,9 @@
 // The layout proposer keeps every object it places under the top bar (the
 // screen's buttons and star row), in every box, taught or bringing back the
 // earlier boxes' objects its seeds pick; in the socks' own box the second
-// sock throws the candy down, where a tablet's farther throw lands too.
+// sock throws the candy down, where a tablet's farther throw lands too. From
+// the lanterns' box on, the tall lanterns and the rope hooks are drawn clear
+// of what lies before them.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,48 @@ TEST(LayoutProposer, TheSocksOwnBoxThrowsDownwards) {
   // Later boxes throw sideways too.
   const std::vector<int> later = throwAngles(17, false);
   EXPECT_TRUE(std::any_of(later.begin(), later.end(), [](int a) { return std::abs(a - 90) > 20; }));
+}
+
+// Of the layouts proposed from seeds 1 to 300, the number in which a piece
+// of that kind overlaps a piece placed before it, and the first such.
+std::pair<int, std::string> overlapsBefore(int box, bool teaching, int kind,
+                                           const std::string& name) {
+  const LayoutProposer proposer;
+  int count = 0;
+  std::string first;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    Random random(seed);
+    const std::vector<int> mixIns = LayoutProposer::mixInsFor(box, teaching, seed);
+    const LevelLayout layout = proposer.propose(box, teaching, kind, mixIns, random);
+    for (size_t i = 0; i < layout.pieces.size(); ++i) {
+      const LevelLayout::Piece& piece = layout.pieces[i];
+      const auto before = layout.pieces.begin() + static_cast<std::ptrdiff_t>(i);
+      if (piece.name != name || std::none_of(layout.pieces.begin(), before, [&](const auto& other) {
+            return LevelLayout::overlap(other, piece);
+          })) {
+        continue;
+      }
+      if (count++ == 0)
+        first = "seed " + std::to_string(seed) + ": " + name + " at " + std::to_string(piece.x) +
+                "," + std::to_string(piece.y);
+      break;
+    }
+  }
+  return {count, first};
+}
+
+TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
+  // The lanterns' lessons: the candy, its rope and two lanterns always have room.
+  for (const int kind : {0, 1}) EXPECT_EQ(overlapsBefore(14, true, kind, "lantern").second, "");
+  // A puzzle's lantern under the candy's fall seldom finds the earlier
+  // objects there; its rope hooks lie apart.
+  for (int box = LayoutProposer::kClearFrom; box <= LayoutProposer::kLastBox; ++box) {
+    SCOPED_TRACE("box " + std::to_string(box));
+    for (const char* name : {"lantern", "grab"}) {
+      const auto [count, first] = overlapsBefore(box, false, 0, name);
+      EXPECT_LE(count, 300 / 10) << name << ", first " << first;
+    }
+  }
 }
 
 }  // namespace
