@@ -28,6 +28,7 @@ class ScrollableContainer;
 class StarsBreak;
 class TouchImage;
 class View;
+class Vignette;
 
 // The menu's views by id (ids 2 and 6 are never built).
 enum MenuViewID : int {
@@ -239,7 +240,7 @@ public:
   // MenuControllerBackground.cpp
   Ref<BaseElement> createBackgroundWithLogo(bool withLogo);
   // The vignette over the wallpaper, turning for ever.
-  static Ref<BaseElement> createVignette();
+  static Ref<Vignette> createVignette();
   void setEnableSocualButtons(bool enable);
   // The main menu's social buttons and their "follow us" label shown for an
   // adult, hidden otherwise; called again whenever the age gate turns the

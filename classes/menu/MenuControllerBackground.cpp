@@ -6,6 +6,7 @@
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/OverlaidImage.h"
 #include "classes/widgets/QuadPictures.h"
+#include "classes/widgets/Vignette.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/Timeline.h"
@@ -17,12 +18,12 @@
 namespace {
 
 constexpr int kWallpaper = 119;  // quad 0 the wallpaper, quad 1 the logo
-constexpr int kVignette = 120;
 constexpr int kGlow = 127;
 constexpr int kCandies = 128;  // a quad per candy; quad 4 places the glow
 constexpr int kLogoBase = 129;
 constexpr int kGlowAnchorQuad = 4;
 constexpr float kTallLogoShift = 36;
+constexpr float kVignetteSize = 300;
 constexpr float kVignetteScale = 2.0f;
 constexpr float kVignetteTurnSeconds = 75;
 
@@ -68,10 +69,10 @@ void addGlowPulse(BaseElement& glow) {
 
 }  // namespace
 
-// The vignette turns a full circle every 75 s, for ever.
-Ref<BaseElement> MenuController::createVignette() {
-  Ref<Image> vignette = Image::createWithResID(kVignette);
-  if (!vignette) return create<BaseElement>();
+// The vignette, the art's 300 units across, turns a full circle every 75 s,
+// for ever.
+Ref<Vignette> MenuController::createVignette() {
+  Ref<Vignette> vignette = ::create<Vignette>(kVignetteSize * static_cast<float>(deviceScale()));
   vignette->setAnchors(CENTER);
   // It grows with the wallpaper's stretch, so its edge stays off the screen.
   const Vector stretch = screenStretch();
@@ -141,11 +142,11 @@ Ref<BaseElement> MenuController::createBackgroundWithLogo(bool withLogo) {
       base->addChild(glow.get());
     }
   }
-  Ref<BaseElement> vignette = createVignette();
+  Ref<Vignette> vignette = createVignette();
   wallpaper->addChild(vignette.get());
   // The vignette is folded into the wallpaper's drawing, which keeps the
   // wallpaper and the logo in a picture of their own while they stand still.
-  if (overlaid) overlaid->setOverlay(dynamic_cast<Image*>(vignette.get()));
+  if (overlaid) overlaid->setOverlay(vignette.get());
   return wallpaper;
 }
 

@@ -9,6 +9,7 @@
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
 #include "classes/widgets/MenuArt.h"
+#include "classes/widgets/Vignette.h"
 #include "platform/TimerQueue.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"

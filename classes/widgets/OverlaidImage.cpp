@@ -2,13 +2,16 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <typeinfo>
 
 #include "classes/widgets/CutImage.h"
+#include "classes/widgets/Vignette.h"
 #include "platform/gl/ContextExtensions.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/support/Grabber.h"
 #include "tillerkit/visual/TouchImage.h"
 
@@ -131,7 +134,6 @@ bool OverlaidImage::makeUnderlayPicture() {
   // Drawn pixel for pixel: the nearest pixel is the one linear filtering
   // would give, read at a fraction of the cost.
   underlay_->setTexParams({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
-  overlayReadOnce_ = contextCombinesAnyUnitsTexture();
   if (!grabber_) grabber_ = ::create<Grabber>();
   return underlay_ && underlay_->getName() != Texture2D::kNoName;
 }
@@ -146,43 +148,41 @@ void OverlaidImage::drawChilds(int from, int to) {
   }
 }
 
-// The overlay's texture coordinates at the screen's corners, from the
-// matrix it is drawn with.
-FoldedOverlay OverlaidImage::foldedOverlay() {
+// The overlay's points on the screen, by the matrix it draws with, and in
+// the screen's picture (whose rows run from the bottom up). False where
+// its mesh leaves a corner of the screen uncovered.
+bool OverlaidImage::placeOverlay() {
   overlay_->preDraw();
-  std::array<GLfloat, 16> matrix{};
-  gl().getFloatv(GL_MODELVIEW_MATRIX, matrix.data());
+  std::array<GLfloat, 16> m{};
+  gl().getFloatv(GL_MODELVIEW_MATRIX, m.data());
   restoreTransformations(overlay_);
   restoreColor(overlay_);
-  const Texture2D& picture = *overlay_->texture;
-  Rectangle rect{overlay_->drawX, overlay_->drawY, static_cast<float>(picture.realWidth()),
-                 static_cast<float>(picture.realHeight())};
-  Quad2D texels = makeQuad2D(0, 0, picture.maxS(), picture.maxT());
-  if (overlay_->quadToDraw >= 0) {
-    const auto q = static_cast<size_t>(overlay_->quadToDraw);
-    rect.w = picture.quadRects[q].w;
-    rect.h = picture.quadRects[q].h;
-    if (overlay_->restoreCutTransparency) {
-      rect.x += picture.quadOffsets[q].x;
-      rect.y += picture.quadOffsets[q].y;
-    }
-    texels = picture.quads[q];
-  }
+  const float cx = overlay_->drawX + overlay_->width / 2;
+  const float cy = overlay_->drawY + overlay_->height / 2;
+  const Vignette::Mesh& mesh = overlay_->mesh();
   std::array<float, 6> inverse{};
-  FoldedOverlay fold{overlay_->texture->getName(), {}, overlayReadOnce_};
-  if (!invert(matrix, inverse) || rect.w == 0 || rect.h == 0) return fold;
-  const auto texelAt = [&](float x, float y) {
-    const float u = (inverse[0] * x + inverse[2] * y + inverse[4] - rect.x) / rect.w;
-    const float v = (inverse[1] * x + inverse[3] * y + inverse[5] - rect.y) / rect.h;
-    return Vector{texels.tlX + u * (texels.trX - texels.tlX) + v * (texels.blX - texels.tlX),
-                  texels.tlY + u * (texels.trY - texels.tlY) + v * (texels.blY - texels.tlY)};
-  };
-  const Vector tl = texelAt(0, 0);
-  const Vector tr = texelAt(REAL_SCREEN_WIDTH, 0);
-  const Vector bl = texelAt(0, REAL_SCREEN_HEIGHT);
-  const Vector br = texelAt(REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT);
-  fold.texels = Quad2D{tl.x, tl.y, tr.x, tr.y, bl.x, bl.y, br.x, br.y};
-  return fold;
+  if (!invert(m, inverse)) return false;
+  const float w = REAL_SCREEN_WIDTH;
+  const float h = REAL_SCREEN_HEIGHT;
+  for (const Vector corner : {Vector{0, 0}, Vector{w, 0}, Vector{0, h}, Vector{w, h}}) {
+    const float x = inverse[0] * corner.x + inverse[2] * corner.y + inverse[4] - cx;
+    const float y = inverse[1] * corner.x + inverse[3] * corner.y + inverse[5] - cy;
+    if (std::hypot(x, y) > mesh.reach) return false;
+  }
+  const size_t n = mesh.vertices.size();
+  placed_.resize(n);
+  texels_.resize(n);
+  const float s = underlay_->maxS() / w;
+  const float t = underlay_->maxT() / h;
+  for (size_t i = 0; i < n; i += 2) {
+    const float x = cx + mesh.vertices[i];
+    const float y = cy + mesh.vertices[i + 1];
+    placed_[i] = m[0] * x + m[4] * y + m[12];
+    placed_[i + 1] = m[1] * x + m[5] * y + m[13];
+    texels_[i] = placed_[i] * s;
+    texels_[i + 1] = (h - placed_[i + 1]) * t;
+  }
+  return true;
 }
 
 void OverlaidImage::draw() {
@@ -196,10 +196,9 @@ void OverlaidImage::draw() {
   const std::array<GLint, 4> screen{0, 0, static_cast<GLint>(REAL_SCREEN_WIDTH),
                                     static_cast<GLint>(REAL_SCREEN_HEIGHT)};
   std::vector<DrawnState> states;
-  const bool foldable = at >= 0 && overlay_->visible && overlay_->texture &&
-                        overlay_->color == kWhite && overlay_->childsCount() == 0 &&
-                        colour == std::array<GLfloat, 4>{1, 1, 1, 1} && viewport == screen &&
-                        snapshot(at, states);
+  const bool foldable =
+      at >= 0 && overlay_->visible && overlay_->color == kWhite && overlay_->childsCount() == 0 &&
+      colour == std::array<GLfloat, 4>{1, 1, 1, 1} && viewport == screen && snapshot(at, states);
   // The picture of the screen is made again only once what lies beneath has
   // stood still for a frame: what moves is drawn as it is, and the frame
   // that first shows the screen does not make the picture as well.
@@ -225,16 +224,21 @@ void OverlaidImage::draw() {
     drawnStates_ = std::move(states);
     ++underlayDrawings_;
   }
-  const FoldedOverlay fold = foldedOverlay();
+  const bool placed = placeOverlay();
   gl().pushMatrix();
   gl().loadIdentity();
-  // A drawing target's rows run from the bottom up.
-  const float s = underlay_->maxS();
-  const float t = underlay_->maxT();
-  drawImageUnderOverlay(underlay_->getName(), Quad2D{0, t, s, t, 0, 0, s, 0}, 0, 0,
-                        REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT, fold);
+  if (placed) {
+    const Vignette::Mesh& mesh = overlay_->mesh();
+    drawImageUnderColours(underlay_->getName(), placed_.data(), texels_.data(), mesh.colours.data(),
+                          mesh.triangles.data(), static_cast<int>(mesh.triangles.size()));
+  } else {
+    const float s = underlay_->maxS();
+    const float t = underlay_->maxT();
+    drawImage(underlay_->getName(), Quad2D{0, t, s, t, 0, 0, s, 0}, 0, 0, REAL_SCREEN_WIDTH,
+              REAL_SCREEN_HEIGHT);
+  }
   gl().popMatrix();
-  drawChilds(at + 1, childsCount());
+  drawChilds(placed ? at + 1 : at, childsCount());
   if (passTransformationsToChilds) restoreTransformations(this);
   if (passColorToChilds) restoreColor(this);
 }

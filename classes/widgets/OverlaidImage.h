@@ -3,33 +3,34 @@
 #include <cstdint>
 #include <vector>
 
-#include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/visual/Image.h"
 
 class Grabber;
+class Vignette;
 
 // An opaque picture covering the screen (the menus' wallpaper) with pictures
 // laid on it and, among its children, an overlay drawn over all of them (the
-// turning vignette). Drawn as the element tree draws it, that is three
-// layers blended over the whole screen each frame. Instead, the picture and
-// the children before the overlay are drawn once into a picture of the
-// screen, drawn again only when something in them changed and then stood
-// still for a frame, and each frame draws that picture with the overlay
-// folded into the same pass; the
-// children after the overlay are drawn over it as usual. What comes out is
-// what the element tree draws.
+// turning vignette). Drawn as the element tree draws it, that is layers
+// blended over the whole screen each frame. Instead, the picture and the
+// children before the overlay are drawn once into a picture of the screen,
+// drawn again only when something in them changed and then stood still for
+// a frame, and each frame draws that picture through the overlay's mesh,
+// its colours laid over it in the same pass; the children after the overlay
+// are drawn over it as usual. What comes out is what the element tree
+// draws.
 //
 // Where that cannot be told (an element beneath the overlay that draws from
 // state of its own, no overlay, no screen-sized texture), it draws as an
-// Image does.
+// Image does; where the overlay's mesh does not cover the screen, the
+// picture of the screen is drawn, then the overlay over it.
 class OverlaidImage : public Image {
 public:
   explicit OverlaidImage(Texture2D* texture);
   ~OverlaidImage() override;
 
-  // The child drawn over the picture and the children before it: a plain
-  // Image. Null draws as an Image.
-  void setOverlay(Image* child) { overlay_ = child; }
+  // The child drawn over the picture and the children before it. Null draws
+  // as an Image.
+  void setOverlay(Vignette* child) { overlay_ = child; }
   void draw() override;
 
   // How many times the picture beneath the overlay has been drawn into its
@@ -48,14 +49,14 @@ private:
   int overlayIndex();
   bool snapshot(int overlayAt, std::vector<DrawnState>& states);
   bool makeUnderlayPicture();
-  void drawUnderlay(int overlayAt);
-  FoldedOverlay foldedOverlay();
+  bool placeOverlay();
   void drawChilds(int from, int to);
 
-  Image* overlay_ = nullptr;  // a child, owned through `childs`
-  Ref<Texture2D> underlay_;   // the screen picture of what lies beneath
+  Vignette* overlay_ = nullptr;  // a child, owned through `childs`
+  Ref<Texture2D> underlay_;      // the screen picture of what lies beneath
   Ref<Grabber> grabber_;
-  bool overlayReadOnce_ = false;         // FoldedOverlay::readOnce
+  std::vector<float> placed_;            // the overlay's points on the screen
+  std::vector<float> texels_;            // and in the screen picture
   std::vector<DrawnState> drawnStates_;  // as the screen picture shows them
   std::vector<DrawnState> lastStates_;   // as the last drawing found them
   int underlayDrawings_ = 0;

@@ -17,7 +17,3 @@ bool contextHasExtension(std::initializer_list<const char*> names) {
 bool contextTakesTexturesOfAnySize() {
   return contextHasExtension({"GL_OES_texture_npot", "GL_ARB_texture_non_power_of_two"});
 }
-
-bool contextCombinesAnyUnitsTexture() {
-  return contextHasExtension({"GL_OES_texture_env_crossbar", "GL_ARB_texture_env_crossbar"});
-}

@@ -13,9 +13,3 @@ bool contextHasExtension(std::initializer_list<const char*> names);
 // of two. A screen-sized texture of a 1536 x 2048 screen then needs 6 MiB
 // instead of 8 MiB.
 bool contextTakesTexturesOfAnySize();
-
-// Whether a texture unit's combiner can read any enabled unit's texture
-// (GL_OES_texture_env_crossbar or GL_ARB_texture_env_crossbar): a unit that
-// reads only another's texture and the previous unit's colour samples
-// nothing itself.
-bool contextCombinesAnyUnitsTexture();

@@ -12,6 +12,7 @@
 #include "classes/menu/MenuController.h"
 #include "classes/widgets/MenuArtFixture.h"
 #include "classes/widgets/OverlaidImage.h"
+#include "classes/widgets/Vignette.h"
 #include "support/GLTestContext.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/AtlasFixture.h"
@@ -76,19 +77,15 @@ TEST(MenuVignetteTest, TheVignetteShowsItsRaysAndRimAsItsPictureDid) {
     GLTestContext context(profile->width, profile->height);
     ASSERT_TRUE(context.ready()) << context.error();
     MenuArtScope art(device);
-    const int pack[] = {120, 141, RESOURCE_PACK_END};  // its picture, and for finer screens
-    art.resources().initLoading();
-    art.resources().loadPack(pack);
-    art.resources().loadImmediately();
     const RealScreen screen(profile->width, profile->height);
     const Ref<Texture2D> flat =
         makeAtlas(profile->width, profile->height,
                   {{{0, 0, float(profile->width), float(profile->height)}, {}}},
                   [](int, int) { return kWallpaper; });
     Ref<OverlaidImage> wallpaper = Image::create<OverlaidImage>(flat.get());
-    Ref<BaseElement> vignette = MenuController::createVignette();
+    Ref<Vignette> vignette = MenuController::createVignette();
     wallpaper->addChild(vignette.get());
-    wallpaper->setOverlay(dynamic_cast<Image*>(vignette.get()));
+    wallpaper->setOverlay(vignette.get());
     const float radius = vignette->width * vignette->scaleX / 2;
     const Vector middle{profile->width / 2.0f, profile->height / 2.0f};
     const float corner = std::atan2(middle.y, middle.x) * 180 / std::numbers::pi_v<float>;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
+#include "classes/widgets/Vignette.h"
 #include "support/GLTestContext.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/AtlasFixture.h"
@@ -20,20 +20,6 @@ constexpr int kSide = 64;
 
 Ref<Texture2D> picture(int side, const std::function<uint32_t(int, int)>& pixel) {
   return makeAtlas(side, side, {{{0, 0, float(side), float(side)}, {}}}, pixel);
-}
-
-// The same in 16 bits a pixel (4 to a channel), as the menus' overlay is.
-Ref<Texture2D> picture4444(int side, const std::function<uint32_t(int, int)>& pixel) {
-  std::vector<uint16_t> shorts;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const uint32_t p = pixel(x, y);
-      shorts.push_back(uint16_t((p >> 28) << 12 | ((p >> 20) & 15) << 8 | ((p >> 12) & 15) << 4 |
-                                ((p >> 4) & 15)));
-    }
-  }
-  return create<Texture2D>(shorts.data(), PIXEL_FORMAT_RGBA4444, side, side,
-                           TextureSize{double(side), double(side)});
 }
 
 // Premultiplied colours, as the menus' pictures are.
@@ -51,12 +37,6 @@ protected:
     REAL_SCREEN_WIDTH = REAL_SCREEN_HEIGHT = kSide;
     wallpaper = picture(kSide, [](int x, int y) { return premultiplied(x * 4, y * 4, 160, 255); });
     beneath = picture(16, [](int x, int) { return premultiplied(255, 40, 0, x * 16); });
-    // Clear stripes between coloured ones, whose edges the overlay's
-    // filtering crosses.
-    overlay = picture4444(kSide, [](int x, int y) {
-      return premultiplied(x < 32 ? 255 : 20, 255, y < 20 ? 255 : 0,
-                           x / 6 % 2 == 0 ? 0 : std::min(255, (x + y) * 2));
-    });
     above = picture(8, [](int, int) { return premultiplied(0, 0, 255, 255); });
   }
   void TearDown() override {
@@ -64,7 +44,7 @@ protected:
     REAL_SCREEN_HEIGHT = savedHeight;
   }
 
-  // The wallpaper, a picture beneath the overlay, the overlay turned and
+  // The wallpaper, a picture beneath the overlay, the vignette turned and
   // grown over the whole screen, and a picture above it.
   template <class Wallpaper>
   Ref<Wallpaper> tree() {
@@ -72,7 +52,7 @@ protected:
     Ref<Image> under = Image::create(beneath.get());
     under->x = 10;
     under->y = 30;
-    Ref<Image> veil = Image::create(overlay.get());
+    Ref<Vignette> veil = ::create<Vignette>(kSide * 0.8f);
     veil->setAnchors(CENTER);
     veil->parentAnchor = CENTER;
     veil->setScale(2);
@@ -94,8 +74,9 @@ protected:
   }
 
   // The picture beneath is kept in 16 bits a pixel: a level of 5 bits is 8
-  // of 8 bits.
-  static constexpr int kLevel = 8;
+  // of 8 bits; and the vignette's colours, laid over it in the same pass
+  // rather than blended, round apart by one more.
+  static constexpr int kLevel = 9;
 
   static int largestDifference(const RgbaImage& a, const RgbaImage& b) {
     int largest = 0;
@@ -111,13 +92,13 @@ protected:
   GLTestContext context{kSide, kSide};
   float savedWidth = 0;
   float savedHeight = 0;
-  Ref<Texture2D> wallpaper, beneath, overlay, above;
+  Ref<Texture2D> wallpaper, beneath, above;
 };
 
 TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
   Ref<Image> plain = tree<Image>();
   Ref<OverlaidImage> folded = tree<OverlaidImage>();
-  folded->setOverlay(static_cast<Image*>(folded->getChild(1)));
+  folded->setOverlay(static_cast<Vignette*>(folded->getChild(1)));
   const RgbaImage expected = drawn(*plain);
   EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 0);
@@ -132,6 +113,12 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
   plain->getChild(0)->x = folded->getChild(0)->x = 30;
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_EQ(folded->underlayDrawings(), 2);
+  // Shrunk, the vignette leaves the screen's corners uncovered: the screen's
+  // picture is drawn, then the vignette over it.
+  plain->getChild(1)->setScale(1);
+  folded->getChild(1)->setScale(1);
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 2);
   // Texturing is left to the first unit alone.
@@ -150,7 +137,7 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
 TEST_F(OverlaidImageTest, ADrawingIntoOnePixelKeepsNoPicture) {
   Ref<Image> plain = tree<Image>();
   Ref<OverlaidImage> folded = tree<OverlaidImage>();
-  folded->setOverlay(static_cast<Image*>(folded->getChild(1)));
+  folded->setOverlay(static_cast<Vignette*>(folded->getChild(1)));
   for (int i = 0; i < 2; ++i) {
     gl().viewport(0, 0, 1, 1);
     folded->draw();

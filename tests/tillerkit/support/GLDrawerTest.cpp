@@ -229,41 +229,35 @@ TEST_F(GLDrawerPixels, TilingRepeatsTheSourceAndCutsTheLastCellsFromItsTopLeft) 
   gl().deleteTextures(1, &texture);
 }
 
-// The overlay folded into a picture shows what it shows blended over it,
-// whether unit 2 reads unit 1's texture or the overlay again.
-TEST_F(GLDrawerPixels, AFoldedOverlayIsBlendedOverThePicture) {
+// Colours laid over a picture through triangles show it beneath them by
+// one less their alpha, in one pass that leaves blending as it was and the
+// texture environment modulating.
+TEST_F(GLDrawerPixels, ColoursLaidOverAPictureShowItBeneathByTheirAlpha) {
   const GLuint picture = makeCoordinateTexture();
-  // Texel (x, y): alpha 32 ((x + y) mod 8), premultiplied colour (a/2, a/4, a).
-  std::vector<std::uint8_t> texels;
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const auto a = static_cast<std::uint8_t>(32 * ((x + y) % 8));
-      texels.insert(texels.end(),
-                    {static_cast<std::uint8_t>(a / 2), static_cast<std::uint8_t>(a / 4), a, a});
-    }
-  }
-  GLuint overlay = 0;
-  gl().genTextures(1, &overlay);
-  gl().bindTexture(GL_TEXTURE_2D, overlay);
-  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl().texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  for (const bool readOnce : {false, true}) {
-    SCOPED_TRACE(readOnce ? "read once" : "read twice");
+  const float vertices[] = {0, 0, 8, 0, 0, 8, 8, 8};
+  const float texels[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  const GLushort triangles[] = {0, 1, 2, 2, 1, 3};
+  for (const float alpha : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(alpha);
+    std::vector<float> colours;
+    for (int i = 0; i < 4; ++i) colours.insert(colours.end(), {1, 0.5f, 0.25f, alpha});
     context.clear(0, 0, 0, 1);
-    drawImageUnderOverlay(picture, makeQuad2D(0, 0, 1, 1), 0, 0, 8, 8,
-                          {overlay, makeQuad2D(0, 0, 1, 1), readOnce});
+    drawImageUnderColours(picture, vertices, texels, colours.data(), triangles, 6);
     const RgbaImage image = context.pixels();
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
-        const int a = 32 * ((x + y) % 8);
-        const auto over = [a](int c, int beneath) { return c + beneath * (255 - a) / 255; };
-        const Rgba expected{over(a / 2, 32 * x), over(a / 4, 32 * y), over(a, 0), 255};
+        const auto over = [alpha](float c, int beneath) {
+          return static_cast<int>(std::lround(255 * c * alpha + beneath * (1 - alpha)));
+        };
+        const Rgba expected{over(1, 32 * x), over(0.5f, 32 * y), over(0.25f, 0), 255};
         ASSERT_TRUE(near(pixelAt(image, x, y), expected, 1)) << x << ", " << y;
       }
     }
   }
-  gl().deleteTextures(1, &overlay);
+  EXPECT_TRUE(gl().isEnabled(GL_BLEND));
+  GLint mode = 0;
+  gl().getTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+  EXPECT_EQ(mode, GL_MODULATE);
   gl().deleteTextures(1, &picture);
 }
 

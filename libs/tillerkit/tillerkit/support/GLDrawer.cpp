@@ -117,65 +117,30 @@ void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, flo
   gl().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-namespace {
-
-// Unit `unit` combines the previous unit's colour with the colour or alpha
-// (`operand`) of texture `source` (its own, GL_TEXTURE, or another unit's)
-// by `rgb`, keeping the previous alpha. It is enabled with texture `name`,
-// read at `texels` (null: the unit reads no texture of its own).
-void foldUnit(GLenum unit, GLuint name, const Quad2D* texels, GLint rgb, GLint source,
-              GLint operand) {
-  gl().activeTexture(unit);
-  gl().clientActiveTexture(unit);
-  gl().enable(GL_TEXTURE_2D);
+void drawImageUnderColours(GLuint name, const float* vertices, const float* texels,
+                           const float* colours, const GLushort* indices, int count) {
   gl().bindTexture(GL_TEXTURE_2D, name);
-  if (texels != nullptr) {
-    gl().enableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl().texCoordPointer(2, GL_FLOAT, 0, texels);
-  }
   gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, rgb);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PRIMARY_COLOR);
   gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, source);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, operand);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_PRIMARY_COLOR);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
   gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_PREVIOUS);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
   gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
-}
-
-void unfoldUnit(GLenum unit) {
-  gl().activeTexture(unit);
-  gl().clientActiveTexture(unit);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  gl().disableClientState(GL_TEXTURE_COORD_ARRAY);
-  gl().disable(GL_TEXTURE_2D);
-}
-
-}  // namespace
-
-void drawImageUnderOverlay(GLuint name, const Quad2D& texels, float x, float y, float w, float h,
-                           const FoldedOverlay& overlay) {
-  foldUnit(GL_TEXTURE1, overlay.name, &overlay.texels, GL_MODULATE, GL_TEXTURE,
-           GL_ONE_MINUS_SRC_ALPHA);
-  // The colour unit 1 read is added by unit 2, which then reads nothing
-  // itself, where the context lets it read unit 1's texture; else it reads
-  // the overlay again.
-  if (overlay.readOnce) {
-    foldUnit(GL_TEXTURE2, overlay.name, nullptr, GL_ADD, GL_TEXTURE1, GL_SRC_COLOR);
-  } else {
-    foldUnit(GL_TEXTURE2, overlay.name, &overlay.texels, GL_ADD, GL_TEXTURE, GL_SRC_COLOR);
-  }
-  gl().activeTexture(GL_TEXTURE0);
-  gl().clientActiveTexture(GL_TEXTURE0);
   const GLboolean blending = gl().isEnabled(GL_BLEND);
   gl().disable(GL_BLEND);
-  drawImage(name, texels, x, y, w, h);
+  gl().enableClientState(GL_COLOR_ARRAY);
+  gl().vertexPointer(2, GL_FLOAT, 0, vertices);
+  gl().texCoordPointer(2, GL_FLOAT, 0, texels);
+  gl().colorPointer(4, GL_FLOAT, 0, colours);
+  gl().drawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
+  gl().disableClientState(GL_COLOR_ARRAY);
   if (blending) gl().enable(GL_BLEND);
-  unfoldUnit(GL_TEXTURE2);
-  unfoldUnit(GL_TEXTURE1);
-  gl().activeTexture(GL_TEXTURE0);
-  gl().clientActiveTexture(GL_TEXTURE0);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 Quad2D getTextureCoordinates(float invWidth, float invHeight, float x, float y, float w, float h) {
@@ -287,6 +252,15 @@ void drawRadialGradient(float x, float y, const RadialStop* stops, int count, in
     gl().colorPointer(4, GL_FLOAT, 0, colourStore.data());
     drawVertices(GL_TRIANGLE_STRIP, vertexStore.data(), static_cast<int>(2 * points));
   }
+  gl().disableClientState(GL_COLOR_ARRAY);
+}
+
+void drawColouredTriangles(const float* vertices, const float* colours, const GLushort* indices,
+                           int count) {
+  gl().enableClientState(GL_COLOR_ARRAY);
+  gl().vertexPointer(2, GL_FLOAT, 0, vertices);
+  gl().colorPointer(4, GL_FLOAT, 0, colours);
+  gl().drawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
   gl().disableClientState(GL_COLOR_ARRAY);
 }
 

@@ -27,25 +27,14 @@
 // picture, an atlas quad or any part of a texture is drawn with this.
 void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, float h);
 
-// A picture laid over another as a premultiplied picture blended over it
-// (the overlay's colour plus what lies beneath times one less its alpha):
-// its texture, and its texture coordinates at the four corners of the
-// rectangle it is folded into (Quad2D order).
-struct FoldedOverlay {
-  GLuint name = 0;
-  Quad2D texels;
-  // The context lets a unit combine another unit's texture
-  // (contextCombinesAnyUnitsTexture): the overlay is then read once a pixel.
-  bool readOnce = false;
-};
-
-// drawImage with `overlay` folded into the same pass: texture unit 1 reads
-// the overlay and darkens the picture by its alpha, unit 2 adds its colour
-// (read by unit 1, or read again), so that the overlay needs no pass of its
-// own over the picture. The picture is taken as opaque and drawn without blending; the
-// units above the first are switched off again and unit 0 is left active.
-void drawImageUnderOverlay(GLuint name, const Quad2D& texels, float x, float y, float w, float h,
-                           const FoldedOverlay& overlay);
+// Texture `name` drawn through triangles (`count` indices into points of 2
+// floats of place each in `vertices`, read at `texels`), each point's colour
+// (4 floats in `colours`: red, green, blue, and the alpha it is laid over the
+// texture with) laid over it in the same pass: colour times alpha plus
+// texture times one less alpha. The texture is taken as opaque and drawn
+// without blending; the texture environment is left modulating.
+void drawImageUnderColours(GLuint name, const float* vertices, const float* texels,
+                           const float* colours, const GLushort* indices, int count);
 
 // The texture coordinates of the pixel rectangle (x, y, w, h) of a texture
 // whose inverse width and height are `invWidth`, `invHeight`.
@@ -91,6 +80,12 @@ struct RadialStop {
 // rise): one triangle strip per band between two stops, n points around,
 // with per-vertex colours. The blend function in force applies.
 void drawRadialGradient(float x, float y, const RadialStop* stops, int count, int n);
+
+// Triangles (`count` indices into points of 2 floats of place each in
+// `vertices`) coloured by their points (4 floats each in `colours`), with the
+// blend function in force.
+void drawColouredTriangles(const float* vertices, const float* colours, const GLushort* indices,
+                           int count);
 
 // Writes n points (n at least 2) of the arc from angle `start` to `end`, both
 // included, into `out`.
