@@ -167,8 +167,11 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
 constexpr int kBulbUnderHook = 40;
 constexpr float kBulbFromWay = 50;
 constexpr float kLitShare = 0.85f;
-constexpr float kMostLitRadius = 170;
-constexpr int kBulbTries = 40;
+// A puzzle's stars and creature mostly lie farther apart than a radius of 170
+// lights from a point off the way (200 to 220 needed), and few of 40 random
+// points come near the best: no night puzzle was lit.
+constexpr float kMostLitRadius = 220;
+constexpr int kBulbTries = 200;
 
 // Hangs a light bulb where it lights the creature and the stars without
 // standing in the candy's way: of some random points off the way, the one
