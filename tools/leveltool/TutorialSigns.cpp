@@ -14,6 +14,8 @@ constexpr float kBesideTap = 55;
 // A sign stands this far off the object it points at.
 constexpr float kBeside = 36;
 constexpr float kInside = 30;
+// The turns (degrees) from a disc's handle where its looping arrow may stand.
+constexpr float kRoundTheRim[] = {0, 30, -30, 60, -60};
 // A tap's rings keep this far clear of what they stand beside.
 constexpr const char* kTapSign = "tutorial04";
 constexpr int kTapClearance = 3;
@@ -123,13 +125,17 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
     const LevelAction* turn = firstOf(solution, LevelAction::Kind::Disc);
     const LevelLayout::Piece* disc = turn ? nth(layout, "rotatedCircle", turn->index) : nullptr;
     if (disc == nullptr) return;
-    // Outside the rim by the right handle, the one a finger turns it by.
-    const double handle = radians(number(*disc, "handleAngle"));
+    // Outside the rim by the right handle, the one a finger turns it by,
+    // else a little farther round the rim either way (the resting candy or
+    // a hook may lie by the handle).
     const float reach = number(*disc, "size") + kBeside;
-    addWhereItFits(layout, kLoopingArrow,
-                   {{static_cast<float>(disc->x + reach * std::cos(handle)),
-                     static_cast<float>(disc->y + reach * std::sin(handle))}},
-                   0);
+    std::vector<Spot> spots;
+    for (const float aside : kRoundTheRim) {
+      const double at = radians(number(*disc, "handleAngle") + aside);
+      spots.push_back({static_cast<float>(disc->x + reach * std::cos(at)),
+                       static_cast<float>(disc->y + reach * std::sin(at))});
+    }
+    addWhereItFits(layout, kLoopingArrow, spots, 0);
   } else if (mechanism == KeepRules::Mechanism::Pantry) {
     addPantrySign(layout, solution);
   } else if (const TappedObject* tapped = tappedObjectOf(mechanism)) {

@@ -56,6 +56,13 @@ TEST(TutorialSigns, ASignStandsByTheObjectItTeachesInEveryLanguage) {
        "tutorial06",
        256,
        200},
+      {"round a disc's rim where the candy rests by its handle",
+       "<candy x='256' y='200'/><rotatedCircle x='160' y='200' size='60' handleAngle='0'/>",
+       Mechanism::Disc,
+       {{Kind::Disc, 0, 10, {90}}},
+       "tutorial06",
+       243,
+       248},
       {"a tap beside the weight the solution drops again",
        "<load x='100' y='250'/><rocket x='200' y='300' angle='0'/>",
        Mechanism::Pantry,
@@ -178,9 +185,11 @@ TEST(TutorialSigns, ASignNeverOverlapsAnObject) {
   EXPECT_EQ(full->count("tutorial04"), 0);
   EXPECT_EQ(full->special, 0) << "no step waits for rings that are not there";
 
+  // Every spot round the rim where a disc's arrow may stand taken.
   std::optional<LevelLayout> disc = layoutWith(
       "<rotatedCircle x='160' y='200' size='60' handleAngle='0'/>"
-      "<star x='256' y='200'/>");
+      "<star x='256' y='200'/><star x='243' y='248'/><star x='243' y='152'/>"
+      "<star x='208' y='283'/><star x='208' y='117'/>");
   ASSERT_TRUE(disc.has_value());
   TutorialSigns::add(*disc, Mechanism::Disc, {{Kind::Disc, 0, 10, {90}}});
   EXPECT_EQ(disc->count("tutorial06"), 0);
