@@ -261,9 +261,8 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   const bool twoRopes = teaching && std::ranges::count(kTwoRopeTeaching, box) > 0;
   const int ropes = twoRopes ? 2 : teaching ? 1 : random.rangeInt(1, most);
   for (int i = 0; i < ropes; ++i) {
-    LevelLayout::Piece& hook = box >= kClearFrom
-                                   ? addClear(layout, [&] { return ropeHook(cx, cy, 130, random); })
-                                   : addRope(layout, cx, cy, 130, random);
+    LevelLayout::Piece& hook = addClear(
+        layout, [&] { return ropeHook(cx, cy, 130, random); }, box >= kClearFrom ? kClearDraws : 1);
     // The spiders' lesson puts one on the first rope.
     const bool spider = teaching ? i == 0 && teachesSpiders(box, teachingKind)
                                  : box >= 7 && random.nextFloat() < kSpider;
@@ -440,9 +439,10 @@ void LayoutProposer::addBouncers(LevelLayout& layout, bool teaching, Random& ran
 }
 
 LevelLayout::Piece& LayoutProposer::addClear(LevelLayout& layout,
-                                             const std::function<LevelLayout::Piece()>& draw) {
+                                             const std::function<LevelLayout::Piece()>& draw,
+                                             int draws) {
   LevelLayout::Piece piece = draw();
-  for (int i = 1; i < kClearDraws && !layout.fits(piece); ++i) piece = draw();
+  for (int i = 1; i < draws && !layout.fits(piece); ++i) piece = draw();
   return layout.add(piece.name, piece.x, piece.y, std::move(piece.attributes));
 }
 

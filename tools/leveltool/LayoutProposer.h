@@ -100,14 +100,15 @@ private:
   // than the buttons and stars along the screen's top (a finger must reach
   // them, and what they bring must show), by their place in `pieces`.
   static std::vector<size_t> ropeHooks(const LevelLayout& layout);
+  // Adds the piece `draw` makes, drawn again (up to `draws` times in all)
+  // while it overlaps a piece placed before it or lies off the map; the last
+  // one drawn stays (the layout's check refuses it).
+  static LevelLayout::Piece& addClear(LevelLayout& layout,
+                                      const std::function<LevelLayout::Piece()>& draw,
+                                      int draws = kClearDraws);
   // Lays an object under one rope hook (under two at most past the teaching
   // levels, each hook chosen from a random first one on): `layUnder` lays it
   // under the hook, or answers false when it does not fit; it has four tries.
-  // Adds the piece `draw` makes, drawn again (up to kClearDraws times in
-  // all) while it overlaps a piece placed before it or lies off the map;
-  // the last one drawn stays (the layout's check refuses it).
-  static LevelLayout::Piece& addClear(LevelLayout& layout,
-                                      const std::function<LevelLayout::Piece()>& draw);
   static void underRopeHooks(LevelLayout& layout, bool teaching, Random& random,
                              const std::function<bool(const LevelLayout::Piece&)>& layUnder);
   // The objects the player taps (LayoutProposerTapObjects.cpp).
