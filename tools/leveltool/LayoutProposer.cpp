@@ -15,6 +15,8 @@ constexpr float kSpider = 0.3f;
 // later ones that bring lanterns back less often.
 constexpr float kNight = 0.5f;
 constexpr float kNightMixIn = 0.2f;
+// The lowest a puzzle's candy hangs over lanterns.
+constexpr int kHighest = 160;
 // The first box whose objects come back in later boxes, and the boxes from
 // which a level sometimes brings back a second box's objects.
 constexpr int kFirstMixedBox = 2;
@@ -195,7 +197,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(5)) {
     addHalvesAndRopes(layout, teaching, random);
   } else {
-    addCandyAndRopes(layout, box, teaching, teachingKind, random);
+    addCandyAndRopes(layout, box, teaching, teachingKind, wanted(14), random);
   }
   // A night level has fewer earlier objects: its bulb and rope take room.
   // The night's lesson shows it alone.
@@ -241,7 +243,7 @@ void LayoutProposer::addWorkshop(LevelLayout& layout, bool lastBox, Random& rand
 // teaching kind hangs the candy on the right, so that its bubble rises into
 // the top right corner.
 void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teaching, int teachingKind,
-                                      Random& random) const {
+                                      bool high, Random& random) const {
   if (teaching && box == 1) {
     addTeachingRopes(layout, teachingKind, random);
     return;
@@ -255,7 +257,7 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     return;
   }
   const int cx = teaching ? random.rangeInt(110, 210) : random.rangeInt(60, 260);
-  const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, 220);
+  const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, high ? kHighest : 220);
   layout.add("candy", cx, cy);
   const int most = 2 + (box >= 6 ? 1 : 0) + (box >= 12 ? 1 : 0);
   const bool twoRopes = teaching && std::ranges::count(kTwoRopeTeaching, box) > 0;

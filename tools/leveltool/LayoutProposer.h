@@ -70,7 +70,9 @@ public:
                       Random& random) const;
 
 private:
-  void addCandyAndRopes(LevelLayout& layout, int box, bool teaching, int teachingKind,
+  // Over lanterns (`high`) a puzzle's candy hangs higher: it falls into one
+  // lantern, and the way out of another to the creature needs room below.
+  void addCandyAndRopes(LevelLayout& layout, int box, bool teaching, int teachingKind, bool high,
                         Random& random) const;
   // Box 1's teaching layouts: the candy at rest under its hook, swinging on
   // a taut rope, or between two hooks (`lower` units lower than box 1's).

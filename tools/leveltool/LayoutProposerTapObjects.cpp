@@ -18,8 +18,24 @@ constexpr int kTop = LevelLayout::kTopBar;
 constexpr int kLanternHalf = 55;
 // The lanterns the candy comes out of stand this far in from the sides.
 constexpr int kLanternLeft = 70, kLanternRight = 250;
+// They stand at most this low (when drawn once): the candy falls out of
+// them to a creature under them.
+constexpr int kLowestOther = 200;
+// A puzzle's lantern under the candy lies farther down and aside than a
+// lesson's: the way into it has room for a star.
+constexpr int kPuzzleAside = 25;
 // A lantern under the candy is drawn this much farther down and aside each time.
 constexpr int kDeeperEachDraw = 20, kAsideEachDraw = 3;
+// In a puzzle a lantern the candy comes out of may glide back and forth
+// along a short way: the candy leaves with its motion, on a slanting way
+// rather than straight down. The one the candy falls into stands still.
+constexpr float kGlides = 0.5f;
+// A lantern whose way finds no room in the first third of its draws stands still.
+constexpr int kGlidingDraws = LayoutProposer::kClearDraws / 3;
+constexpr int kLeastWay = 60, kLongestWay = 140, kMostRise = 30;
+constexpr int kSlowest = 40, kFastest = 90;
+// The way's far end stays this far inside the map's sides.
+constexpr int kWayMargin = 40;
 
 // A ghost with one or two of the forms: bubble, hook (with a grab radius) and bouncer.
 void addGhost(LevelLayout& layout, int x, int y, int forms, Random& random) {
@@ -29,6 +45,17 @@ void addGhost(LevelLayout& layout, int x, int y, int forms, Random& random) {
   attributes.emplace_back("radius", std::to_string(random.rangeInt(55, 80)));
   attributes.emplace_back("angle", std::to_string(random.rangeInt(-40, 40)));
   layout.add("ghost", x, y, std::move(attributes));
+}
+
+// A way across the map from the lantern and back, mostly sideways, at a
+// gliding pace; it stays on the map and under the top bar.
+void giveWay(LevelLayout::Piece& lantern, const LevelLayout& layout, Random& random) {
+  int dx = random.rangeInt(kLeastWay, kLongestWay) * (random.nextFloat() < 0.5f ? -1 : 1);
+  if (lantern.x + dx < kWayMargin || lantern.x + dx > layout.mapWidth - kWayMargin) dx = -dx;
+  dx = inside(lantern.x + dx, kWayMargin, layout.mapWidth - kWayMargin) - lantern.x;
+  const int dy = std::max(random.rangeInt(-kMostRise, kMostRise), kTop + kLanternHalf - lantern.y);
+  lantern.attributes.emplace_back("path", std::to_string(dx) + "," + std::to_string(dy));
+  lantern.attributes.emplace_back("moveSpeed", std::to_string(random.rangeInt(kSlowest, kFastest)));
 }
 
 }  // namespace
@@ -79,18 +106,20 @@ void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& r
 
 // Lanterns: the first lies under the candy's fall and swallows it, the
 // others stand elsewhere; a tap on any lets the candy out of that one. Each
-// is drawn where it overlaps nothing placed before it.
+// is drawn where it overlaps nothing placed before it, all along its way
+// when it glides (an other lantern of a puzzle, now and then).
 void LayoutProposer::addLanterns(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   // Where an earlier object lies under the candy, the lantern is drawn
   // farther down its fall (and a little aside) at each draw.
   int draw = 0;
   const LevelLayout::Piece& swallowing = addClear(layout, [&]() -> LevelLayout::Piece {
-    const int aside = 10 + kAsideEachDraw * draw;
+    const int aside = (teaching ? 10 : kPuzzleAside) + kAsideEachDraw * draw;
     const int deeper = kDeeperEachDraw * draw++;
     const int x = inside(candy.x + random.rangeInt(-aside, aside), 40, 280);
-    const int y = candy.y + random.rangeInt(80, 150) + deeper;
-    return {"lantern", x, inside(y, kTop + kLanternHalf, 400), {}};
+    const int y =
+        candy.y + (teaching ? random.rangeInt(80, 150) : random.rangeInt(120, 200)) + deeper;
+    return LevelLayout::Piece{"lantern", x, inside(y, kTop + kLanternHalf, 400), {}};
   });
   const int swallowX = swallowing.x;
   const int others = teaching ? 1 : random.rangeInt(1, 2);
@@ -102,8 +131,14 @@ void LayoutProposer::addLanterns(LevelLayout& layout, bool teaching, Random& ran
       const int x =
           leftOf ? random.rangeInt(kLanternLeft, std::max(kLanternLeft + 5, swallowX - 90))
                  : random.rangeInt(std::min(kLanternRight - 5, swallowX + 90), kLanternRight);
-      const int lowest = 300 + kDeeperEachDraw * other++;
-      return {"lantern", x, random.rangeInt(kTop + kLanternHalf, std::min(lowest, 400)), {}};
+      const int drawn = other++;
+      const int lowest = kLowestOther + kDeeperEachDraw * drawn;
+      LevelLayout::Piece lantern{
+          "lantern", x, random.rangeInt(kTop + kLanternHalf, std::min(lowest, 400)), {}};
+      if (!teaching && drawn < kGlidingDraws && random.nextFloat() < kGlides) {
+        giveWay(lantern, layout, random);
+      }
+      return lantern;
     });
   }
 }

@@ -48,8 +48,10 @@ constexpr float kStarApart = 52;
 constexpr float kStarFromStart = 45;
 constexpr float kStarFromTarget = 70;
 constexpr float kStarFromObject = 50;
-// A lantern is tall: a star nearer than this is drawn over it.
+// A lantern is tall: a star nearer than this beside it, or than this above
+// or under it, is drawn over it (an ellipse round its middle between the two).
 constexpr float kStarFromLantern = 60;
+constexpr float kStarOverLantern = 85;
 // A star clear of a gap's hole.
 constexpr float kStarFromGap = 50;
 constexpr int kStars = 3;
@@ -109,11 +111,17 @@ bool clearOfGaps(const LevelLayout& layout, Vector p) {
 // picture reaches round its point as far as a star keeps from it.
 bool clearOfObjects(const LevelLayout& layout, Vector mouth) {
   const Vector c{mouth.x, mouth.y + kMouthBelow};
-  return std::none_of(layout.pieces.begin(), layout.pieces.end(), [c](const auto& piece) {
+  const auto covers = [c](const LevelLayout::Piece& piece) {
     const float room = static_cast<float>(LevelLayout::room(piece.name));
     const Vector p = pointOf(piece);
     return room > 0 && std::abs(p.x - c.x) < kCreatureLeft + room &&
            p.y > c.y - kCreatureTop - room && p.y < c.y + kCreatureBottom + room;
+  };
+  // A gliding lantern covers the creature anywhere along its way (a bee's
+  // hook is judged where it starts, as the boxes before the lanterns' were made).
+  return std::none_of(layout.pieces.begin(), layout.pieces.end(), [&covers](const auto& piece) {
+    return piece.name == "lantern" ? std::ranges::any_of(LevelLayout::stops(piece), covers)
+                                   : covers(piece);
   });
 }
 
@@ -138,6 +146,14 @@ bool byCreature(Vector p, const LevelLayout::Piece& creature) {
          p.y > c.y - kCreatureTop - kStarReach && p.y < c.y + kCreatureBottom + kStarReach;
 }
 
+// Whether a star at p would be drawn over the lantern anywhere along its way.
+bool overLantern(Vector p, const LevelLayout::Piece& lantern) {
+  return std::ranges::any_of(LevelLayout::stops(lantern), [p](const LevelLayout::Piece& at) {
+    return std::hypot((p.x - static_cast<float>(at.x)) / kStarFromLantern,
+                      (p.y - static_cast<float>(at.y)) / kStarOverLantern) < 1;
+  });
+}
+
 bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& placed) {
   if (p.x < kStarMargin || p.x > static_cast<float>(layout.mapWidth) - kStarMargin ||
       p.y < kStarTop || p.y > static_cast<float>(layout.mapHeight) - kStarMargin) {
@@ -145,11 +161,14 @@ bool starFits(Vector p, const LevelLayout& layout, const std::vector<Vector>& pl
   }
   for (const LevelLayout::Piece& piece : layout.pieces) {
     if (piece.name == "target" && byCreature(p, piece)) return false;
-    const float least = piece.name == "candy"     ? kStarFromStart
-                        : piece.name == "target"  ? kStarFromTarget
-                        : piece.name == "lantern" ? kStarFromLantern
-                        : piece.name == "gap"     ? kStarFromGap
-                                                  : kStarFromObject;
+    if (piece.name == "lantern") {
+      if (overLantern(p, piece)) return false;
+      continue;
+    }
+    const float least = piece.name == "candy"    ? kStarFromStart
+                        : piece.name == "target" ? kStarFromTarget
+                        : piece.name == "gap"    ? kStarFromGap
+                                                 : kStarFromObject;
     if (distance(p, pointOf(piece)) < least) return false;
     if (piece.name == "rotatedCircle" && nearHandle(p, piece)) return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -250,11 +251,37 @@ bool LevelLayout::overlap(const Piece& a, const Piece& b) {
   return !ropeHold && !signCopies && rooms > 0 && distance(a, b) < rooms;
 }
 
+std::vector<LevelLayout::Piece> LevelLayout::stops(const Piece& piece) {
+  std::vector<Piece> stops{piece};
+  const std::string path = piece.attribute("path");
+  int dx = 0;
+  int dy = 0;
+  if (path.empty() || std::sscanf(path.c_str(), "%d,%d", &dx, &dy) != 2) return stops;
+  // Close enough that nothing slips between two stops unseen.
+  const int room = std::max(LevelLayout::room(piece.name), 1);
+  const int count = static_cast<int>(std::ceil(std::hypot(dx, dy) / room));
+  for (int i = 1; i <= count; ++i) {
+    Piece stop = piece;
+    stop.x += dx * i / count;
+    stop.y += dy * i / count;
+    stops.push_back(std::move(stop));
+  }
+  return stops;
+}
+
 bool LevelLayout::fits(const Piece& piece) const {
-  const bool onMap = piece.x >= kMargin && piece.x <= mapWidth - kMargin && piece.y >= kTopBar &&
-                     piece.y <= mapHeight - kMargin;
-  return onMap && std::none_of(pieces.begin(), pieces.end(),
-                               [&piece](const Piece& other) { return overlap(piece, other); });
+  const std::vector<Piece> ways = stops(piece);
+  const bool onMap = std::ranges::all_of(ways, [this](const Piece& stop) {
+    return stop.x >= kMargin && stop.x <= mapWidth - kMargin && stop.y >= kTopBar &&
+           stop.y <= mapHeight - kMargin;
+  });
+  return onMap && std::ranges::none_of(pieces, [&ways](const Piece& other) {
+           const std::vector<Piece> otherWay = stops(other);
+           return std::ranges::any_of(ways, [&otherWay](const Piece& stop) {
+             return std::ranges::any_of(otherWay,
+                                        [&stop](const Piece& at) { return overlap(stop, at); });
+           });
+         });
 }
 
 std::string LevelLayout::geometryFault() const {

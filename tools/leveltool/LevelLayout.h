@@ -80,8 +80,13 @@ struct LevelLayout {
   // crowded), or empty when it looks sound.
   std::string geometryFault() const;
   // Whether the piece lies on the map under the top bar, clear of every
-  // piece of the layout (as the geometry's check judges them).
+  // piece of the layout (as the geometry's check judges them), all along
+  // its way and theirs where they move.
   bool fits(const Piece& piece) const;
+  // Where the piece stands along its way: its own place, and for a piece
+  // that moves along a path ("dx,dy" from it and back) places along the way
+  // to its far end, no farther apart than its room.
+  static std::vector<Piece> stops(const Piece& piece);
   // Whether two pieces overlap in a way that looks broken.
   static bool overlap(const Piece& a, const Piece& b);
 };

@@ -323,7 +323,10 @@ PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<Leve
     while (static_cast<int>(result.starFrames.size()) < scene->starsCollected) {
       result.starFrames.push_back(result.frames);
     }
-    if (keepPath) result.path.push_back(scene->noCandy ? kNowhere : scene->candy->matPoint->pos);
+    // A lantern holds the candy out of play: the creature cannot eat it
+    // there, and it rides the lantern's way unseen.
+    const bool inPlay = !scene->noCandy && !scene->isCandyInLantern;
+    if (keepPath) result.path.push_back(inPlay ? scene->candy->matPoint->pos : kNowhere);
     ++result.frames;
   }
   result.touches = handWork.records();

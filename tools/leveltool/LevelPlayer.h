@@ -63,7 +63,8 @@ struct PlayResult {
   std::vector<int> starFrames;  // the frame each star was taken at, in order
   ActionSpace space;
   // The whole candy's point at every frame, when asked for; far off the map
-  // while it is not in play (before the halves join, after it is lost).
+  // while it is not in play (before the halves join, inside a lantern,
+  // after it is lost).
   std::vector<Vector> path;
   // The touches the play handed the scene, as a hint records them.
   std::vector<Ref<TouchRecord>> touches;

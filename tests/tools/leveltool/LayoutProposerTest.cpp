@@ -3,7 +3,7 @@
 // earlier boxes' objects its seeds pick; in the socks' own box the second
 // sock throws the candy down, where a tablet's farther throw lands too. From
 // the lanterns' box on, the tall lanterns and the rope hooks are drawn clear
-// of what lies before them.
+// of what lies before them, all along their ways when they glide.
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,8 @@ TEST(LayoutProposer, TheSocksOwnBoxThrowsDownwards) {
 }
 
 // Of the layouts proposed from seeds 1 to 300, the number in which a piece
-// of that kind overlaps a piece placed before it, and the first such.
+// of that kind overlaps a piece placed before it (anywhere along the ways of
+// those that glide) or leaves the map, and the first such.
 std::pair<int, std::string> overlapsBefore(int box, bool teaching, int kind,
                                            const std::string& name) {
   const LayoutProposer proposer;
@@ -86,12 +87,9 @@ std::pair<int, std::string> overlapsBefore(int box, bool teaching, int kind,
     const LevelLayout layout = proposer.propose(box, teaching, kind, mixIns, random);
     for (size_t i = 0; i < layout.pieces.size(); ++i) {
       const LevelLayout::Piece& piece = layout.pieces[i];
-      const auto before = layout.pieces.begin() + static_cast<std::ptrdiff_t>(i);
-      if (piece.name != name || std::none_of(layout.pieces.begin(), before, [&](const auto& other) {
-            return LevelLayout::overlap(other, piece);
-          })) {
-        continue;
-      }
+      LevelLayout before = layout;
+      before.pieces.resize(i);
+      if (piece.name != name || before.fits(piece)) continue;
       if (count++ == 0)
         first = "seed " + std::to_string(seed) + ": " + name + " at " + std::to_string(piece.x) +
                 "," + std::to_string(piece.y);

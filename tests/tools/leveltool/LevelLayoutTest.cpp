@@ -1,5 +1,6 @@
 // A box gap's mouse stands out of its hole, turned by the gap's angle: the
 // move that brings its picture back on the screen, below the top bar's cover.
+// A piece that glides along a path fits only where its whole way is clear.
 // A changed layout written back over its level file changes only what moved.
 
 #include "LevelLayout.h"
@@ -33,6 +34,36 @@ TEST(LevelLayout, AGapsMouseIsMovedBackOnTheScreenByWhatItReachesPast) {
   }
   // Other objects are kept on the map by their middle alone.
   EXPECT_EQ(layout.moveOnScreen({"star", 312, 240, {}}), (std::pair<int, int>{0, 0}));
+}
+
+TEST(LevelLayout, AGlidingPieceFitsOnlyWhereItsWholeWayIsClear) {
+  LevelLayout layout;
+  layout.add("bubble", 200, 200);
+  const auto lantern = [](int x, const char* path) {
+    LevelLayout::Piece piece{"lantern", x, 200, {}};
+    if (*path != '\0') piece.attributes.emplace_back("path", path);
+    return piece;
+  };
+  const struct {
+    const char* name;
+    LevelLayout::Piece piece;
+    bool fits;
+  } cases[] = {
+      {"standing clear", lantern(100, ""), true},
+      {"gliding away from it", lantern(100, "-40,0"), true},
+      {"gliding onto it", lantern(100, "80,0"), false},
+      {"gliding through it to the far side", lantern(120, "150,0"), false},
+      {"gliding off the map", lantern(100, "-95,0"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(layout.fits(c.piece), c.fits);
+  }
+  // A gliding piece already placed is kept clear of along its way too.
+  LevelLayout glided;
+  glided.add("lantern", 100, 200, {{"path", "80,0"}});
+  EXPECT_FALSE(glided.fits({"bubble", 200, 200, {}}));
+  EXPECT_TRUE(glided.fits({"bubble", 100, 330, {}}));
 }
 
 // The lines of two texts of as many lines that differ; -1 when their
