@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -32,6 +33,15 @@ std::optional<PlistValue::Dictionary> parseDictionary(const std::string& bytes,
 }  // namespace
 
 UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) { load(); }
+
+UserDefaults::~UserDefaults() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  pendingChanged_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
 
 UserDefaults& UserDefaults::standardUserDefaults() {
   std::lock_guard<std::mutex> lock(standardMutex());
@@ -78,7 +88,7 @@ void UserDefaults::load() {
   if (std::optional<PlistValue::Dictionary> copy =
           copyBytes ? parseDictionary(*copyBytes, copyError) : std::nullopt) {
     values_ = std::move(*copy);
-    dirty_ = true;  // the next save writes the file again
+    changes_ = 1;  // the next save writes the file again
     Log::warning(loadProblem_ + "; starting from the last good copy " + lastGoodPath());
     return;
   }
@@ -96,11 +106,11 @@ PlistValue UserDefaults::objectForKey(const std::string& key) const {
 void UserDefaults::setObjectForKey(const PlistValue& value, const std::string& key) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (value.isNone()) {
-    dirty_ = values_.erase(key) > 0 || dirty_;
+    changes_ += values_.erase(key);
     return;
   }
   values_[key] = value;
-  dirty_ = true;
+  ++changes_;
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
@@ -112,22 +122,65 @@ PlistValue::Dictionary UserDefaults::dictionaryRepresentation() const {
   return values_;
 }
 
+// A save waiting for the writer thread holds older values than these: it
+// is dropped, and the writer finds nothing to do.
 bool UserDefaults::synchronize() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!canSave_) {
-    return false;
+  std::lock_guard<std::mutex> writing(writeMutex_);
+  Snapshot snapshot;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!canSave_) return false;
+    pending_.reset();
+    if (changes_ == savedChanges_) return true;
+    snapshot = Snapshot{values_, changes_};
   }
-  if (!dirty_) {
-    return true;
+  return write(snapshot);
+}
+
+void UserDefaults::saveInBackground() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!canSave_ || changes_ == savedChanges_) return;
+    if (pending_ && pending_->changes == changes_) return;
+    pending_ = Snapshot{values_, changes_};
+    if (!writer_.joinable()) writer_ = std::thread(&UserDefaults::writeInBackground, this);
   }
+  pendingChanged_.notify_all();
+}
+
+// Runs until the store goes, writing each save asked for; one asked for
+// before the store went is still written.
+void UserDefaults::writeInBackground() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    pendingChanged_.wait(lock, [this] { return pending_ || stopping_; });
+    if (!pending_) return;
+    lock.unlock();
+    {
+      std::lock_guard<std::mutex> writing(writeMutex_);
+      std::optional<Snapshot> snapshot;
+      {
+        std::lock_guard<std::mutex> taking(mutex_);
+        snapshot.swap(pending_);
+      }
+      if (snapshot) write(*snapshot);
+    }
+    lock.lock();
+  }
+}
+
+bool UserDefaults::write(const Snapshot& snapshot) {
   std::string error;
-  const std::string bytes = PlistCodec::toXml(PlistValue(values_));
+  const std::string bytes = PlistCodec::toXml(PlistValue(snapshot.values));
   if (!AtomicFile::write(path_, bytes, 0600, &error)) {
-    // The changes stay in memory, and the next save writes them.
+    // The changes stay unsaved, and the next save writes them.
     Log::error("preferences not saved, kept for the next save: " + error);
     return false;
   }
-  dirty_ = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    savedChanges_ = std::max(savedChanges_, snapshot.changes);
+  }
   if (!AtomicFile::write(lastGoodPath(), bytes, 0600, &error)) {
     Log::warning("the last good copy of the preferences is not updated: " + error);
   }

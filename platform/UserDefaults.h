@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/PlistValue.h"
 
@@ -20,9 +24,19 @@
 // empty, canSave() is false and every synchronize() fails; the program should
 // say so and stop. A save that fails (a full disk) keeps the changes, which
 // the next synchronize() writes. Safe to use from any thread.
+//
+// saveInBackground() writes the same way on a thread of the store's own, so
+// that a frame never waits for the disk: the values are copied when it is
+// called, saves asked for while one is written become one, and neither
+// synchronize() nor the store's destruction returns before every save asked
+// for is on disk (or has failed, the changes kept for the next save).
 class UserDefaults {
  public:
   explicit UserDefaults(std::string path);
+  // Writes what saveInBackground() was asked to write, then stops its thread.
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
 
   // The process-wide store: "preferences.plist" in the data folder, made on
   // first use.
@@ -39,6 +53,8 @@ class UserDefaults {
 
   // Writes the changes to disk now; true when the file is up to date.
   bool synchronize();
+  // Writes the changes to disk soon, off the calling thread; returns at once.
+  void saveInBackground();
 
   const std::string& path() const { return path_; }
   // The copy of the last successful save.
@@ -49,12 +65,33 @@ class UserDefaults {
   bool canSave() const;
 
 private:
+  // The values as they were when a save was asked for, and how many changes
+  // they hold.
+  struct Snapshot {
+    PlistValue::Dictionary values;
+    std::uint64_t changes = 0;
+  };
+
   void load();
+  // Writes the file and its last good copy; called with writeMutex_ held.
+  bool write(const Snapshot& snapshot);
+  void writeInBackground();
 
   const std::string path_;
+  // Held for each write of the file, and taken before mutex_: writes from
+  // the two threads never overlap, and the newer values are written last.
+  std::mutex writeMutex_;
   mutable std::mutex mutex_;
   PlistValue::Dictionary values_;
-  bool dirty_ = false;
+  // Changes made since the store was read, and how many of them the file
+  // holds: the store is dirty while they differ.
+  std::uint64_t changes_ = 0;
+  std::uint64_t savedChanges_ = 0;
   bool canSave_ = true;
   std::string loadProblem_;
+  // The save waiting for the writer thread, the thread and its wake-up.
+  std::optional<Snapshot> pending_;
+  bool stopping_ = false;
+  std::condition_variable pendingChanged_;
+  std::thread writer_;
 };

@@ -12,9 +12,11 @@ namespace {
 int readInt(const std::string& k) { return Preferences::sharedGetIntForKey(k); }
 bool readBool(const std::string& k) { return Preferences::sharedGetBooleanForKey(k); }
 
+// A flag lost to a crash right after is set again (a question asked again):
+// it is saved without making the frame wait for the disk.
 void setAndSave(bool value, const std::string& k) {
   Preferences::sharedSetBooleanForKey(value, k);
-  Preferences::sharedSavePreferences();
+  Preferences::sharedSavePreferencesInBackground();
 }
 
 }  // namespace
@@ -76,7 +78,8 @@ std::string KVBPreferences::getLastPackAndLevel() {
 
 void KVBPreferences::setLastPackAndLevel(const std::string& packAndLevel) {
   sharedSetStringForKey(packAndLevel, "PREFS_LAST_LEVEL");
-  sharedSavePreferences();
+  // Set as the level opens, where a frame must not wait for the disk.
+  sharedSavePreferencesInBackground();
 }
 
 bool KVBPreferences::isFirstLaunch() {

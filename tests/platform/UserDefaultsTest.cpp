@@ -104,34 +104,70 @@ TEST(UserDefaults, AnInterruptedSaveLeavesThePreviousFile) {
             (std::vector<std::string>{"p.plist", "p.plist.last-good", "p.plist.tmp"}));
 }
 
-// A save that finds no room (a file size limit stands in for a full disk)
-// keeps the changes, and the next save writes them once there is room.
-TEST(UserDefaults, ASaveThatFindsNoRoomIsWrittenByTheNextSave) {
-  TempDir dir;
-  const std::string path = dir.file("p.plist");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    UserDefaults store(path);
-    store.setObjectForKey(PlistValue(1), "WINS");
-    if (!store.synchronize()) _exit(1);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit room{};
-    getrlimit(RLIMIT_FSIZE, &room);
-    rlimit noRoom = room;
-    noRoom.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &noRoom);
-    store.setObjectForKey(PlistValue(2), "WINS");
-    if (store.synchronize()) _exit(2);
-    if (UserDefaults(path).objectForKey("WINS").asInteger() != 1) _exit(3);
-    setrlimit(RLIMIT_FSIZE, &room);
-    _exit(store.synchronize() ? 0 : 4);
+// Saves asked for in the background are on disk once synchronize() returns
+// or the store goes (the program quits right after asking), the newest
+// values last; a change made after the last save asked for is not written.
+TEST(UserDefaults, BackgroundSavesAreOnDiskWhenTheStoreGoesOrSynchronizes) {
+  struct Case {
+    const char* ending;
+    bool synchronizes;
+    int64_t onDisk;
+  };
+  for (const Case& c : {Case{"the store goes", false, 2}, Case{"synchronize()", true, 3}}) {
+    SCOPED_TRACE(c.ending);
+    TempDir dir;
+    const std::string path = dir.file("p.plist");
+    {
+      UserDefaults store(path);
+      for (int64_t wins = 1; wins <= 2; ++wins) {
+        store.setObjectForKey(PlistValue(wins), "WINS");
+        store.saveInBackground();
+      }
+      store.setObjectForKey(PlistValue(3), "WINS");
+      if (c.synchronizes) {
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_EQ(UserDefaults(path).objectForKey("WINS").asInteger(), 3);
+      }
+    }
+    EXPECT_EQ(UserDefaults(path).objectForKey("WINS").asInteger(), c.onDisk);
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"p.plist", "p.plist.last-good"}));
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(UserDefaults(path).objectForKey("WINS").asInteger(), 2);
+}
+
+// A save that finds no room (a file size limit stands in for a full disk),
+// now or in the background, keeps the changes, and the next save writes
+// them once there is room.
+TEST(UserDefaults, ASaveThatFindsNoRoomIsWrittenByTheNextSave) {
+  for (const bool inBackground : {false, true}) {
+    SCOPED_TRACE(inBackground ? "in the background" : "now");
+    TempDir dir;
+    const std::string path = dir.file("p.plist");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      UserDefaults store(path);
+      store.setObjectForKey(PlistValue(1), "WINS");
+      if (!store.synchronize()) _exit(1);
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit room{};
+      getrlimit(RLIMIT_FSIZE, &room);
+      rlimit noRoom = room;
+      noRoom.rlim_cur = 16;
+      setrlimit(RLIMIT_FSIZE, &noRoom);
+      store.setObjectForKey(PlistValue(2), "WINS");
+      // After a failed background save the changes are still to be written.
+      if (inBackground) store.saveInBackground();
+      if (store.synchronize()) _exit(2);
+      if (UserDefaults(path).objectForKey("WINS").asInteger() != 1) _exit(3);
+      setrlimit(RLIMIT_FSIZE, &room);
+      _exit(store.synchronize() ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(UserDefaults(path).objectForKey("WINS").asInteger(), 2);
+  }
 }
 
 // Each save leaves a copy of itself; a damaged file (bytes flipped, cut

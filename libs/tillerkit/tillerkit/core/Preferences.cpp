@@ -114,6 +114,8 @@ PlistValue Preferences::sharedGetObjectForKey(const std::string& key) { return s
 
 void Preferences::sharedSavePreferences() { store().synchronize(); }
 
+void Preferences::sharedSavePreferencesInBackground() { store().saveInBackground(); }
+
 void Preferences::incIntForKey(const std::string& key) {
   sharedSetIntForKey(sharedGetIntForKey(key) + 1, key);
 }

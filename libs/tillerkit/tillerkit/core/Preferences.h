@@ -9,8 +9,9 @@ class UserDefaults;
 
 // The persistent key-value store behind every saved setting and all saved
 // progress. Writes are visible to later reads at once and reach the disk on
-// savePreferences(). A key never written reads as 0, 0.0, false or a None
-// value. The game derives its own preferences from this class.
+// savePreferences(), or soon after sharedSavePreferencesInBackground(). A key
+// never written reads as 0, 0.0, false or a None value. The game derives its
+// own preferences from this class.
 //
 // The static shared… operations act directly on the process-wide store, so
 // they bypass any override of the instance operations.
@@ -58,6 +59,12 @@ public:
   static PlistValue sharedGetStringForKey(const std::string& key);
   static PlistValue sharedGetObjectForKey(const std::string& key);
   static void sharedSavePreferences();
+  // Saves on the store's own thread, so that the frame does not wait for
+  // the disk; the next sharedSavePreferences() and the program's normal end
+  // wait for it. For values whose loss to a crash right after costs the
+  // player nothing (a flag set again, a question asked again), never for
+  // progress.
+  static void sharedSavePreferencesInBackground();
   // Adds 1 to the integer under the key, without saving.
   static void incIntForKey(const std::string& key);
 
