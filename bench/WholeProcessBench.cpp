@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,8 +310,52 @@ double peakThroughTheIntro(const ChildRun& run) {
                      : *std::max_element(run.residentMiB.begin(), run.residentMiB.begin() + frames);
 }
 
+// Stretches of a first start where a frame is likely to be long: the switch
+// from the start-up picture to the menu, the intro's start (the age
+// question answered, the movie opened) and its end (level 1_1 loading and
+// opening). Frames counted from 1, the last one included.
+struct IntroStretch {
+  const char* name;
+  std::size_t first, last;
+};
+constexpr IntroStretch INTRO_STRETCHES[] = {
+    {"startup", 2, 60}, {"intro_start", 170, 200}, {"intro_end", 530, 590}};
+
+// The main thread's busiest frame of each stretch of each run: the medians
+// over the runs of its CPU time ("<stretch>_cpu_ms") and of which frame it
+// was ("<stretch>_at_frame").
+class StretchFrames {
+public:
+  void add(const ChildRun& run) {
+    const std::vector<double> cpuTimes = frameTimes(run.presentedCpuSeconds);
+    for (std::size_t s = 0; s < std::size(INTRO_STRETCHES); ++s) {
+      // cpuTimes[i] is frame i + 2's.
+      const std::size_t first = INTRO_STRETCHES[s].first - 2;
+      const std::size_t end = std::min(INTRO_STRETCHES[s].last - 1, cpuTimes.size());
+      if (first >= end) continue;
+      const auto busiest = std::max_element(cpuTimes.begin() + first, cpuTimes.begin() + end);
+      cpu_[s].push_back(*busiest * 1000);
+      at_[s].push_back(static_cast<double>(busiest - cpuTimes.begin() + 2));
+    }
+  }
+
+  void report(benchmark::State& state) const {
+    for (std::size_t s = 0; s < std::size(INTRO_STRETCHES); ++s) {
+      if (cpu_[s].empty()) continue;
+      const std::string name = INTRO_STRETCHES[s].name;
+      state.counters[name + "_cpu_ms"] = median(cpu_[s]);
+      state.counters[name + "_at_frame"] = median(at_[s]);
+    }
+  }
+
+private:
+  std::vector<double> cpu_[std::size(INTRO_STRETCHES)];
+  std::vector<double> at_[std::size(INTRO_STRETCHES)];
+};
+
 // A new player's first start through the intro movie to the first frames of
-// level 1_1, which the intro leads into (590 frames): its longest frame, and
+// level 1_1, which the intro leads into (590 frames): its longest frame, the
+// busiest frame of each of its stretches (StretchFrames), and
 // its largest resident memory up to the intro's end against a later start's
 // over the same frames, which stays in the menu ("first_peak_MiB",
 // "later_peak_MiB", "movie_MiB" the difference: what the movie costs).
@@ -323,6 +368,7 @@ void BM_FirstStartThroughTheIntro(benchmark::State& state) {
   ChildProbe probe{1, false, true};
   probe.memoryParts = true;
   LongestFrames longest;
+  StretchFrames stretches;
   std::vector<double> firstPeaks;
   std::vector<double> laterPeaks;
   for (auto _ : state) {
@@ -334,17 +380,18 @@ void BM_FirstStartThroughTheIntro(benchmark::State& state) {
       state.SkipWithError("a run failed");
       return;
     }
+    stretches.add(first);
     firstPeaks.push_back(peakThroughTheIntro(first));
     laterPeaks.push_back(peakThroughTheIntro(later));
   }
   longest.report(state);
+  stretches.report(state);
   state.counters["first_peak_MiB"] = median(firstPeaks);
   state.counters["later_peak_MiB"] = median(laterPeaks);
   state.counters["movie_MiB"] = median(firstPeaks) - median(laterPeaks);
 }
 BENCHMARK(BM_FirstStartThroughTheIntro)
-    ->Arg(0)
-    ->Arg(1)
+    ->DenseRange(0, 4)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
