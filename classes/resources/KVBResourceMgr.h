@@ -20,7 +20,8 @@ class OperationQueue;
 // lettering) and for the candy the player chose. Packs are loaded and freed
 // through that translation; a level loads only the level-object pictures its
 // box uses; pictures kept as a JPEG plus an alpha picture are combined once
-// and cached as PNGs in the data folder.
+// and cached as raw texture files in the data folder, which a later start
+// reads at the first drawing.
 //
 // The table holds file names and kinds; the description of each picture and
 // font (pixel format, file format, atlas quads and offsets, font metrics)

@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/GameResourcesFixture.h"
 #include "classes/resources/KVBResourceMgr.h"
-#include "platform/PngWriter.h"
+#include "support/GLTestContext.h"
 #include "support/TempDir.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/support/RawTextureFile.h"
 #include "tillerkit/support/Texture2D.h"
 
 namespace {
@@ -21,37 +24,97 @@ namespace {
 // A JPEG with its alpha picture, 128 x 96, from the generated samples.
 constexpr const char* kPicture = "sample_backdrop.jpeg";
 
+// The cache file's bytes.
+std::vector<std::uint8_t> fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class JPEGCacheTest : public ::testing::Test {
 protected:
-  Ref<Texture2D> load() { return mgr.loadJPEGWithAlpha(kPicture, PIXEL_FORMAT_RGBA8888); }
-  std::string cacheFile() const { return KVBResourceMgr::processedCachePath(kPicture); }
-  int cachedWidth() {
-    mgr.finishCacheWrites();
-    const std::optional<RgbaImage> image = readPng(cacheFile());
-    return image ? image->width : -1;
+  Ref<Texture2D> load(int format = PIXEL_FORMAT_RGBA8888) {
+    return mgr.loadJPEGWithAlpha(kPicture, format);
   }
-  void writeSmallCache() const { ASSERT_TRUE(writePng(cacheFile(), RgbaImage(4, 2))); }
+  std::string cacheFile() const { return KVBResourceMgr::processedCachePath(kPicture); }
+  // The cache file's header once the writes are done; none without one.
+  std::optional<RawTextureFile> cached() {
+    mgr.finishCacheWrites();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(cacheFile(), error)) return std::nullopt;
+    return readRawTextureHeader(cacheFile());
+  }
+  int cachedWidth() {
+    const std::optional<RawTextureFile> raw = cached();
+    return raw ? raw->width : -1;
+  }
+  void writeSmallCache() const {
+    const std::vector<std::uint8_t> bytes =
+        makeRawTextureFile(4, 2, PIXEL_FORMAT_RGBA8888, std::vector<std::uint8_t>(4 * 2 * 4));
+    std::ofstream(cacheFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
 
   GeneratedResources resources{generatedSampleFolder()};
   DeviceScope device;
   KVBResourceMgr mgr;
 };
 
-TEST_F(JPEGCacheTest, TheCombinedPictureIsCachedInTheDataFolderAndReadBack) {
-  EXPECT_EQ(cacheFile(), device.data.file("caches/sample_backdrop_processed.png"));
+// A later start's texture reads the cache at its upload, which waits for its
+// first drawing: a picture loaded and never drawn keeps no pixels.
+TEST_F(JPEGCacheTest, TheCombinedPictureIsCachedInTheDataFolderAndReadBackAtItsUpload) {
+  EXPECT_EQ(cacheFile(), device.data.file("caches/sample_backdrop_processed.raw"));
   Ref<Texture2D> first = load();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->contentSize(), (TextureSize{128, 96}));
+  EXPECT_FALSE(first->readsPixelsAtUpload());
   mgr.finishCacheWrites();
-  const std::optional<RgbaImage> cache = readPng(cacheFile());
-  ASSERT_TRUE(cache && cache->width == 128);
-  EXPECT_EQ(cache->at(0, 0)[3], 0) << "the corner is outside the drawing";
-  EXPECT_EQ(cache->at(64, 48)[3], 255);
+  const std::vector<std::uint8_t> bytes = fileBytes(cacheFile());
+  const std::optional<RawTextureFile> cache = parseRawTextureFile(bytes);
+  ASSERT_TRUE(cache && cache->width == 128 && cache->pixelFormat == PIXEL_FORMAT_RGBA8888);
+  EXPECT_EQ(cache->pixels[3], 0) << "the corner is outside the drawing";
+  EXPECT_EQ(cache->pixels[(48 * 128 + 64) * 4 + 3], 255);
+
+  Ref<Texture2D> later = load();
+  ASSERT_TRUE(later);
+  EXPECT_TRUE(later->readsPixelsAtUpload());
+  EXPECT_EQ(later->contentSize(), (TextureSize{128, 96}));
 
   writeSmallCache();
-  Ref<Texture2D> cached = load();
-  ASSERT_TRUE(cached);
-  EXPECT_EQ(cached->width(), 4) << "a cache that decodes is used as it is";
+  Ref<Texture2D> small = load();
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->width(), 4) << "a cache that reads is used as it is";
+}
+
+// What a later start draws is what the first drew, pixel for pixel, in
+// each format the game keeps these pictures in.
+TEST_F(JPEGCacheTest, ALaterStartDrawsThePictureAsTheFirstDid) {
+  GLTestContext context{128, 96};
+  ASSERT_TRUE(context.ready()) << context.error();
+  const RgbaImage blank = context.pixels();
+  for (const int format : {PIXEL_FORMAT_RGBA8888, PIXEL_FORMAT_RGBA4444, PIXEL_FORMAT_RGB565}) {
+    std::filesystem::remove(cacheFile());
+    std::vector<RgbaImage> drawn;
+    for (int start = 0; start < 2; ++start) {
+      Ref<Texture2D> texture = load(format);
+      ASSERT_TRUE(texture);
+      mgr.finishCacheWrites();
+      context.clear(0, 0, 0, 1);
+      texture->drawAtPoint(Vector{0, 0});
+      drawn.push_back(context.pixels());
+    }
+    EXPECT_NE(drawn[0].pixels, blank.pixels) << "format " << format;
+    EXPECT_EQ(drawn[0].pixels, drawn[1].pixels) << "format " << format;
+  }
+}
+
+TEST_F(JPEGCacheTest, ACacheOfAnotherFormatIsBuiltAgain) {
+  load(PIXEL_FORMAT_RGBA8888);
+  ASSERT_EQ(cached()->pixelFormat, PIXEL_FORMAT_RGBA8888);
+  Ref<Texture2D> texture = load(PIXEL_FORMAT_RGBA4444);
+  ASSERT_TRUE(texture);
+  EXPECT_FALSE(texture->readsPixelsAtUpload());
+  EXPECT_EQ(cached()->pixelFormat, PIXEL_FORMAT_RGBA4444);
 }
 
 TEST_F(JPEGCacheTest, TheFirstLaunchAfterAnUpdateBuildsTheCacheAgain) {
