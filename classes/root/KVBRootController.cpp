@@ -35,6 +35,11 @@ namespace {
 // Rate-the-app chances before the first prompt.
 constexpr int kFirstReviewCountdown = 30;
 
+// The start-up screen's first frames after its picture, which wait for the
+// loading batch's first pictures: each makes one capture of the fade to the
+// menu ahead of it (a capture is a screen's worth of fresh memory).
+constexpr double kScreenImageDelays[] = {1.0 / 60, 2.0 / 60};
+
 }  // namespace
 
 namespace {
@@ -131,6 +136,7 @@ void KVBRootController::activate() {
   // From now on screens change through black, the start-up picture's going
   // included: it fades out instead of being cut off.
   setViewTransition(TRANSITION_FADE_BLACK);
+  prepareStartupFade();
   KVBPreferences::setGameSessionsCount(KVBPreferences::getGameSessionsCount() + 1);
   KVBPreferences::setCurtainBannerWasForcedInThisSession(false);
   BannerSlots::installShared();
@@ -138,6 +144,17 @@ void KVBRootController::activate() {
   FreeSuperpowersChecker::sharedChecker().registerForPeriodicalUpdates();
   GalleryServices::startCartoonSource();
   activationDate_ = absoluteTime();
+}
+
+// The start-up screen's fade to the menu starts in the frame that shows the
+// menu, its busiest: its two captures are made in earlier, lighter frames
+// of the start-up screen (the map picker takes them as well).
+void KVBRootController::prepareStartupFade() {
+  for (const double delay : kScreenImageDelays) {
+    TimerQueue::shared().schedule(this, "prepareScreenImage", delay, [this] {
+      if (activeChildID() == ROOT_CHILD_STARTUP) prepareScreenImage();
+    });
+  }
 }
 
 void KVBRootController::suspend() {

@@ -197,6 +197,8 @@ private:
   // The alert presenter installed while the root controller lives; blocking
   // alerts show nothing.
   static void presentAlertAsPopup(const AlertRequest& request);
+  // Makes the captures of the start-up screen's fade ahead of it.
+  void prepareStartupFade();
 
   // Transitions (KVBRootControllerTransitions.cpp).
   void startupFinished();

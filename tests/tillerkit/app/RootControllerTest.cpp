@@ -218,6 +218,24 @@ TEST(TransitionTest, TheScreenCapturesLiveOnlyThroughTheirTransition) {
   EXPECT_EQ(root.heldScreenImages(), 0);
 }
 
+// Captures made ahead (two at most) are those the next transition takes:
+// it shows the same pictures with no more held, and they go at its end.
+TEST(TransitionTest, CapturesMadeAheadAreTakenByTheNextTransition) {
+  Transition t(TRANSITION_SLIDE_LEFT);
+  ASSERT_TRUE(t.launched.ready()) << t.launched.error();
+  RootController& root = t.launched.root();
+  for (int i = 0; i < 3; ++i) root.prepareScreenImage();
+  EXPECT_EQ(root.heldScreenImages(), 2);
+  t.show();
+  EXPECT_EQ(root.heldScreenImages(), 2);
+  t.launched.frames(9);
+  EXPECT_TRUE(near(t.at(159, 240), kRedPixel, 8));
+  EXPECT_TRUE(near(t.at(160, 240), kBluePixel, 8));
+  t.launched.frames(10);
+  EXPECT_FALSE(root.isTransitionRunning());
+  EXPECT_EQ(root.heldScreenImages(), 0);
+}
+
 // The new screen shows as it was when it was shown: what its controller
 // adds afterwards (a popup of its activation) comes in after the fade. An
 // old screen hidden while no kind was set was not captured: the fade's

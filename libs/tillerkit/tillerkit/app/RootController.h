@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tillerkit/app/ViewController.h"
 #include "tillerkit/core/SuspendState.h"
@@ -68,8 +69,18 @@ public:
   bool isTransitionRunning() const { return transitionTime_ != -1; }
   // The screen captures held (0 to 2): the old screen's from its hiding, the
   // new one's from its showing, both to the end of the transition (a fade
-  // lets the old one go halfway, where it stops showing).
-  int heldScreenImages() const { return (prevScreenImage_ ? 1 : 0) + (nextScreenImage_ ? 1 : 0); }
+  // lets the old one go halfway, where it stops showing); and those made
+  // ahead.
+  int heldScreenImages() const {
+    return (prevScreenImage_ ? 1 : 0) + (nextScreenImage_ ? 1 : 0) +
+           static_cast<int>(preparedScreenImages_.size());
+  }
+  // Makes one capture of the next transition ahead of it, its GL storage
+  // included (up to the two a transition takes), so that the frame that
+  // starts the transition does not: for a screen that knows a transition is
+  // coming and has frames with time to spare before it. They go at the end
+  // of the transition that takes them.
+  void prepareScreenImage();
 
   // --- Life cycle ---
   // Becomes the current controller, then starts the frame timer.
@@ -127,6 +138,8 @@ private:
   void restoreDrawingState();
   void forwardTouches(TouchPhase phase, const TouchSet& touches, const TouchEvent& event);
   static Ref<Texture2D> createScreenImage();
+  // One made ahead, or a new one.
+  Ref<Texture2D> takeScreenImage();
   void releaseScreenImages();
   // Draws the view (none: black) into the texture through the grabber,
   // making the texture first when there is none.
@@ -144,6 +157,7 @@ private:
   float transitionDelay_ = kDefaultTransitionDelay;
   Ref<Texture2D> prevScreenImage_;
   Ref<Texture2D> nextScreenImage_;
+  std::vector<Ref<Texture2D>> preparedScreenImages_;
   Ref<Grabber> screenGrabber_;
   bool suspended_ = false;
   bool deactivateCurrentController_ = false;

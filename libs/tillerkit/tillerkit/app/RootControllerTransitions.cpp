@@ -68,16 +68,33 @@ Ref<Texture2D> RootController::createScreenImage() {
                                         static_cast<int>(size.height), screen);
 }
 
+// The storage is made when the texture first gets its name: the capture
+// then only draws into it.
+void RootController::prepareScreenImage() {
+  if (preparedScreenImages_.size() >= 2) return;
+  Ref<Texture2D> image = createScreenImage();
+  image->getName();
+  preparedScreenImages_.push_back(std::move(image));
+}
+
+Ref<Texture2D> RootController::takeScreenImage() {
+  if (preparedScreenImages_.empty()) return createScreenImage();
+  Ref<Texture2D> image = std::move(preparedScreenImages_.back());
+  preparedScreenImages_.pop_back();
+  return image;
+}
+
 void RootController::releaseScreenImages() {
   prevScreenImage_.reset();
   nextScreenImage_.reset();
+  preparedScreenImages_.clear();
 }
 
 // The capture is cleared to black first: without a view it stays black, as
 // the cleared picture a screen that was never captured shows.
 void RootController::captureScreen(View* view, Ref<Texture2D>& texture) {
   if (!texture) {
-    texture = createScreenImage();
+    texture = takeScreenImage();
   }
   applyLandscape();
   screenGrabber_->grab(texture);
