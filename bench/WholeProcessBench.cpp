@@ -157,7 +157,7 @@ void BM_PeakMemoryToTheMenu(benchmark::State& state) {
   state.SetLabel(device.name);
   comparePeaks(state, device, {});
 }
-BENCHMARK(BM_PeakMemoryToTheMenu)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryToTheMenu)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The busiest level the game ships (17_24: four ropes, a candy in two
 // halves, a gravity switch, two socks), opened at the start and played for
@@ -167,7 +167,11 @@ void BM_PeakMemoryInTheBusiestLevel(benchmark::State& state) {
   state.SetLabel(std::string(device.name) + ", level 17_24");
   comparePeaks(state, device, {"--level", "17", "24"});
 }
-BENCHMARK(BM_PeakMemoryInTheBusiestLevel)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryInTheBusiestLevel)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The time each frame took after the first: from one presentation to the
 // next, by the wall clock (`presented` the run's presentedSeconds) or by the
