@@ -7,13 +7,19 @@
 #include <typeinfo>
 
 #include "classes/widgets/CutImage.h"
+#include "classes/widgets/StillLayer.h"
 #include "classes/widgets/Vignette.h"
 #include "platform/gl/ContextExtensions.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/support/Grabber.h"
+#include "tillerkit/visual/GenericButton.h"
+#include "tillerkit/visual/HBox.h"
+#include "tillerkit/visual/ImageMultiDrawer.h"
 #include "tillerkit/visual/TouchImage.h"
+#include "tillerkit/visual/VBox.h"
+#include "tillerkit/visual/font/Text.h"
 
 namespace {
 
@@ -39,7 +45,26 @@ private:
 bool drawsFromItsFields(const BaseElement& element) {
   const std::type_info& type = typeid(element);
   return type == typeid(BaseElement) || type == typeid(Image) || type == typeid(CutImage) ||
-         type == typeid(TouchImage) || type == typeid(OverlaidImage);
+         type == typeid(TouchImage) || type == typeid(OverlaidImage) ||
+         type == typeid(GenericButton) || type == typeid(VBox) || type == typeid(HBox) ||
+         type == typeid(Text);
+}
+
+// A text draws its glyph quads, batch by batch.
+void writeText(Text& text, StateWriter& out) {
+  out << text.stringLength << text.drawOffsetY << int{text.lettersInColour};
+  for (Object* object : *text.multiDrawers) {
+    const auto* batch = static_cast<const ImageMultiDrawer*>(object);
+    if (batch == nullptr) continue;
+    Texture2D* texture = batch->image ? batch->image->texture.get() : nullptr;
+    out << static_cast<int>(texture != nullptr ? texture->getName() : Texture2D::kNoName)
+        << batch->totalQuads << batch->numberOfQuadsToDraw << int{batch->texelAligned};
+    for (const std::vector<Quad2D>* quads : {&batch->vertices, &batch->texCoordinates}) {
+      for (const Quad2D& q : *quads) {
+        out << q.tlX << q.tlY << q.trX << q.trY << q.blX << q.blY << q.brX << q.brY;
+      }
+    }
+  }
 }
 
 void writeElement(BaseElement& e, StateWriter& out) {
@@ -55,6 +80,31 @@ void writeElement(BaseElement& e, StateWriter& out) {
   if (const auto* cut = dynamic_cast<const CutImage*>(&e)) {
     out << cut->cutTop << cut->cutBottom << cut->cutLeft << cut->cutRight;
   }
+  if (const auto* button = dynamic_cast<const GenericButton*>(&e)) out << button->state;
+  if (auto* text = dynamic_cast<Text*>(&e)) writeText(*text, out);
+}
+
+// The drawing state of the element and everything it draws, appended. False
+// when one of them draws from state of its own, or, for a still layer, when
+// one of them sets a blending of its own (the layer keeps what elements
+// blending over what lies beneath add to it).
+bool writeTree(BaseElement& root, std::vector<OverlaidImage::DrawnState>& states, bool layered) {
+  std::vector<BaseElement*> pending{&root};
+  while (!pending.empty()) {
+    BaseElement* element = pending.back();
+    pending.pop_back();
+    if (!drawsFromItsFields(*element)) return false;
+    if (layered && element->blendingMode != BLENDING_UNCHANGED) return false;
+    OverlaidImage::DrawnState state{element, {}};
+    StateWriter writer(state.values);
+    writeElement(*element, writer);
+    states.push_back(std::move(state));
+    if (!element->visible) continue;
+    for (int i = element->childsCount() - 1; i >= 0; --i) {
+      if (BaseElement* child = element->getChild(i)) pending.push_back(child);
+    }
+  }
+  return true;
 }
 
 // The 2D part of a column-major GL matrix, inverted: (a, b, c, d, tx, ty)
@@ -85,11 +135,9 @@ int OverlaidImage::overlayIndex() {
   return -1;
 }
 
-// The drawing state beneath the overlay: where and how this element draws
-// (the matrix and colour it is drawn with) and every element of the
-// children before the overlay. False when one of them draws from state of
-// its own.
-bool OverlaidImage::snapshot(int overlayAt, std::vector<DrawnState>& states) {
+// Where and how this element draws: the matrix and colour it is drawn
+// with, and its fields.
+OverlaidImage::DrawnState OverlaidImage::ownState() {
   DrawnState own{this, {}};
   StateWriter out(own.values);
   std::array<GLfloat, 16> matrix{};
@@ -100,23 +148,18 @@ bool OverlaidImage::snapshot(int overlayAt, std::vector<DrawnState>& states) {
   for (const GLfloat value : colour) out << value;
   out << drawX << drawY;
   writeElement(*this, out);
-  states.push_back(std::move(own));
-  std::vector<BaseElement*> pending;
-  for (int i = overlayAt - 1; i >= 0; --i) {
-    if (BaseElement* child = getChild(i)) pending.push_back(child);
-  }
-  while (!pending.empty()) {
-    BaseElement* element = pending.back();
-    pending.pop_back();
-    if (!drawsFromItsFields(*element)) return false;
-    DrawnState state{element, {}};
-    StateWriter writer(state.values);
-    writeElement(*element, writer);
-    states.push_back(std::move(state));
-    if (!element->visible) continue;
-    for (int i = element->childsCount() - 1; i >= 0; --i) {
-      if (BaseElement* child = element->getChild(i)) pending.push_back(child);
-    }
+  return own;
+}
+
+// The drawing state beneath the overlay: this element's own and every
+// element of the children before the overlay. False when one of them draws
+// from state of its own.
+bool OverlaidImage::snapshot(const DrawnState& own, int overlayAt,
+                             std::vector<DrawnState>& states) {
+  states.push_back(own);
+  for (int i = 0; i < overlayAt; ++i) {
+    BaseElement* child = getChild(i);
+    if (child != nullptr && !writeTree(*child, states, false)) return false;
   }
   return true;
 }
@@ -185,6 +228,38 @@ bool OverlaidImage::placeOverlay() {
   return true;
 }
 
+// The children from `from` on: those that stood still since the last frame,
+// up to the first that moved, are laid over the screen from their picture
+// (made again when they have changed), the others drawn as they are.
+void OverlaidImage::drawOverlying(int from, const DrawnState& own) {
+  const int n = childsCount();
+  std::vector<std::vector<DrawnState>> now;
+  for (int i = from; i < n; ++i) {
+    std::vector<DrawnState> tree;
+    BaseElement* child = getChild(i);
+    if (child != nullptr && !writeTree(*child, tree, true)) break;
+    now.push_back(std::move(tree));
+  }
+  size_t still = 0;
+  while (still < now.size() && still < lastOverlying_.size() &&
+         now[still] == lastOverlying_[still]) {
+    ++still;
+  }
+  std::vector<DrawnState> kept{own};
+  for (size_t i = 0; i < still; ++i) kept.insert(kept.end(), now[i].begin(), now[i].end());
+  lastOverlying_ = std::move(now);
+  const int stillEnd = from + static_cast<int>(still);
+  if (still > 0 && kept != overlyingStates_) {
+    if (!overlying_) overlying_ = ::create<StillLayer>();
+    overlyingKept_ = overlying_->make([&] { drawChilds(from, stillEnd); });
+    overlyingStates_ = std::move(kept);
+    if (overlyingKept_) ++overlyingDrawings_;
+  }
+  const bool laid = still > 0 && overlyingKept_;
+  if (laid) overlying_->draw();
+  drawChilds(laid ? stillEnd : from, n);
+}
+
 void OverlaidImage::draw() {
   preDraw();
   const int at = overlayIndex();
@@ -195,35 +270,53 @@ void OverlaidImage::draw() {
   gl().getIntegerv(GL_VIEWPORT, viewport.data());
   const std::array<GLint, 4> screen{0, 0, static_cast<GLint>(REAL_SCREEN_WIDTH),
                                     static_cast<GLint>(REAL_SCREEN_HEIGHT)};
+  const bool onScreen =
+      at >= 0 && colour == std::array<GLfloat, 4>{1, 1, 1, 1} && viewport == screen;
+  if (!onScreen) {
+    drawPicture();
+    postDraw();
+    return;
+  }
+  const DrawnState own = ownState();
   std::vector<DrawnState> states;
-  const bool foldable =
-      at >= 0 && overlay_->visible && overlay_->color == kWhite && overlay_->childsCount() == 0 &&
-      colour == std::array<GLfloat, 4>{1, 1, 1, 1} && viewport == screen && snapshot(at, states);
+  const bool foldable = overlay_->visible && overlay_->color == kWhite &&
+                        overlay_->childsCount() == 0 && snapshot(own, at, states);
   // The picture of the screen is made again only once what lies beneath has
   // stood still for a frame: what moves is drawn as it is, and the frame
   // that first shows the screen does not make the picture as well.
   const bool redraw = states != drawnStates_;
   const bool steady = !redraw || states == lastStates_;
   if (foldable) lastStates_ = states;
-  if (!foldable || !steady || !makeUnderlayPicture()) {
-    drawPicture();
-    postDraw();
-    return;
-  }
-  if (redraw) {
-    grabber_->grab(underlay_.get());
-    grabber_->beforeRender(underlay_.get());
+  const bool folded = foldable && steady && makeUnderlayPicture();
+  if (!folded || redraw) {
+    if (folded) {
+      grabber_->grab(underlay_.get());
+      grabber_->beforeRender(underlay_.get());
+    }
     drawPicture();
   }
   if (!passTransformationsToChilds) restoreTransformations(this);
   if (!passColorToChilds) restoreColor(this);
-  if (redraw) {
-    drawChilds(0, at);
-    grabber_->afterRender(underlay_.get());
-    grabber_->letGo();
-    drawnStates_ = std::move(states);
-    ++underlayDrawings_;
+  if (!folded) {
+    drawChilds(0, at + 1);
+  } else {
+    if (redraw) {
+      drawChilds(0, at);
+      grabber_->afterRender(underlay_.get());
+      grabber_->letGo();
+      drawnStates_ = std::move(states);
+      ++underlayDrawings_;
+    }
+    drawUnderlay(at);
   }
+  drawOverlying(at + 1, own);
+  if (passTransformationsToChilds) restoreTransformations(this);
+  if (passColorToChilds) restoreColor(this);
+}
+
+// The screen's picture through the overlay's mesh, or, where the mesh does
+// not cover the screen, the picture, then the overlay over it.
+void OverlaidImage::drawUnderlay(int at) {
   const bool placed = placeOverlay();
   gl().pushMatrix();
   gl().loadIdentity();
@@ -238,7 +331,5 @@ void OverlaidImage::draw() {
               REAL_SCREEN_HEIGHT);
   }
   gl().popMatrix();
-  drawChilds(placed ? at + 1 : at, childsCount());
-  if (passTransformationsToChilds) restoreTransformations(this);
-  if (passColorToChilds) restoreColor(this);
+  if (!placed) drawChilds(at, at + 1);
 }

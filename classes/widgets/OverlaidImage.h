@@ -6,6 +6,7 @@
 #include "tillerkit/visual/Image.h"
 
 class Grabber;
+class StillLayer;
 class Vignette;
 
 // An opaque picture covering the screen (the menus' wallpaper) with pictures
@@ -15,14 +16,17 @@ class Vignette;
 // children before the overlay are drawn once into a picture of the screen,
 // drawn again only when something in them changed and then stood still for
 // a frame, and each frame draws that picture through the overlay's mesh,
-// its colours laid over it in the same pass; the children after the overlay
-// are drawn over it as usual. What comes out is what the element tree
-// draws.
+// its colours laid over it in the same pass. The children after the overlay
+// (the menu's buttons) that stood still since the last frame are kept the
+// same way, as a picture laid over the screen (StillLayer); those from the
+// first that moves on (the hand showing the logo candy) are drawn over it
+// as usual. What comes out is what the element tree draws.
 //
 // Where that cannot be told (an element beneath the overlay that draws from
 // state of its own, no overlay, no screen-sized texture), it draws as an
-// Image does; where the overlay's mesh does not cover the screen, the
-// picture of the screen is drawn, then the overlay over it.
+// Image does, keeping only the still children after the overlay; where the
+// overlay's mesh does not cover the screen, the picture of the screen is
+// drawn, then the overlay over it.
 class OverlaidImage : public Image {
 public:
   explicit OverlaidImage(Texture2D* texture);
@@ -36,6 +40,9 @@ public:
   // How many times the picture beneath the overlay has been drawn into its
   // screen picture (for tests).
   int underlayDrawings() const { return underlayDrawings_; }
+  // How many times still children after the overlay have been drawn into
+  // their picture (for tests).
+  int overlyingDrawings() const { return overlyingDrawings_; }
 
   // The state an element's drawing depends on, in a form compared from one
   // frame to the next.
@@ -47,7 +54,10 @@ public:
 
 private:
   int overlayIndex();
-  bool snapshot(int overlayAt, std::vector<DrawnState>& states);
+  DrawnState ownState();
+  bool snapshot(const DrawnState& own, int overlayAt, std::vector<DrawnState>& states);
+  void drawUnderlay(int at);
+  void drawOverlying(int from, const DrawnState& own);
   bool makeUnderlayPicture();
   bool placeOverlay();
   void drawChilds(int from, int to);
@@ -59,5 +69,10 @@ private:
   std::vector<float> texels_;            // and in the screen picture
   std::vector<DrawnState> drawnStates_;  // as the screen picture shows them
   std::vector<DrawnState> lastStates_;   // as the last drawing found them
+  Ref<StillLayer> overlying_;            // the still children after the overlay
+  std::vector<DrawnState> overlyingStates_;             // as their picture shows them
+  std::vector<std::vector<DrawnState>> lastOverlying_;  // child by child, last frame
   int underlayDrawings_ = 0;
+  bool overlyingKept_ = false;  // whether the picture shows overlyingStates_
+  int overlyingDrawings_ = 0;
 };

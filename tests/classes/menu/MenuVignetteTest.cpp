@@ -14,6 +14,7 @@
 #include "classes/widgets/OverlaidImage.h"
 #include "classes/widgets/Vignette.h"
 #include "support/GLTestContext.h"
+#include "support/ScopedRealScreen.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/AtlasFixture.h"
 
@@ -34,21 +35,6 @@ constexpr float kRayMiddle = 5.625f;
 constexpr float kBetweenRays = 16.875f;
 // The vignette turns once round in that many seconds.
 constexpr float kTurnSeconds = 75;
-
-// The screen's size in pixels while it lives.
-struct RealScreen {
-  RealScreen(int w, int h) : width(REAL_SCREEN_WIDTH), height(REAL_SCREEN_HEIGHT) {
-    REAL_SCREEN_WIDTH = static_cast<float>(w);
-    REAL_SCREEN_HEIGHT = static_cast<float>(h);
-  }
-  ~RealScreen() {
-    REAL_SCREEN_WIDTH = width;
-    REAL_SCREEN_HEIGHT = height;
-  }
-  RealScreen(const RealScreen&) = delete;
-  RealScreen& operator=(const RealScreen&) = delete;
-  float width, height;
-};
 
 // The colour at each place over the wallpaper, as the art's gradients give
 // it (white rays from 0 at 0.12 of the radius to 0.2 at 0.4, 0.14 at 0.8
@@ -77,7 +63,7 @@ TEST(MenuVignetteTest, TheVignetteShowsItsRaysAndRimAsItsPictureDid) {
     GLTestContext context(profile->width, profile->height);
     ASSERT_TRUE(context.ready()) << context.error();
     MenuArtScope art(device);
-    const RealScreen screen(profile->width, profile->height);
+    const ScopedRealScreen screen(profile->width, profile->height);
     const Ref<Texture2D> flat =
         makeAtlas(profile->width, profile->height,
                   {{{0, 0, float(profile->width), float(profile->height)}, {}}},

@@ -1,7 +1,7 @@
 // The menus' wallpaper with its overlay folded in, on a real OpenGL ES 1.1
 // context: it shows what the same tree of plain images shows, and draws the
-// pictures beneath the overlay again only when they have changed and stood
-// still for a frame.
+// pictures beneath the overlay, and those above it, again only when they
+// have changed and stood still for a frame.
 #include "classes/widgets/OverlaidImage.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ protected:
   }
 
   // The wallpaper, a picture beneath the overlay, the vignette turned and
-  // grown over the whole screen, and a picture above it.
+  // grown over the whole screen, and two pictures above it (the second
+  // fading from clear on its left to opaque on its right).
   template <class Wallpaper>
   Ref<Wallpaper> tree() {
     Ref<Wallpaper> root = Image::create<Wallpaper>(wallpaper.get());
@@ -60,9 +61,13 @@ protected:
     Ref<Image> top = Image::create(above.get());
     top->x = 40;
     top->y = 40;
+    Ref<Image> fading = Image::create(beneath.get());
+    fading->x = 36;
+    fading->y = 8;
     root->addChild(under.get());
     root->addChild(veil.get());
     root->addChild(top.get());
+    root->addChild(fading.get());
     return root;
   }
 
@@ -130,6 +135,38 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   }
   glActiveTexture(GL_TEXTURE0);
+}
+
+// The pictures above the overlay are kept as a picture of their own while
+// they stand still, up to the first that moves; what the screen shows stays
+// what the plain tree shows.
+TEST_F(OverlaidImageTest, KeepsThePicturesAboveTheOverlayWhileTheyStandStill) {
+  Ref<Image> plain = tree<Image>();
+  Ref<OverlaidImage> folded = tree<OverlaidImage>();
+  folded->setOverlay(static_cast<Vignette*>(folded->getChild(1)));
+  struct Step {
+    const char* what;
+    int child;  // the child moved before the drawing, -1 none
+    int kept;   // how many times the pictures above have been kept by then
+  };
+  const Step steps[] = {
+      {"first drawn as they are", -1, 0},
+      {"kept once they stood still a frame", -1, 1},
+      {"drawn from what was kept", -1, 1},
+      {"the last moves: the one before it is kept alone", 3, 2},
+      {"the last moves on", 3, 2},
+      {"it stands still: both are kept again", -1, 3},
+      {"the first moves: both drawn as they are", 2, 3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.child >= 0) {
+      plain->getChild(step.child)->x += 3;
+      folded->getChild(step.child)->x += 3;
+    }
+    EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+    EXPECT_EQ(folded->overlyingDrawings(), step.kept);
+  }
 }
 
 // The root controller lays a view out by drawing it into one pixel: that

@@ -1,0 +1,178 @@
+#include "classes/widgets/StillLayer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/gl/ContextExtensions.h"
+#include "platform/gl/GLBackend.h"
+#include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/support/Grabber.h"
+
+namespace {
+
+// The picture is kept by tiles of this side: finer would save little of a
+// button's rounded corners; coarser would take in more empty screen.
+constexpr int kTile = 32;
+// The screen is searched for what the drawing shows in bands of this many
+// rows, so that the search needs no picture of the whole screen.
+constexpr int kBandRows = 4 * kTile;
+
+int screenWidth() { return static_cast<int>(REAL_SCREEN_WIDTH); }
+int screenHeight() { return static_cast<int>(REAL_SCREEN_HEIGHT); }
+
+Ref<Texture2D> drawingTarget(int w, int h) {
+  Ref<Texture2D> target = Texture2D::createDrawingTarget(
+      PIXEL_FORMAT_RGBA8888, w, h, TextureSize{static_cast<float>(w), static_cast<float>(h)});
+  if (!target || target->getName() == Texture2D::kNoName) return nullptr;
+  // Laid texel for pixel: the nearest texel is the one linear filtering
+  // would give, read at a fraction of the cost.
+  target->setTexParams({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+  return target;
+}
+
+}  // namespace
+
+StillLayer::StillLayer() = default;
+
+StillLayer::~StillLayer() = default;
+
+bool StillLayer::make(const std::function<void()>& drawing) {
+  picture_ = nullptr;
+  runs_.clear();
+  GLint destination = 0;
+  gl().getIntegerv(GL_BLEND_DST, &destination);
+  if (!gl().isEnabled(GL_BLEND) || destination != GL_ONE_MINUS_SRC_ALPHA ||
+      !contextTakesTexturesOfAnySize()) {
+    return false;
+  }
+  if (!grabber_) grabber_ = ::create<Grabber>();
+  if (!findTiles(drawing)) return false;
+  if (runs_.empty()) return true;  // nothing shows: nothing to lay over the screen
+  picture_ = drawingTarget(box_.w, box_.h);
+  if (!picture_) {
+    runs_.clear();
+    return false;
+  }
+  drawInto(*picture_, box_, drawing, nullptr);
+  placeRuns();
+  return true;
+}
+
+// Draws into the target the screen's pixels of `window` (the viewport moved
+// so that the window falls on the target): the colours the drawing blends
+// in, then the share of each pixel it covers, a + (1 - a) * covered, as the
+// alpha. With `pixels`, reads the target back, rows from the bottom.
+void StillLayer::drawInto(Texture2D& target, const Box& window,
+                          const std::function<void()>& drawing,
+                          std::vector<unsigned char>* pixels) {
+  std::array<GLint, 4> viewport{};
+  gl().getIntegerv(GL_VIEWPORT, viewport.data());
+  GLint source = 0;
+  GLint destination = 0;
+  gl().getIntegerv(GL_BLEND_SRC, &source);
+  gl().getIntegerv(GL_BLEND_DST, &destination);
+  grabber_->grab(&target);
+  grabber_->beforeRender(&target);
+  gl().viewport(-window.x, -(screenHeight() - window.y - window.h), screenWidth(), screenHeight());
+  gl().colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  drawing();
+  gl().colorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  drawing();
+  gl().colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl().blendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
+  if (pixels != nullptr) {
+    pixels->resize(static_cast<size_t>(window.w) * static_cast<size_t>(window.h) * 4);
+    gl().readPixels(0, 0, window.w, window.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+  }
+  grabber_->afterRender(&target);
+  grabber_->letGo();
+  gl().viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+// The tiles where the drawing covers any pixel, as runs along each row of
+// tiles, and their box; the drawing is made band by band.
+bool StillLayer::findTiles(const std::function<void()>& drawing) {
+  const int w = screenWidth();
+  const int h = screenHeight();
+  Ref<Texture2D> band = drawingTarget(w, kBandRows);
+  if (!band) return false;
+  const int columns = (w + kTile - 1) / kTile;
+  std::vector<unsigned char> covered;
+  std::vector<unsigned char> pixels;
+  for (int top = 0; top < h; top += kBandRows) {
+    covered.assign(static_cast<size_t>(columns) * (kBandRows / kTile), 0);
+    drawInto(*band, Box{0, top, w, kBandRows}, drawing, &pixels);
+    for (int row = 0; row < kBandRows; ++row) {
+      const unsigned char* p = &pixels[static_cast<size_t>(kBandRows - 1 - row) * w * 4];
+      for (int x = 0; x < w; ++x) {
+        if (p[x * 4 + 3] != 0) covered[static_cast<size_t>(row / kTile * columns + x / kTile)] = 1;
+      }
+    }
+    for (int tileRow = 0; tileRow < kBandRows / kTile; ++tileRow) {
+      const int y = top + tileRow * kTile;
+      if (y >= h) break;
+      const unsigned char* tiles = &covered[static_cast<size_t>(tileRow * columns)];
+      for (int c = 0; c < columns; ++c) {
+        if (tiles[c] == 0) continue;
+        const int first = c;
+        while (c + 1 < columns && tiles[c + 1] != 0) ++c;
+        runs_.push_back(Box{first * kTile, y, std::min((c + 1) * kTile, w) - first * kTile,
+                            std::min(kTile, h - y)});
+      }
+    }
+  }
+  if (runs_.empty()) return true;
+  int left = w, top = h, right = 0, bottom = 0;
+  for (const Box& run : runs_) {
+    left = std::min(left, run.x);
+    top = std::min(top, run.y);
+    right = std::max(right, run.x + run.w);
+    bottom = std::max(bottom, run.y + run.h);
+  }
+  box_ = Box{left, top, right - left, bottom - top};
+  return true;
+}
+
+// Two triangles a run, in screen pixels, and where the run lies in the
+// picture.
+void StillLayer::placeRuns() {
+  vertices_.clear();
+  texels_.clear();
+  const float s = picture_->maxS() / static_cast<float>(box_.w);
+  const float t = picture_->maxT() / static_cast<float>(box_.h);
+  for (const Box& run : runs_) {
+    const float x0 = static_cast<float>(run.x);
+    const float x1 = static_cast<float>(run.x + run.w);
+    const float y0 = static_cast<float>(run.y);
+    const float y1 = static_cast<float>(run.y + run.h);
+    const std::array<float, 2> corners[] = {{x0, y0}, {x1, y0}, {x0, y1},
+                                            {x1, y1}, {x0, y1}, {x1, y0}};
+    for (const auto& [x, y] : corners) {
+      vertices_.insert(vertices_.end(), {x, y});
+      texels_.insert(texels_.end(), {(x - static_cast<float>(box_.x)) * s,
+                                     (static_cast<float>(box_.y + box_.h) - y) * t});
+    }
+  }
+}
+
+void StillLayer::draw() {
+  if (!picture_) return;
+  GLint source = 0;
+  GLint destination = 0;
+  gl().getIntegerv(GL_BLEND_SRC, &source);
+  gl().getIntegerv(GL_BLEND_DST, &destination);
+  std::array<GLfloat, 4> colour{};
+  gl().getFloatv(GL_CURRENT_COLOR, colour.data());
+  gl().color4f(1, 1, 1, 1);
+  gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl().bindTexture(GL_TEXTURE_2D, picture_->getName());
+  gl().pushMatrix();
+  gl().loadIdentity();
+  gl().vertexPointer(2, GL_FLOAT, 0, vertices_.data());
+  gl().texCoordPointer(2, GL_FLOAT, 0, texels_.data());
+  gl().drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 2));
+  gl().popMatrix();
+  gl().blendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
+  gl().color4f(colour[0], colour[1], colour[2], colour[3]);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "tillerkit/base/Object.h"
+#include "tillerkit/support/Texture2D.h"
+
+class Grabber;
+
+// Elements drawn over the screen (the menus' buttons with their icons and
+// labels), kept as a picture while they stand still. Drawn as they are, each
+// frame reads every one of their 16-bit pictures, filtered and blended, layer
+// over layer; kept, they cost one read of a 32-bit picture, texel for pixel,
+// over the tiles of the screen where they show anything.
+//
+// The picture holds what the elements add to the screen, with the share of
+// it they cover as its alpha (colours premultiplied by coverage), so laid
+// over the screen with (one, one less the picture's alpha) it shows what
+// drawing them shows, within the rounding of 8 bits. That needs the
+// elements to blend with one less the source's alpha as the destination
+// factor, as the element tree does, and a context that draws into textures
+// of any size. The picture takes only the tiles' box: a column of buttons
+// on the retina screen keeps 0.6 MiB.
+class StillLayer : public Object {
+public:
+  StillLayer();
+  ~StillLayer() override;
+
+  // Keeps the picture of what `drawing` draws (elements drawn as onto the
+  // screen, from the current matrices). False, keeping nothing, where the
+  // picture cannot be made or would not show what the drawing shows.
+  bool make(const std::function<void()>& drawing);
+  // Lays the picture over the screen.
+  void draw();
+
+private:
+  // A rectangle of screen pixels, rows from the top.
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  bool findTiles(const std::function<void()>& drawing);
+  void drawInto(Texture2D& target, const Box& window, const std::function<void()>& drawing,
+                std::vector<unsigned char>* pixels);
+  void placeRuns();
+
+  Ref<Grabber> grabber_;
+  Ref<Texture2D> picture_;       // the box's pixels, rows from the bottom
+  Box box_;                      // where the picture lies on the screen
+  std::vector<Box> runs_;        // the tiles that show something, row by row
+  std::vector<float> vertices_;  // two triangles a run
+  std::vector<float> texels_;
+};
