@@ -1,5 +1,6 @@
 #include "classes/widgets/OverlaidImage.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -23,7 +24,16 @@
 
 namespace {
 
+using ScreenBox = OverlaidImage::ScreenBox;
+
 constexpr RGBAColor kWhite{1, 1, 1, 1};
+// Pixels drawn again round a part that changed: what linear filtering of a
+// picture on its edge reaches.
+constexpr float kFilterReach = 2;
+// A part beneath the overlay that changed is drawn again into the screen's
+// picture while it moves when it covers no more of the screen than this;
+// more is drawn as it is until it stands still.
+constexpr float kLargestMovingPart = 0.25f;
 
 class StateWriter {
 public:
@@ -107,6 +117,58 @@ bool writeTree(BaseElement& root, std::vector<OverlaidImage::DrawnState>& states
   return true;
 }
 
+// The part of the screen an element's own drawing covers, by the matrix it
+// draws with: the quad of its texture, or nothing for the elements that
+// draw none; the whole screen where that is not known.
+ScreenBox ownBox(BaseElement& e) {
+  const std::type_info& type = typeid(e);
+  if (type == typeid(BaseElement) || type == typeid(GenericButton) || type == typeid(VBox) ||
+      type == typeid(HBox)) {
+    return {};
+  }
+  const auto* image = dynamic_cast<const Image*>(&e);
+  const bool quad =
+      (type == typeid(Image) || type == typeid(TouchImage) || type == typeid(CutImage)) &&
+      image->texture && image->quadToDraw >= 0 && image->quadToDraw < image->texture->quadsCount;
+  if (!quad) return ScreenBox::wholeScreen();
+  const auto q = static_cast<size_t>(image->quadToDraw);
+  const Rectangle& rect = image->texture->quadRects[q];
+  const Vector offset = image->restoreCutTransparency ? image->texture->quadOffsets[q] : Vector{};
+  const float left = std::min(e.drawX, e.drawX + offset.x);
+  const float top = std::min(e.drawY, e.drawY + offset.y);
+  const float right = std::max(e.drawX + e.width, e.drawX + offset.x + rect.w);
+  const float bottom = std::max(e.drawY + e.height, e.drawY + offset.y + rect.h);
+  std::array<GLfloat, 16> m{};
+  gl().getFloatv(GL_MODELVIEW_MATRIX, m.data());
+  ScreenBox box;
+  for (const Vector p :
+       {Vector{left, top}, Vector{right, top}, Vector{left, bottom}, Vector{right, bottom}}) {
+    box.add(m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]);
+  }
+  return box;
+}
+
+// Each element's box, in the order writeTree writes their states, with the
+// number of elements in its tree: the tree is walked as its drawing walks
+// it, each element's transformations applied as its drawing applies them,
+// and nothing drawn.
+void measureTree(BaseElement& e, std::vector<ScreenBox>& boxes, std::vector<size_t>& sizes) {
+  const size_t at = boxes.size();
+  boxes.emplace_back();
+  sizes.push_back(1);
+  if (!e.visible) return;
+  e.preDraw();
+  boxes[at] = ownBox(e);
+  if (!e.passTransformationsToChilds) restoreTransformations(&e);
+  if (!e.passColorToChilds) restoreColor(&e);
+  for (int i = 0; i < e.childsCount(); ++i) {
+    if (BaseElement* child = e.getChild(i)) measureTree(*child, boxes, sizes);
+  }
+  if (e.passTransformationsToChilds) restoreTransformations(&e);
+  if (e.passColorToChilds) restoreColor(&e);
+  sizes[at] = boxes.size() - at;
+}
+
 // The 2D part of a column-major GL matrix, inverted: (a, b, c, d, tx, ty)
 // with x' = a x + c y + tx, y' = b x + d y + ty. False when singular.
 bool invert(const std::array<GLfloat, 16>& m, std::array<float, 6>& inverse) {
@@ -125,6 +187,27 @@ bool invert(const std::array<GLfloat, 16>& m, std::array<float, 6>& inverse) {
 OverlaidImage::OverlaidImage(Texture2D* texture) : Image(texture) {}
 
 OverlaidImage::~OverlaidImage() = default;
+
+OverlaidImage::ScreenBox OverlaidImage::ScreenBox::wholeScreen() {
+  return {0, 0, REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT, false};
+}
+
+void OverlaidImage::ScreenBox::add(float x, float y) {
+  if (empty) {
+    *this = {x, y, x, y, false};
+    return;
+  }
+  left = std::min(left, x);
+  top = std::min(top, y);
+  right = std::max(right, x);
+  bottom = std::max(bottom, y);
+}
+
+void OverlaidImage::ScreenBox::add(const ScreenBox& other) {
+  if (other.empty) return;
+  add(other.left, other.top);
+  add(other.right, other.bottom);
+}
 
 int OverlaidImage::overlayIndex() {
   if (overlay_ == nullptr) return -1;
@@ -161,6 +244,68 @@ bool OverlaidImage::snapshot(const DrawnState& own, int overlayAt,
     BaseElement* child = getChild(i);
     if (child != nullptr && !writeTree(*child, states, false)) return false;
   }
+  return true;
+}
+
+// Where each element beneath the overlay draws (this element's own drawing
+// taken as the whole screen), in the order of their states. `around` is the
+// matrix this element is drawn in, which its children are drawn in when it
+// does not pass its transformations on.
+void OverlaidImage::measureBeneath(const std::array<float, 16>& around, int overlayAt,
+                                   std::vector<ScreenBox>& boxes, std::vector<std::size_t>& sizes) {
+  std::array<GLfloat, 4> colour{};
+  gl().getFloatv(GL_CURRENT_COLOR, colour.data());
+  std::array<GLint, 2> blending{};
+  gl().getIntegerv(GL_BLEND_SRC, &blending[0]);
+  gl().getIntegerv(GL_BLEND_DST, &blending[1]);
+  gl().pushMatrix();
+  if (!passTransformationsToChilds) gl().loadMatrixf(around.data());
+  boxes.push_back(ScreenBox::wholeScreen());
+  sizes.push_back(1);
+  for (int i = 0; i < overlayAt; ++i) {
+    if (BaseElement* child = getChild(i)) measureTree(*child, boxes, sizes);
+  }
+  gl().popMatrix();
+  gl().color4f(colour[0], colour[1], colour[2], colour[3]);
+  gl().blendFunc(static_cast<GLenum>(blending[0]), static_cast<GLenum>(blending[1]));
+}
+
+// The part of the screen's picture to draw again for what changed beneath
+// the overlay since it was drawn: the old and new places of every element in
+// the tree of one whose state changed, in GL's window pixels (x, y from the
+// bottom, width, height). False where the same elements are not there, or
+// the part is too large to be worth drawing while things move.
+bool OverlaidImage::changedPart(const std::vector<DrawnState>& states,
+                                const std::vector<ScreenBox>& boxes,
+                                const std::vector<std::size_t>& sizes,
+                                std::array<GLint, 4>& part) const {
+  const size_t n = states.size();
+  if (drawnStates_.size() != n || drawnBoxes_.size() != n || boxes.size() != n ||
+      drawnSizes_ != sizes) {
+    return false;
+  }
+  ScreenBox changed;
+  for (size_t i = 0; i < n; ++i) {
+    if (states[i].element != drawnStates_[i].element) return false;
+    if (states[i] == drawnStates_[i]) continue;
+    for (size_t j = i; j < i + sizes[i]; ++j) {
+      changed.add(boxes[j]);
+      changed.add(drawnBoxes_[j]);
+    }
+  }
+  if (changed.empty) {
+    part = {0, 0, 0, 0};  // nothing shown has changed
+    return true;
+  }
+  const float w = REAL_SCREEN_WIDTH;
+  const float h = REAL_SCREEN_HEIGHT;
+  const float left = std::clamp(std::floor(changed.left - kFilterReach), 0.0f, w);
+  const float right = std::clamp(std::ceil(changed.right + kFilterReach), 0.0f, w);
+  const float top = std::clamp(std::floor(changed.top - kFilterReach), 0.0f, h);
+  const float bottom = std::clamp(std::ceil(changed.bottom + kFilterReach), 0.0f, h);
+  if ((right - left) * (bottom - top) > kLargestMovingPart * w * h) return false;
+  part = {static_cast<GLint>(left), static_cast<GLint>(h - bottom),
+          static_cast<GLint>(right - left), static_cast<GLint>(bottom - top)};
   return true;
 }
 
@@ -261,6 +406,8 @@ void OverlaidImage::drawOverlying(int from, const DrawnState& own) {
 }
 
 void OverlaidImage::draw() {
+  std::array<GLfloat, 16> around{};
+  gl().getFloatv(GL_MODELVIEW_MATRIX, around.data());
   preDraw();
   const int at = overlayIndex();
   std::array<GLfloat, 4> colour{};
@@ -281,15 +428,25 @@ void OverlaidImage::draw() {
   std::vector<DrawnState> states;
   const bool foldable = overlay_->visible && overlay_->color == kWhite &&
                         overlay_->childsCount() == 0 && snapshot(own, at, states);
-  // The picture of the screen is made again only once what lies beneath has
-  // stood still for a frame: what moves is drawn as it is, and the frame
-  // that first shows the screen does not make the picture as well.
-  const bool redraw = states != drawnStates_;
+  // The whole picture of the screen is made again only once what lies
+  // beneath has stood still for a frame, and the frame that first shows the
+  // screen does not make it as well. While a small part moves (the logo
+  // candy's bounce, its glow), that part of the picture is drawn again.
+  const bool redraw = foldable && states != drawnStates_;
   const bool steady = !redraw || states == lastStates_;
   if (foldable) lastStates_ = states;
-  const bool folded = foldable && steady && makeUnderlayPicture();
+  std::vector<ScreenBox> boxes;
+  std::vector<std::size_t> sizes;
+  if (redraw) measureBeneath(around, at, boxes, sizes);
+  std::array<GLint, 4> part{};
+  const bool partly = !steady && underlay_ && changedPart(states, boxes, sizes, part);
+  const bool folded = foldable && (steady || partly) && makeUnderlayPicture();
   if (!folded || redraw) {
     if (folded) {
+      if (partly) {
+        gl().enable(GL_SCISSOR_TEST);
+        gl().scissor(part[0], part[1], part[2], part[3]);
+      }
       grabber_->grab(underlay_.get());
       grabber_->beforeRender(underlay_.get());
     }
@@ -304,7 +461,10 @@ void OverlaidImage::draw() {
       drawChilds(0, at);
       grabber_->afterRender(underlay_.get());
       grabber_->letGo();
+      if (partly) gl().disable(GL_SCISSOR_TEST);
       drawnStates_ = std::move(states);
+      drawnBoxes_ = std::move(boxes);
+      drawnSizes_ = std::move(sizes);
       ++underlayDrawings_;
     }
     drawUnderlay(at);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,12 +17,14 @@ class Vignette;
 // blended over the whole screen each frame. Instead, the picture and the
 // children before the overlay are drawn once into a picture of the screen,
 // drawn again only when something in them changed and then stood still for
-// a frame, and each frame draws that picture through the overlay's mesh,
-// its colours laid over it in the same pass. The children after the overlay
-// (the menu's buttons) that stood still since the last frame are kept the
-// same way, as a picture laid over the screen (StillLayer); those from the
-// first that moves on (the hand showing the logo candy) are drawn over it
-// as usual. What comes out is what the element tree draws.
+// a frame (or, while what changes covers a small part of the screen, that
+// part of it at once), and each frame draws that picture through the
+// overlay's mesh, its colours laid over it in the same pass. The children
+// after the overlay (the menu's buttons) that stood still since the last
+// frame are kept the same way, as a picture laid over the screen
+// (StillLayer); those from the first that moves on (the hand showing the
+// logo candy) are drawn over it as usual. What comes out is what the
+// element tree draws.
 //
 // Where that cannot be told (an element beneath the overlay that draws from
 // state of its own, no overlay, no screen-sized texture), it draws as an
@@ -52,10 +56,24 @@ public:
     bool operator==(const DrawnState&) const = default;
   };
 
+  // A part of the screen in pixels, rows from the top: from (left, top) up
+  // to (right, bottom); empty until a point is added.
+  struct ScreenBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;
+    static ScreenBox wholeScreen();
+    void add(float x, float y);
+    void add(const ScreenBox& other);
+  };
+
 private:
   int overlayIndex();
   DrawnState ownState();
   bool snapshot(const DrawnState& own, int overlayAt, std::vector<DrawnState>& states);
+  void measureBeneath(const std::array<float, 16>& around, int overlayAt,
+                      std::vector<ScreenBox>& boxes, std::vector<std::size_t>& sizes);
+  bool changedPart(const std::vector<DrawnState>& states, const std::vector<ScreenBox>& boxes,
+                   const std::vector<std::size_t>& sizes, std::array<GLint, 4>& part) const;
   void drawUnderlay(int at);
   void drawOverlying(int from, const DrawnState& own);
   bool makeUnderlayPicture();
@@ -69,6 +87,8 @@ private:
   std::vector<float> texels_;            // and in the screen picture
   std::vector<DrawnState> drawnStates_;  // as the screen picture shows them
   std::vector<DrawnState> lastStates_;   // as the last drawing found them
+  std::vector<std::size_t> drawnSizes_;  // how many elements each one's tree holds
+  std::vector<ScreenBox> drawnBoxes_;    // where each one's drawing lay
   Ref<StillLayer> overlying_;            // the still children after the overlay
   std::vector<DrawnState> overlyingStates_;             // as their picture shows them
   std::vector<std::vector<DrawnState>> lastOverlying_;  // child by child, last frame

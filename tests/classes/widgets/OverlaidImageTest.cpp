@@ -113,19 +113,27 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
   plain->getChild(1)->rotation = folded->getChild(1)->rotation = 75;
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
-  // A picture beneath it moves: drawn as it is while it moves, the pictures
-  // beneath are drawn again once it stands still.
+  // A picture beneath it moves a little: the part of the screen's picture it
+  // left and the part it took are drawn again at once.
   plain->getChild(0)->x = folded->getChild(0)->x = 30;
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
-  EXPECT_EQ(folded->underlayDrawings(), 1);
+  EXPECT_EQ(folded->underlayDrawings(), 2);
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 2);
+  // Grown over much of the screen: drawn as it is while it changes, the
+  // pictures beneath are drawn again once it stands still.
+  plain->getChild(0)->setScale(3);
+  folded->getChild(0)->setScale(3);
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_EQ(folded->underlayDrawings(), 2);
+  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_EQ(folded->underlayDrawings(), 3);
   // Shrunk, the vignette leaves the screen's corners uncovered: the screen's
   // picture is drawn, then the vignette over it.
   plain->getChild(1)->setScale(1);
   folded->getChild(1)->setScale(1);
   EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
-  EXPECT_EQ(folded->underlayDrawings(), 2);
+  EXPECT_EQ(folded->underlayDrawings(), 3);
   // Texturing is left to the first unit alone.
   GLint active = 0;
   glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
