@@ -35,10 +35,12 @@ namespace {
 // Rate-the-app chances before the first prompt.
 constexpr int kFirstReviewCountdown = 30;
 
-// The start-up screen's first frames after its picture, which wait for the
-// loading batch's first pictures: each makes one capture of the fade to the
-// menu ahead of it (a capture is a screen's worth of fresh memory).
-constexpr double kScreenImageDelays[] = {1.0 / 60, 2.0 / 60};
+// Two frames of the start-up screen that only wait for the loading batch's
+// first pictures (the third and fourth after its picture: the first two
+// start the batch and decode the start-up's own): each makes one capture of
+// the fade to the menu ahead of it (a capture is a screen's worth of fresh
+// memory).
+constexpr double kScreenImageDelays[] = {3.0 / 60, 4.0 / 60};
 
 }  // namespace
 
