@@ -210,7 +210,7 @@ TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
   const std::string shot = tempPath("swipe.png");
   const Result result = runGulpo(
       "SDL_VIDEODRIVER=offscreen",
-      "--level 1 1 --fixed-step --frames 239 --swipe 199 340 200 480 200 --screenshot " + shot);
+      "--level 1 1 --fixed-step --frames 238 --swipe 198 340 200 480 200 --screenshot " + shot);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::optional<RgbaImage> image = readPng(shot);
   std::remove(shot.c_str());
