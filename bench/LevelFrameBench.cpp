@@ -2,9 +2,8 @@
 // clock, the level screen's step (the scene and its heads-up display), its
 // drawing and the presentation, through Mesa's software renderer on two
 // threads (BenchMain), each frame finished (under the offscreen driver a
-// swap alone renders nothing). The levels are the busiest the game ships and
-// a night level: while the shipped set has none, the busiest night level of
-// an earlier set (bench/fixtures), laid in place of a shipped one.
+// swap alone renders nothing). The levels are the busiest the game ships,
+// its busiest night level among them.
 //
 // Each frame is measured against the anchor in the same run, in turns: the
 // least program's frame on a screen of the same size, which draws one
@@ -15,12 +14,9 @@
 // recorded through the GL recorder at the end of the run.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "bench/support/BenchFolders.h"
 #include "bench/support/GameRun.h"
-#include "bench/support/ResourcesWithLevel.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/objects/Pump.h"
 #include "classes/play/GameController.h"
@@ -34,31 +30,25 @@ struct ShippedLevel {
   int level;  // counted from 1
   const char* device;
   const char* label;  // what the level holds
-  // A level of bench/fixtures played in the place of box_level; null: the
-  // shipped level.
-  const char* fixture = nullptr;
 };
-constexpr const char* NIGHT_LEVEL = "night-17_24.xml";
 constexpr ShippedLevel LEVELS[] = {
     {17, 24, "retina",
      "17_24 retina: four ropes, a candy in two halves, a gravity switch, two socks"},
-    {14, 20, "retina", "14_20 retina: four ropes, a spider, two lanterns, spikes"},
+    {14, 20, "retina", "14_20 retina: three ropes, a belt, a ghost, three lanterns"},
     {15, 12, "retina", "15_12 retina: two ropes, a rocket"},
     {17, 23, "retina", "17_23 retina: three ropes, a spider, a helicopter hook, a pump"},
     {17, 24, "retina-tablet",
      "17_24 retina tablet: four ropes, a candy in two halves, a gravity switch, two socks"},
-    {14, 20, "retina-tablet", "14_20 retina tablet: four ropes, a spider, two lanterns, spikes"},
+    {14, 20, "retina-tablet", "14_20 retina tablet: three ropes, a belt, a ghost, three lanterns"},
     {1, 23, "retina", "1_23 retina: two ropes"},
     {5, 25, "retina", "5_25 retina: three ropes, a candy in two halves"},
     {7, 11, "retina", "7_11 retina: two ropes, two spiders, a bouncer, a hidden drawing"},
-    {17, 24, "retina",
-     "night 17_24 of an earlier set, retina: four ropes, two spiders, a light bulb on a rope, a "
-     "rope hook, a gravity switch",
-     NIGHT_LEVEL},
-    {17, 24, "retina-tablet",
-     "night 17_24 of an earlier set, retina tablet: four ropes, two spiders, a light bulb on a "
-     "rope, a rope hook, a gravity switch",
-     NIGHT_LEVEL},
+    {14, 19, "retina",
+     "night 14_19 retina: four ropes, a spider, three lanterns (one gliding), a light bulb on a "
+     "rope"},
+    {14, 19, "retina-tablet",
+     "night 14_19 retina tablet: four ropes, a spider, three lanterns (one gliding), a light "
+     "bulb on a rope"},
 };
 
 // Frames for the menu to open the level and the level's opening to settle.
@@ -68,12 +58,7 @@ constexpr int SETTLING_FRAMES = 120;
 // The game launched into a level on the level's device.
 class LevelRun {
 public:
-  explicit LevelRun(const ShippedLevel& level)
-      : resources_(level.fixture != nullptr
-                       ? std::make_unique<ResourcesWithLevel>(BenchFolders::resources(), level.box,
-                                                              level.level, level.fixture)
-                       : nullptr),
-        run_(options(level, resources_.get())) {}
+  explicit LevelRun(const ShippedLevel& level) : run_(options(level)) {}
 
   // The level's scene once the level screen is active, or null.
   GameScene* openLevel() {
@@ -100,16 +85,14 @@ public:
   }
 
 private:
-  static LaunchOptions options(const ShippedLevel& level, const ResourcesWithLevel* resources) {
+  static LaunchOptions options(const ShippedLevel& level) {
     LaunchOptions options;
     options.device = DeviceProfile::find(level.device);
     options.levelPack = level.box;
     options.levelNumber = level.level;
-    if (resources != nullptr) options.resources = resources->path();
     return options;
   }
 
-  std::unique_ptr<ResourcesWithLevel> resources_;
   GameRun run_;
   int frames_ = 0;
 };

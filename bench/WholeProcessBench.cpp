@@ -8,14 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/support/BenchFolders.h"
 #include "bench/support/ChildProcess.h"
 #include "bench/support/PairedTiming.h"
-#include "bench/support/ResourcesWithLevel.h"
 
 namespace {
 
@@ -247,16 +244,12 @@ struct Level {
   const char* box;
   const char* number;
   const char* label;
-  // A level of bench/fixtures played in the place of box_number; null: the
-  // shipped level.
-  const char* fixture = nullptr;
 };
-// The busiest level the game ships, the first one, and a night level: while
-// the shipped set has none, the busiest night level of an earlier set.
+// The busiest level the game ships, the first one, and its busiest night level.
 constexpr Level OPENED_LEVELS[] = {
     {"17", "24", "level 17_24"},
     {"1", "1", "level 1_1"},
-    {"17", "24", "night level 17_24 of an earlier set", "night-17_24.xml"},
+    {"14", "19", "night level 14_19"},
 };
 
 // The longest frame after the first while the game opens a level at once
@@ -268,18 +261,9 @@ void BM_LongestFrameOpeningALevel(benchmark::State& state) {
   const Device& device = DEVICES[state.range(0)];
   const Level& level = OPENED_LEVELS[state.range(1)];
   state.SetLabel(std::string(device.name) + ", " + level.label);
-  std::unique_ptr<ResourcesWithLevel> resources;
-  std::vector<std::string> game{gameProgram(), "--device", device.name, "--fixed-step", "--frames",
-                                "120",         "--level",  level.box,   level.number};
-  if (level.fixture != nullptr) {
-    resources = std::make_unique<ResourcesWithLevel>(
-        BenchFolders::resources(), std::atoi(level.box), std::atoi(level.number), level.fixture);
-    if (resources->path().empty()) {
-      state.SkipWithError(resources->error().c_str());
-      return;
-    }
-    game.insert(game.end(), {"--resources", resources->path()});
-  }
+  const std::vector<std::string> game{gameProgram(),  "--device", device.name,
+                                      "--fixed-step", "--frames", "120",
+                                      "--level",      level.box,  level.number};
   measureLongestFrames(state, device, game, true);
 }
 BENCHMARK(BM_LongestFrameOpeningALevel)
