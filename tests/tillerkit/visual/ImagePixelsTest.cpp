@@ -100,6 +100,29 @@ TEST_F(ImagePixelsTest, AQuadIsDrawnAtItsOffsetOnlyWithCutTransparencyRestored) 
   EXPECT_EQ(column(16, 11, 12), "..BBBBBBBB..");
 }
 
+// A picture tinted clear is left undrawn, which shows as nothing under each
+// blending; its children, which do not take its colour, still draw.
+TEST_F(ImagePixelsTest, APictureTintedClearLeavesTheScreenAndItsChildrenDraw) {
+  for (const int mode : {BLENDING_ALPHA, BLENDING_PREMULTIPLIED, BLENDING_ADDITIVE}) {
+    SCOPED_TRACE(mode);
+    context.clear(0, 0, 1, 1);
+    Ref<Image> parent = Image::create(horizontalAtlas());
+    parent->setDrawQuad(kLeft);
+    parent->color = RGBAColor{0, 0, 0, 0};
+    parent->blendingMode = mode;
+    parent->passColorToChilds = false;
+    place(parent, 10, 10);
+    Ref<Image> child = Image::create(horizontalAtlas());
+    child->setDrawQuad(kLeft);
+    child->blendingMode = BLENDING_ALPHA;
+    place(child, 20, 0);
+    parent->addChild(child);
+    parent->draw();
+    EXPECT_EQ(row(8, 12, 12), "BBBBBBBBBBBB");
+    EXPECT_EQ(row(18, 2, 12), "BBRRRRGGGGBB");
+  }
+}
+
 TEST_F(ImagePixelsTest, ThreePartBarRepeatsItsCentreAndCutsTheLastRepetition) {
   Ref<HorizontallyTiledImage> bar = Image::create<HorizontallyTiledImage>(horizontalAtlas());
   bar->setTileHorizontallyLeftCenterRight(kLeft, kCentre, kRight);

@@ -213,7 +213,10 @@ void Image::doRestoreCutTransparency() {
 
 void Image::draw() {
   preDraw();
-  drawPicture();
+  // A picture tinted clear (every channel 0) leaves the screen as it was
+  // under every blending the elements use: it costs no fill. Its children
+  // are drawn as ever.
+  if (!(color == RGBAColor{0, 0, 0, 0})) drawPicture();
   postDraw();
 }
 
