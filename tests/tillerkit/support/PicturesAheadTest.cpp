@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <future>
 #include <string>
@@ -74,7 +75,11 @@ TEST_F(PicturesAheadTest, AFileIsTakenWithoutWaitingForTheFilesAfterIt) {
   std::future<Ref<PlatformImage>> taken =
       std::async(std::launch::async, [this] { return PicturesAhead::take(first); });
   const bool inTime = taken.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  // The loader may give up on the pipe before the words are all written:
+  // the write then fails quietly instead of ending the test with SIGPIPE.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
   std::ofstream(pipe) << "not a picture";  // lets the decoding go on
+  std::signal(SIGPIPE, previous);
   EXPECT_TRUE(inTime);
   EXPECT_TRUE(taken.get());
 }
