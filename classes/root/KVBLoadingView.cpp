@@ -42,6 +42,10 @@ int currentPack() {
 
 }  // namespace
 
+bool KVBLoadingView::isCoverLoaded() {
+  return texture(kFirstCoverResource + currentPack()) != nullptr;
+}
+
 void KVBLoadingView::draw() {
   gl().enable(GL_TEXTURE_2D);
   gl().enable(GL_BLEND);
@@ -67,6 +71,7 @@ void KVBLoadingView::draw() {
 // The cover's left copy ends at the screen's middle; the right one is the
 // same picture turned about its centre and moved across.
 void KVBLoadingView::drawCovers() {
+  if (!drawsCover) return;
   Ref<Texture2D> cover = texture(kFirstCoverResource + currentPack());
   if (!cover || cover->quadsCount < 1) return;
   const Rectangle& quad = cover->quadRects[0];

@@ -20,8 +20,14 @@ public:
   static constexpr int kFirstCoverResource = 318;
 
   void draw() override;
+  // Whether the current box's cover is loaded now.
+  static bool isCoverLoaded();
 
   bool game = false;
+  // Whether the cover is drawn: set as the batch starts, from whether the
+  // cover is loaded then, and kept, so that a cover that the batch brings
+  // for the level after it does not appear halfway through the loading.
+  bool drawsCover = true;
 
 private:
   void drawCovers();

@@ -52,6 +52,17 @@ void markLevelDrawnAtOnce(int pack) {
   resources()->markDrawnAtOnce(ResourcePacks::levelDrawnAtOnce());
 }
 
+// The level opens its box with the cover (BoxOpenClose) in its first frame:
+// unless a level select has loaded it, it comes with the level's batch,
+// decoded on the loading thread and uploaded with the batch, not decoded on
+// the main thread in that frame.
+void queueCoverDrawnAtOnce(int pack) {
+  const int* cover = ResourcePacks::cover(pack);
+  if (resources() == nullptr || cover == nullptr || isLoaded(cover[0])) return;
+  resources()->loadPack(cover);
+  resources()->markDrawnAtOnce(cover);
+}
+
 void loadImmediately(const int* pack) {
   if (resources() == nullptr || pack == nullptr) return;
   resources()->initLoading();
@@ -283,6 +294,7 @@ void KVBRootController::loadLevelPacks(bool wholeLevelObjectsPack) {
   queuePack(ResourcePacks::resultText());
   queuePack(ResourcePacks::box(pack_, IS_TALL_SCREEN));
   markLevelDrawnAtOnce(pack_);
+  queueCoverDrawnAtOnce(pack_);
 }
 
 // Every box pack is freed; those that are not loaded are skipped.
@@ -308,6 +320,7 @@ void KVBRootController::startLoadingScreen(int nextController) {
   if (getChild(ROOT_CHILD_LOADING) == nullptr) recreateLoadingController();
   LoadingController* loading = loadingController();
   loading->nextController = nextController;
+  loading->noteCoverBeforeLoading();
   if (resources() != nullptr) {
     resources()->setResourcesDelegate(loading);
     resources()->startLoading();

@@ -41,6 +41,12 @@ void LoadingController::activate() {
   showView(kViewID);
 }
 
+void LoadingController::noteCoverBeforeLoading() {
+  if (auto* view = dynamic_cast<KVBLoadingView*>(getView(kViewID))) {
+    view->drawsCover = KVBLoadingView::isCoverLoaded();
+  }
+}
+
 void LoadingController::resourceLoaded(int /*resourceId*/) {}
 
 void LoadingController::allResourcesLoaded() { deactivate(); }

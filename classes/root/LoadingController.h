@@ -25,6 +25,9 @@ public:
   ~LoadingController() override;
 
   void activate() override;
+  // Before the batch starts: the screen draws the box's cover only when it
+  // is loaded already (KVBLoadingView::drawsCover).
+  void noteCoverBeforeLoading();
 
   void resourceLoaded(int resourceId) override;
   void allResourcesLoaded() override;

@@ -74,6 +74,17 @@ TEST_F(KVBLoadingViewTest, TheCoverFillsBothHalvesUnderTheRibbons) {
   EXPECT_TRUE(near(image.at(150, 10), kCover));  // above the ribbons
 }
 
+// A screen that started without the cover (a level's batch brings it) stays
+// without it once it is loaded.
+TEST_F(KVBLoadingViewTest, ACoverLoadedDuringTheLoadingIsNotDrawn) {
+  Ref<KVBLoadingView> view = create<KVBLoadingView>();
+  view->drawsCover = false;
+  const RgbaImage image = draw(false, 100, view.get());
+  EXPECT_TRUE(near(image.at(40, 200), Colour{0, 0, 0}));
+  EXPECT_TRUE(near(image.at(280, 200), Colour{0, 0, 0}));
+  EXPECT_TRUE(isRed(image.at(146, 200)));
+}
+
 // To the menu the ribbons are revealed from the top with the progress; to a
 // level they hang whole and the creature rises from below.
 TEST_F(KVBLoadingViewTest, TheProgressRevealsTheRibbonsOrRaisesTheCreature) {

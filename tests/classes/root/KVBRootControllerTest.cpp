@@ -15,6 +15,7 @@
 #include "classes/progress/DailyRewardServerConfig.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/resources/ResourcePacks.h"
+#include "classes/root/KVBLoadingView.h"
 #include "classes/root/LoadingController.h"
 #include "classes/services/BannerFeedParameters.h"
 #include "classes/widgets/ElementTree.h"
@@ -270,6 +271,29 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
                    concat(levelPacks, Ids{kLoadingPicture}), Ids{kMenu1, kGallery});
   expectTransition([&] { gallery()->leave(); }, ROOT_CHILD_MENU, galleryLeft, Ids{kCover0, kMenu2});
   EXPECT_EQ(game->menu()->viewToShow, MENU_VIEW_MAIN);
+}
+
+// A level started without its box's level select (as the intro's first
+// level is) brings the box's cover with its batch, for the box that opens
+// in the level's first frame; the loading screen, which started without the
+// cover, stays without it.
+TEST_F(KVBRootControllerTest, ALevelStartedWithoutItsLevelSelectLoadsItsCoverWithItsBatch) {
+  launchToMenu();
+  MenuController* menu = game->menu();
+  menu->pack = 3;
+  menu->level = 4;
+  game->root().setPack(3);
+  game->resources()->forget();
+  menu->startLevel();
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_LOADING));
+  auto* loading =
+      dynamic_cast<KVBLoadingView*>(game->root().getChild(ROOT_CHILD_LOADING)->getView(0));
+  ASSERT_NE(loading, nullptr);
+  EXPECT_FALSE(loading->drawsCover);
+  const Ids batch{kGame, kPollen, kResultText, 284 + 2 * 3, 318 + 3};
+  EXPECT_EQ(game->resources()->loaded, batch);
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
+  EXPECT_EQ(game->resources()->loaded, batch) << "the box found its cover loaded";
 }
 
 // The menu's map picker reads the chosen level's file and hands it over;
