@@ -202,6 +202,7 @@ private:
 
   // Transitions (KVBRootControllerTransitions.cpp).
   void startupFinished();
+  void makeLoadingScreenAndMeter();
   void openRequestedLevel();
   void openMapPicker();
   void menuFinished();

@@ -97,11 +97,10 @@ void KVBRootController::startupFinished() {
   // when freed (MemoryPolicy.h).
   giveLargeBlocksBackWhenFreed();
   setViewTransition(TRANSITION_FADE_BLACK);
-  addChildWithID(create<LoadingController>(this), ROOT_CHILD_LOADING);
-  GLCanvas* canvas = Application::sharedCanvas();
-  if (canvas != nullptr && isLoaded(kSmallFont)) {
-    canvas->initFPSMeterWithFont(refCast<FontGeneric>(resources()->getResource(kSmallFont)));
-  }
+  // Made in the next frame, one of the fade's light ones, not in this one,
+  // which shows the menu and captures both screens.
+  TimerQueue::shared().schedule(this, "makeLoadingScreenAndMeter", 0,
+                                [this] { makeLoadingScreenAndMeter(); });
   OPEN_URL_FAILURE_STRING_ID = kOpenURLFailureText;
   const ApplicationHost* host = ApplicationHost::current();
   if (host != nullptr && host->options().mapPicker) {
@@ -117,6 +116,16 @@ void KVBRootController::startupFinished() {
   // picture and the menu for the fade, and the level's cover is decoded
   // where the level is chosen.
   TimerQueue::shared().schedule(this, "openRequestedLevel", 0, [this] { openRequestedLevel(); });
+}
+
+// Their texts set up the system fonts. A loading started before makes its
+// screen itself.
+void KVBRootController::makeLoadingScreenAndMeter() {
+  if (getChild(ROOT_CHILD_LOADING) == nullptr) recreateLoadingController();
+  GLCanvas* canvas = Application::sharedCanvas();
+  if (canvas != nullptr && isLoaded(kSmallFont)) {
+    canvas->initFPSMeterWithFont(refCast<FontGeneric>(resources()->getResource(kSmallFont)));
+  }
 }
 
 // A level asked for on the command line opens at once, chosen in the menu.

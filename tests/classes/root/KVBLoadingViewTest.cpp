@@ -101,6 +101,7 @@ TEST_F(KVBLoadingViewTest, TheProgressRevealsTheRibbonsOrRaisesTheCreature) {
 // creature passes the middle of the screen, its picture is the same with
 // the word or without it.
 TEST_F(KVBLoadingViewTest, TheCreatureRisesInFrontOfTheLoadingWord) {
+  game->frames(1);  // the loading screen is made after the menu's first frame
   auto* loading =
       dynamic_cast<KVBLoadingView*>(game->root().getChild(ROOT_CHILD_LOADING)->getView(0));
   ASSERT_NE(loading, nullptr);

@@ -135,6 +135,9 @@ TEST_F(KVBRootControllerTest, TheStartUpScreenLoadsTheMenuAndGoesToTheMenu) {
   ASSERT_TRUE(running.framesUntilActive(ROOT_CHILD_MENU));
   EXPECT_EQ(running.resources()->freed, Ids{kStartup});
   EXPECT_EQ(running.root().getChild(ROOT_CHILD_STARTUP), nullptr);
+  // The loading screen is made in the frame after the menu's first.
+  EXPECT_EQ(running.root().loadingController(), nullptr);
+  running.frames(1);
   EXPECT_NE(running.root().loadingController(), nullptr);
   EXPECT_EQ(KVBPreferences::getGameSessionsCount(), 1);
   // The booster popups' pictures come when a popup first asks for them.
