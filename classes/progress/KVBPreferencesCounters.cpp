@@ -173,7 +173,10 @@ void KVBPreferences::clearGiftState() {
     sharedSetObjectForKey(PlistValue(), k);
   }
   sharedSetStringForKey(currentGiftHash(), "PREFS_FREE_SUPERPOWERS_HASH");
-  sharedSavePreferences();
+  // A reset lost to a crash is made again at the next start (the hash still
+  // does not hold): the menu's first frame, which makes it on a first start,
+  // does not wait for the disk.
+  sharedSavePreferencesInBackground();
 }
 
 // --- Hints ---
