@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "resgen/ManifestValues.h"
+
 namespace resgen {
 
 namespace {
@@ -104,6 +106,18 @@ void checkBounds(const TextureEntry& texture, LayoutCheck& check) {
   }
 }
 
+// The quads' kept parts are moved into a layout made for them, in raw files
+// (which hold the pixels as packed).
+void checkCuttable(const TextureEntry& texture, LayoutCheck& check) {
+  const bool raw = texture.fileFormat == FileFormat::Raw &&
+                   (texture.hdFile.empty() || fileFormatOfName(texture.hdFile) == FileFormat::Raw);
+  const bool placed = std::any_of(texture.quads.begin(), texture.quads.end(),
+                                  [](const QuadEntry& quad) { return quad.placed; });
+  if (!raw || placed || texture.width > 0 || texture.height > 0) {
+    check.fail("cuts clear borders only in raw files whose layout places the quads and sizes it");
+  }
+}
+
 void checkDescription(const TextureEntry& texture, LayoutCheck& check) {
   if (texture.preCutWidth.has_value() != texture.preCutHeight.has_value()) {
     check.fail("gives both preCutWidth and preCutHeight or neither");
@@ -119,6 +133,9 @@ void checkDescription(const TextureEntry& texture, LayoutCheck& check) {
 
 bool layOutTexture(TextureEntry& texture, std::vector<std::string>& errors) {
   LayoutCheck check(texture, errors);
+  if (texture.cutsClearBorders) {
+    checkCuttable(texture, check);
+  }
   if (!texture.quads.empty()) {
     checkQuadsArePlacedAlike(texture, check);
     if (!texture.quads.front().placed) {

@@ -214,6 +214,7 @@ void ManifestParse::startTexture(Attributes& attributes) {
   readValue(attributes, "padding", texture.padding);
   readValue(attributes, "maxRowWidth", texture.maxRowWidth);
   readValue(attributes, "tallestFirst", texture.tallestFirst);
+  readValue(attributes, "cutClearBorders", texture.cutsClearBorders);
   readValue(attributes, "preCutWidth", texture.preCutWidth);
   readValue(attributes, "preCutHeight", texture.preCutHeight);
   readValue(attributes, "background", texture.background);

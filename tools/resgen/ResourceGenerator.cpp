@@ -4,14 +4,17 @@
 #include <set>
 
 #include "resgen/AtlasLayout.h"
+#include "resgen/ClearBorders.h"
 #include "resgen/GlyphFaces.h"
 #include "resgen/HighResolution.h"
 #include "resgen/ImageEncoding.h"
 #include "resgen/PictureRenderer.h"
+#include "resgen/PixelPacking.h"
 #include "resgen/RawTextureFile.h"
 #include "resgen/StringTableFile.h"
 #include "resgen/TextureDescription.h"
 #include "tillerkit/base/UnicodeText.h"
+#include "tillerkit/support/RawTextureFile.h"
 
 namespace resgen {
 
@@ -69,6 +72,23 @@ void addPictureFiles(const TextureEntry& texture, FileCollector& out, const std:
   }
 }
 
+// The raw file and description of a laid-out texture whose quads lose their
+// clear borders: drawn and packed as laid out, then each quad's kept pixels
+// moved into the layout of the cut quads.
+void addCutTextureFiles(const TextureEntry& uncut, FileCollector& out, const std::string& where,
+                        std::vector<std::string>& errors) {
+  const std::vector<std::uint8_t> packed = packPixels(renderTexture(uncut, errors), uncut.format);
+  TextureEntry cut = withoutClearBorders(uncut, packed);
+  if (!layOutTexture(cut, errors)) {
+    return;
+  }
+  out.add(cut.file,
+          makeRawTextureFile(cut.width, cut.height, static_cast<int>(cut.format),
+                             moveKeptPixels(packed, uncut, cut)),
+          where);
+  out.add(descriptionName(cut.file), describeTexture(cut), where);
+}
+
 // Texts are drawn from the bitmap fonts and, for the letters those lack, from
 // the run-time face chain, which is the generator's default chain: a letter
 // none of its faces has would show as nothing on screen, so it stops the
@@ -114,6 +134,13 @@ bool generateResources(ResourceManifest& manifest, GeneratedFiles& files,
     }
     if (const std::string problem = checkPictureSource(texture); !problem.empty()) {
       out.fail(where, texture.file + ": " + problem);
+      continue;
+    }
+    if (texture.cutsClearBorders) {
+      addCutTextureFiles(texture, out, where, errors);
+      if (hasHighResolutionCopy(texture)) {
+        addCutTextureFiles(highResolutionCopy(texture), out, where, errors);
+      }
       continue;
     }
     addPictureFiles(texture, out, where, errors);

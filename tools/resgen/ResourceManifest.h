@@ -78,6 +78,9 @@ struct TextureEntry {
   // their order and indices; only their places change): frames of unlike
   // heights waste less of each row, and the picture is smaller.
   bool tallestFirst = false;
+  // Each quad loses its clear border before the layout (ClearBorders.h).
+  // For raw files whose layout places the quads and sizes the picture.
+  bool cutsClearBorders = false;
   std::optional<int> preCutWidth;
   std::optional<int> preCutHeight;
   std::optional<Colour> background;

@@ -205,7 +205,8 @@ TEST(ResourceGenerator, PruneRemovesFilesTheManifestsDoNotMake) {
 }
 
 // Each atlas's description lists every quad of the manifest, with its size
-// and offset, in manifest order.
+// and offset (the part of it that is not clear, for an atlas that cuts clear
+// borders), in manifest order.
 TEST(ResourceGenerator, DescriptionListsTheManifestQuads) {
   int atlases = 0;
   for (const BuildRun& run : buildRuns()) {
@@ -220,7 +221,15 @@ TEST(ResourceGenerator, DescriptionListsTheManifestQuads) {
       const std::vector<int> quads = listIn(description, "quads");
       ASSERT_EQ(quads.size(), texture.quads.size() * 4) << texture.file;
       const std::vector<int> offsets = listIn(description, "offsets");
-      for (size_t i = 0; i < texture.quads.size(); ++i) {
+      for (size_t i = 0; i < texture.quads.size() && texture.cutsClearBorders; ++i) {
+        // A cut quad holds a part of the manifest's, at its place in it.
+        const resgen::QuadEntry& quad = texture.quads[i];
+        EXPECT_GE(offsets[i * 2], quad.offsetX) << quad.name;
+        EXPECT_GE(offsets[i * 2 + 1], quad.offsetY) << quad.name;
+        EXPECT_LE(offsets[i * 2] + quads[i * 4 + 2], quad.offsetX + quad.width) << quad.name;
+        EXPECT_LE(offsets[i * 2 + 1] + quads[i * 4 + 3], quad.offsetY + quad.height) << quad.name;
+      }
+      for (size_t i = 0; i < texture.quads.size() && !texture.cutsClearBorders; ++i) {
         EXPECT_EQ(quads[i * 4 + 2], texture.quads[i].width) << texture.quads[i].name;
         EXPECT_EQ(quads[i * 4 + 3], texture.quads[i].height) << texture.quads[i].name;
         if (!offsets.empty()) {

@@ -1,0 +1,164 @@
+// Atlases whose quads lose their clear borders (cutClearBorders).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "resgen/ManifestReader.h"
+#include "resgen/ResourceGenerator.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A small dot in a large frame, a bar that fills its frame.
+constexpr const char* kArt = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+  <defs>
+    <g id="dot"><circle cx="9" cy="8" r="3" fill="#ff8000" opacity="0.7"/></g>
+    <g id="bar"><rect x="0" y="0" width="8" height="4" fill="#00ff00"/></g>
+  </defs>
+</svg>
+)";
+
+// The texture, cut or not: 16 bits a pixel, so that the dither pattern
+// (which depends on where a pixel lies) must survive the move.
+std::string textureXml(bool cut) {
+  return std::string(R"(<manifest><texture file="t.raw" hd="t_hd.raw" format="RGBA4444" )") +
+         (cut ? R"(cutClearBorders="true" )" : "") +
+         R"(art="art.svg" preCutWidth="20" preCutHeight="16">
+           <quad name="dot" art="dot" w="16" h="14" ox="2" oy="1"/>
+           <quad name="bar" art="bar" w="8" h="4" ox="0" oy="0"/>
+         </texture></manifest>)";
+}
+
+struct Quad {
+  int x, y, w, h, ox, oy;
+};
+
+struct Atlas {
+  int width = 0;
+  std::vector<Quad> quads;
+  Bytes pixels;  // 2 bytes a pixel
+
+  std::uint16_t at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 2;
+    return static_cast<std::uint16_t>(pixels[i] | pixels[i + 1] << 8);
+  }
+  // The pixel (x, y) of quad q's frame, clear outside what the quad holds.
+  std::uint16_t inFrame(size_t q, int x, int y) const {
+    const Quad& quad = quads[q];
+    const int qx = x - quad.ox;
+    const int qy = y - quad.oy;
+    if (qx < 0 || qy < 0 || qx >= quad.w || qy >= quad.h) return 0;
+    return at(quad.x + qx, quad.y + qy);
+  }
+};
+
+std::vector<int> numbersIn(const std::string& text, const std::string& tag) {
+  const size_t start = text.find("<" + tag + ">") + tag.size() + 2;
+  std::vector<int> numbers;
+  for (size_t at = start; at < text.find("</" + tag + ">");) {
+    size_t used = 0;
+    numbers.push_back(std::stoi(text.substr(at), &used));
+    at += used + 1;
+  }
+  return numbers;
+}
+
+Atlas atlasOf(const resgen::GeneratedFiles& files, const std::string& name) {
+  const Bytes& file = files.at(name);
+  const Bytes& info = files.at(name + ".info.xml");
+  const std::string description(info.begin(), info.end());
+  const std::vector<int> rects = numbersIn(description, "quads");
+  const std::vector<int> offsets = numbersIn(description, "offsets");
+  Atlas atlas;
+  atlas.width = file[2] | file[3] << 8;
+  for (size_t q = 0; q * 4 < rects.size(); ++q) {
+    atlas.quads.push_back({rects[q * 4], rects[q * 4 + 1], rects[q * 4 + 2], rects[q * 4 + 3],
+                           offsets[q * 2], offsets[q * 2 + 1]});
+  }
+  atlas.pixels.assign(file.begin() + 7, file.end());
+  return atlas;
+}
+
+class ClearBordersTest : public ::testing::Test {
+protected:
+  void SetUp() override { std::ofstream(dir_.file("art.svg")) << kArt; }
+
+  resgen::GeneratedFiles generate(const std::string& manifestText,
+                                  std::vector<std::string>& errors) {
+    resgen::ManifestReader reader;
+    resgen::ResourceManifest manifest;
+    resgen::GeneratedFiles files;
+    if (!reader.readText(manifestText, dir_.file("m.xml"), manifest)) {
+      errors = reader.errors();
+      return files;
+    }
+    resgen::generateResources(manifest, files, errors);
+    return files;
+  }
+
+  TempDir dir_;
+};
+
+// Every pixel of every frame is the one the uncut atlas holds, at both
+// scales; the dot's quad shrinks to its picture and one clear pixel around
+// it, the bar's (which fills its frame) stays whole.
+TEST_F(ClearBordersTest, CutQuadsShowTheSameFramesFromASmallerPicture) {
+  std::vector<std::string> errors;
+  const resgen::GeneratedFiles uncutFiles = generate(textureXml(false), errors);
+  const resgen::GeneratedFiles cutFiles = generate(textureXml(true), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  for (const char* name : {"t.raw", "t_hd.raw"}) {
+    SCOPED_TRACE(name);
+    const Atlas uncut = atlasOf(uncutFiles, name);
+    const Atlas cut = atlasOf(cutFiles, name);
+    EXPECT_LT(cutFiles.at(name).size(), uncutFiles.at(name).size());
+    const int scale = std::string(name) == "t.raw" ? 1 : 2;
+    for (size_t q = 0; q < uncut.quads.size(); ++q) {
+      for (int y = 0; y < 16 * scale; ++y) {
+        for (int x = 0; x < 20 * scale; ++x) {
+          ASSERT_EQ(cut.inFrame(q, x, y), uncut.inFrame(q, x, y)) << q << ": " << x << "," << y;
+        }
+      }
+    }
+    const Quad& dot = cut.quads[0];
+    EXPECT_LT(dot.w, 16 * scale);
+    EXPECT_LT(dot.h, 14 * scale);
+    for (int x = 0; x < dot.w; ++x) {
+      EXPECT_EQ(cut.at(dot.x + x, dot.y), 0) << "the top row is clear";
+      EXPECT_EQ(cut.at(dot.x + x, dot.y + dot.h - 1), 0) << "the bottom row is clear";
+    }
+    int shownNextToTheTop = 0;
+    for (int x = 0; x < dot.w; ++x) shownNextToTheTop += cut.at(dot.x + x, dot.y + 1) != 0;
+    EXPECT_GT(shownNextToTheTop, 0) << "one clear row is kept, not more";
+    const Quad& bar = cut.quads[1];
+    EXPECT_EQ(bar.w, 8 * scale);
+    EXPECT_EQ(bar.h, 4 * scale);
+  }
+}
+
+TEST_F(ClearBordersTest, OnlyRawAtlasesTheLayoutPlacesAreCut) {
+  const char* cases[] = {
+      R"(<manifest><texture file="t.png" cutClearBorders="true" art="art.svg">
+           <quad name="dot" art="dot" w="16" h="14"/></texture></manifest>)",
+      R"(<manifest><texture file="t.raw" hd="t_hd.png" cutClearBorders="true" art="art.svg">
+           <quad name="dot" art="dot" w="16" h="14"/></texture></manifest>)",
+      R"(<manifest><texture file="t.raw" width="32" cutClearBorders="true" art="art.svg">
+           <quad name="dot" art="dot" w="16" h="14"/></texture></manifest>)",
+      R"(<manifest><texture file="t.raw" cutClearBorders="true" art="art.svg">
+           <quad name="dot" art="dot" x="0" y="0" w="16" h="14"/></texture></manifest>)",
+  };
+  for (const char* manifest : cases) {
+    std::vector<std::string> errors;
+    generate(manifest, errors);
+    ASSERT_EQ(errors.size(), 1u) << manifest;
+    EXPECT_NE(errors.front().find("cuts clear borders only"), std::string::npos) << errors.front();
+  }
+}
+
+}  // namespace
