@@ -149,12 +149,15 @@ void KVBRootController::activate() {
 }
 
 // The start-up screen's fade to the menu starts in the frame that shows the
-// menu, its busiest: its two captures are made in earlier, lighter frames
-// of the start-up screen (the map picker takes them as well).
+// menu, its busiest: its two captures are made, and its drawing set up, in
+// earlier, lighter frames of the start-up screen (the map picker takes the
+// captures as well).
 void KVBRootController::prepareStartupFade() {
   for (const double delay : kScreenImageDelays) {
     TimerQueue::shared().schedule(this, "prepareScreenImage", delay, [this] {
-      if (activeChildID() == ROOT_CHILD_STARTUP) prepareScreenImage();
+      if (activeChildID() != ROOT_CHILD_STARTUP) return;
+      prepareScreenImage();
+      prepareFadeDrawing();
     });
   }
 }

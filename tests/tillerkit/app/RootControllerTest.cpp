@@ -236,6 +236,30 @@ TEST(TransitionTest, CapturesMadeAheadAreTakenByTheNextTransition) {
   EXPECT_EQ(root.heldScreenImages(), 0);
 }
 
+// The fade's drawing set up ahead (from a capture made ahead) draws nothing
+// on the screen and leaves the drawing state as it found it.
+TEST(TransitionTest, TheFadesDrawingSetUpAheadShowsNothingAndKeepsTheState) {
+  Transition t(TRANSITION_FADE_BLACK);
+  ASSERT_TRUE(t.launched.ready()) << t.launched.error();
+  RootController& root = t.launched.root();
+  root.prepareScreenImage();
+  gl().enable(GL_BLEND);
+  gl().disable(GL_TEXTURE_2D);
+  gl().bindTexture(GL_TEXTURE_2D, 0);
+  root.prepareFadeDrawing();
+  for (auto [x, y] : {std::pair{1, 1}, {160, 240}, {318, 478}}) {
+    EXPECT_TRUE(near(t.at(x, y), kRedPixel, 8)) << x << "," << y;
+  }
+  EXPECT_TRUE(gl().isEnabled(GL_BLEND));
+  EXPECT_FALSE(gl().isEnabled(GL_TEXTURE_2D));
+  GLint bound = -1;
+  gl().getIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, 0);
+  GLint mode = 0;
+  gl().getTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+  EXPECT_EQ(mode, GL_MODULATE);
+}
+
 // The new screen shows as it was when it was shown: what its controller
 // adds afterwards (a popup of its activation) comes in after the fade. An
 // old screen hidden while no kind was set was not captured: the fade's

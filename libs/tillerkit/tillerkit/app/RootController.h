@@ -81,6 +81,11 @@ public:
   // coming and has frames with time to spare before it. They go at the end
   // of the transition that takes them.
   void prepareScreenImage();
+  // Draws the fade once from a capture made ahead, beyond the screen's edge
+  // (nothing shows), so that the context sets up its drawing of the fade (a
+  // software renderer compiles code for each new combination of drawing
+  // state) in such a frame instead of the fade's first.
+  void prepareFadeDrawing();
 
   // --- Life cycle ---
   // Becomes the current controller, then starts the frame timer.
@@ -146,6 +151,9 @@ private:
   void captureScreen(View* view, Ref<Texture2D>& texture);
   void drawSlide(double progress);
   void drawFade(double progress);
+  // The capture at x, mixed with the veil's grey (0 black, 1 white) by
+  // `share`, in one opaque pass.
+  void drawVeiled(Texture2D* capture, float veil, float share, int x);
   void drawCrossfade(double progress);
 
   ViewController* currentController_ = nullptr;  // not retained

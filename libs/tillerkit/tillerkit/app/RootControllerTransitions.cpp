@@ -206,6 +206,10 @@ void RootController::drawFade(double progress) {
   const bool first = t < 0.5;
   const auto share = static_cast<float>(first ? 2 * t : 2 - 2 * t);
   const float c = viewTransition_ == TRANSITION_FADE_WHITE ? 1.0f : 0.0f;
+  drawVeiled(first ? prevScreenImage_.get() : nextScreenImage_.get(), c, share, 0);
+}
+
+void RootController::drawVeiled(Texture2D* capture, float veil, float share, int x) {
   gl().disable(GL_BLEND);
   gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
@@ -215,9 +219,26 @@ void RootController::drawFade(double progress) {
   gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
   gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
   gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
-  gl().color4f(c, c, c, share);
-  drawTextureAtPoint(first ? prevScreenImage_.get() : nextScreenImage_.get(), 0, 0);
+  gl().color4f(veil, veil, veil, share);
+  drawTextureAtPoint(capture, x, 0);
   gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void RootController::prepareFadeDrawing() {
+  if (preparedScreenImages_.empty()) return;
+  const GLboolean blending = gl().isEnabled(GL_BLEND);
+  const GLboolean texturing = gl().isEnabled(GL_TEXTURE_2D);
+  GLint bound = 0;
+  gl().getIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  gl().pushMatrix();
+  gl().loadIdentity();
+  gl().enable(GL_TEXTURE_2D);
+  drawVeiled(preparedScreenImages_.back().get(), 0, 0, 2 * static_cast<int>(REAL_SCREEN_WIDTH));
+  gl().popMatrix();
+  gl().color4f(1, 1, 1, 1);
+  gl().bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  if (blending) gl().enable(GL_BLEND);
+  if (!texturing) gl().disable(GL_TEXTURE_2D);
 }
 
 void RootController::drawCrossfade(double progress) {
