@@ -9,7 +9,9 @@
 // coloured from its centre out by stops whose radii are fractions of the
 // disc's radius, each colour times the element's own. Reading no texture, it
 // costs a fraction of a picture of its size to fill (a night level's glow
-// covers the whole screen). The blending mode applies as an image's does.
+// covers the whole screen). Its rings have as few points as keep every colour
+// within half a unit of 255 of its gradient. The blending mode applies as an
+// image's does.
 class RadialGlow : public BaseElement {
 public:
   // A disc `size` across, coloured by `stops` (radii from 0 rising to 1).
