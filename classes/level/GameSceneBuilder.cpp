@@ -129,7 +129,7 @@ void GameScene::resetLevelState() {
   twoParts = 2;
   partsDist = 0;
   gravityNormal = true;
-  globalGravity = Vector{0, kGravity};
+  globalGravity = Vector{0, kGravity * static_cast<float>(levelMagnification())};
   wind = Vector{0, 0};
   currentTimeToPlaySleepSound = 0;
   KVBSoundMgr::sharedStopSound(kElectricSound);
@@ -165,7 +165,7 @@ bool GameScene::makeCandy() {
   candy->doRestoreCutTransparency();
   candy->matPoint = point;
   candy->anchor = CENTER;
-  candy->bb = byRetinaAboutCentre(kCandyBox, kRetinaCandyBox, {candy->width, candy->height});
+  candy->bb = levelBox(kCandyBox, kRetinaCandyBox);
   candy->passTransformationsToChilds = false;
   candy->scaleX = candy->scaleY = kCandyScale;
   candy->candyNumber = BindableGameObject::CANDY;
@@ -301,7 +301,7 @@ void GameScene::readCandyHalf(const LevelElement& element, bool left) {
   half->setPosition(point->pos);
   half->matPoint = point;
   half->candyNumber = left ? BindableGameObject::CANDY_LEFT : BindableGameObject::CANDY_RIGHT;
-  half->bb = byRetinaAboutCentre(kHalfBox, kRetinaHalfBox, {half->width, half->height});
+  half->bb = levelBox(kHalfBox, kRetinaHalfBox);
   (left ? candyL : candyR) = half;
 }
 

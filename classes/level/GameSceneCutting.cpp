@@ -40,8 +40,6 @@ constexpr float kCandyOnSpider = -5;
 constexpr int kFallTurn = 120;
 constexpr float kSpiderLossDelay = 2.0f;
 
-int retinaIndex() { return levelTakesRetinaValues() ? 1 : 0; }
-
 // The hook's spider in level coordinates.
 Vector spiderPosition(const Grab& grab) {
   return Vector{grab.x + grab.spider->x, grab.y + grab.spider->y};
@@ -52,7 +50,8 @@ Vector spiderPosition(const Grab& grab) {
 int GameScene::cutWithLine(Vector a, Vector b, bool immediate) {
   if (!bungees) return 0;
   const float s = static_cast<float>(deviceScale());
-  const int r = retinaIndex();
+  const float knobCorner = levelValue(kSliderCorner[0], kSliderCorner[1]);
+  const float knobSquare = levelValue(kSliderSquare[0], kSliderSquare[1]);
   int count = 0;
   for (Object* object : *bungees) {
     auto* grab = dynamic_cast<Grab*>(object);
@@ -62,9 +61,8 @@ int GameScene::cutWithLine(Vector a, Vector b, bool immediate) {
     const bool overWheel = grab->wheel && lineInRect(a.x, a.y, b.x, b.y, grab->x - wheel / 2,
                                                      grab->y - wheel / 2, wheel, wheel);
     const bool overKnob =
-        grab->moveLength > 0 &&
-        lineInRect(a.x, a.y, b.x, b.y, grab->x - kSliderCorner[r], grab->y - kSliderCorner[r],
-                   kSliderSquare[r], kSliderSquare[r]);
+        grab->moveLength > 0 && lineInRect(a.x, a.y, b.x, b.y, grab->x - knobCorner,
+                                           grab->y - knobCorner, knobSquare, knobSquare);
     if (overWheel || overKnob) continue;
     for (size_t i = 0; i + 1 < rope->parts.size(); ++i) {
       const Vector p = rope->parts[i]->pos;
@@ -100,7 +98,8 @@ void GameScene::spiderBusted(Grab* grab) {
   Ref<Timeline> fall = Timeline::createWithMaxKeyFramesOnTrack(3);
   fall->addKeyFrame(KeyFrame::makePosition(0, x, y, FRAME_TRANSITION_EASE_OUT));
   fall->addKeyFrame(KeyFrame::makePosition(
-      kJumpTime, x, std::trunc(y - down * kFallJump[retinaIndex()]), FRAME_TRANSITION_EASE_OUT));
+      kJumpTime, x, std::trunc(y - down * levelValue(kFallJump[0], kFallJump[1])),
+      FRAME_TRANSITION_EASE_OUT));
   fall->addKeyFrame(KeyFrame::makePosition(kFallTime, x, std::trunc(y + down * SCREEN_HEIGHT),
                                            FRAME_TRANSITION_EASE_IN));
   fall->addKeyFrame(KeyFrame::makeRotation(0, 0, FRAME_TRANSITION_LINEAR));
@@ -135,7 +134,6 @@ void GameScene::spiderWon(Grab* winner) {
     carrier->doRestoreCutTransparency();
     carrier->anchor = CENTER;
     const Vector at = spiderPosition(*winner);
-    const int r = retinaIndex();
     const float x = std::trunc(at.x);
     const float y = std::trunc(at.y);
     const float down = gravityButton && !gravityNormal ? -1.0f : 1.0f;
@@ -144,9 +142,11 @@ void GameScene::spiderWon(Grab* winner) {
     candy->setPosition(Vector{0, kCandyOnSpider});
     carrier->addChild(candy);
     Ref<Timeline> away = Timeline::createWithMaxKeyFramesOnTrack(3);
-    away->addKeyFrame(KeyFrame::makePosition(0, x, y - kCarryStart[r], FRAME_TRANSITION_EASE_OUT));
-    away->addKeyFrame(KeyFrame::makePosition(kJumpTime, x, std::trunc(y - down * kCarryJump[r]),
+    away->addKeyFrame(KeyFrame::makePosition(0, x, y - levelValue(kCarryStart[0], kCarryStart[1]),
                                              FRAME_TRANSITION_EASE_OUT));
+    away->addKeyFrame(KeyFrame::makePosition(
+        kJumpTime, x, std::trunc(y - down * levelValue(kCarryJump[0], kCarryJump[1])),
+        FRAME_TRANSITION_EASE_OUT));
     away->addKeyFrame(KeyFrame::makePosition(kFallTime, x, std::trunc(y + down * SCREEN_HEIGHT),
                                              FRAME_TRANSITION_EASE_IN));
     away->setDelegate(aniPool.get());

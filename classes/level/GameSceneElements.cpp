@@ -233,8 +233,9 @@ void GameScene::addPump(const LevelElement& element) {
 
 void GameScene::addRocket(const LevelElement& element) {
   const Vector p = element.position();
-  Ref<Rocket> rocket = Rocket::createAt(p.x, p.y, element.number("angle"),
-                                        element.number("impulse"), element.number("time"));
+  Ref<Rocket> rocket = Rocket::createAt(
+      p.x, p.y, element.number("angle"),
+      element.number("impulse") * static_cast<float>(levelMagnification()), element.number("time"));
   if (rocket) rockets->addObject(rocket.get());
 }
 
@@ -265,8 +266,9 @@ void GameScene::addSpikes(const LevelElement& element) {
 }
 
 void GameScene::addWind(const LevelElement& element) {
-  wind = vectRotate(Vector{static_cast<float>(element.integer("power")), 0},
-                    rotationInRadians(static_cast<float>(element.integer("angle"))));
+  const auto power = static_cast<float>(element.integer("power") * levelMagnification());
+  wind =
+      vectRotate(Vector{power, 0}, rotationInRadians(static_cast<float>(element.integer("angle"))));
   globalGravity = vectAdd(globalGravity, wind);
   Ref<Snow> snow = create<Snow>(Rectangle{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, globalGravity);
   snow->particlesDelegate = aniPool.get();
@@ -464,8 +466,7 @@ void GameScene::addTarget(const LevelElement& element) {
     return;
   }
   target->doRestoreCutTransparency();
-  target->bb =
-      byRetinaAboutCentre(kCreatureBox, kRetinaCreatureBox, {target->width, target->height});
+  target->bb = levelBox(kCreatureBox, kRetinaCreatureBox);
   makeCreatureAnimations();
   makeBoosterCreature();
   GameRoot& root = GameRoot::current();

@@ -41,11 +41,11 @@ constexpr int kPopLastFrame = 11;
 constexpr float kPumpRange[2] = {200, 390};
 constexpr float kPumpStep = 0.016f;
 
-// The least strength of a bounce by device scale 1, 2, 4; a bounce throws at
-// 40 times the speed of the point.
+// The least strength of a bounce, plain and retina; a bounce throws at 40
+// times the speed of the point.
 constexpr float kBounceFactor = 40;
-constexpr float kBouncerLeast[3] = {300, 600, 1070};
-constexpr float kSpikeLeast[3] = {300, 600, 600};
+constexpr float kBouncerLeast[2] = {300, 600};
+constexpr float kSpikeLeast[2] = {300, 600};
 
 // The booster's bounds (times the scale): margin, least speed per step,
 // least speed after a top or bottom bounce, and the flash's distance.
@@ -61,14 +61,14 @@ constexpr float kBubbleTapHalf = 30;
 constexpr float kMouthDistance = 100;
 
 // Two bodies exchange their velocities when they overlap by more than this
-// over their summed speeds.
+// over their summed speeds (an area a second: the square of the level's
+// magnification over).
 constexpr double kExchangeFactor = 2 * 1000.0;
 constexpr float kStepsPerSecond = 60;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 
 float scale() { return static_cast<float>(deviceScale()); }
-int scaleIndex() { return deviceScale() >= 4 ? 2 : deviceScale() >= 2 ? 1 : 0; }
 
 // The bounce shared by bouncers and spikes: the velocity across the bar is
 // dropped, the velocity along it kept, and the point thrown back to the side
@@ -129,7 +129,7 @@ void GameScene::puffFromPump(const Pump* pump) {
 // The blast pushes what lies in the pump's channel, hardest at the pump and
 // nothing at its range.
 void GameScene::handlePumpFlow(Pump* pump, ConstraintedPoint* point, GameObject* skin) {
-  const float range = kPumpRange[levelTakesRetinaValues() ? 1 : 0];
+  const float range = levelValue(kPumpRange[0], kPumpRange[1]);
   const Vector p{pump->x, pump->y};
   if (!objectIntersectsRect(skin, p.x - range, p.y - range, p.x + range, p.y + range)) return;
   Vector c{skin->x, skin->y};
@@ -150,15 +150,15 @@ void GameScene::handlePumpFlow(Pump* pump, ConstraintedPoint* point, GameObject*
 void GameScene::handleBounce(Bouncer* bouncer, ConstraintedPoint* point, float delta) {
   if (bouncer->skip != 0) return;
   bouncer->skip = 1;
-  throwOffBar(*point, Vector{bouncer->x, bouncer->y}, bouncer->angle, kBouncerLeast[scaleIndex()],
-              delta);
+  throwOffBar(*point, Vector{bouncer->x, bouncer->y}, bouncer->angle,
+              levelValue(kBouncerLeast[0], kBouncerLeast[1]), delta);
   bouncer->playTimeline(0);
   KVBSoundMgr::sharedPlaySound(kBounceSound);
 }
 
 void GameScene::handleSpikeSuperpowerBounce(Spikes* bar, ConstraintedPoint* point, float delta) {
-  const int k =
-      throwOffBar(*point, Vector{bar->x, bar->y}, bar->angle, kSpikeLeast[scaleIndex()], delta);
+  const int k = throwOffBar(*point, Vector{bar->x, bar->y}, bar->angle,
+                            levelValue(kSpikeLeast[0], kSpikeLeast[1]), delta);
   const double degrees = bar->angle / kRadians;
   const auto flashAngle = static_cast<float>((k == -1 ? 90 : 270) - degrees);
   const Vector offset = vectRotate(Vector{kSpikeFlashDistance * scale(), 0},
@@ -304,7 +304,8 @@ void GameScene::handleBallCollisions(ConstraintedPoint* c1, ConstraintedPoint* c
   if (dist >= diameter) return;
   const float overlap = diameter - dist;
   const double speeds = static_cast<double>(vectLength(c1->v)) + vectLength(c2->v);
-  const double threshold = speeds == 0 ? INFINITY : kExchangeFactor / speeds;
+  const double m = levelMagnification();
+  const double threshold = speeds == 0 ? INFINITY : kExchangeFactor * m * m / speeds;
   const bool exchange = overlap >= threshold;
   if (exchange) {
     const Vector n = vectMult(vectSub(c2->pos, c1->pos), 1 / diameter);

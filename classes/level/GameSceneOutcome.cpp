@@ -114,7 +114,7 @@ void GameScene::gameWon() {
   if (powerUpCandyMagnetActivate) KVBSoundMgr::sharedStopSound(kMagnetIdleSound);
   if (candyBubble != nullptr) popBubble(candyBubble);
   noCandy = true;
-  const float drop = kMouthDrop[levelTakesRetinaValues() ? 1 : 0];
+  const float drop = levelValue(kMouthDrop[0], kMouthDrop[1]);
   playCandyIntoTimeline(Vector{std::trunc(target->x), std::trunc(target->y + drop)});
   aniPool->addChild(candy);
   dd->callObjectSelectorParamAfterDelay(this, Selector::of(&GameScene::tellDelegateWon), nullptr,

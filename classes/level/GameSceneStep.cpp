@@ -67,7 +67,6 @@ constexpr int kPuffLastFrame = 4;
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 float scale() { return static_cast<float>(deviceScale()); }
-int retinaIndex() { return levelTakesRetinaValues() ? 1 : 0; }
 
 }  // namespace
 
@@ -287,16 +286,15 @@ void GameScene::stepCamera(float delta) {
     time += delta;
     return;
   }
-  const int r = retinaIndex();
-  const float slowest = kFlightSlowest[r];
+  const float slowest = levelValue(kFlightSlowest[0], kFlightSlowest[1]);
   const float distance = vectDistance(camera->pos, goal);
   if (distance < slowest) ignoreTouches = false;
   if (!fastenCamera) {
-    const float a = kFlightAcceleration[r] * delta;
+    const float a = levelValue(kFlightAcceleration[0], kFlightAcceleration[1]) * delta;
     camera->speed = distance <= initialCameraToStarDistance / 2
                         ? std::max(camera->speed - a, slowest)
-                        : std::min(camera->speed + a, kFlightTop[r]);
-  } else if (camera->speed < kFlightHurriedTop[r]) {
+                        : std::min(camera->speed + a, levelValue(kFlightTop[0], kFlightTop[1]));
+  } else if (camera->speed < levelValue(kFlightHurriedTop[0], kFlightHurriedTop[1])) {
     camera->speed *= kFlightHurry;
   }
   const bool arrived =
@@ -575,7 +573,7 @@ void GameScene::tieRopesToCandy() {
     const bool halfTail = tail == candyL->matPoint.get() || tail == candyR->matPoint.get();
     if (!halfTail || rope->cut == count - 3) continue;
     ConstraintedPoint* before = rope->parts[static_cast<size_t>(count - 2)].get();
-    const float rest = std::trunc(tail->restLengthFor(before));
+    const float rest = levelTrunc(tail->restLengthFor(before));
     tail->removeConstraint(before);
     point->addConstraintWithRestLengthOfType(before, rest, CONSTRAINT_EXACT);
     rope->tail = point;

@@ -39,7 +39,8 @@ constexpr int kCreatureIdle = 0;
 constexpr int kCreatureGlad = 3;
 
 // Candy magnet: reach (times the scale), the star's speed, and the squared
-// distance (times the scale) at which a pulled star is taken.
+// distance (times the scale) at which a pulled star is taken; the speed and
+// the distance grow with the level's magnification.
 constexpr float kMagnetReach = 85;
 constexpr int kMagnetSpeed = 500;
 constexpr float kMagnetTakeSq = 100;
@@ -96,7 +97,8 @@ void GameScene::stepStars(float delta) {
         if (vectDistance(body->position(), star->position()) >= kMagnetReach * scale()) continue;
         const Vector from = star->mover ? star->mover->pos : star->position();
         star->mover = nullptr;
-        star->setMover(create<StarsMagnitMover>(body, from, kMagnetSpeed).get());
+        star->setMover(
+            create<StarsMagnitMover>(body, from, kMagnetSpeed * levelMagnification()).get());
         star->isMagnetForCandy = true;
       }
     }
@@ -126,7 +128,8 @@ bool GameScene::takesStar(GameObject* object) const {
   }
   const bool noCandidate = noCandy && twoParts == 2;
   if (star->isMagnetForCandy && noCandidate && candy && star->mover) {
-    return vectLengthSq(vectSub(star->mover->pos, candy->position())) < kMagnetTakeSq * scale();
+    return vectLengthSq(vectSub(star->mover->pos, candy->position())) <
+           kMagnetTakeSq * scale() * static_cast<float>(levelMagnification());
   }
   return false;
 }
@@ -372,10 +375,10 @@ void GameScene::stepBubbleLift() {
 // A bubble pushes its point up, against its velocity; down while the
 // gravity switch has turned gravity upside down.
 void GameScene::liftInBubble(ConstraintedPoint* point) const {
-  const int r = levelTakesRetinaValues() ? 1 : 0;
-  const float k = kLiftDamping[r];
+  // The damping divides the velocity: a ratio, the same at any size.
+  const float k = kLiftDamping[levelTakesRetinaValues() ? 1 : 0];
   const bool upsideDown = gravityButton && !gravityNormal;
-  const float lift = upsideDown ? -kLift[r] : kLift[r];
+  const float lift = levelValue(kLift[0], kLift[1]) * (upsideDown ? -1.0f : 1.0f);
   point->applyImpulseDelta(Vector{-point->v.x / k, lift - point->v.y / k}, STEP);
 }
 

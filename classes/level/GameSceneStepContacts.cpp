@@ -35,14 +35,15 @@ constexpr float kDiscHookReach = 5;
 constexpr float kDiscBubbleReach = 10;
 
 // Socks: the candy's box half-side and the mouth's offset (times the
-// scale), the partner's rest, the teleport's delay, the kept speed.
+// scale), the partner's rest, the teleport's delay, the kept speed (more of
+// it where the level takes the retina values; the retina tablet keeps the
+// retina phone's share, as its level plays the retina phone's).
 constexpr float kSockBox = 10;
 constexpr float kSockMouth = 8;
 constexpr float kSockRest = 0.8f;
 constexpr float kTeleportDelay = 0.1f;
 constexpr float kSockSpeedKept = 0.9f;
-constexpr float kSockSpeedScale2 = 1.4f;
-constexpr float kSockSpeedScale4 = 1.7f;
+constexpr float kSockSpeedRetina = 1.4f;
 constexpr float kStepsPerSecond = 60;
 
 // Spikes test a square of this side (times the scale); a loss follows 0.3 s later.
@@ -57,8 +58,7 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 float scale() { return static_cast<float>(deviceScale()); }
 
 float sockSpeedFactor() {
-  const int s = deviceScale();
-  return kSockSpeedKept * (s >= 4 ? kSockSpeedScale4 : s >= 2 ? kSockSpeedScale2 : 1.0f);
+  return kSockSpeedKept * (levelTakesRetinaValues() ? kSockSpeedRetina : 1.0f);
 }
 
 }  // namespace
@@ -99,11 +99,13 @@ void GameScene::operateSteamTube(SteamTube* tube) {
 bool GameScene::blowWithSteam(SteamTube* tube, ConstraintedPoint* point) {
   if (point == nullptr) return false;
   const float s = scale();
-  const bool bigTablet = s >= 4;
+  // The retina phone's steam, at the level's size: damping is a share of
+  // the speed, the same at any size.
+  const auto m = static_cast<float>(levelMagnification());
   const float width = 10 * s;
   const float nozzle = 17.5f * s;
   const float lift = -32 * s;
-  const float damping = bigTablet ? 3.75f : 5;
+  const float damping = 5;
   const double angle = tube->rotation * std::numbers::pi / 180;
   const Vector at{tube->x, tube->y};
   const float h = tube->getCurrentHeightModulated();
@@ -123,7 +125,7 @@ bool GameScene::blowWithSteam(SteamTube* tube, ConstraintedPoint* point) {
   if (upright) {
     const float dx = at.x - p.x;
     if (std::fabs(dx) <= width / 4) {
-      ix = std::fabs(v.x) < 1 ? -v.x : -v.x / damping;
+      ix = std::fabs(v.x) < m ? -v.x : -v.x / damping;
     } else {
       ix = 0.25f * dx - v.x / damping;
     }
@@ -137,7 +139,7 @@ bool GameScene::blowWithSteam(SteamTube* tube, ConstraintedPoint* point) {
   float iy = base - v.y / slowing;
   const float above = at.y - p.y - (h + nozzle);
   if (above > 0) {
-    const float fade = std::exp(-2 * above);
+    const float fade = std::exp(-2 * above / m);
     ix *= fade;
     iy *= fade;
   }
@@ -381,7 +383,8 @@ void GameScene::stepBouncers(float delta) {
     if (bouncer == nullptr) continue;
     bouncer->update(delta);
     const Vector m = vectSub(bouncer->position(), bouncer->prevPosition2());
-    const float length = vectLength(m);
+    // A sample a level unit of the retina phone apart.
+    const float length = vectLength(m) / static_cast<float>(levelMagnification());
     const int samples = length >= 1 ? static_cast<int>(std::trunc(length)) : 1;
     const Vector step = length >= 1 ? vectMult(m, 1 / static_cast<float>(samples)) : Vector{};
     auto carryAndThrow = [&](ConstraintedPoint& point, int sample) {

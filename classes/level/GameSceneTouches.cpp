@@ -34,7 +34,7 @@ float distance(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The squares about a hook whose touches work it: a wheel's and a kickable
 // hook's, a slider's and a helicopter's.
-float smallHookSquare() { return levelTakesRetinaValues() ? 180.0f : 90.0f; }
+float smallHookSquare() { return levelValue(90, 180); }
 float largeHookSquare() { return 60.0f * static_cast<float>(deviceScale()); }
 
 // A button's touch zone lies where it was last drawn: a level stepped
@@ -121,8 +121,7 @@ bool GameScene::touchDownOnSwitchOrCandy(float x, float y, Vector p, int index) 
   }
   if (candy && candy->matPoint) {
     ConstraintedPoint* point = candy->matPoint.get();
-    if (inCentredSquare(p, point->pos, levelTakesRetinaValues() ? 120.0f : 60.0f) &&
-        point->weight() > 1) {
+    if (inCentredSquare(p, point->pos, levelValue(60, 120)) && point->weight() > 1) {
       point->setWeight(point->weight() - 3);
       if (point->weight() == 1) candy->color = RGBAColor{1, 1, 1, 1};
       return true;

@@ -26,17 +26,13 @@ inline float byArt(float a, float b) {
 }
 
 // A box inside a picture (its collision box), a in the phone's picture and
-// b in the retina phone's, chosen as the level takes its values
-// (levelTakesRetinaValues: b on every tablet too, as the level's play
-// asks). A retina tablet draws the picture twice as large as the retina
-// art: the box keeps its size and its place about the picture's centre, so
-// the play is the same whatever the art.
-inline Rectangle byRetinaAboutCentre(const Rectangle& a, const Rectangle& b, Vector pictureSize) {
-  const bool retina = levelTakesRetinaValues();
-  const Rectangle box = retina ? b : a;
-  const float grown = static_cast<float>(deviceScale()) / (retina ? 2.0f : 1.0f);
-  const float shift = (1 - 1 / grown) / 2;
-  return Rectangle{box.x + pictureSize.x * shift, box.y + pictureSize.y * shift, box.w, box.h};
+// b in the retina phone's, chosen as the level takes its values (levelValue:
+// b on every tablet too, as the level's play asks). A retina tablet draws
+// the retina art twice as large, and its level is twice the retina phone's:
+// the box grows with both, so the play is the same.
+inline Rectangle levelBox(const Rectangle& a, const Rectangle& b) {
+  return Rectangle{levelValue(a.x, b.x), levelValue(a.y, b.y), levelValue(a.w, b.w),
+                   levelValue(a.h, b.h)};
 }
 
 // One column each for phone, retina phone, tablet and retina tablet.

@@ -20,11 +20,9 @@ std::string levelName(int box, int level) {
   return std::to_string(box) + "_" + std::to_string(level) + ".xml";
 }
 
-// The stretches of the solution's timing tried on a device: the retina
-// tablet's candy falls and swings more slowly against the level than a
-// phone's (the tablet plays as the retina phone).
-constexpr float kPhoneStretch = 1.0f;
-constexpr float kTabletStretch = 1.3f;
+// The stretches of the solution's timing tried on a device, nearest to none
+// first: the plain phone's candy falls and swings at its own pace against
+// the level (the tablets play as the retina phone).
 constexpr float kLeastStretch = 0.8f;
 constexpr float kMostStretch = 1.6f;
 constexpr float kStretchStep = 0.05f;
@@ -61,14 +59,13 @@ std::string HintRecorder::deviceFolder(const std::string& hints) {
 }
 
 std::vector<float> HintRecorder::stretches() const {
-  const float usual = deviceScale() >= 4 ? kTabletStretch : kPhoneStretch;
   std::vector<float> all;
   for (int step = 0; kLeastStretch + static_cast<float>(step) * kStretchStep <= kMostStretch;
        ++step) {
     all.push_back(kLeastStretch + static_cast<float>(step) * kStretchStep);
   }
   std::stable_sort(all.begin(), all.end(),
-                   [usual](float a, float b) { return std::abs(a - usual) < std::abs(b - usual); });
+                   [](float a, float b) { return std::abs(a - 1) < std::abs(b - 1); });
   return all;
 }
 

@@ -15,14 +15,13 @@
 // the player was launched as, keeps its touches as a hint and checks that
 // the hint, replayed through the level screen's replay, wins the level with
 // every star, its gestures where the player sees them. The simulation does
-// not scale exactly between devices: the retina tablet plays the level more
-// slowly against its own size. A solution that does not give such a hint on
-// this device is tried with all its timing stretched (most levels need some
-// 30% more time there), then with each action's timing shifted, then by searches of
-// new actions on this device (planned tries, then a random player's),
-// before the level is given up on this device. Its cuts are long swipes
-// across their ropes away from the candy, that read as swipes (short ones
-// where those give no hint).
+// not scale exactly between devices: the plain phone plays the level at its
+// own pace. A solution that does not give such a hint on this device is
+// tried with all its timing stretched, then with each action's timing
+// shifted, then by searches of new actions on this device (planned tries,
+// then a random player's), before the level is given up on this device. Its
+// cuts are long swipes across their ropes away from the candy, that read as
+// swipes (short ones where those give no hint).
 class HintRecorder {
 public:
   // Frames an action may be moved at once either way on a device, and new

@@ -301,15 +301,14 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
   if (!grab.wheel) return {};
   const auto round = [&](double degrees) {
     const double angle = (degrees - 90) * kRadians;
-    // Within the wheel's touch square, which keeps the retina phone's size
-    // on the tablets.
-    const double radius = TouchGestures::kTurnRadius * (levelTakesRetinaValues() ? 2 : 1);
+    // Within the wheel's touch square, the retina phone's on the tablets
+    // (twice as large on the retina tablet, as its level is).
+    const double radius = TouchGestures::kTurnRadius * levelValue(1, 2);
     return Vector{grab.x + static_cast<float>(radius * std::cos(angle)),
                   grab.y + static_cast<float>(radius * std::sin(angle))};
   };
   // The action counts rope in the level's units; each move winds the wheel's
-  // step of the device's rope (one level unit on the retina tablet, two on
-  // the others): the finger turns as far as the level needs there.
+  // step, a level unit on every device but the phone, whose step is two.
   const float units = static_cast<float>(std::abs(action.values.at(0))) * scale();
   const int moves = std::max(1, static_cast<int>(std::lround(units / Grab::wheelStep())));
   const double step =

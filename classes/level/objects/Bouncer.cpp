@@ -11,8 +11,10 @@ namespace {
 
 constexpr float kBounceFrameDelay = 0.04f;
 
-// Half the distance between the two lines.
-float lineOffset() { return IS_IPAD && IS_RETINA ? 20.0f : 5.0f; }
+// Half the distance between the two lines, the same on every device but
+// for the level's magnification (the retina tablet's level is twice the
+// retina phone's).
+float lineOffset() { return levelValue(5, 5); }
 
 }  // namespace
 

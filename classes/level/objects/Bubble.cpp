@@ -16,7 +16,7 @@ int Bubble::randomLook() { return Random::shared().nextInt(3) + 1; }
 
 bool Bubble::dress(float atX, float atY) {
   doRestoreCutTransparency();
-  bb = byRetinaAboutCentre(Rectangle{0, 0, 57, 57}, Rectangle{30, 30, 100, 100}, {width, height});
+  bb = levelBox(Rectangle{0, 0, 57, 57}, Rectangle{30, 30, 100, 100});
   x = atX;
   y = atY;
   anchor = CENTER;

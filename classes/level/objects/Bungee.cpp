@@ -153,8 +153,7 @@ int truncatedToInt(float value) {
 
 Bungee::Bungee(ConstraintedPoint* head, float x, float y, ConstraintedPoint* tailPoint, float tx,
                float ty, float length)
-    : segmentLength_(levelTakesRetinaValues() ? 60.0f : 30.0f),
-      maxDistanceStep_(levelTakesRetinaValues() ? 63.0f : 33.0f) {
+    : segmentLength_(levelValue(30, 60)), maxDistanceStep_(levelValue(33, 63)) {
   relaxationTimes = RELAXATION_PASSES;
   width = IS_RETINA ? 4 : 2;
   lineWidth = IS_RETINA ? 6.0f : 3.0f;
@@ -225,7 +224,7 @@ void Bungee::rollPlacing(float amount, const std::optional<Vector>& offset) {
   if (!(amount > 0)) {
     return;
   }
-  float rest = std::trunc(tailRest());
+  float rest = levelTrunc(tailRest());
   for (;;) {
     // Whole segments go in before the tail; the tail's own segment keeps its rest.
     while (amount >= segmentLength_) {
@@ -237,7 +236,7 @@ void Bungee::rollPlacing(float amount, const std::optional<Vector>& offset) {
         return;
       }
     }
-    const float longer = std::trunc(amount + rest);
+    const float longer = levelTrunc(amount + rest);
     if (longer <= segmentLength_) {
       setTailRest(longer);
       return;
@@ -272,7 +271,7 @@ float Bungee::rollBack(float amount) {
     reportAssertion("only a rope of four parts or more can be wound in");
     return amount;
   }
-  const float rest = std::trunc(tailRest());
+  const float rest = levelTrunc(tailRest());
   while (amount > 0) {
     if (amount >= segmentLength_) {
       if (!removeBeforeTail(rest)) {
@@ -281,15 +280,16 @@ float Bungee::rollBack(float amount) {
       amount -= segmentLength_;
       continue;
     }
-    const float shorter = std::trunc(rest - amount);
+    const float shorter = levelTrunc(rest - amount);
     if (shorter > 0) {
       setTailRest(shorter);
       amount = 0;
       break;
     }
     // The tail's segment would vanish: a whole segment goes instead and the
-    // tail's keeps the remainder plus one.
-    if (!removeBeforeTail(std::trunc(shorter + segmentLength_ + 1))) {
+    // tail's keeps the remainder plus a unit.
+    const float unit = levelValue(1, 1);
+    if (!removeBeforeTail(levelTrunc(shorter + segmentLength_ + unit))) {
       break;
     }
     amount = 0;
@@ -318,7 +318,7 @@ bool Bungee::removeBeforeTail(float tailRest) {
 int Bungee::getLength() const {
   float length = 0;
   for (size_t i = 1; i < parts.size(); ++i) {
-    length = std::trunc(length + vectDistance(parts[i - 1]->pos, parts[i]->pos));
+    length = levelTrunc(length + vectDistance(parts[i - 1]->pos, parts[i]->pos));
   }
   return truncatedToInt(length);
 }

@@ -30,7 +30,7 @@ constexpr float kCoilShare = 0.7f;
 constexpr float kMaxCoilScale = 1.2f;
 
 float scale() { return static_cast<float>(deviceScale()); }
-float retinaFactor() { return levelTakesRetinaValues() ? 2.0f : 1.0f; }
+float retinaFactor() { return levelValue(1, 2); }
 
 // The longest rope a wheel winds out.
 float longestWheelRope() { return 500 * scale(); }

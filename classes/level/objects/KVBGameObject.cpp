@@ -5,7 +5,7 @@
 
 Ref<Mover> KVBGameObject::createPathMover(const std::string& path, float moveSpeed,
                                           float rotateSpeed) {
-  const float f = levelTakesRetinaValues() ? 2.0f : 1.0f;
+  const float f = levelValue(1, 2);
   return ::create<KVBMover>(KVBMover::pathCapacityFor(path), static_cast<int>(moveSpeed * f),
                             static_cast<int>(rotateSpeed));
 }

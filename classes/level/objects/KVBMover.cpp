@@ -11,7 +11,7 @@
 
 namespace {
 
-int pathScale() { return levelTakesRetinaValues() ? 2 : 1; }
+int pathScale() { return static_cast<int>(levelValue(1, 2)); }
 
 bool isCircle(const std::string& text) { return !text.empty() && text[0] == 'R'; }
 

@@ -30,8 +30,7 @@ void Pump::dressAsPump(GameObject* object) {
   object->doRestoreCutTransparency();
   object->addAnimationWithDelayLoopedCountSequence(kSqueezeFrameDelay, TIMELINE_NO_LOOP, 4,
                                                    {1, 2, 3, 0});
-  object->bb = byRetinaAboutCentre(Rectangle{94, 95, 57, 57}, Rectangle{188, 190, 114, 114},
-                                   {object->width, object->height});
+  object->bb = levelBox(Rectangle{94, 95, 57, 57}, Rectangle{188, 190, 114, 114});
 }
 
 void Pump::updateRotation() {

@@ -15,7 +15,7 @@ constexpr float kLightFrameDelay = 0.05f;
 
 bool isKnownGroup(int group) { return group >= -1 && group <= 2; }
 
-float retinaFactor() { return levelTakesRetinaValues() ? 2.0f : 1.0f; }
+float retinaFactor() { return levelValue(1, 2); }
 
 }  // namespace
 

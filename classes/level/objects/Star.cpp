@@ -41,7 +41,7 @@ Ref<Star> Star::createAt(float x, float y, float timeout, Random& random) {
   star->y = y;
   star->timeout = timeout;
   star->createAnimations(random);
-  star->bb = byRetinaAboutCentre(star->bb, Rectangle{44, 40, 55, 55}, {star->width, star->height});
+  star->bb = levelBox(star->bb, Rectangle{44, 40, 55, 55});
   return star;
 }
 

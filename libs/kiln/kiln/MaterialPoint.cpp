@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 
 Vector globalGravity;
@@ -26,7 +27,7 @@ void MaterialPoint::setWeight(float w) {
   }
   weight_ = w;
   invWeight = 1 / w;
-  gravity_ = vect(0, GRAVITY * w);
+  gravity_ = vect(0, GRAVITY * static_cast<float>(levelMagnification()) * w);
 }
 
 void MaterialPoint::resetAll() {

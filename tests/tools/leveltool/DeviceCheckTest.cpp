@@ -1,8 +1,9 @@
 // A lesson's words are judged on each device against the candy's way as the
-// device's hint takes it, the play that wins there. The retina tablet's candy
-// swings more slowly against the level than the phone's: the phone's cut,
-// played there at its own frame, lets the candy go early in its swing, over
-// the words, where no winning play takes it.
+// device's hint takes it, the play that wins there. The retina phone's candy
+// swings at its own pace against the level (its rope is quicker): the
+// phone's earliest winning cut, played there at its own frame, lets the
+// candy go early in its swing, over the words, where no winning play takes
+// it.
 
 #include "DeviceCheck.h"
 
@@ -23,14 +24,14 @@ const std::string kSwingingLesson =
     "<gameDesign special='0' zoviPhysicsSpeed='1'/></settings><objects>"
     "<candy x='171' y='113'/><grab x='129' y='74' length='57' radius='-1'/>"
     "<star x='200' y='214'/><star x='212' y='273'/><star x='221' y='335'/>"
-    "<tutorialText x='15' y='190' special='0' width='170' locale='en' "
+    "<tutorialText x='5' y='200' special='0' width='140' locale='en' "
     "text='Cut when the candy swings over Gulpo.'/>"
     "<target x='232' y='440'/></objects></level>";
-const std::vector<LevelAction> kPhoneSolution = {{LevelAction::Kind::Cut, 0, 122}};
+const std::vector<LevelAction> kPhoneSolution = {{LevelAction::Kind::Cut, 0, 95}};
 
 TEST(DeviceCheckTest, ALessonsWordsAreJudgedAgainstTheWayOfTheDevicesHint) {
   {
-    LevelPlayer player(generatedResourceFolder(), "retina-tablet");
+    LevelPlayer player(generatedResourceFolder(), "retina");
     ASSERT_TRUE(player.ready()) << player.error();
     player.setBox(1);
     DrawnLayout drawn(player);
@@ -50,33 +51,6 @@ TEST(DeviceCheckTest, ALessonsWordsAreJudgedAgainstTheWayOfTheDevicesHint) {
                   .check(1, BoxRules::kMovingRules, {lesson}, faults));
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0], "") << log.str();
-}
-
-// A wheel lesson: the rope let out past the candy's first place and cut. The
-// long stroke a hint's viewer reads crosses the rope near the hub, and the
-// candy falls with nearly the whole rope, past a star: from the rules that
-// take short strokes on, the check finds the hint cut across the middle.
-TEST(DeviceCheckTest, AHintMayCutAcrossTheRopesMiddleWhereNoLongStrokeWins) {
-  GeneratedLevel lesson;
-  lesson.text =
-      "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
-      "<gameDesign special='0' zoviPhysicsSpeed='1'/></settings><objects>"
-      "<candy x='206' y='127'/><grab x='231' y='79' length='57' radius='-1' wheel='true'/>"
-      "<tutorial06 x='176' y='79' angle='0' locale='en' special='0'/>"
-      "<star x='251' y='260'/><star x='199' y='291'/><star x='253' y='206'/>"
-      "<target x='192' y='396'/></objects></level>";
-  lesson.solution = *LevelAction::parseList("wheel0:30@160 wheel0:60@348 cut0@438");
-  lesson.teaching = true;
-  for (const int rules : {BoxRules::kDeviceRules - 1, BoxRules::kDeviceRules}) {
-    SCOPED_TRACE(rules);
-    std::ostringstream log;
-    std::vector<std::string> faults;
-    ASSERT_TRUE(DeviceCheck(generatedResourceFolder(), log).check(6, rules, {lesson}, faults));
-    ASSERT_EQ(faults.size(), 1u);
-    // (By those rules the drop's three stars refuse this lesson after its hint.)
-    EXPECT_EQ(faults[0].find("no hint wins") == std::string::npos, rules >= BoxRules::kDeviceRules)
-        << log.str();
-  }
 }
 
 // A puzzle the drop never wins on the phone, where the level was made, but

@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, HintRecorderTest, ::testing::Values("phone", "
                          });
 
 // The candy swings on its rope over the creature; the stars lie on the fall
-// of a cut at the swing's far end. The retina tablet swings it more slowly:
-// the cut comes later there, the whole timing stretched.
+// of a cut at the swing's far end. A solution timed for a device that swings
+// it faster cuts too early: the cut comes later, the whole timing stretched.
 constexpr const char* kSwingLevel =
     "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
     "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>"
@@ -70,20 +70,20 @@ constexpr const char* kSwingLevel =
     "<star x='120' y='240'/><star x='120' y='300'/><star x='120' y='355'/>"
     "<target x='120' y='420'/></objects></level>";
 
-TEST(HintRecorderDeviceTest, ARetinaTabletsHintStretchesTheSolutionsTiming) {
-  LevelPlayer player(generatedResourceFolder(), "retina-tablet");
+TEST(HintRecorderDeviceTest, ASolutionTooEarlyForTheDeviceGetsAHintOfItsTimingStretched) {
+  LevelPlayer player(generatedResourceFolder(), "retina");
   ASSERT_TRUE(player.ready()) << player.error();
   player.setBox(1);
-  const std::vector<LevelAction> phone = {{LevelAction::Kind::Cut, 0, 72}};
-  const PlayResult asOnThePhone = player.play(kSwingLevel, phone);
-  ASSERT_FALSE(asOnThePhone.won && asOnThePhone.stars == 3);
+  const std::vector<LevelAction> early = {{LevelAction::Kind::Cut, 0, 56}};
+  const PlayResult asTimed = player.play(kSwingLevel, early);
+  ASSERT_FALSE(asTimed.won && asTimed.stars == 3);
   std::ostringstream log;
-  HintRecorder recorder(player, "retina-tablet", log, HintRecorder::Effort{2, 20});
+  HintRecorder recorder(player, "retina", log, HintRecorder::Effort{2, 20});
   const std::optional<HintRecorder::Recorded> recorded =
-      recorder.record(kSwingLevel, phone, 1, 1, 3);
+      recorder.record(kSwingLevel, early, 1, 1, 3);
   ASSERT_TRUE(recorded) << log.str();
   EXPECT_EQ(recorded->stars, 3);
-  EXPECT_GT(recorded->actions.front().frame, phone.front().frame);
+  EXPECT_GT(recorded->actions.front().frame, early.front().frame);
   EXPECT_NE(log.str().find("stretched"), std::string::npos) << log.str();
 }
 

@@ -21,6 +21,21 @@ bool levelTakesRetinaValues();
 // The factor level coordinates and gameplay distances are given in: 1 on a
 // phone, 2 on a retina phone or a tablet, 4 on a retina tablet.
 int deviceScale();
+// How many times the retina phone's level the device's level is: 2 on a
+// retina tablet, whose positions are four times the level file's where the
+// retina phone's are twice, and 1 elsewhere. The level's lengths, speeds and
+// forces that the retina phone takes as given (its retina values, gravity,
+// impulses) are taken this many times over, so that the retina tablet plays
+// a level exactly as the retina phone does, twice as large.
+int levelMagnification();
+// A length, speed or force of the level given as a plain and a retina value:
+// the plain one on a phone, the retina one elsewhere (levelTakesRetinaValues),
+// magnified as the level is (levelMagnification).
+float levelValue(float plain, float retina);
+// A length of the level cut to whole units of the retina phone's level (the
+// rope keeps its lengths whole): to whole units, and to even ones on the
+// retina tablet, whose level is twice as large.
+float levelTrunc(float length);
 // The scale of the pictures the device draws: the phone's pictures (1) on a
 // plain phone, the retina phone's (2) everywhere else. A retina tablet has
 // no pictures of its own: it draws the retina phone's, magnified.

@@ -16,7 +16,7 @@ TEST_F(BouncerTest, ItsLinesLieHalfTheThicknessEitherSideOfItsCentre) {
                {"phone", 2, 90, 5},
                {"retina", 1, 90, 5},
                {"tablet", 2, 0, 5},
-               {"retina-tablet", 1, 90, 20}};
+               {"retina-tablet", 1, 90, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.profile << " width " << c.width << " at " << c.angle);
     launch(c.profile);

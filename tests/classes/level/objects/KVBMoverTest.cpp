@@ -68,7 +68,7 @@ TEST(KVBMover, AListPathAddsScaledOffsetsToItsStartAndGrowsAsNeeded) {
   } cases[] = {
       {"phone", "10,0,10,10,", {{5, 5}, {15, 5}, {15, 15}}, 0},
       {"retina", "10,0,10,10", {{5, 5}, {25, 5}, {25, 25}}, 0},
-      {"retina-tablet", "10,0", {{5, 5}, {25, 5}}, 0},
+      {"retina-tablet", "10,0", {{5, 5}, {45, 5}}, 0},
       {"phone", "", {{5, 5}}, 0},
       {"phone", "10,0,7", {{5, 5}, {15, 5}}, 1},  // the lone 7 is ignored
   };
