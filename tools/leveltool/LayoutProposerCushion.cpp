@@ -26,17 +26,20 @@ constexpr int kApart = 90;
 int inside(int value, int least, int most) { return std::clamp(value, least, most); }
 
 // The mouse stays out long enough for a hand to time a cut or a tap.
-void addGap(LevelLayout& layout, int number, int x, int y, bool teaching, Random& random) {
+LevelLayout::Piece gap(int number, int x, int y, bool teaching, Random& random) {
   static const int kAngles[] = {0, 0, 0, -20, 20};
   const int angle = teaching ? 0 : kAngles[random.nextInt(5)];
   const int radius = teaching ? random.rangeInt(40, 50) : random.rangeInt(30, 50);
   // Tenths of a second.
   const int active = teaching ? random.rangeInt(20, 30) : random.rangeInt(12, 30);
-  layout.add("gap", inside(x, kLeft, kRight), inside(y, kTop, kBottom),
-             {{"index", std::to_string(number)},
-              {"angle", std::to_string(angle)},
-              {"radius", std::to_string(radius)},
-              {"activeTime", std::to_string(active / 10) + "." + std::to_string(active % 10)}});
+  return LevelLayout::Piece{
+      "gap",
+      inside(x, kLeft, kRight),
+      inside(y, kTop, kBottom),
+      {{"index", std::to_string(number)},
+       {"angle", std::to_string(angle)},
+       {"radius", std::to_string(radius)},
+       {"activeTime", std::to_string(active / 10) + "." + std::to_string(active % 10)}}};
 }
 
 // A place across the map from `x`, at least kApart from it.
@@ -49,17 +52,24 @@ int across(int x, Random& random) {
 
 // Gap 1, where the mouse comes out first, lies under the candy's fall (a
 // teaching one always); the mouse carries the candy it catches to the other
-// gaps, one to two more, across the map.
+// gaps, one to two more, across the map. Each is drawn again (up to
+// kClearDraws times) until it lies clear of what stands already, its mouse
+// on the screen.
 void LayoutProposer::addGaps(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   const bool under = teaching || random.nextFloat() < 0.7f;
-  const int firstX = under ? candy.x + random.rangeInt(-15, 15) : random.rangeInt(kLeft, kRight);
-  const int firstY =
-      under ? candy.y + random.rangeInt(kUnderLeast, kUnderMost) : random.rangeInt(kTop, kBottom);
-  addGap(layout, 1, firstX, firstY, teaching, random);
+  const LevelLayout::Piece& first = addClear(layout, [&] {
+    const int x = under ? candy.x + random.rangeInt(-15, 15) : random.rangeInt(kLeft, kRight);
+    const int y =
+        under ? candy.y + random.rangeInt(kUnderLeast, kUnderMost) : random.rangeInt(kTop, kBottom);
+    return gap(1, x, y, teaching, random);
+  });
+  const int firstX = first.x;
   const int others = teaching ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < others; ++i) {
-    addGap(layout, 2 + i, across(inside(firstX, kLeft, kRight), random),
-           random.rangeInt(kTop, kOthersBottom), teaching, random);
+    addClear(layout, [&] {
+      return gap(2 + i, across(firstX, random), random.rangeInt(kTop, kOthersBottom), teaching,
+                 random);
+    });
   }
 }

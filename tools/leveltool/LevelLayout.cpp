@@ -273,7 +273,7 @@ bool LevelLayout::fits(const Piece& piece) const {
   const std::vector<Piece> ways = stops(piece);
   const bool onMap = std::ranges::all_of(ways, [this](const Piece& stop) {
     return stop.x >= kMargin && stop.x <= mapWidth - kMargin && stop.y >= kTopBar &&
-           stop.y <= mapHeight - kMargin;
+           stop.y <= mapHeight - kMargin && moveOnScreen(stop) == std::pair<int, int>{0, 0};
   });
   return onMap && std::ranges::none_of(pieces, [&ways](const Piece& other) {
            const std::vector<Piece> otherWay = stops(other);

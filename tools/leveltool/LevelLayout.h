@@ -79,9 +79,9 @@ struct LevelLayout {
   // bar, a gap's mouse off the screen, two objects overlapping, the creature
   // crowded), or empty when it looks sound.
   std::string geometryFault() const;
-  // Whether the piece lies on the map under the top bar, clear of every
-  // piece of the layout (as the geometry's check judges them), all along
-  // its way and theirs where they move.
+  // Whether the piece lies on the map under the top bar (a gap's mouse on
+  // the screen), clear of every piece of the layout (as the geometry's check
+  // judges them), all along its way and theirs where they move.
   bool fits(const Piece& piece) const;
   // Where the piece stands along its way: its own place, and for a piece
   // that moves along a path ("dx,dy" from it and back) places along the way
