@@ -64,11 +64,14 @@ constexpr RGBAColor WHITE{1, 1, 1, 1};
 // segment length.
 constexpr float RED_STRETCH = 7;
 
-// The tension class of a first segment of length d.
+// The tension class of a first segment of length d: stretched by how many
+// units of the retina phone's level (twice as many pixels on the retina
+// tablet, whose level is twice as large).
 int stretchLevel(float d, float segment) {
-  if (d <= segment + 0.3f) return 0;
-  if (d <= segment + 1) return 1;
-  if (d <= segment + 4) return 2;
+  const auto unit = static_cast<float>(levelMagnification());
+  if (d <= segment + 0.3f * unit) return 0;
+  if (d <= segment + 1 * unit) return 1;
+  if (d <= segment + 4 * unit) return 2;
   return 3;
 }
 

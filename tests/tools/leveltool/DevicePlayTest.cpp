@@ -168,8 +168,8 @@ std::map<std::string, ShippedPlay> shippedPlays(const std::string& device) {
 // The retina tablet's level is the retina phone's at twice the size: the
 // shipped levels' solutions end there as on the retina phone, won or lost
 // with the same stars, the candy on the same way to within a level unit to
-// the last frame. Not every level to the unit: the two devices snap the
-// pictures' boxes to their own pixels, and a long play may grow that apart.
+// the last frame. Not quite every level: what the two devices still round
+// apart (a gravity switch, a ghost) may grow in a long play.
 TEST(DevicePlayTest, TheRetinaTabletPlaysTheShippedLevelsAsTheRetinaPhone) {
   const auto phone = shippedPlays("retina");
   const auto tablet = shippedPlays("retina-tablet");
@@ -185,7 +185,7 @@ TEST(DevicePlayTest, TheRetinaTabletPlaysTheShippedLevelsAsTheRetinaPhone) {
     }
   }
   EXPECT_LE(otherEnd, phone.size() / 100) << "levels ending otherwise";
-  EXPECT_LE(strayed, phone.size() / 10) << "levels whose candy strays";
+  EXPECT_LE(strayed, phone.size() / 20) << "levels whose candy strays";
 }
 
 }  // namespace
