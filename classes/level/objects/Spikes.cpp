@@ -21,7 +21,9 @@ namespace {
 constexpr int kPlainResources = 160;      // + kind: 161 to 165
 constexpr int kRotatableResources = 165;  // + kind: 166 to 169
 constexpr int kMaxRotatableKind = 4;
-constexpr float kEdgeOffset = 5;         // not scaled: the bar's teeth
+// The bar's teeth: the same on every device but for the level's
+// magnification (the retina tablet's level is twice the retina phone's).
+constexpr float kEdgeOffset = 5;
 constexpr float kElectrodesWidth = 130;  // the electrodes at both ends
 constexpr float kElectricFrameDelay = 0.05f;
 constexpr float kTurnSecondsPer90 = 0.3f;
@@ -171,7 +173,8 @@ void Spikes::updateRotation() {
   } else {
     length = width;
   }
-  const HitLines lines = makeHitLines(Vector{x, y}, length, -kEdgeOffset, kEdgeOffset, rotation);
+  const float edge = kEdgeOffset * static_cast<float>(levelMagnification());
+  const HitLines lines = makeHitLines(Vector{x, y}, length, -edge, edge, rotation);
   t1 = lines.t1;
   t2 = lines.t2;
   b1 = lines.b1;

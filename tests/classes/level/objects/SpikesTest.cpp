@@ -38,19 +38,22 @@ protected:
   SpikesLevel level;
 };
 
-TEST_F(SpikesTest, TheEdgesAreTheDrawnWidthLongAndFiveUnitsOffOnEveryDevice) {
+// Five units off on the phones and the tablet, ten on the retina tablet,
+// whose level is the retina phone's twice as large.
+TEST_F(SpikesTest, TheEdgesAreTheDrawnWidthLongAndFiveUnitsOffAsTheLevelIsMagnified) {
   for (const DeviceCase& d : kDevices) {
     SCOPED_TRACE(d.profile);
     launch(d.profile);
+    const float off = d.scale == 4 ? 10 : 5;
     for (int kind = 1; kind <= 4; ++kind) {
       Ref<Spikes> spikes = bar(100, 100, kind, 0, -1);
       ASSERT_TRUE(spikes);
       EXPECT_EQ(spikes->texture, textureForResource(160 + kind));
       const float half = quadWidth(*spikes) / 2;
-      expectNear(spikes->t1, Vector{100 - half, 95});
-      expectNear(spikes->t2, Vector{100 + half, 95});
-      expectNear(spikes->b1, Vector{100 - half, 105});
-      expectNear(spikes->b2, Vector{100 + half, 105});
+      expectNear(spikes->t1, Vector{100 - half, 100 - off});
+      expectNear(spikes->t2, Vector{100 + half, 100 - off});
+      expectNear(spikes->b1, Vector{100 - half, 100 + off});
+      expectNear(spikes->b2, Vector{100 + half, 100 + off});
       EXPECT_EQ(spikes->boundsWidth, spikes->width);
       EXPECT_EQ(spikes->touchIndex, -1);
       EXPECT_FALSE(spikes->rotateButton);
