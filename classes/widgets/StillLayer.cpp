@@ -23,10 +23,12 @@ int screenHeight() { return static_cast<int>(REAL_SCREEN_HEIGHT); }
 Ref<Texture2D> drawingTarget(int w, int h) {
   Ref<Texture2D> target = Texture2D::createDrawingTarget(
       PIXEL_FORMAT_RGBA8888, w, h, TextureSize{static_cast<float>(w), static_cast<float>(h)});
-  if (!target || target->getName() == Texture2D::kNoName) return nullptr;
+  if (!target) return nullptr;
   // Laid texel for pixel: the nearest texel is the one linear filtering
-  // would give, read at a fraction of the cost.
+  // would give, read at a fraction of the cost. Set before the storage is
+  // made (getName), which takes the parameters the texture has then.
   target->setTexParams({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+  if (target->getName() == Texture2D::kNoName) return nullptr;
   return target;
 }
 

@@ -20,6 +20,7 @@
 #include "support/GLTestContext.h"
 #include "support/ScopedRealScreen.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/AtlasFixture.h"
 #include "tillerkit/visual/VBox.h"
 
@@ -114,6 +115,8 @@ TEST(MenuStillButtonsTest, KeptButtonsShowWhatDrawingThemShows) {
       {"let go: drawn as they are", 0, 2},
       {"kept up again", 0, 3},
   };
+  // The pictures are made as asked, filtering included: nothing is reported.
+  AssertionCapture reports;
   for (const char* device : {"phone", "retina-tablet"}) {
     SCOPED_TRACE(device);
     MenuScreen screen(device);
@@ -137,6 +140,7 @@ TEST(MenuStillButtonsTest, KeptButtonsShowWhatDrawingThemShows) {
       EXPECT_GT(painted, screen.pixels() / 20);
     }
   }
+  EXPECT_EQ(reports.count(), 0) << (reports.count() ? reports.messages().front() : "");
 }
 
 TEST(MenuStillButtonsTest, ABouncingPictureBeneathTheVignetteShowsAsItWouldStandingStill) {
