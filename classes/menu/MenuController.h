@@ -241,6 +241,11 @@ public:
   Ref<BaseElement> createBackgroundWithLogo(bool withLogo);
   // The vignette over the wallpaper, turning for ever.
   static Ref<Vignette> createVignette();
+  // A view that draws, beyond the screen's edge, what the menu's first
+  // capture draws and no screen before it: the vignette's coloured
+  // triangles, whose drawing the software renderer compiles at its first use
+  // (4-5 ms), in the frame that shows the menu unless drawn before.
+  static Ref<View> createCaptureRehearsal();
   void setEnableSocualButtons(bool enable);
   // The main menu's social buttons and their "follow us" label shown for an
   // adult, hidden otherwise; called again whenever the age gate turns the

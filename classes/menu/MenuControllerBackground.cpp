@@ -11,6 +11,7 @@
 #include "tillerkit/visual/Image.h"
 #include "tillerkit/visual/Timeline.h"
 #include "tillerkit/visual/TouchImage.h"
+#include "tillerkit/visual/View.h"
 
 // The background of the menu views: the wallpaper with its turning vignette
 // and, on the main menu, the logo with the player's candy.
@@ -84,6 +85,14 @@ Ref<Vignette> MenuController::createVignette() {
   vignette->addTimelineWithID(turn.get(), 0);
   vignette->playTimeline(0);
   return vignette;
+}
+
+Ref<View> MenuController::createCaptureRehearsal() {
+  Ref<View> view = ::create<View>();
+  Ref<Vignette> vignette = createVignette();
+  vignette->x = 4 * SCREEN_WIDTH;  // its disc, grown twice, lies wholly beyond the edge
+  view->addChild(vignette.get());
+  return view;
 }
 
 // The wallpaper covers a screen taller or wider than the art's frame (the

@@ -149,15 +149,20 @@ void KVBRootController::activate() {
 }
 
 // The start-up screen's fade to the menu starts in the frame that shows the
-// menu, its busiest: its two captures are made, and its drawing set up, in
-// earlier, lighter frames of the start-up screen (the map picker takes the
-// captures as well).
+// menu, its busiest: its two captures are made, and its drawing and the
+// menu capture's set up, in earlier, lighter frames of the start-up screen,
+// one setting up a frame (the map picker takes the captures as well).
 void KVBRootController::prepareStartupFade() {
   for (const double delay : kScreenImageDelays) {
-    TimerQueue::shared().schedule(this, "prepareScreenImage", delay, [this] {
+    const bool first = delay == kScreenImageDelays[0];
+    TimerQueue::shared().schedule(this, "prepareScreenImage", delay, [this, first] {
       if (activeChildID() != ROOT_CHILD_STARTUP) return;
       prepareScreenImage();
-      prepareFadeDrawing();
+      if (first) {
+        prepareFadeDrawing();
+      } else {
+        prepareCaptureDrawing(MenuController::createCaptureRehearsal().get());
+      }
     });
   }
 }

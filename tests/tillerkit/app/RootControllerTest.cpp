@@ -260,6 +260,28 @@ TEST(TransitionTest, TheFadesDrawingSetUpAheadShowsNothingAndKeepsTheState) {
   EXPECT_EQ(mode, GL_MODULATE);
 }
 
+// A drawing rehearsed in a capture made ahead shows neither on the screen
+// nor in the transition that takes the capture, and leaves blending and
+// texturing as it found them.
+TEST(TransitionTest, ADrawingRehearsedInACaptureMadeAheadShowsNowhere) {
+  Transition t(TRANSITION_SLIDE_LEFT);
+  ASSERT_TRUE(t.launched.ready()) << t.launched.error();
+  RootController& root = t.launched.root();
+  root.prepareScreenImage();
+  root.prepareScreenImage();
+  Ref<ProbeView> green = create<ProbeView>(RGBAColor{0, 1, 0, 1});
+  gl().enable(GL_BLEND);
+  gl().disable(GL_TEXTURE_2D);
+  root.prepareCaptureDrawing(green.get());
+  EXPECT_TRUE(near(t.at(160, 240), kRedPixel, 8));
+  EXPECT_TRUE(gl().isEnabled(GL_BLEND));
+  EXPECT_FALSE(gl().isEnabled(GL_TEXTURE_2D));
+  t.show();
+  t.launched.frames(9);
+  EXPECT_TRUE(near(t.at(159, 240), kRedPixel, 8));
+  EXPECT_TRUE(near(t.at(160, 240), kBluePixel, 8));
+}
+
 // The new screen shows as it was when it was shown: what its controller
 // adds afterwards (a popup of its activation) comes in after the fade. An
 // old screen hidden while no kind was set was not captured: the fade's

@@ -86,6 +86,10 @@ public:
   // software renderer compiles code for each new combination of drawing
   // state) in such a frame instead of the fade's first.
   void prepareFadeDrawing();
+  // Draws `view` into a capture made ahead, as a screen change captures a
+  // screen (a capture is cleared when it is taken), so that the context sets
+  // up the drawing `view` makes in such a frame instead of the change's.
+  void prepareCaptureDrawing(View* view);
 
   // --- Life cycle ---
   // Becomes the current controller, then starts the frame timer.

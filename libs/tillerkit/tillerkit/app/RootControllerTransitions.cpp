@@ -241,6 +241,17 @@ void RootController::prepareFadeDrawing() {
   if (!texturing) gl().disable(GL_TEXTURE_2D);
 }
 
+void RootController::prepareCaptureDrawing(View* view) {
+  if (preparedScreenImages_.empty() || view == nullptr) return;
+  const GLboolean blending = gl().isEnabled(GL_BLEND);
+  const GLboolean texturing = gl().isEnabled(GL_TEXTURE_2D);
+  gl().pushMatrix();
+  captureScreen(view, preparedScreenImages_.back());
+  gl().popMatrix();
+  if (blending) gl().enable(GL_BLEND);
+  if (texturing) gl().enable(GL_TEXTURE_2D);
+}
+
 void RootController::drawCrossfade(double progress) {
   const auto t = static_cast<float>(std::min(progress, 1.0));
   gl().color4f(1, 1, 1, 1 - t);
