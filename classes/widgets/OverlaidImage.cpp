@@ -10,6 +10,7 @@
 #include "classes/widgets/CutImage.h"
 #include "classes/widgets/StillLayer.h"
 #include "classes/widgets/Vignette.h"
+#include "platform/TimerQueue.h"
 #include "platform/gl/ContextExtensions.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -34,6 +35,7 @@ constexpr float kFilterReach = 2;
 // picture while it moves when it covers no more of the screen than this;
 // more is drawn as it is until it stands still.
 constexpr float kLargestMovingPart = 0.25f;
+constexpr const char* kMakeUnderlay = "makeUnderlayPicture";
 
 class StateWriter {
 public:
@@ -186,7 +188,7 @@ bool invert(const std::array<GLfloat, 16>& m, std::array<float, 6>& inverse) {
 
 OverlaidImage::OverlaidImage(Texture2D* texture) : Image(texture) {}
 
-OverlaidImage::~OverlaidImage() = default;
+OverlaidImage::~OverlaidImage() { TimerQueue::shared().cancelAll(this); }
 
 OverlaidImage::ScreenBox OverlaidImage::ScreenBox::wholeScreen() {
   return {0, 0, REAL_SCREEN_WIDTH, REAL_SCREEN_HEIGHT, false};
@@ -435,6 +437,10 @@ void OverlaidImage::draw() {
   const bool redraw = foldable && states != drawnStates_;
   const bool steady = !redraw || states == lastStates_;
   if (foldable) lastStates_ = states;
+  if (foldable && !underlay_) {
+    TimerQueue::shared().cancel(this, kMakeUnderlay);
+    TimerQueue::shared().schedule(this, kMakeUnderlay, 0, [this] { makeUnderlayPicture(); });
+  }
   std::vector<ScreenBox> boxes;
   std::vector<std::size_t> sizes;
   if (redraw) measureBeneath(around, at, boxes, sizes);

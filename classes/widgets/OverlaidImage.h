@@ -39,6 +39,12 @@ public:
   // The child drawn over the picture and the children before it. Null draws
   // as an Image.
   void setOverlay(Vignette* child) { overlay_ = child; }
+  // The first drawing that would fold the overlay in asks for the screen's
+  // picture to be made at the next turn of the timer queue (the next frame,
+  // even while a screen transition stops updates), not in the frame that
+  // first draws from it: that frame also keeps the children after the
+  // overlay, and the driver zeroes a new picture's storage (several
+  // milliseconds on a large screen).
   void draw() override;
 
   // How many times the picture beneath the overlay has been drawn into its
@@ -47,6 +53,8 @@ public:
   // How many times still children after the overlay have been drawn into
   // their picture (for tests).
   int overlyingDrawings() const { return overlyingDrawings_; }
+  // Whether the screen's picture has been made (for tests).
+  bool holdsUnderlay() const { return underlay_; }
 
   // The state an element's drawing depends on, in a form compared from one
   // frame to the next.

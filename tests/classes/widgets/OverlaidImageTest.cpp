@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "classes/widgets/Vignette.h"
+#include "platform/TimerQueue.h"
 #include "support/GLTestContext.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/AtlasFixture.h"
@@ -143,6 +144,22 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   }
   glActiveTexture(GL_TEXTURE0);
+}
+
+// The screen's picture is made at the timer queue's next turn after the
+// first drawing, so that the drawing that first shows it does not make it
+// as well; what the screen shows is the same.
+TEST_F(OverlaidImageTest, TheScreensPictureIsMadeAtTheTurnAfterTheFirstDrawing) {
+  Ref<Image> plain = tree<Image>();
+  Ref<OverlaidImage> folded = tree<OverlaidImage>();
+  folded->setOverlay(static_cast<Vignette*>(folded->getChild(1)));
+  const RgbaImage expected = drawn(*plain);
+  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  EXPECT_FALSE(folded->holdsUnderlay());
+  TimerQueue::shared().runDue();
+  EXPECT_TRUE(folded->holdsUnderlay());
+  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  EXPECT_EQ(folded->underlayDrawings(), 1);
 }
 
 // The pictures above the overlay are kept as a picture of their own while
