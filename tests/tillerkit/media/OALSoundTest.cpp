@@ -49,7 +49,7 @@ TEST_F(SoundFiles, EveryFlavourBecomesNative16BitPCMInABuffer) {
 // generator's encoder and this decoder agree).
 TEST_F(SoundFiles, TheFlavoursDecodeToTheSameSamples) {
   const std::vector<std::int16_t> reference =
-      create<OALSound>(generatedResource("sample_tap.caf"))->samples();
+      OALSound::decode(generatedResource("sample_tap.caf")).samples;
   ASSERT_EQ(reference.size(), 3307u);
   struct Case {
     const char* file;
@@ -62,8 +62,7 @@ TEST_F(SoundFiles, TheFlavoursDecodeToTheSameSamples) {
       {"sample_tap_ima4.caf", 2500, 300},
   };
   for (const Case& c : cases) {
-    const std::vector<std::int16_t> samples =
-        create<OALSound>(generatedResource(c.file))->samples();
+    const std::vector<std::int16_t> samples = OALSound::decode(generatedResource(c.file)).samples;
     ASSERT_GE(samples.size(), reference.size()) << c.file;
     int largest = 0;
     double total = 0;

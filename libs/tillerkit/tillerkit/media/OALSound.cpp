@@ -32,7 +32,11 @@ OALSound::OALSound(const std::string& path) {
   alGetError();
   alGenBuffers(1, &buffer_);
   if (alGetError() != AL_NO_ERROR) buffer_ = 0;
-  if (readFile(path)) giveToOpenAL();
+  const Decoded pcm = decode(path);
+  format_ = pcm.format;
+  freq_ = pcm.freq;
+  size_ = static_cast<int>(pcm.samples.size() * sizeof(std::int16_t));
+  giveToOpenAL(pcm);
 }
 
 OALSound::~OALSound() {
@@ -41,32 +45,34 @@ OALSound::~OALSound() {
     alDeleteBuffers(1, &buffer_);
     alGetError();
   }
-  if (samples_.empty()) reportAssertion("Assert");
+  if (size_ == 0) reportAssertion("Assert");
 }
 
-bool OALSound::readFile(const std::string& path) {
+OALSound::Decoded OALSound::decode(const std::string& path) {
+  Decoded pcm;
   AudioFileError error = AudioFileError::None;
   std::unique_ptr<AudioStream> stream = AudioStream::open(path, error);
   if (!stream) {
     reportOpenError(error, path);
-    return false;
+    return pcm;
   }
   const int channels = stream->channels();
-  format_ = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-  freq_ = stream->sampleRate();
-  samples_.reserve(static_cast<std::size_t>(stream->frameCount()) * channels);
+  pcm.format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+  pcm.freq = stream->sampleRate();
+  pcm.samples.reserve(static_cast<std::size_t>(stream->frameCount()) * channels);
   std::vector<std::int16_t> chunk(kReadFrames * channels);
   for (std::size_t read; (read = stream->readFrames(chunk.data(), kReadFrames)) > 0;) {
-    samples_.insert(samples_.end(), chunk.begin(),
-                    chunk.begin() + static_cast<long>(read * channels));
+    pcm.samples.insert(pcm.samples.end(), chunk.begin(),
+                       chunk.begin() + static_cast<long>(read * channels));
   }
-  return true;
+  return pcm;
 }
 
-// OpenAL copies the samples; the sound keeps its own for data().
-void OALSound::giveToOpenAL() {
-  if (buffer_ == 0 || samples_.empty()) return;
-  alBufferData(buffer_, format_, samples_.data(), size(), freq_);
+// OpenAL copies the samples: nothing reads them from the sound afterwards,
+// so the caller's decoded copy goes with the constructor.
+void OALSound::giveToOpenAL(const Decoded& pcm) {
+  if (buffer_ == 0 || pcm.samples.empty()) return;
+  alBufferData(buffer_, format_, pcm.samples.data(), size_, freq_);
   alGetError();
 }
 

@@ -12,7 +12,8 @@ class ResourceMgr;
 class XMLNode;
 
 // A sound effect: the whole audio of a file decoded to 16-bit PCM and given
-// to one OpenAL buffer. CAF files (integer PCM of 8 or 16 bits in either byte
+// to one OpenAL buffer, which keeps its own copy: the decoded samples are
+// freed once the buffer has them. CAF files (integer PCM of 8 or 16 bits in either byte
 // order, or IMA4 ADPCM) are read by our own reader and other containers by
 // libsndfile; 8-bit and big-endian samples are converted to native 16-bit
 // first, so the buffer is always mono or stereo 16-bit.
@@ -34,17 +35,22 @@ class OALSound : public Object {
   // it would otherwise stay silent and count as loaded.
   static Ref<Object> loadSound(ResourceMgr& mgr, const std::string& path, XMLNode* info);
 
+  // A file's audio as native 16-bit PCM, the way a sound reads it; empty
+  // (format 0) when the file cannot be read, reported.
+  struct Decoded {
+    int format = 0;  // AL_FORMAT_MONO16 or AL_FORMAT_STEREO16
+    int freq = 0;
+    std::vector<std::int16_t> samples;
+  };
+  static Decoded decode(const std::string& path);
+
   // AL_FORMAT_MONO16 or AL_FORMAT_STEREO16 (0 without data).
   int format() const { return format_; }
-  const std::uint8_t* data() const {
-    return reinterpret_cast<const std::uint8_t*>(samples_.data());
-  }
-  // Bytes of PCM.
-  int size() const { return static_cast<int>(samples_.size() * sizeof(std::int16_t)); }
+  // Bytes of PCM read from the file.
+  int size() const { return size_; }
   int freq() const { return freq_; }
   // The OpenAL buffer; 0 when none could be made (no current OpenAL context).
   ALuint buffer() const { return buffer_; }
-  const std::vector<std::int16_t>& samples() const { return samples_; }
 
   // Set by the sound manager before each play.
   bool looped = false;
@@ -52,11 +58,10 @@ class OALSound : public Object {
   bool stayOnChannel = true;
 
  private:
-  bool readFile(const std::string& path);
-  void giveToOpenAL();
+   void giveToOpenAL(const Decoded& pcm);
 
-  int format_ = 0;
-  int freq_ = 0;
-  std::vector<std::int16_t> samples_;
-  ALuint buffer_ = 0;
+   int format_ = 0;
+   int freq_ = 0;
+   int size_ = 0;
+   ALuint buffer_ = 0;
 };
