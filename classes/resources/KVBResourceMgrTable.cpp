@@ -499,8 +499,8 @@ const ResEntry kResources[KVBResourceMgr::RESOURCES_COUNT] = {
     /* 483 */ {"menu_drawings_bgr.raw", IMAGE, nullptr},
     /* 484 */ {"gulpo_artist.raw", IMAGE, nullptr},
     /* 485 */ {"drawing_canvas.png", IMAGE, nullptr},
-    /* 486 */ {"menu_agepopup.png", IMAGE, nullptr},
-    /* 487 */ {"menu_agepopup_bgr.png", IMAGE, nullptr},
+    /* 486 */ {"menu_agepopup.raw", IMAGE, nullptr},
+    /* 487 */ {"menu_agepopup_bgr.raw", IMAGE, nullptr},
     /* 488 */ {"menu_drawings_thumb_page_hd.raw", IMAGE, nullptr},
     /* 489 */ {"drawing_canvas_locked_hd.raw", IMAGE, nullptr},
     /* 490 */ {"drawing_facebook_hd.raw", IMAGE, nullptr},
@@ -529,8 +529,8 @@ const ResEntry kResources[KVBResourceMgr::RESOURCES_COUNT] = {
     /* 513 */ {"menu_drawings_bgr_hd.raw", IMAGE, nullptr},
     /* 514 */ {"gulpo_artist_hd.raw", IMAGE, nullptr},
     /* 515 */ {"drawing_canvas_hd.png", IMAGE, nullptr},
-    /* 516 */ {"menu_agepopup_hd.png", IMAGE, nullptr},
-    /* 517 */ {"menu_agepopup_bgr_hd.png", IMAGE, nullptr},
+    /* 516 */ {"menu_agepopup_hd.raw", IMAGE, nullptr},
+    /* 517 */ {"menu_agepopup_bgr_hd.raw", IMAGE, nullptr},
     /* 518 */ {"Default-Portrait@2x.png", IMAGE, nullptr},
 };
 

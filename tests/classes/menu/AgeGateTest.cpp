@@ -6,10 +6,13 @@
 #include "classes/menu/MenuController.h"
 #include "classes/play/GameController.h"
 #include "classes/progress/KVBPreferences.h"
+#include "classes/resources/KVBResourceMgr.h"
 #include "classes/resources/ResourcePacks.h"
 #include "classes/widgets/ElementTree.h"
+#include "classes/widgets/MenuArt.h"
 #include "classes/widgets/Rollbar.h"
 #include "support/ScopedEnv.h"
+#include "tillerkit/support/Texture2D.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/View.h"
 
@@ -138,6 +141,27 @@ TEST_F(AgeGateTest, TheAnswerDecidesTheRestrictionsThenTheIntroLeadsToLevelOne) 
 // The popup's picture is there on every screen, so the question can be
 // answered everywhere; a popup that cannot be built blocks nothing: the menu
 // takes touches and the question waits for the next start.
+// The question's pictures (32 bits, 4.6 MiB on the retina tablet) are loaded
+// with the start-up batch of every start that may ask it, but take texture
+// memory only once the question is drawn: most such starts never show it.
+TEST_F(AgeGateTest, TheQuestionsPicturesTakeTextureMemoryOnlyOnceItIsShown) {
+  ASSERT_TRUE(launch({}, "retina-tablet").ready()) << game->error();
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  const auto uploaded = [this](int id) {
+    Ref<Texture2D> texture =
+        refCast<Texture2D>(game->resources()->getResource(KVBResourceMgr::mapResource(id)));
+    return texture && texture->name() != Texture2D::kNoName;
+  };
+  for (int id : {MenuArt::AGE_POPUP, MenuArt::AGE_POPUP_BACKGROUND}) {
+    EXPECT_FALSE(uploaded(id)) << "before the question, picture " << id;
+  }
+  decide();
+  ASSERT_NE(view()->getChildWithName("agePopup"), nullptr);
+  for (int id : {MenuArt::AGE_POPUP, MenuArt::AGE_POPUP_BACKGROUND}) {
+    EXPECT_TRUE(uploaded(id)) << "with the question shown, picture " << id;
+  }
+}
+
 TEST_F(AgeGateTest, EveryDeviceShowsTheQuestionWithItsPictureAndAMissingOneBlocksNothing) {
   for (const char* device : {"retina", "retina-tablet"}) {
     SCOPED_TRACE(device);
