@@ -79,9 +79,11 @@ void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& rand
   }
 }
 
-// A weight lies in the candy's fall. Steam lifts a heavy candy less: a
-// teaching weight lies over a tube that blows up under the candy, whose
-// steam carries the candy only once a tap has dropped the weight again.
+// A weight lies in the candy's fall. Steam pushes a heavy candy less: under
+// a teaching weight a tube blows across the fall from the side, whose steam
+// carries the candy off its fall only once a tap has dropped the weight
+// again (steam blowing up under the candy would hold the light candy over
+// the tube for ever, with no place for the creature).
 void LayoutProposer::addWeights(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   const int x = inside(candy.x + random.rangeInt(-10, 10), 40, 280);
@@ -89,7 +91,12 @@ void LayoutProposer::addWeights(LevelLayout& layout, bool teaching, Random& rand
   const int y = inside(candy.y + random.rangeInt(90, 140), kTop, 380);
   layout.add("load", x, y);
   if (teaching) {
-    layout.add("steamTube", x, inside(y + random.rangeInt(90, 150), 150, 440), {{"angle", "0"}});
+    // Angle 90 blows right, 270 left: towards the side with more room.
+    const bool fromLeft = x < 160;
+    const int reach = random.rangeInt(50, 90);
+    layout.add("steamTube", inside(x + (fromLeft ? -reach : reach), 45, 275),
+               inside(y + random.rangeInt(40, 100), 150, 440),
+               {{"angle", fromLeft ? "90" : "270"}});
     return;
   }
   if (random.nextFloat() < 0.3f) {
