@@ -14,7 +14,7 @@ constexpr float kBounceFrameDelay = 0.04f;
 // Half the distance between the two lines, the same on every device but
 // for the level's magnification (the retina tablet's level is twice the
 // retina phone's).
-float lineOffset() { return levelValue(5, 5); }
+float lineOffset() { return 5.0f * static_cast<float>(levelMagnification()); }
 
 }  // namespace
 

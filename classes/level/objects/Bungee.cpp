@@ -291,7 +291,7 @@ float Bungee::rollBack(float amount) {
     }
     // The tail's segment would vanish: a whole segment goes instead and the
     // tail's keeps the remainder plus a unit.
-    const float unit = levelValue(1, 1);
+    const auto unit = static_cast<float>(levelMagnification());
     if (!removeBeforeTail(levelTrunc(shorter + segmentLength_ + unit))) {
       break;
     }
