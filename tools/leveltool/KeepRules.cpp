@@ -215,6 +215,9 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
     case Mechanism::Puzzle:
     case Mechanism::Gravity: return handWorkFault(levelText, solution, options.mechanism, stars);
     case Mechanism::Pantry: return pantryFault(levelText, solution, won, stars);
+    case Mechanism::Weight:
+      if (won.weightFrame < 0) return "the candy carries no weight";
+      return neededActionsFault(levelText, solution, LevelAction::Kind::Unload, "candy tap", stars);
     case Mechanism::Any: return anyFault(levelText, solution, won, stars);
   }
   return {};

@@ -33,7 +33,9 @@
 //   carries one, or the win needs a helicopter's drags; the win needs the
 //   discs' turns; a ghost's form holds or throws it, the win needs the
 //   steam that blows it, a lantern swallows it; a rocket pushes it or it
-//   carries a weight, and the win needs the rockets and weights; the gaps'
+//   carries a weight, and the win needs the rockets and weights (in a
+//   weight's lesson the candy carries one and the win needs the tap that
+//   drops it); the gaps'
 //   mouse holds it and the win needs the taps that make it let go). A box
 //   that brings nothing new (Any) needs one of the earlier boxes' objects to
 //   act on the candy, or the win to need more than cuts.
@@ -58,6 +60,7 @@ public:
     Puzzle,
     Gravity,
     Pantry,
+    Weight,
     Gap,
     Any
   };

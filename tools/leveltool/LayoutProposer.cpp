@@ -124,7 +124,9 @@ bool LayoutProposer::teachesSpiders(int box, int teachingKind) {
 }
 
 KeepRules::Mechanism LayoutProposer::teachingMechanism(int box, int teachingKind) {
-  return teachesNight(box, teachingKind) ? KeepRules::Mechanism::None : mechanismOf(box);
+  if (teachesNight(box, teachingKind)) return KeepRules::Mechanism::None;
+  if (box == kWeightBox && teachingKind == kWeightKind) return KeepRules::Mechanism::Weight;
+  return mechanismOf(box);
 }
 
 bool LayoutProposer::canPropose(int box) { return box >= 1 && box <= kLastBox; }

@@ -41,9 +41,13 @@ public:
   // again where they overlap what lies before them, this many times at most.
   static constexpr int kClearFrom = 14, kClearDraws = 12;
   static constexpr int kSpiderBox = 7, kSpiderKind = 1;
+  // Box 15's second lesson teaches its weight alone: the win needs the tap
+  // that drops it.
+  static constexpr int kWeightBox = 15, kWeightKind = 1;
   static bool teachesNight(int box, int teachingKind);
   static bool teachesSpiders(int box, int teachingKind);
-  // What a lesson of that kind teaches (the box's object but for the night's).
+  // What a lesson of that kind teaches (the box's object but for the night's
+  // and the weight's).
   static KeepRules::Mechanism teachingMechanism(int box, int teachingKind);
   // Whether the proposer can place the objects of the box and of the boxes before it.
   static bool canPropose(int box);
@@ -123,6 +127,8 @@ private:
   void addPantry(LevelLayout& layout, bool teaching, int teachingKind, Random& random) const;
   void addRockets(LevelLayout& layout, bool teaching, Random& random) const;
   void addWeights(LevelLayout& layout, bool teaching, Random& random) const;
+  // A weight lesson's weight on the candy's swing and the steam across it.
+  void addWeightOnSwing(LevelLayout& layout, Random& random) const;
   // Box 16's gaps (LayoutProposerCushion.cpp).
   void addGaps(LevelLayout& layout, bool teaching, Random& random) const;
   // Box 6 and 8 objects (LayoutProposerPuzzle.cpp).

@@ -2,6 +2,9 @@
 // candy picks up (a tap on the candy drops one again).
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
 
 #include "LayoutProposer.h"
 
@@ -10,6 +13,11 @@ namespace {
 int inside(int value, int least, int most) { return std::clamp(value, least, most); }
 
 constexpr int kTop = LevelLayout::kTopBar;
+constexpr double kDegrees = std::numbers::pi / 180;
+
+// A lesson's steam tube stands this far back from the swing's bottom along
+// its steam's way: the weak steam reaches about 50 units.
+constexpr int kLeastSteamBack = 35, kMostSteamBack = 50;
 
 // A rocket's push, and its flight in seconds: enough to carry the candy a
 // good part of the screen against its fall, not off it at once.
@@ -79,27 +87,42 @@ void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& rand
   }
 }
 
-// A weight lies in the candy's fall. Steam pushes a heavy candy less: under
-// a teaching weight a tube blows across the fall from the side, whose steam
-// carries the candy off its fall only once a tap has dropped the weight
-// again (steam blowing up under the candy would hold the light candy over
-// the tube for ever, with no place for the creature).
+// A weight lies in the candy's way. A lesson's weight lies on the swing of
+// the candy left on one rope, half way down, and steam blows up and across
+// the swing's bottom: the heavy candy hangs there hardly moved; a tap drops
+// the weight and the steam swings the light candy up, for a cut to send it
+// on (a weight teaches nothing where the candy falls through the steam: a
+// falling candy is too quick for the steam to push it much, heavy or light).
 void LayoutProposer::addWeights(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
+  if (teaching) {
+    addWeightOnSwing(layout, random);
+    return;
+  }
   const int x = inside(candy.x + random.rangeInt(-10, 10), 40, 280);
   // Out of reach of the candy swinging on its rope: the player sees it taken.
   const int y = inside(candy.y + random.rangeInt(90, 140), kTop, 380);
   layout.add("load", x, y);
-  if (teaching) {
-    // Angle 90 blows right, 270 left: towards the side with more room.
-    const bool fromLeft = x < 160;
-    const int reach = random.rangeInt(50, 90);
-    layout.add("steamTube", inside(x + (fromLeft ? -reach : reach), 45, 275),
-               inside(y + random.rangeInt(40, 100), 150, 440),
-               {{"angle", fromLeft ? "90" : "270"}});
-    return;
-  }
   if (random.nextFloat() < 0.3f) {
     layout.add("load", random.rangeInt(40, 280), random.rangeInt(150, 400));
   }
+}
+
+void LayoutProposer::addWeightOnSwing(LevelLayout& layout, Random& random) const {
+  const LevelLayout::Piece candy = layout.pieces.front();
+  // The rope left when the other is cut (a lesson hangs the candy on two).
+  const LevelLayout::Piece hook = layout.pieces[1 + static_cast<size_t>(random.nextInt(2))];
+  const int length = std::atoi(hook.attribute("length").c_str());
+  const double half = std::atan2(candy.x - hook.x, candy.y - hook.y) / 2;
+  layout.add("load", inside(hook.x + static_cast<int>(length * std::sin(half)), 40, 280),
+             inside(hook.y + static_cast<int>(length * std::cos(half)), kTop, 380));
+  // Up and across towards the side with more room (45 blows up and right,
+  // 315 up and left), from this far back along the steam's way.
+  const bool fromLeft = hook.x < 160;
+  const int angle = fromLeft ? 45 : 315;
+  const double along = angle * kDegrees;
+  const int back = random.rangeInt(kLeastSteamBack, kMostSteamBack);
+  layout.add("steamTube", inside(hook.x - static_cast<int>(back * std::sin(along)), 45, 275),
+             inside(hook.y + length + static_cast<int>(back * std::cos(along)), 150, 440),
+             {{"angle", std::to_string(angle)}});
 }

@@ -477,6 +477,12 @@ int LevelGenerator::mechanismFrame(const PlayResult& play, const std::vector<Lev
       if (play.rocketFrame < 0 || play.weightFrame < 0)
         return std::max(play.rocketFrame, play.weightFrame);
       return std::min(play.rocketFrame, play.weightFrame);
+    case KeepRules::Mechanism::Weight: {
+      // The weight acts when the tap drops it again: where the candy goes
+      // after that shows what the lesson teaches.
+      const int tap = firstFrameOf(actions, LevelAction::Kind::Unload);
+      return play.weightFrame >= 0 && tap > play.weightFrame ? tap : -1;
+    }
     case KeepRules::Mechanism::Any: {
       const int acted = KeepRules::objectFrame(play);
       const auto worked = std::find_if(actions.begin(), actions.end(), [](const LevelAction& a) {

@@ -136,7 +136,8 @@ void TutorialSigns::add(LevelLayout& layout, KeepRules::Mechanism mechanism,
                        static_cast<float>(disc->y + reach * std::sin(at))});
     }
     addWhereItFits(layout, kLoopingArrow, spots, 0);
-  } else if (mechanism == KeepRules::Mechanism::Pantry) {
+  } else if (mechanism == KeepRules::Mechanism::Pantry ||
+             mechanism == KeepRules::Mechanism::Weight) {
     addPantrySign(layout, solution);
   } else if (const TappedObject* tapped = tappedObjectOf(mechanism)) {
     const LevelAction* tap = firstOf(solution, tapped->kind);
