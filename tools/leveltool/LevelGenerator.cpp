@@ -306,10 +306,13 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   for (int i = 0; i < tries; ++i) {
     // Every second teaching try takes its time; a lesson's first action
     // waits for the player.
-    // A puzzle with lanterns tries its taps after the cuts every second try.
+    // A puzzle of box gaps tries its mouse taps after the cuts every second
+    // try, a puzzle with lanterns its lantern taps.
     const bool second = i % 2 == 1;
+    const bool gaps = rules.mechanism == KeepRules::Mechanism::Gap && idle.space.mouse;
     std::vector<LevelAction> actions =
         teaching && second                  ? SolutionSearch::slowTry(idle.space, random)
+        : second && gaps                    ? SolutionSearch::mouseTry(idle.space, random)
         : second && idle.space.lanterns > 0 ? SolutionSearch::lanternTry(idle.space, random)
                                             : SolutionSearch::plannedTry(idle.space, random);
     for (LevelAction& action : actions) action.frame += rules.earliestAction;

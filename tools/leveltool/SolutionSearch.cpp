@@ -21,6 +21,10 @@ constexpr int kMostLanternTaps = 2;
 // A lantern try's first tap waits this many frames at least after the last
 // other action: the candy falls into its lantern meanwhile.
 constexpr int kLeastLanternWait = 30;
+// A mouse try's first tap waits a second at least (up to four): the mouse
+// catches the falling candy, stays out its time and carries it on to
+// another gap meanwhile, where the tap lets it fall.
+constexpr int kLeastMouseWait = 60;
 
 constexpr float kFrameSeconds = 0.016f;
 
@@ -166,18 +170,29 @@ std::vector<LevelAction> SolutionSearch::slowTry(const ActionSpace& space, Rando
 }
 
 std::vector<LevelAction> SolutionSearch::lanternTry(const ActionSpace& space, Random& random) {
-  std::vector<LevelAction> actions = plannedTry(space, random);
-  if (space.lanterns == 0) return actions;
+  return tapsLast(plannedTry(space, random), LevelAction::Kind::Lantern, space.lanterns,
+                  kLeastLanternWait, kLongestPause, random);
+}
+
+std::vector<LevelAction> SolutionSearch::mouseTry(const ActionSpace& space, Random& random) {
+  return tapsLast(plannedTry(space, random), LevelAction::Kind::Mouse, space.mouse ? 1 : 0,
+                  kLeastMouseWait, kLongestSlowPause, random);
+}
+
+std::vector<LevelAction> SolutionSearch::tapsLast(std::vector<LevelAction> actions,
+                                                  LevelAction::Kind kind, int objects,
+                                                  int leastWait, int longestWait, Random& random) {
+  if (objects == 0) return actions;
   std::vector<int> frames;
   for (const LevelAction& action : actions) frames.push_back(action.frame);
-  const auto tap = [](const LevelAction& a) { return a.kind == LevelAction::Kind::Lantern; };
+  const auto tap = [kind](const LevelAction& a) { return a.kind == kind; };
   if (std::ranges::none_of(actions, tap)) {
-    actions.push_back({LevelAction::Kind::Lantern, random.nextInt(space.lanterns), 0});
+    actions.push_back({kind, random.nextInt(objects), 0});
     frames.push_back(frames.back() + random.rangeInt(1, kLongestPause));
   }
   std::stable_partition(actions.begin(), actions.end(),
                         [&tap](const LevelAction& a) { return !tap(a); });
-  const int wait = random.rangeInt(kLeastLanternWait, kLongestPause);
+  const int wait = random.rangeInt(leastWait, longestWait);
   for (size_t i = 0; i < actions.size(); ++i) {
     actions[i].frame = frames[i] + (tap(actions[i]) ? wait : 0);
   }

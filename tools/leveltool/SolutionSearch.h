@@ -37,6 +37,10 @@ public:
   // come after every other action, the first a while after them, when the
   // candy the cuts let fall lies in a lantern.
   static std::vector<LevelAction> lanternTry(const ActionSpace& space, Random& random);
+  // A planned try for a level of box gaps: its mouse taps (one at least)
+  // come after every other action, the first a second or more after them,
+  // when the mouse that caught the falling candy may hold it at another gap.
+  static std::vector<LevelAction> mouseTry(const ActionSpace& space, Random& random);
 
   // The first of `tries` planned and random tries that wins, with its path,
   // made as short as it can be (actions that the win does not need are dropped).
@@ -95,6 +99,12 @@ public:
 private:
   static std::vector<LevelAction> tryWithPauses(const ActionSpace& space, Random& random,
                                                 int longestPause);
+  // The actions with their taps of `kind` (one on one of `objects` added
+  // when there is none) moved after the others, the first `leastWait` to
+  // `longestWait` frames after the last of them.
+  static std::vector<LevelAction> tapsLast(std::vector<LevelAction> actions, LevelAction::Kind kind,
+                                           int objects, int leastWait, int longestWait,
+                                           Random& random);
   bool winsWith(const std::string& levelText, const std::vector<LevelAction>& actions, int stars);
   // How many frames, up to kMostSlip, the action can move by `direction` and still win.
   int slip(const std::string& levelText, const std::vector<LevelAction>& solution, size_t which,
