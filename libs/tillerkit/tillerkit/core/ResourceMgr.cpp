@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryPolicy.h"
+#include "platform/TimerQueue.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/core/DeferredResource.h"
 #include "tillerkit/core/Strings.h"
@@ -52,6 +53,16 @@ constexpr std::size_t kFramesPreparedAhead = 4;
 // The bytes uploaded at a time (a band of rows of a texture read from its
 // file; a texture in memory goes whole).
 constexpr std::size_t kUploadStepBytes = 512 * 1024;
+
+// How long after a batch's end its free heap goes back to the system. The
+// frame that ends a batch shows the screen it loaded (the menu, a level), the
+// busiest of a loading, and giving the heap back there added to it: the
+// free pages are unmapped a range at a time, each a flush of the address
+// translations of every processor the program's threads ran on (3-10 ms on
+// the retina tablet, several times that on a loaded machine). A second
+// later the screen stands and its frames are light.
+constexpr double kHeapGiveBackDelay = 1.0;
+constexpr const char* kHeapGiveBack = "giveFreeHeapBack";
 
 std::size_t pixelBytes(const std::vector<Ref<Texture2D>>& textures) {
   return std::accumulate(
@@ -103,7 +114,10 @@ void waitForRoomToUpload(std::unique_lock<std::mutex>& lock, std::condition_vari
 
 ResourceMgr::ResourceMgr() : resources_(create<DynamicArray>()) { setTimerInterval(0.05f); }
 
-ResourceMgr::~ResourceMgr() { waitForBackgroundLoading(); }
+ResourceMgr::~ResourceMgr() {
+  waitForBackgroundLoading();
+  TimerQueue::shared().cancel(this, kHeapGiveBack);
+}
 
 void ResourceMgr::setResList(const ResEntry* list, int count) {
   resList_ = list;
@@ -458,11 +472,19 @@ void ResourceMgr::postAllResourcesLoaded() {
       return;
     }
     logFailedResources();
-    giveFreeHeapBack();
+    giveFreeHeapBackLater();
     if (resourcesDelegate_ != nullptr) {
       resourcesDelegate_->allResourcesLoaded();
     }
   });
+}
+
+// What the batch freed is given back once, after the last of batches that
+// end close together (a level's loading after the start-up's).
+void ResourceMgr::giveFreeHeapBackLater() {
+  TimerQueue& timers = TimerQueue::shared();
+  timers.cancel(this, kHeapGiveBack);
+  timers.schedule(this, kHeapGiveBack, kHeapGiveBackDelay, [] { giveFreeHeapBack(); });
 }
 
 void ResourceMgr::loadImmediately() {
@@ -486,7 +508,7 @@ void ResourceMgr::update() {
   if (loaded_ + failed_ >= static_cast<int>(loadQueue_.size())) {
     stopTimer();
     logFailedResources();
-    giveFreeHeapBack();
+    giveFreeHeapBackLater();
     if (resourcesDelegate_ != nullptr) {
       resourcesDelegate_->allResourcesLoaded();
     }

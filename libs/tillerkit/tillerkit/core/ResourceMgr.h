@@ -236,6 +236,7 @@ private:
   void logFailedResources() const;
   void postResourceLoaded(int id);
   void postAllResourcesLoaded();
+  void giveFreeHeapBackLater();
   Ref<Object> loadByType(const ResEntry& row, XMLNode* info);
   Ref<Object> loadRegistered(int type, const std::string& path, XMLNode* info);
   void storeResource(Object* object, int id);
