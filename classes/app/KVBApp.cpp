@@ -29,6 +29,7 @@
 #include "tillerkit/helpers/ApplicationInfo.h"
 #include "tillerkit/media/MovieMgr.h"
 #include "tillerkit/media/SoundMgr.h"
+#include "tillerkit/visual/font/FontFaceChain.h"
 
 // Construction, the factories, the launch and the life cycle; the
 // notifications are in KVBAppNotifications.cpp.
@@ -95,6 +96,12 @@ bool KVBApp::applicationDidFinishLaunchingWithOptions(ApplicationHost& applicati
   TimedButton::registerLayoutTag();
   Application::applicationDidFinishLaunching(application);
   if (sharedRootController() == nullptr) return true;  // no window: the host stops the run
+  // The menu's first frame, the start's busiest, sets up the system fonts
+  // for its buttons' labels; fontconfig reading its configuration was about
+  // a sixth of that frame. Set up here on a thread of their own, they are
+  // ready by then (or that frame waits only for the rest).
+  fontSetUp_ = std::make_unique<OperationQueue>(1);
+  fontSetUp_->addOperation([] { FontFaceChain::shared(); });
   CrashReporter& crashReporter = CrashReporter::shared();
   crashReporter.configure(
       Config::string("crash_report_beta_id", "e83f5a1c07b94d62a5e0c3f18b7d92a4"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "classes/root/AnalyticsFunnel.h"
 #include "classes/root/RootActiveScreen.h"
 #include "classes/services/NotificationRegistration.h"
+#include "platform/OperationQueue.h"
 #include "platform/PlistValue.h"
 #include "tillerkit/app/Application.h"
 
@@ -107,4 +109,6 @@ private:
   };
   Registration notificationRegistration_;
   PushFormTransport pushTransport_;
+  // Sets up the run-time fonts' faces from the launch on.
+  std::unique_ptr<OperationQueue> fontSetUp_;
 };

@@ -17,7 +17,8 @@
 // with FreeType: measured by their unhinted advance, stroked with FT_Stroker
 // for an outline pass, filled, and composed over premultiplied RGBA pixels.
 //
-// Main thread only.
+// Main thread only, but for the shared chain's making (shared()), which any
+// one thread may do ahead of the main thread's first use.
 class FontFaceChain {
 public:
   // The chain the configuration names (built at first use).
