@@ -14,7 +14,9 @@ Writes:
   content/art/gulpo-magic.svg  the frames of resource 225 (its magic form),
   and the <texture> elements of both in content/manifest/game-level.xml, each
   frame trimmed to what it shows, at its offset in the 205 x 220 frame (the
-  generator cuts what stays clear around it at each scale: cutClearBorders).
+  generator cuts what stays clear around it at each scale: cutClearBorders),
+  each frame a texture of its own in the game, uploaded when first shown
+  (quadsApart).
 
 Usage: tools/art/gulpo.py [--check]
   --check  writes nothing; fails when a file differs from what it would write.
@@ -858,7 +860,7 @@ def rows_of(frames):
 
 def texture_xml(res, hd_id, file, hd, art_file, frames, row_width):
     lines = ['  <texture id="%d" file="%s" hd="%s" hdId="%d" format="RGBA4444" maxRowWidth="%d" cutClearBorders="true"\n'
-             '           tallestFirst="true" preCutWidth="%d" preCutHeight="%d" art="../art/%s">\n' % (
+             '           quadsApart="true" tallestFirst="true" preCutWidth="%d" preCutHeight="%d" art="../art/%s">\n' % (
                  res, file, hd, hd_id, row_width, FRAME_W, FRAME_H, art_file)]
     for art, name, f in frames:
         x, y, w, h = f.trimmed()

@@ -119,6 +119,11 @@ void checkCuttable(const TextureEntry& texture, LayoutCheck& check) {
 }
 
 void checkDescription(const TextureEntry& texture, LayoutCheck& check) {
+  if (texture.quadsApart &&
+      (texture.fileFormat != FileFormat::Raw || texture.quads.empty() ||
+       (!texture.hdFile.empty() && fileFormatOfName(texture.hdFile) != FileFormat::Raw))) {
+    check.fail("uploads its quads apart only from raw files with quads");
+  }
   if (texture.preCutWidth.has_value() != texture.preCutHeight.has_value()) {
     check.fail("gives both preCutWidth and preCutHeight or neither");
   }

@@ -215,6 +215,7 @@ void ManifestParse::startTexture(Attributes& attributes) {
   readValue(attributes, "maxRowWidth", texture.maxRowWidth);
   readValue(attributes, "tallestFirst", texture.tallestFirst);
   readValue(attributes, "cutClearBorders", texture.cutsClearBorders);
+  readValue(attributes, "quadsApart", texture.quadsApart);
   readValue(attributes, "preCutWidth", texture.preCutWidth);
   readValue(attributes, "preCutHeight", texture.preCutHeight);
   readValue(attributes, "background", texture.background);

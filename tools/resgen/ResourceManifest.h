@@ -81,6 +81,10 @@ struct TextureEntry {
   // Each quad loses its clear border before the layout (ClearBorders.h).
   // For raw files whose layout places the quads and sizes the picture.
   bool cutsClearBorders = false;
+  // The game uploads each quad as a texture of its own when it is first
+  // drawn (RawFileQuadAtlas): an animation's frames take memory only once
+  // they are shown. For raw files.
+  bool quadsApart = false;
   std::optional<int> preCutWidth;
   std::optional<int> preCutHeight;
   std::optional<Colour> background;

@@ -54,7 +54,8 @@ std::string describeTexture(const TextureEntry& texture) {
   std::string text = "<info format=\"" + std::to_string(static_cast<int>(texture.format)) +
                      "\" fileFormat=\"" + std::to_string(static_cast<int>(texture.fileFormat)) +
                      "\" filter=\"" + std::to_string(texture.filter) + "\" scale=\"" +
-                     escapeXml(texture.scale) + "\">";
+                     escapeXml(texture.scale) + "\"" +
+                     (texture.quadsApart ? " quadsApart=\"1\"" : "") + ">";
   if (!texture.quads.empty()) {
     text += atlasElements(texture);
   }

@@ -17,6 +17,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLDocument.h"
 #include "tillerkit/core/ResourceMgr.h"
+#include "tillerkit/support/RawFileQuadAtlas.h"
 #include "tillerkit/support/RawTextureFile.h"
 #include "tillerkit/support/Texture2D.h"
 
@@ -156,6 +157,8 @@ enum ImageRow {
   PNG_4444,
   JPEG_4444,
   PLACED_ATLAS,
+  WHOLE_ATLAS,
+  QUADS_APART,
   ROW_COUNT
 };
 
@@ -170,6 +173,11 @@ const ResEntry kImages[ROW_COUNT] = {
     {"atlas.raw", RESOURCE_TYPE_IMAGE,
      "<info format='0' fileFormat='4' filter='1'><quads>0,0,8,8,8,0,8,8</quads>"
      "<offsets>1,2,3,4</offsets><preCutWidth>20</preCutWidth><preCutHeight>10</preCutHeight>"
+     "</info>"},
+    {"quads.raw", RESOURCE_TYPE_IMAGE,
+     "<info format='0' fileFormat='4' filter='1'><quads>1,1,6,5,9,2,6,6</quads></info>"},
+    {"quads.raw", RESOURCE_TYPE_IMAGE,
+     "<info format='0' fileFormat='4' filter='1' quadsApart='1'><quads>1,1,6,5,9,2,6,6</quads>"
      "</info>"},
 };
 
@@ -256,6 +264,38 @@ TEST_F(ImageRowsTest, ARawPictureTallerThanABandOfItsUploadDrawsEveryRow) {
     drawTexturePart(texture, 0, static_cast<float>(y), 8, 1, 0, 0);
     const std::array<uint8_t, 4> c = colourOfRow(y);
     EXPECT_TRUE(near(pixelAt(context.pixels(), 2, 0), {c[0], c[1], c[2], c[3]}, 0)) << "row " << y;
+  }
+}
+
+// An atlas whose quads are uploaded apart uploads a quad when it is first
+// drawn, and nothing else; drawn between pixels, so that linear filtering
+// blends each quad's edge with the pixels around it, every quad shows the
+// pixels the whole atlas shows.
+TEST_F(ImageRowsTest, AnAtlasUploadedQuadByQuadDrawsEachQuadAsTheWholeAtlasDoes) {
+  Bytes raw;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      raw.insert(raw.end(), {uint8_t(x * 16), uint8_t(y * 32), uint8_t(255 - x * 8), 255});
+    }
+  }
+  writeFile(dir.file("quads.raw"), makeRawTextureFile(16, 8, PIXEL_FORMAT_RGBA8888, raw));
+  Ref<Texture2D> whole = refCast<Texture2D>(mgr.loadResource(WHOLE_ATLAS));
+  Ref<Texture2D> apart = refCast<Texture2D>(mgr.loadResource(QUADS_APART));
+  auto* quads = dynamic_cast<RawFileQuadAtlas*>(apart.get());
+  ASSERT_TRUE(whole && quads);
+  mgr.uploadLoadedTextures();
+  EXPECT_EQ(apart->getName(), Texture2D::kNoName) << "no texture of its own";
+  EXPECT_FALSE(quads->quadUploaded(0) || quads->quadUploaded(1));
+  for (int q : {1, 0}) {
+    SCOPED_TRACE(q);
+    context.clear(0, 0, 0, 1);
+    drawTextureQuad(whole, q, 2.5f, 3.5f);
+    const RgbaImage expected = context.pixels();
+    context.clear(0, 0, 0, 1);
+    drawTextureQuad(apart, q, 2.5f, 3.5f);
+    EXPECT_EQ(context.pixels().pixels, expected.pixels);
+    EXPECT_TRUE(quads->quadUploaded(q));
+    EXPECT_EQ(quads->quadUploaded(0), q == 0) << "the other quad waits for its drawing";
   }
 }
 

@@ -286,6 +286,19 @@ TEST(ResourceGenerator, ALaidOutAtlasTakesItsQuadsTallestFirstWhenAsked) {
   EXPECT_EQ(raw[4] | raw[5] << 8, 14);  // 18 in the manifest's order
 }
 
+// The game reads from the description that the quads are uploaded apart.
+TEST(ResourceGenerator, AnAtlasWhoseQuadsAreUploadedApartSaysSo) {
+  Scratch scratch;
+  const fs::path manifest = scratch.write("atlas.xml", R"(<manifest>
+    <texture placeholder="true" file="atlas.raw" format="RGBA4444" filter="0" quadsApart="true">
+      <quad name="a" w="10" h="4"/>
+    </texture></manifest>)");
+  ASSERT_EQ(runGenerator(scratch / "out", {manifest.string()}), 0);
+  EXPECT_EQ(readText(scratch / "out" / "atlas.raw.info.xml"),
+            "<info format=\"2\" fileFormat=\"4\" filter=\"0\" scale=\"1\" quadsApart=\"1\">"
+            "<quads>0,0,10,4</quads></info>\n");
+}
+
 struct RawCase {
   const char* format;
   int formatNumber;
@@ -451,6 +464,9 @@ TEST(ResourceGenerator, MistakesStopTheBuildAndSayWhere) {
       {"<manifest>\n<strings file=\"s.xml\" locales=\"en\">"
        "<string name=\"TIBETAN\"><en>\u0F40</en></string></strings></manifest>",
        ":2: string TIBETAN <en>: no face of the chain draws U+0F40"},
+      {"<manifest>\n<texture placeholder=\"true\" file=\"a.png\" quadsApart=\"true\">"
+       "<quad name=\"q\" w=\"4\" h=\"4\"/></texture></manifest>",
+       ":2: a.png: uploads its quads apart only from raw files with quads"},
   };
   Scratch scratch;
   for (const BadManifest& c : cases) {

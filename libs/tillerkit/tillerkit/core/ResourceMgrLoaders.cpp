@@ -19,6 +19,7 @@
 #include "tillerkit/support/ImageDecoder.h"
 #include "tillerkit/support/PQCombineAlpha.h"
 #include "tillerkit/support/PicturesAhead.h"
+#include "tillerkit/support/RawFileQuadAtlas.h"
 #include "tillerkit/support/RawFileTexture.h"
 #include "tillerkit/support/RawTextureFile.h"
 #include "tillerkit/support/Texture2D.h"
@@ -82,9 +83,11 @@ std::vector<int> intComponents(const std::string& text) {
 }
 
 // Only the header is read now: the pixels stay in the file until the
-// upload reads them into the GL texture (RawFileTexture). A format above A8
-// (reported by the header's reader) gives a texture without pixels.
-Ref<Texture2D> textureFromRawFile(const std::string& path) {
+// upload reads them into the GL texture (RawFileTexture), a quad at a time
+// for an atlas whose description says "quadsApart" (RawFileQuadAtlas). A
+// format above A8 (reported by the header's reader) gives a texture without
+// pixels.
+Ref<Texture2D> textureFromRawFile(const std::string& path, XMLNode* info) {
   const std::optional<std::string> full = resourceFile(path);
   const std::optional<RawTextureFile> raw = full ? readRawTextureHeader(*full) : std::nullopt;
   if (!raw) {
@@ -93,6 +96,9 @@ Ref<Texture2D> textureFromRawFile(const std::string& path) {
   const TextureSize size{static_cast<double>(raw->width), static_cast<double>(raw->height)};
   if (raw->pixelBytes == 0) {
     return create<Texture2D>(nullptr, raw->pixelFormat, raw->width, raw->height, size);
+  }
+  if (descriptionIntAttr(info, "quadsApart") == 1) {
+    return create<RawFileQuadAtlas>(*full, *raw);
   }
   return create<RawFileTexture>(*full, *raw);
 }
@@ -226,9 +232,7 @@ Ref<Texture2D> ResourceMgr::loadTextureImage(const std::string& path, XMLNode* i
   const int pixelFormat = descriptionIntAttr(info, "format");
   Ref<Texture2D> texture;
   switch (descriptionIntAttr(info, "fileFormat")) {
-    case kFileFormatRaw:
-      texture = textureFromRawFile(path);
-      break;
+    case kFileFormatRaw: texture = textureFromRawFile(path, info); break;
     case kFileFormatJpegWithAlpha: texture = loadJPEGWithAlpha(path, pixelFormat); break;
     default: texture = textureFromPictureFile(path, pixelFormat); break;
   }

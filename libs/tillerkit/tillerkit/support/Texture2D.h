@@ -135,6 +135,11 @@ class Texture2D : public Object {
   GLuint getName();
   // The stored name without uploading.
   GLuint name() const { return name_; }
+  // The GL name that quad `q` is drawn from, uploading first when needed
+  // (as getName): this texture's own, unless its quads are textures of
+  // their own (RawFileQuadAtlas). Its texture coordinates (quads) are in
+  // that texture.
+  virtual GLuint nameOfQuad(int /*q*/) { return getName(); }
 
   TextureSize contentSize() const { return size_; }
   int pixelFormat() const { return format_; }
@@ -239,6 +244,10 @@ protected:
 
   // Deletes the GL name, if any, on the main thread, and forgets it.
   void releaseName();
+
+  // The texture coordinates of quad `index`, whose pixel rectangle is
+  // `rect`, in the texture it is drawn from (see nameOfQuad).
+  virtual Quad2D coordinatesOfQuad(int index, const Rectangle& rect);
 
   // Writes `rows` rows from row `firstRow` on of a texture that reads its
   // pixels at the upload (see readsPixelsAtUpload) into its storage, which

@@ -51,8 +51,12 @@ void Texture2D::setQuadAt(const Rectangle* rect, int index) {
   }
   const auto i = static_cast<std::size_t>(index);
   quadRects[i] = *rect;
-  quads[i] = getTextureCoordinates(invWidth_, invHeight_, rect->x, rect->y, rect->w, rect->h);
+  quads[i] = coordinatesOfQuad(index, *rect);
   quadOffsets[i] = Vector{0, 0};
+}
+
+Quad2D Texture2D::coordinatesOfQuad(int /*index*/, const Rectangle& rect) {
+  return getTextureCoordinates(invWidth_, invHeight_, rect.x, rect.y, rect.w, rect.h);
 }
 
 void Texture2D::addToQuadOffsetsXY(float x, float y) {

@@ -71,7 +71,7 @@ void drawTextureQuad(Texture2D* texture, int quad, float x, float y) {
     reportAssertion("Assert");
     return;
   }
-  const GLuint name = texture->getName();
+  const GLuint name = texture->nameOfQuad(quad);
   if (name != Texture2D::kNoName) {
     const auto q = static_cast<std::size_t>(quad);
     const Rectangle& rect = texture->quadRects[q];

@@ -234,7 +234,7 @@ void Image::drawQuad(int q) {
   if (!checkQuad(q)) {
     return;
   }
-  const GLuint name = texture->getName();
+  const GLuint name = texture->nameOfQuad(q);
   if (name == Texture2D::kNoName) {
     return;
   }
