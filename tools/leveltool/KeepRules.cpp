@@ -217,6 +217,10 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
     case Mechanism::Pantry: return pantryFault(levelText, solution, won, stars);
     case Mechanism::Weight:
       if (won.weightFrame < 0) return "the candy carries no weight";
+      // The player sees the candy take it.
+      if (!solution.empty() && won.weightFrame < solution.front().frame) {
+        return "the candy takes its weight before the player acts";
+      }
       return neededActionsFault(levelText, solution, LevelAction::Kind::Unload, "candy tap", stars);
     case Mechanism::Any: return anyFault(levelText, solution, won, stars);
   }

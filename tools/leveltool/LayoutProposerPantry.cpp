@@ -18,6 +18,9 @@ constexpr double kDegrees = std::numbers::pi / 180;
 // A lesson's steam tube stands this far back from the swing's bottom along
 // its steam's way: the weak steam reaches about 50 units.
 constexpr int kLeastSteamBack = 35, kMostSteamBack = 50;
+// A lesson's weight lies this share of the candy's swing up from its bottom:
+// far enough from the candy's start for the player to see it taken.
+constexpr double kWeightOnSwing = 0.25;
 
 // A rocket's push, and its flight in seconds: enough to carry the candy a
 // good part of the screen against its fall, not off it at once.
@@ -88,7 +91,7 @@ void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& rand
 }
 
 // A weight lies in the candy's way. A lesson's weight lies on the swing of
-// the candy left on one rope, half way down, and steam blows up and across
+// the candy left on one rope, low on it, and steam blows up and across
 // the swing's bottom: the heavy candy hangs there hardly moved; a tap drops
 // the weight and the steam swings the light candy up, for a cut to send it
 // on (a weight teaches nothing where the candy falls through the steam: a
@@ -113,9 +116,9 @@ void LayoutProposer::addWeightOnSwing(LevelLayout& layout, Random& random) const
   // The rope left when the other is cut (a lesson hangs the candy on two).
   const LevelLayout::Piece hook = layout.pieces[1 + static_cast<size_t>(random.nextInt(2))];
   const int length = std::atoi(hook.attribute("length").c_str());
-  const double half = std::atan2(candy.x - hook.x, candy.y - hook.y) / 2;
-  layout.add("load", inside(hook.x + static_cast<int>(length * std::sin(half)), 40, 280),
-             inside(hook.y + static_cast<int>(length * std::cos(half)), kTop, 380));
+  const double on = std::atan2(candy.x - hook.x, candy.y - hook.y) * kWeightOnSwing;
+  layout.add("load", inside(hook.x + static_cast<int>(length * std::sin(on)), 40, 280),
+             inside(hook.y + static_cast<int>(length * std::cos(on)), kTop, 380));
   // Up and across towards the side with more room (45 blows up and right,
   // 315 up and left), from this far back along the steam's way.
   const bool fromLeft = hook.x < 160;

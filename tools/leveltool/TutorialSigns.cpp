@@ -194,14 +194,15 @@ void TutorialSigns::addArrowAt(LevelLayout& layout, const LevelLayout::Piece& pi
 }
 
 // A tap beside the weight, where the candy picks it up, when the solution
-// drops it again; else an arrow beside a rocket the way it pushes.
+// drops it again (on the middle's side, else the other, else under or over
+// it); else an arrow beside a rocket the way it pushes.
 void TutorialSigns::addPantrySign(LevelLayout& layout, const std::vector<LevelAction>& solution) {
   const LevelLayout::Piece* weight = nth(layout, "load", 0);
   if (weight != nullptr && firstOf(solution, LevelAction::Kind::Unload) != nullptr) {
+    const auto x = static_cast<float>(weight->x), y = static_cast<float>(weight->y);
+    const float middle = weight->x < 160 ? kBesideTap : -kBesideTap;
     addWhereItFits(layout, kTap,
-                   {{static_cast<float>(weight->x) + (weight->x < 160 ? kBesideTap : -kBesideTap),
-                     static_cast<float>(weight->y)}},
-                   0);
+                   {{x + middle, y}, {x - middle, y}, {x, y + kBesideTap}, {x, y - kBesideTap}}, 0);
     return;
   }
   const LevelLayout::Piece* rocket = nth(layout, "rocket", 0);

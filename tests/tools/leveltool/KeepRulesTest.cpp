@@ -178,6 +178,12 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
       {"a weight's lesson won without the tap that drops the weight",
        kSwing + "<load x='209' y='378'/>" + kCreatureRight, kTimedCut, rulesFor(Mechanism::Weight),
        "no candy tap"},
+      {"a weight's lesson whose candy takes its weight before the player acts",
+       "<candy x='160' y='150'/><grab x='160' y='80' length='70' radius='-1'/>"
+       "<load x='160' y='183'/><target x='160' y='420'/>",
+       {{LevelAction::Kind::Unload, 0, 30}, {LevelAction::Kind::Cut, 0, 60}},
+       rulesFor(Mechanism::Weight),
+       "before the player acts"},
       {"a box of everything won by cuts alone", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::Any), "no object but the ropes"},
       {"a gaps box's level whose mouse never holds the candy",
