@@ -2,24 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ResidentMemory.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
 namespace {
-
-// The process's resident memory in KiB.
-long residentKiB() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  long kib = -1;
-  char line[256];
-  while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) break;
-  }
-  if (status != nullptr) std::fclose(status);
-  return kib;
-}
 
 // Allocates a large block, writes every page of it and frees it.
 void useAndFree(std::size_t bytes) {

@@ -2,21 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ResidentMemory.h"
+
 #include <cstdio>
 
 namespace {
-
-// The process's resident memory in KiB.
-long residentKiB() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  long kib = -1;
-  char line[256];
-  while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) break;
-  }
-  if (status != nullptr) std::fclose(status);
-  return kib;
-}
 
 constexpr long kMiB = 1024;
 
