@@ -212,17 +212,28 @@ std::set<int> BoxGenerator::boxesOf(const std::string& levelText) {
   return layout ? LayoutProposer::boxesOf(*layout) : std::set<int>{};
 }
 
-std::set<int> BoxGenerator::mustShow(int box) {
-  std::set<int> shown;
+std::set<int> BoxGenerator::mustShow(int box, const std::set<int>& lackedBefore) {
+  std::set<int> shown = lackedBefore;
   for (int earlier = 2; earlier < std::min(box, LayoutProposer::kLastBox); ++earlier) {
     if ((box + earlier) % 2 == 1 || box == LayoutProposer::kLastBox) shown.insert(earlier);
   }
   return shown;
 }
 
+std::set<int> BoxGenerator::lackedBy(int box, const std::vector<std::string>& levelsBefore) {
+  std::set<int> lacked;
+  if (levelsBefore.empty()) return lacked;
+  for (int earlier = 2; earlier < box - 1; ++earlier) lacked.insert(earlier);
+  for (const std::string& text : levelsBefore) {
+    for (const int shown : boxesOf(text)) lacked.erase(shown);
+  }
+  return lacked;
+}
+
 std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> levels, int count,
-                                                 int box, float target, int above) {
-  const std::set<int> shown = mustShow(box);
+                                                 int box, float target, int above,
+                                                 const std::set<int>& lackedBefore) {
+  const std::set<int> shown = mustShow(box, lackedBefore);
   std::stable_sort(levels.begin(), levels.end(), easier);
   // Those easier than the target and those harder, each part spread evenly
   // (the other part makes up for one that falls short).
@@ -358,7 +369,7 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, int le
 void BoxGenerator::sift(const Options& options, std::set<int> boxes) {
   log_ << kSiftHeader << options.box << " insist=" << options.insist << "\n";
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
-  if (boxes.empty()) boxes = mustShow(options.box);
+  if (boxes.empty()) boxes = mustShow(options.box, options.lackedBefore);
   const std::set<int> missing = options.insist > 0 ? boxes : std::set<int>{};
   uint32_t seed = options.firstSeed;
   // Every other device checks a few levels at once: each launches once a batch.
@@ -444,7 +455,7 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   const int others = options.levels - static_cast<int>(levels.size());
   const float choice = last_box ? kHardestChoice : options.choice;
   const int pool = static_cast<int>(std::ceil(static_cast<float>(others) * choice));
-  const std::set<int> shown = mustShow(options.box);
+  const std::set<int> shown = mustShow(options.box, options.lackedBefore);
   std::vector<GeneratedLevel> found;
   // The last box waits for a level of every mechanic of the game.
   // The earlier boxes the box must show that no level found shows yet.
@@ -475,7 +486,8 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
           ? hardest(std::move(found), others)
           : choose(std::move(found), others, options.box,
                    options.target > 0 ? options.target : BoxRules::targetDifficulty(options.box),
-                   options.target > 0 ? aboveTheMedian(options.levels) : others - others / 2);
+                   options.target > 0 ? aboveTheMedian(options.levels) : others - others / 2,
+                   options.lackedBefore);
   levels.insert(levels.end(), chosen.begin(), chosen.end());
   return levels;
 }

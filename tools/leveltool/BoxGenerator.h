@@ -43,6 +43,9 @@ public:
     // by the rules its recipe names (BoxRules::madeBy), a new recipe by the
     // rules of now.
     int rules = 0;
+    // The earlier boxes the box before shows none of (below its own): this
+    // box shows them too, so that none skips two boxes.
+    std::set<int> lackedBefore;
   };
 
   BoxGenerator(std::string resources, const TutorialTexts& texts, std::ostream& log)
@@ -89,8 +92,12 @@ public:
   // that brought them: 2 bubbles, ..., 16 box gaps).
   static std::set<int> boxesOf(const std::string& levelText);
   // The earlier boxes whose objects the box's levels must show: every
-  // second one, by turns, so that each comes back at least every second box.
-  static std::set<int> mustShow(int box);
+  // second one, by turns, so that each comes back at least every second box,
+  // and those the box before lacked (`lackedBefore`).
+  static std::set<int> mustShow(int box, const std::set<int>& lackedBefore = {});
+  // The earlier boxes below `box` - 1 that none of the box before's levels
+  // shows; none when its levels are not given.
+  static std::set<int> lackedBy(int box, const std::vector<std::string>& levelsBefore);
 
   // `count` of the levels, `above` of them above the `target` difficulty
   // and the others up to it, each part spread evenly over its difficulties,
@@ -99,7 +106,8 @@ public:
   // that bring an earlier box back (BoxRules::kMixedLevels) where they are
   // found.
   static std::vector<GeneratedLevel> choose(std::vector<GeneratedLevel> levels, int count, int box,
-                                            float target, int above);
+                                            float target, int above,
+                                            const std::set<int>& lackedBefore = {});
 
   // The `count` hardest of the levels, easiest first, showing every
   // mechanic of the game the levels hold (box 1's grabbing hooks and spikes

@@ -16,10 +16,11 @@
 //     --skip LOG (again for more logs) passes over the puzzle seeds the log
 //     of a `sift` names as refused: the same box, sooner.
 //   gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]]
-//                            [--resources DIR]
+//                            [--folder DIR] [--resources DIR]
 //     tries the box's puzzle levels of those seeds on the phone (with
 //     --insist, the seeds that bring one of the earlier boxes given, or of
-//     those the box must show, as an insisting generate tries them) and logs
+//     those the box must show, as an insisting generate tries them: every
+//     second one and those the box before in DIR lacks) and logs
 //     each; runs over parts of the seeds side by side make the logs that
 //     `generate --skip` reads.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
@@ -184,16 +185,25 @@ int hints(const Arguments& arguments) {
   return missing == 0 ? 0 : 1;
 }
 
+// The texts of the box's level files in the folder (those that exist).
+std::vector<std::string> boxTexts(int box, const std::string& folder) {
+  std::vector<std::string> texts;
+  for (int level = 1; level <= 25; ++level) {
+    const std::filesystem::path path = std::filesystem::path(folder) /
+                                       (std::to_string(box) + "_" + std::to_string(level) + ".xml");
+    if (std::filesystem::is_regular_file(path)) texts.push_back(readFile(path));
+  }
+  return texts;
+}
+
 // The level files of the boxes before `box` in the folder: a box is made
 // after them and keeps clear of their levels, so that it comes again from
 // its recipe whatever the boxes after it are made into.
 std::vector<LevelLayout> earlierBoxesLevels(int box, const std::string& folder) {
   std::vector<LevelLayout> levels;
   for (int other = 1; other < box; ++other) {
-    for (int level = 1; level <= 25; ++level) {
-      const std::string name = std::to_string(other) + "_" + std::to_string(level) + ".xml";
-      const std::optional<LevelLayout> layout =
-          LevelLayout::parse(readFile(std::filesystem::path(folder) / name));
+    for (const std::string& text : boxTexts(other, folder)) {
+      const std::optional<LevelLayout> layout = LevelLayout::parse(text);
       if (layout) levels.push_back(*layout);
     }
   }
@@ -219,6 +229,8 @@ int generate(const Arguments& arguments) {
     options->target = arguments.target;
     options->choice = arguments.choice;
   }
+  options->lackedBefore =
+      BoxGenerator::lackedBy(arguments.box, boxTexts(arguments.box - 1, arguments.folder));
   BoxGenerator generator(arguments.resources, texts, std::cout);
   generator.avoid(earlierBoxesLevels(arguments.box, arguments.folder));
   for (const std::string& log : arguments.skip) {
@@ -260,6 +272,8 @@ int sift(const Arguments& arguments) {
   options.firstSeed = *arguments.seed;
   options.mostSeeds = arguments.seeds;
   options.insist = arguments.insist;
+  options.lackedBefore =
+      BoxGenerator::lackedBy(arguments.box, boxTexts(arguments.box - 1, arguments.folder));
   BoxGenerator(arguments.resources, texts, std::cout).sift(options, arguments.boxes);
   return 0;
 }
@@ -273,7 +287,7 @@ int main(int argc, char** argv) {
                  "[--insist N] [--target T] [--choice C] [--skip LOG] [--folder DIR] "
                  "[--hints DIR] [--resources DIR]\n"
                  "       gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]] "
-                 "[--resources DIR]\n"
+                 "[--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"

@@ -114,6 +114,14 @@ TEST(BoxGeneratorChoice, EveryEarlierBoxComesBackInTurnAndTheLastBoxMixesTwoOrTh
   EXPECT_EQ(last.size(), 15u) << "boxes 2 to 16 (box gaps among them) all come back in the last";
   EXPECT_EQ(BoxGenerator::mustShow(5), (std::set<int>{2, 4}));
   EXPECT_EQ(BoxGenerator::mustShow(6), (std::set<int>{3, 5}));
+  // Box 5 lacks box 2's bubbles and box 4's socks: box 6 shows them too, or
+  // they would skip two boxes.
+  const std::vector<std::string> box5 = {levelWith("<pump x='40' y='300' angle='0'/>", 2, 1).text,
+                                         levelWith("", 2, 2).text};
+  EXPECT_EQ(BoxGenerator::lackedBy(6, box5), (std::set<int>{2, 4}));
+  EXPECT_EQ(BoxGenerator::mustShow(6, BoxGenerator::lackedBy(6, box5)),
+            (std::set<int>{2, 3, 4, 5}));
+  EXPECT_TRUE(BoxGenerator::lackedBy(6, {}).empty()) << "no box before in the folder";
   EXPECT_EQ(BoxGenerator::mustShow(17).size(), 15u);
 }
 
