@@ -26,8 +26,10 @@ constexpr const char* kInsisting = " (insisting)";
 // A lesson found: "teaching level L: seed S".
 constexpr const char* kLessonFound = "teaching level ";
 
-// The last box ships the hardest of three times as many levels as it has.
+// The last box ships the hardest of three times as many levels as it has,
+// and at least this many night levels, lit by their bulbs, among them.
 constexpr float kHardestChoice = 3;
+constexpr int kLastBoxNights = 3;
 
 // A word without its trailing digits ("bouncer2" -> "bouncer").
 std::string withoutNumber(std::string word) {
@@ -79,12 +81,11 @@ std::set<std::string> objectKinds(const GeneratedLevel& level) {
 
 // The game's mechanics, as the kinds of object (objectKinds) that bring
 // them: box 1's grabbing hooks and spikes, and each later box's objects.
-constexpr const char* kMechanics[] = {"grabbing hook",  "spike",   "bubble",     "pump",
-                                      "sock",           "candyL",  "slider",     "wheel",
-                                      "turning spikes", "bouncer", "spider",     "gravitySwitch",
-                                      "transporter",    "electro", "helicopter", "bee",
-                                      "rotatedCircle",  "ghost",   "steamTube",  "lantern",
-                                      "rocket",         "load",    "gap"};
+constexpr const char* kMechanics[] = {
+    "grabbing hook", "spike",   "bubble",         "pump",    "sock",          "candyL",
+    "slider",        "wheel",   "turning spikes", "bouncer", "spider",        "gravitySwitch",
+    "transporter",   "electro", "helicopter",     "bee",     "rotatedCircle", "ghost",
+    "steamTube",     "lantern", "rocket",         "load",    "gap",           "lightBulb"};
 
 std::set<std::string> mechanicsOf(const GeneratedLevel& level) {
   std::set<std::string> mechanics = objectKinds(level);
@@ -127,6 +128,33 @@ void bringKinds(const std::vector<GeneratedLevel>& levels, std::vector<size_t>& 
       if (!spare) continue;
       chosen[i] = other;
       kinds[i] = its;
+      break;
+    }
+  }
+}
+
+// Brings into the `chosen` of the levels, from the hardest of the others
+// down, levels that hold `kind` until `count` chosen ones do, each in the
+// place of the easiest chosen level without it whose every kind another
+// chosen level shows.
+void bringUpTo(const std::vector<GeneratedLevel>& levels, std::vector<size_t>& chosen,
+               const std::string& kind, int count) {
+  std::vector<std::set<std::string>> kinds;
+  for (const size_t i : chosen) kinds.push_back(objectKinds(levels[i]));
+  int have = static_cast<int>(
+      std::ranges::count_if(kinds, [&kind](const auto& its) { return its.count(kind) > 0; }));
+  for (size_t other = levels.size(); other-- > 0 && have < count;) {
+    const std::set<std::string> its = objectKinds(levels[other]);
+    if (std::ranges::count(chosen, other) > 0 || its.count(kind) == 0) continue;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+      const bool spare = kinds[i].count(kind) == 0 &&
+                         std::all_of(kinds[i].begin(), kinds[i].end(), [&](const std::string& k) {
+                           return shownElsewhere(kinds, i, k);
+                         });
+      if (!spare) continue;
+      chosen[i] = other;
+      kinds[i] = its;
+      ++have;
       break;
     }
   }
@@ -298,6 +326,7 @@ std::vector<GeneratedLevel> BoxGenerator::hardest(std::vector<GeneratedLevel> le
   // other kind, pushing out only levels whose every kind the others show.
   bringKinds(levels, chosen, mechanicsOf);
   bringKinds(levels, chosen, objectKinds);
+  bringUpTo(levels, chosen, "lightBulb", kLastBoxNights);
   std::vector<GeneratedLevel> picked;
   for (const size_t i : chosen) picked.push_back(std::move(levels[i]));
   std::stable_sort(picked.begin(), picked.end(), easier);

@@ -115,7 +115,7 @@ public:
   // ...), then every other kind of object they hold and of action their
   // solutions take: where the hardest lack a kind, the hardest level that has
   // it takes the place of the easiest whose mechanics (then kinds) the others
-  // show as well.
+  // show as well; and so on until three of them are night levels.
   static std::vector<GeneratedLevel> hardest(std::vector<GeneratedLevel> levels, int count);
   // The mechanics of the game that none of the levels holds.
   static std::set<std::string> missingMechanics(const std::vector<GeneratedLevel>& levels);

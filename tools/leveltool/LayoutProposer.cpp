@@ -11,8 +11,9 @@ constexpr float kGrabbingHook = 0.35f;
 constexpr float kSpikes = 0.35f;
 // A rope's hook has a spider this often, from box 7 on.
 constexpr float kSpider = 0.3f;
-// A level of box 14 (lamps) past its teaching levels is dark this often,
-// later ones that bring lanterns back less often.
+// A level of box 14 (lamps) past its teaching levels is dark this often, as
+// is one of the last box that brings lanterns back; other later ones less
+// often.
 constexpr float kNight = 0.5f;
 constexpr float kNightMixIn = 0.2f;
 // The lowest a puzzle's candy hangs over lanterns.
@@ -204,8 +205,9 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   // A night level has fewer earlier objects: its bulb and rope take room.
   // The night's lesson shows it alone.
   const bool nightLesson = teaching && teachesNight(box, teachingKind);
-  const bool night = nightLesson || (!teaching && wanted(14) &&
-                                     random.nextFloat() < (box == 14 ? kNight : kNightMixIn));
+  const bool night =
+      nightLesson || (!teaching && wanted(14) &&
+                      random.nextFloat() < (box == 14 || box == kLastBox ? kNight : kNightMixIn));
   if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
   // Box 2's first teaching kind sends its bubble into the top right corner.
   if (wanted(2)) addBubbles(layout, teaching && box == 2, random);

@@ -164,6 +164,21 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
   const std::set<std::string> missing = BoxGenerator::missingMechanics(chosen);
   EXPECT_EQ(missing.count("electro") + missing.count("bubble"), 0u);
   EXPECT_EQ(missing.count("gap"), 1u);
+  // Three night levels at least: the two easier nights come in for the
+  // easiest levels whose kinds the others show (two of three bubble levels),
+  // not for the electric bar's or the last bubble's.
+  const std::string night = "<lightBulb x='100' y='200'/>";
+  const std::vector<GeneratedLevel> nights = {levelWith(night, 1, 11),
+                                              levelWith(night, 2, 12),
+                                              levelWith(night, 3, 13),
+                                              levelWith("<bubble x='100' y='300'/>", 5, 14),
+                                              levelWith("<bubble x='100' y='300'/>", 6, 15),
+                                              levelWith("<electro x='200' y='300'/>", 7, 16),
+                                              levelWith("<bubble x='100' y='300'/>", 8, 17)};
+  EXPECT_EQ(seedsOf(BoxGenerator::hardest(nights, 5)), (std::vector<uint32_t>{11, 12, 13, 16, 17}));
+  EXPECT_EQ(seedsOf(BoxGenerator::hardest({nights[0], nights[3], nights[4], nights[5]}, 3)),
+            (std::vector<uint32_t>{11, 15, 16}))
+      << "as many nights as there are";
 }
 
 // The box's rules: teaching levels forgiving, the others puzzles that few
