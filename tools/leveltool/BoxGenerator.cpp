@@ -164,6 +164,37 @@ bool easier(const GeneratedLevel& a, const GeneratedLevel& b) {
   return a.metrics.difficulty() < b.metrics.difficulty();
 }
 
+// The box's hardest levels are puzzles the drop does not win: each level
+// the drop wins among the `chosen`'s hardest gives its place to the level
+// of the others it does not win nearest its difficulty (only box 1's rules
+// let the drop win, and it brings no earlier box back).
+constexpr size_t kHardestLevels = 5;
+void keepTheDropOffTheHardest(const std::vector<GeneratedLevel>& levels,
+                              std::vector<GeneratedLevel>& chosen) {
+  const auto taken = [&chosen](const GeneratedLevel& level) {
+    return std::ranges::any_of(chosen,
+                               [&level](const GeneratedLevel& c) { return c.seed == level.seed; });
+  };
+  for (;;) {
+    std::stable_sort(chosen.begin(), chosen.end(), easier);
+    const size_t from = chosen.size() > kHardestLevels ? chosen.size() - kHardestLevels : 0;
+    const auto won = std::find_if(chosen.begin() + static_cast<std::ptrdiff_t>(from), chosen.end(),
+                                  [](const GeneratedLevel& level) { return level.dropWins; });
+    if (won == chosen.end()) return;
+    const float its = won->metrics.difficulty();
+    const GeneratedLevel* nearest = nullptr;
+    for (const GeneratedLevel& level : levels) {
+      if (level.dropWins || taken(level)) continue;
+      if (nearest == nullptr || std::abs(level.metrics.difficulty() - its) <
+                                    std::abs(nearest->metrics.difficulty() - its)) {
+        nearest = &level;
+      }
+    }
+    if (nearest == nullptr) return;
+    *won = *nearest;
+  }
+}
+
 // The levels of a box of `levels` above its median: a recipe's target is the
 // box's median, its teaching levels (the easiest) included.
 int aboveTheMedian(int levels) { return (levels + 1) / 2; }
@@ -312,7 +343,7 @@ std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> lev
     boxes[*place] = boxesOf(incoming->text);
   }
   if (box >= BoxRules::kMixedFrom) bringEarlierBoxes(levels, box, target, chosen, boxes);
-  std::stable_sort(chosen.begin(), chosen.end(), easier);
+  keepTheDropOffTheHardest(levels, chosen);
   return chosen;
 }
 
@@ -465,6 +496,16 @@ std::vector<GeneratedLevel> BoxGenerator::passing(const Options& options,
   return passed;
 }
 
+void BoxGenerator::markDropWins(const Options& options, std::vector<GeneratedLevel>& levels) {
+  const int rules = BoxRules::madeBy(options.rules);
+  if (!BoxRules::forLevel(options.box, false, 0, rules).dropMayWin) return;
+  LevelPlayer player(resources_);
+  if (!player.ready()) return;
+  player.setBox(options.box);
+  KeepRules keep(player);
+  for (GeneratedLevel& level : levels) level.dropWins = keep.drops(level.text).wins > 0;
+}
+
 std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
   uint32_t seed = options.firstSeed;
@@ -510,6 +551,7 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
     for (const std::string& mechanic : missingMechanics(found)) log_ << " " << mechanic;
     log_ << "\n";
   }
+  markDropWins(options, found);
   const std::vector<GeneratedLevel> chosen =
       last_box
           ? hardest(std::move(found), others)

@@ -104,7 +104,8 @@ public:
   // easiest first, with a level of each of the earlier boxes box `box` must
   // show (mustShow) whenever one is found, and from box 4 on a few levels
   // that bring an earlier box back (BoxRules::kMixedLevels) where they are
-  // found.
+  // found; none of the five hardest is a level the drop wins where another
+  // is found.
   static std::vector<GeneratedLevel> choose(std::vector<GeneratedLevel> levels, int count, int box,
                                             float target, int above,
                                             const std::set<int>& lackedBefore = {});
@@ -136,6 +137,8 @@ private:
                                       uint32_t& seed, const std::set<int>& missing = {});
   // The levels that pass on every other device, by the options' rules.
   std::vector<GeneratedLevel> passing(const Options& options, std::vector<GeneratedLevel> levels);
+  // Marks the levels the drop wins, in a box whose rules let it win.
+  void markDropWins(const Options& options, std::vector<GeneratedLevel>& levels);
 
   std::string resources_;
   std::map<int, std::set<uint32_t>> refused_;         // by `insist`

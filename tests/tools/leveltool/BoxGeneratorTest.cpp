@@ -52,6 +52,12 @@ TEST(BoxGeneratorChoice, HalfEasierHalfHarderThanTheTargetShowingTheBoxesItMust)
   // Three above the target: one easier.
   EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 4, 2, 5.5f, 3)),
             (std::vector<uint32_t>{1, 6, 8, 10}));
+  // Box 1's rules let the drop win, but not one of the five hardest: of
+  // 1, 3, 5, 6, 8 and 10, the hardest gives its place to the level nearest
+  // it that the drop does not win (4; it wins 7 and 9).
+  for (const uint32_t won : {7, 9, 10}) found[won - 1].dropWins = true;
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 6, 1, 5.5f, 3)),
+            (std::vector<uint32_t>{1, 3, 4, 5, 6, 8}));
 }
 
 // From box 4 on three levels bring an earlier box back: after the pump's
