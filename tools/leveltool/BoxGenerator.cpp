@@ -499,11 +499,16 @@ std::vector<GeneratedLevel> BoxGenerator::passing(const Options& options,
 void BoxGenerator::markDropWins(const Options& options, std::vector<GeneratedLevel>& levels) {
   const int rules = BoxRules::madeBy(options.rules);
   if (!BoxRules::forLevel(options.box, false, 0, rules).dropMayWin) return;
-  LevelPlayer player(resources_);
-  if (!player.ready()) return;
-  player.setBox(options.box);
-  KeepRules keep(player);
-  for (GeneratedLevel& level : levels) level.dropWins = keep.drops(level.text).wins > 0;
+  // On every device: a device's own physics may let the drop win.
+  for (const std::string& device : DeviceCheck::devices()) {
+    LevelPlayer player(resources_, device);
+    if (!player.ready()) continue;
+    player.setBox(options.box);
+    KeepRules keep(player);
+    for (GeneratedLevel& level : levels) {
+      level.dropWins = level.dropWins || keep.drops(level.text).wins > 0;
+    }
+  }
 }
 
 std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {

@@ -137,7 +137,8 @@ private:
                                       uint32_t& seed, const std::set<int>& missing = {});
   // The levels that pass on every other device, by the options' rules.
   std::vector<GeneratedLevel> passing(const Options& options, std::vector<GeneratedLevel> levels);
-  // Marks the levels the drop wins, in a box whose rules let it win.
+  // Marks the levels the drop wins on any device, in a box whose rules let
+  // it win.
   void markDropWins(const Options& options, std::vector<GeneratedLevel>& levels);
 
   std::string resources_;

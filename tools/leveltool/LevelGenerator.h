@@ -19,7 +19,7 @@ struct GeneratedLevel {
   bool teaching = false;
   uint32_t seed = 0;
   bool insisted = false;  // made by LevelGenerator::insist
-  bool dropWins = false;  // the drop wins it (in a box whose rules let it)
+  bool dropWins = false;  // the drop wins it on a device (in a box whose rules let it)
 };
 
 // Makes one level from a seed: proposes a layout (with the earlier boxes'

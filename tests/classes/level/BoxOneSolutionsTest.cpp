@@ -1,6 +1,7 @@
 // The first box's levels are won by their intended cuts (the level tool's
 // recorded solutions, content/levels/solutions/1.txt, at their frames of
-// 16 ms), and not without them.
+// 16 ms, the first step after the level is built being frame 0), and not
+// without them.
 
 #include <fstream>
 #include <sstream>
@@ -12,10 +13,10 @@
 
 namespace {
 
-// A cut at a time (seconds of level time) of the rope of a hook (its index
-// in the level's hooks), across the middle of the rope.
+// A cut at a frame of the rope of a hook (its index in the level's hooks),
+// across the middle of the rope.
 struct Cut {
-  float time;
+  int frame;
   int hook;
 };
 
@@ -25,35 +26,40 @@ struct Solution {
 };
 
 const std::vector<Solution> kSolutions = {
-    {1, {{1.072f, 0}}},
-    {2, {{1.952f, 0}}},
-    {3, {{1.632f, 0}, {3.616f, 1}}},
-    {4, {{0.56f, 0}, {2.432f, 1}}},
-    {5, {{0.544f, 1}, {2.144f, 0}}},
-    {6, {{0.624f, 1}, {2.496f, 0}}},
-    {7, {{0.752f, 1}, {1.424f, 0}}},
-    {8, {{0.64f, 1}, {2.496f, 0}}},
-    {9, {{0.464f, 1}, {1.968f, 0}}},
-    {10, {{0.32f, 1}, {0.736f, 0}}},
-    {11, {{0.448f, 0}, {2.08f, 1}}},
-    {12, {{0.976f, 0}, {1.872f, 1}}},
-    {13, {{0.48f, 0}, {1.04f, 1}}},
-    {14, {{0.112f, 0}, {0.896f, 1}}},
-    {15, {{0.048f, 0}, {1.456f, 1}}},
-    {16, {{0.112f, 1}, {2.896f, 0}}},
-    {17, {{0.112f, 1}, {1.728f, 0}}},
-    {18, {{0.512f, 1}, {1.648f, 0}}},
-    {19, {{0.736f, 1}, {2.784f, 0}}},
-    {20, {{0.176f, 1}, {1.296f, 0}}},
-    {21, {{0.256f, 0}, {1.952f, 1}}},
-    {22, {{0.272f, 1}, {0.944f, 0}}},
-    {23, {{0.864f, 1}, {2.48f, 0}}},
-    {24, {{0.256f, 0}, {0.448f, 1}}},
-    {25, {{0.08f, 0}, {1.984f, 1}}},
+    {1, {{67, 0}}},
+    {2, {{122, 0}}},
+    {3, {{102, 0}, {226, 1}}},
+    {4, {{35, 0}, {152, 1}}},
+    {5, {{34, 1}, {134, 0}}},
+    {6, {{39, 1}, {156, 0}}},
+    {7, {{47, 1}, {89, 0}}},
+    {8, {{29, 1}, {123, 0}}},
+    {9, {{20, 1}, {46, 0}}},
+    {10, {{64, 2}, {188, 1}}},
+    {11, {{7, 0}, {125, 1}}},
+    {12, {{42, 1}, {94, 0}}},
+    {13, {{30, 0}, {65, 1}}},
+    {14, {{7, 0}, {56, 1}}},
+    {15, {{43, 1}, {120, 0}}},
+    {16, {{31, 1}, {158, 0}}},
+    {17, {{7, 0}, {86, 1}}},
+    {18, {{10, 0}, {81, 1}}},
+    {19, {{46, 1}, {174, 0}}},
+    {20, {{43, 1}, {152, 0}}},
+    {21, {{10, 1}, {88, 0}}},
+    {22, {{17, 1}, {59, 0}}},
+    {23, {{54, 1}, {155, 0}}},
+    {24, {{16, 0}, {28, 1}}},
+    {25, {{5, 0}, {124, 1}}},
 };
 
-// Seconds the level is played after the last cut.
-constexpr float kAfterLastCut = 6;
+// How far to either side of a rope a finger's stroke reaches, in units.
+constexpr float kFingerReach = 16;
+// The random numbers a level draws (its objects' looks and wobbles) start
+// from the seed the level tool plays it with.
+constexpr uint32_t kPlaySeed = 7;
+// Frames the level is played after the last cut: 6 s.
+constexpr int kAfterLastCut = 375;
 
 std::string shippedLevel(int level) {
   std::ifstream file(generatedResourceFolder() + "/1_" + std::to_string(level) + ".xml");
@@ -66,31 +72,64 @@ class BoxOneSolutionsTest : public GameSceneTest {
 protected:
   void SetUp() override { launchScene(); }
 
-  // A short stroke across the middle segment of the hook's rope.
+  // Whether a stroke crosses another whole rope than the hook's.
+  bool crossesOtherRope(int hook, Vector from, Vector to) {
+    for (int i = 0; i < scene->bungees->count(); ++i) {
+      const Grab* other = at<Grab>(scene->bungees, i);
+      if (i == hook || other == nullptr || !other->zovi || other->zovi->cut != -1) continue;
+      const auto& parts = other->zovi->parts;
+      for (size_t k = 0; k + 1 < parts.size(); ++k) {
+        const Vector p = parts[k]->pos;
+        const Vector q = parts[k + 1]->pos;
+        if (lineSegmentsIntersect(from.x, from.y, to.x, to.y, p.x, p.y, q.x, q.y)) return true;
+      }
+    }
+    return false;
+  }
+  // A finger's stroke across the hook's rope (16 units to either side), as
+  // the level tool cuts it: across its middle segment, or the segment
+  // nearest it where the stroke crosses no other rope (where every one
+  // does, the middle's stroke cuts them all).
   void cutMiddle(int hook) {
     Grab* grab = at<Grab>(scene->bungees, hook);
     ASSERT_NE(grab, nullptr);
     if (!grab->zovi || grab->zovi->cut != -1) return;
     const auto& parts = grab->zovi->parts;
-    const size_t middle = parts.size() / 2 - 1;
-    const Vector a = parts[middle]->pos;
-    const Vector b = parts[middle + 1]->pos;
-    const Vector centre = vectMult(vectAdd(a, b), 0.5f);
-    Vector across{-(b.y - a.y), b.x - a.x};
-    const float length = vectLength(across);
-    across = length > 0 ? vectMult(across, 2 / length) : Vector{2, 0};
-    scene->cutWithLine(vectSub(centre, across), vectAdd(centre, across));
+    const auto across = [&parts](size_t segment, float reach) {
+      const Vector a = parts[segment]->pos;
+      const Vector b = parts[segment + 1]->pos;
+      const Vector centre = vectMult(vectAdd(a, b), 0.5f);
+      Vector side{-(b.y - a.y), b.x - a.x};
+      const float length = vectLength(side);
+      side = length > 0 ? vectMult(side, reach / length) : Vector{reach, 0};
+      return std::pair{vectSub(centre, side), vectAdd(centre, side)};
+    };
+    const size_t middle = std::max<size_t>(parts.size() / 2, 1) - 1;
+    size_t chosen = middle;
+    for (size_t step = 0; step < parts.size() && chosen == middle; ++step) {
+      const size_t below = middle >= step ? middle - step : parts.size();
+      for (const size_t segment : {below, middle + step}) {
+        if (segment + 1 >= parts.size()) continue;
+        const auto [from, to] = across(segment, kFingerReach);
+        if (crossesOtherRope(hook, from, to)) continue;
+        chosen = segment;
+        step = parts.size();
+        break;
+      }
+    }
+    const auto [from, to] = across(chosen, kFingerReach);
+    scene->cutWithLine(from, to);
   }
-
   // Plays the level with the cuts; answers whether the creature ate the candy.
   bool play(int level, const std::vector<Cut>& cuts) {
     root.level = level - 1;
+    Random::shared().seed(kPlaySeed);
     build(shippedLevel(level));
-    const float end = (cuts.empty() ? 0 : cuts.back().time) + kAfterLastCut;
+    const int end = (cuts.empty() ? 0 : cuts.back().frame) + kAfterLastCut;
     size_t next = 0;
-    while (scene->levelTime < end) {
-      while (next < cuts.size() && scene->levelTime >= cuts[next].time)
-        cutMiddle(cuts[next++].hook);
+    // Counted in frames: summed steps of 16 ms round below a cut's time.
+    for (int frame = 0; frame < end; ++frame) {
+      while (next < cuts.size() && frame >= cuts[next].frame) cutMiddle(cuts[next++].hook);
       scene->update(0);
     }
     return delegate.won == 1 && delegate.lost == 0;
