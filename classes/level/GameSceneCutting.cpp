@@ -64,19 +64,15 @@ int GameScene::cutWithLine(Vector a, Vector b, bool immediate) {
         grab->moveLength > 0 && lineInRect(a.x, a.y, b.x, b.y, grab->x - knobCorner,
                                            grab->y - knobCorner, knobSquare, knobSquare);
     if (overWheel || overKnob) continue;
-    for (size_t i = 0; i + 1 < rope->parts.size(); ++i) {
-      const Vector p = rope->parts[i]->pos;
-      const Vector q = rope->parts[i + 1]->pos;
-      if (!lineSegmentsIntersect(a.x, a.y, b.x, b.y, p.x, p.y, q.x, q.y)) continue;
-      ++count;
-      if (grab->hasSpider && (grab->spiderActive || grab->shouldActivate)) spiderBusted(grab);
-      KVBSoundMgr::sharedPlaySound(kCutSound + rope->relaxed);
-      rope->setCut(static_cast<int>(i));
-      if (immediate) {
-        rope->cutTime = 0;
-        rope->removePart(static_cast<int>(i));
-      }
-      break;
+    const int i = rope->segmentCrossedBy(a, b);
+    if (i < 0) continue;
+    ++count;
+    if (grab->hasSpider && (grab->spiderActive || grab->shouldActivate)) spiderBusted(grab);
+    KVBSoundMgr::sharedPlaySound(kCutSound + rope->relaxed);
+    rope->setCut(i);
+    if (immediate) {
+      rope->cutTime = 0;
+      rope->removePart(i);
     }
   }
   return count;

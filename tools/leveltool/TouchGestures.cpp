@@ -42,12 +42,7 @@ bool crossesOtherRope(const GameScene& scene, int hook, Vector from, Vector to) 
   for (int i = 0; i < scene.bungees->count(); ++i) {
     const Grab* other = scene.bungees->objectAs<Grab>(i);
     if (i == hook || other == nullptr || !other->zovi || other->zovi->cut != -1) continue;
-    const auto& parts = other->zovi->parts;
-    for (size_t k = 0; k + 1 < parts.size(); ++k) {
-      const Vector p = parts[k]->pos;
-      const Vector q = parts[k + 1]->pos;
-      if (lineSegmentsIntersect(from.x, from.y, to.x, to.y, p.x, p.y, q.x, q.y)) return true;
-    }
+    if (other->zovi->segmentCrossedBy(from, to) >= 0) return true;
   }
   return false;
 }

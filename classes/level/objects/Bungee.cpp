@@ -342,6 +342,15 @@ void Bungee::update(float dt) {
   sampleCurve();
 }
 
+int Bungee::segmentCrossedBy(Vector a, Vector b) const {
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    const Vector p = parts[i]->pos;
+    const Vector q = parts[i + 1]->pos;
+    if (lineSegmentsIntersect(a.x, a.y, b.x, b.y, p.x, p.y, q.x, q.y)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void Bungee::setCut(int i) {
   cut = i;
   cutTime = CUT_TIME;

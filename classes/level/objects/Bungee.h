@@ -64,6 +64,9 @@ public:
   // every part but the tail integrated (its owner integrates it), then the
   // relaxation passes, then the drawn curve and `relaxed` recomputed.
   void update(float dt) override;
+  // The first segment (between part i and part i + 1) the line from a to b
+  // crosses, or -1.
+  int segmentCrossedBy(Vector a, Vector b) const;
   // Marks the rope as cut after part i: white, whole, 2 s of cutTime.
   void setCut(int i);
   // Divides the rope between part i and part i + 1; the anchor's side gets a

@@ -77,12 +77,7 @@ protected:
     for (int i = 0; i < scene->bungees->count(); ++i) {
       const Grab* other = at<Grab>(scene->bungees, i);
       if (i == hook || other == nullptr || !other->zovi || other->zovi->cut != -1) continue;
-      const auto& parts = other->zovi->parts;
-      for (size_t k = 0; k + 1 < parts.size(); ++k) {
-        const Vector p = parts[k]->pos;
-        const Vector q = parts[k + 1]->pos;
-        if (lineSegmentsIntersect(from.x, from.y, to.x, to.y, p.x, p.y, q.x, q.y)) return true;
-      }
+      if (other->zovi->segmentCrossedBy(from, to) >= 0) return true;
     }
     return false;
   }
