@@ -104,6 +104,24 @@ bool shownElsewhere(const std::vector<std::set<Kind>>& kinds, size_t skipped, co
   return false;
 }
 
+// Puts level `other` (of kinds `its`) in the place of the easiest chosen
+// level whose every kind another chosen level shows and that does not hold
+// `kept`; false when none may go.
+bool takeASparePlace(std::vector<size_t>& chosen, std::vector<std::set<std::string>>& kinds,
+                     size_t other, std::set<std::string> its, const std::string& kept = {}) {
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    const bool spare = kinds[i].count(kept) == 0 &&
+                       std::all_of(kinds[i].begin(), kinds[i].end(), [&](const std::string& k) {
+                         return shownElsewhere(kinds, i, k);
+                       });
+    if (!spare) continue;
+    chosen[i] = other;
+    kinds[i] = std::move(its);
+    return true;
+  }
+  return false;
+}
+
 // Brings into the `chosen` of the levels (their places), from the hardest
 // of the others down, each level that holds a kind (by `kindsOf`) no chosen
 // level shows, in the place of the easiest chosen level whose every kind
@@ -115,21 +133,11 @@ void bringKinds(const std::vector<GeneratedLevel>& levels, std::vector<size_t>& 
   // The hardest of the others first, so that the hardest with a kind comes in.
   for (size_t other = levels.size(); other-- > 0;) {
     if (std::ranges::count(chosen, other) > 0) continue;
-    const std::set<std::string> its = kindsOf(levels[other]);
+    std::set<std::string> its = kindsOf(levels[other]);
     const bool bringsAKind = std::any_of(its.begin(), its.end(), [&](const std::string& kind) {
       return !shownElsewhere(kinds, kinds.size(), kind);
     });
-    if (!bringsAKind) continue;
-    // The easiest chosen level whose every kind another chosen level shows.
-    for (size_t i = 0; i < chosen.size(); ++i) {
-      const bool spare = std::all_of(kinds[i].begin(), kinds[i].end(), [&](const std::string& k) {
-        return shownElsewhere(kinds, i, k);
-      });
-      if (!spare) continue;
-      chosen[i] = other;
-      kinds[i] = its;
-      break;
-    }
+    if (bringsAKind) takeASparePlace(chosen, kinds, other, std::move(its));
   }
 }
 
@@ -144,19 +152,9 @@ void bringUpTo(const std::vector<GeneratedLevel>& levels, std::vector<size_t>& c
   int have = static_cast<int>(
       std::ranges::count_if(kinds, [&kind](const auto& its) { return its.count(kind) > 0; }));
   for (size_t other = levels.size(); other-- > 0 && have < count;) {
-    const std::set<std::string> its = objectKinds(levels[other]);
+    std::set<std::string> its = objectKinds(levels[other]);
     if (std::ranges::count(chosen, other) > 0 || its.count(kind) == 0) continue;
-    for (size_t i = 0; i < chosen.size(); ++i) {
-      const bool spare = kinds[i].count(kind) == 0 &&
-                         std::all_of(kinds[i].begin(), kinds[i].end(), [&](const std::string& k) {
-                           return shownElsewhere(kinds, i, k);
-                         });
-      if (!spare) continue;
-      chosen[i] = other;
-      kinds[i] = its;
-      ++have;
-      break;
-    }
+    if (takeASparePlace(chosen, kinds, other, std::move(its), kind)) ++have;
   }
 }
 

@@ -66,9 +66,11 @@ constexpr const char* kHeapGiveBack = "giveFreeHeapBack";
 
 // How much of the memory that the largest picture read from its file at
 // the upload will take is written ahead each frame while it waits for the
-// batch's end (see WarmPages): the creature's 20 MiB atlas has its pages in
+// batch's end (see WarmPages): a 20 MiB picture (as the creature's whole
+// atlas was before its frames became pictures of their own) has its pages in
 // four frames, each taking up to 30 ms more on a loaded machine (about 5 ms
-// a MiB of fresh pages there) instead of one taking 70-100 ms more.
+// a MiB of fresh pages there) instead of one taking 70-100 ms more. A smaller
+// picture is warmed in fewer frames.
 constexpr std::size_t kWarmBytesPerFrame = 6 * 1024 * 1024;
 
 // The largest storage among the pictures that read their pixels from their
