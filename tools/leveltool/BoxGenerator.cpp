@@ -425,7 +425,8 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, int le
 }
 
 void BoxGenerator::sift(const Options& options, std::set<int> boxes) {
-  log_ << kSiftHeader << options.box << " insist=" << options.insist << "\n";
+  log_ << kSiftHeader << options.box << " insist=" << options.insist
+       << " rules=" << BoxRules::madeBy(options.rules) << "\n";
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
   if (boxes.empty()) boxes = mustShow(options.box, options.lackedBefore);
   const std::set<int> missing = options.insist > 0 ? boxes : std::set<int>{};
@@ -457,6 +458,8 @@ BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
     } else if (line.rfind(kSiftHeader, 0) == 0) {
       const size_t insist = line.find(" insist=");
       if (insist != std::string::npos) sifted.insist = std::atoi(line.c_str() + insist + 8);
+      const size_t rules = line.find(" rules=");
+      if (rules != std::string::npos) sifted.rules = std::atoi(line.c_str() + rules + 7);
       if (sifted.insist > 0) seedLine = std::string("seed %lu") + kInsisting + ": %n";
     } else if (std::sscanf(line.c_str(), seedLine.c_str(), &seed, &end) == 1 && end > 0) {
       const bool keptHere = line.compare(static_cast<size_t>(end), 4, "kept") == 0;

@@ -79,6 +79,7 @@ public:
   void avoid(std::vector<LevelLayout> levels) { alike_ = std::move(levels); }
   struct Sifted {
     int insist = 0;  // as the log's first line says; 0 for a log of `generate`
+    int rules = 0;   // the keep rules it judged by, as its first line says; 0 if unsaid
     std::set<uint32_t> refused;
     std::map<int, std::set<uint32_t>> refusedLessons;  // a generate's, by lesson
   };

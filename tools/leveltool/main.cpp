@@ -21,8 +21,10 @@
 //     --insist, the seeds that bring one of the earlier boxes given, or of
 //     those the box must show, as an insisting generate tries them: every
 //     second one and those the box before in DIR lacks) and logs
-//     each; runs over parts of the seeds side by side make the logs that
-//     `generate --skip` reads.
+//     each, judged by the keep rules of the box's recipe in DIR (or those
+//     of now), which its first line names; runs over parts of the seeds side
+//     by side make the logs that `generate --skip` reads, and it refuses a
+//     log sifted by other rules than the box's.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
 //     judges the box's level files and their recorded solutions by the keep rules,
 //     one line per level; --write rewrites the box's metrics record.
@@ -60,6 +62,7 @@
 #include "BoxCheck.h"
 #include "BoxGenerator.h"
 #include "BoxOrder.h"
+#include "BoxRules.h"
 #include "DeviceCheck.h"
 #include "DrawingPlacer.h"
 #include "FileText.h"
@@ -239,6 +242,12 @@ int generate(const Arguments& arguments) {
       return 1;
     }
     BoxGenerator::Sifted sifted = BoxGenerator::refusedSeeds(readFile(log));
+    // A seed refused by other keep rules may pass by the box's own.
+    if (sifted.rules != 0 && sifted.rules != BoxRules::madeBy(options->rules)) {
+      std::cerr << log << " was sifted by rules " << sifted.rules << ", box " << arguments.box
+                << " is made by rules " << BoxRules::madeBy(options->rules) << "\n";
+      return 1;
+    }
     generator.skip(sifted.insist, std::move(sifted.refused));
     generator.skipLessons(std::move(sifted.refusedLessons));
   }
@@ -272,6 +281,11 @@ int sift(const Arguments& arguments) {
   options.firstSeed = *arguments.seed;
   options.mostSeeds = arguments.seeds;
   options.insist = arguments.insist;
+  // A box made again from its recipe is judged by the rules the recipe
+  // names: its seeds are sifted by those rules too.
+  if (const auto recipe = BoxGenerator::recipe(arguments.box, arguments.folder)) {
+    options.rules = recipe->rules;
+  }
   options.lackedBefore =
       BoxGenerator::lackedBy(arguments.box, boxTexts(arguments.box - 1, arguments.folder));
   BoxGenerator(arguments.resources, texts, std::cout).sift(options, arguments.boxes);

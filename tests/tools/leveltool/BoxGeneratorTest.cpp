@@ -212,13 +212,16 @@ TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
       "seed x: kept\n";
   const BoxGenerator::Sifted plain = BoxGenerator::refusedSeeds(log);
   EXPECT_EQ(plain.insist, 0);
+  EXPECT_EQ(plain.rules, 0);
   EXPECT_EQ(plain.refused, (std::set<uint32_t>{40, 42, 43}));
   // A generate's lessons: each tried from where the one before was found.
   EXPECT_EQ(plain.refusedLessons, (std::map<int, std::set<uint32_t>>{{1, {1}}, {2, {4}}}));
-  // A sift that insists says so first: its seeds count when generate insists alike.
+  // A sift says first how it insists (its seeds count when generate insists
+  // alike) and by which keep rules it judged.
   const BoxGenerator::Sifted insisting = BoxGenerator::refusedSeeds(
-      "sift of box 16 insist=12\nseed 7 (insisting): no try ends\nseed 8: no try ends\n");
+      "sift of box 16 insist=12 rules=2\nseed 7 (insisting): no try ends\nseed 8: no try ends\n");
   EXPECT_EQ(insisting.insist, 12);
+  EXPECT_EQ(insisting.rules, 2);
   EXPECT_EQ(insisting.refused, (std::set<uint32_t>{7}));
 }
 
