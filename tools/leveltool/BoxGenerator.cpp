@@ -447,6 +447,9 @@ BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
   // The lesson a teaching seed was tried for: the first until the log names it found.
   int lesson = 1;
   while (std::getline(lines, line)) {
+    // A run killed while writing leaves its last line cut: "seed 7: ke" said
+    // neither kept nor refused.
+    if (lines.eof()) break;
     unsigned long seed = 0;
     int end = 0;
     if (line.rfind(kLessonFound, 0) == 0) {

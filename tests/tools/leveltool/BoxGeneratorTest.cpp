@@ -193,7 +193,8 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
 // A sifting log names the puzzle seeds refused on the phone or on a device
 // after the phone kept them, and a generate's log the seeds each lesson
 // refused on the phone; a teaching seed's refusal on a device, a seed a
-// generate run insisted on, a kept level and lines of other kinds name none.
+// generate run insisted on, a kept level, lines of other kinds and a line cut
+// off at the log's end name none.
 TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
   const std::string log =
       "seed 1 (teaching): its timing is finer than a hand can be\n"
@@ -223,6 +224,9 @@ TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
   EXPECT_EQ(insisting.insist, 12);
   EXPECT_EQ(insisting.rules, 2);
   EXPECT_EQ(insisting.refused, (std::set<uint32_t>{7}));
+  // A run killed in the middle of a line: its cut line names no seed.
+  EXPECT_EQ(BoxGenerator::refusedSeeds("seed 8: no try ends\nseed 9: ke").refused,
+            (std::set<uint32_t>{8}));
 }
 
 TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
