@@ -302,6 +302,12 @@ public:
 
   // The length of one step in seconds, whatever time the frame took.
   static constexpr float STEP = 0.016f;
+  // A tutorial element fades in over a second, then holds: words this long,
+  // a sign a little longer, both longer in the very first level of the game.
+  static constexpr float kTutorialFadeIn = 1;
+  static constexpr float kTutorialWordsHold = 5;
+  static constexpr float kTutorialSignHold = 5.2f;
+  static constexpr float kFirstLevelTutorialHold = 10;
 
   // The frame entry (the frame's own time is not used): the drawings and the
   // hint curtains, then, unless a found drawing's pop-up is open, the hint's

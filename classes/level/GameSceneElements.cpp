@@ -135,7 +135,7 @@ void GameScene::addStar(const LevelElement& element) {
 Ref<Timeline> GameScene::tutorialFadeTimeline(float hold) {
   Ref<Timeline> fade = Timeline::createWithMaxKeyFramesOnTrack(4);
   fade->addKeyFrame(KeyFrame::makeColor(0, kHidden, FRAME_TRANSITION_LINEAR));
-  fade->addKeyFrame(KeyFrame::makeColor(1, RGBAColor{}, FRAME_TRANSITION_LINEAR));
+  fade->addKeyFrame(KeyFrame::makeColor(kTutorialFadeIn, RGBAColor{}, FRAME_TRANSITION_LINEAR));
   fade->addKeyFrame(KeyFrame::makeColor(hold, RGBAColor{}, FRAME_TRANSITION_LINEAR));
   fade->addKeyFrame(KeyFrame::makeColor(0.5f, kHidden, FRAME_TRANSITION_LINEAR));
   return fade;
@@ -152,7 +152,8 @@ void GameScene::addTutorialText(const LevelElement& element) {
   text->color = kHidden;
   text->haloRadius = kWordsHalo * scale();
   text->haloColour = kWordsHaloColour;
-  text->addTimelineWithID(tutorialFadeTimeline(firstLevelOfGame() ? 10.0f : 5.0f), 0);
+  text->addTimelineWithID(
+      tutorialFadeTimeline(firstLevelOfGame() ? kFirstLevelTutorialHold : kTutorialWordsHold), 0);
   if (text->special == 0) text->playTimeline(0);
   tutorials->addObject(text.get());
 }
@@ -169,7 +170,8 @@ void GameScene::addTutorialImage(const LevelElement& element) {
   image->rotation = static_cast<float>(element.integer("angle"));
   image->special = element.integer("special");
   image->parseMover(element.node());
-  image->addTimelineWithID(tutorialFadeTimeline(firstLevelOfGame() ? 10.0f : 5.2f), 0);
+  image->addTimelineWithID(
+      tutorialFadeTimeline(firstLevelOfGame() ? kFirstLevelTutorialHold : kTutorialSignHold), 0);
   if (image->special == 0) image->playTimeline(0);
   if (image->special != kMovingFinger) {
     tutorialImages->addObject(image.get());

@@ -308,6 +308,7 @@ PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<Leve
       if (TouchGestures::isGesture(actions[next].kind)) handWork.start(*scene, actions[next]);
     }
     handWork.deliver(*scene, result.frames);
+    if (watch_) watch_(*scene, result.frames);
     scene->update(GameScene::STEP);
     if (result.beltFrame < 0 && beltCarriesRope(*scene)) result.beltFrame = result.frames;
     if (result.beeFrame < 0 && beeCarriesRope(*scene)) result.beeFrame = result.frames;

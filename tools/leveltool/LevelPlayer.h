@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -120,6 +121,11 @@ public:
   // Where the scene's point is drawn on the screen: a tablet centres a small
   // map on its screen (touches stay in the scene's points).
   Vector screenPoint(Vector scenePoint) const;
+  // Called with the scene before each step of every play that follows (the
+  // frame from 0), after the play's own touches of that frame: a check may
+  // look at the level's objects or make a touch of its own; none when empty.
+  using FrameWatch = std::function<void(GameScene&, int frame)>;
+  void setFrameWatch(FrameWatch watch) { watch_ = std::move(watch); }
   // Plays the hint through the level screen's replay (a hint replayer owns
   // the scene and repeats every gesture its fingers show).
   PlayResult replay(const std::string& levelText, LevelHint& hint);
@@ -140,4 +146,5 @@ private:
   float verticalOffset_ = 0;
   bool readableCuts_ = false;
   Vector sceneOffset_{};
+  FrameWatch watch_;
 };

@@ -12,6 +12,7 @@
 #include "BoxRules.h"
 #include "FileText.h"
 #include "KeepRules.h"
+#include "LessonSurvey.h"
 #include "LevelLikeness.h"
 #include "SolutionFile.h"
 
@@ -62,11 +63,13 @@ struct Totals {
 void SetSurvey::survey(int first, int last, const std::string& folder) {
   const fs::path levels(folder);
   KeepRules rules(player_);
+  LessonSurvey lessons(player_, log_);
   Totals totals;
   std::vector<std::pair<std::string, LevelLayout>> all;
   std::vector<std::string> rows;
   for (int box = first; box <= last; ++box) {
     player_.setBox(box);
+    lessons.startBox(box, folder);
     const std::map<int, LevelMetrics> metrics =
         BoxOrder::readMetrics(readFile(levels / "solutions" / SolutionFile::metricsName(box)));
     std::vector<float> difficulties;
@@ -111,6 +114,7 @@ void SetSurvey::survey(int first, int last, const std::string& folder) {
       for (const int earlier : LayoutProposer::boxesOf(*layout)) {
         if (earlier < box) brought.insert(earlier);
       }
+      lessons.measure(level, name, text);
       const std::string signs = tutorialsOf(*layout);
       if (!signs.empty()) teaching += "  " + name + ": " + signs + "\n";
       log_ << name << " drop: wins at " << drops.wins << " of " << drops.moments
@@ -135,13 +139,14 @@ void SetSurvey::survey(int first, int last, const std::string& folder) {
                   sorted.empty() ? 0.0f : sorted.front(), sorted.empty() ? 0.0f : sorted.back(),
                   mean(early), mean(late), dropWins, everyStar, hardest, twoStars, columns, night,
                   bulbs, back.empty() ? "-" : back.c_str());
-    rows.push_back(row);
+    rows.push_back(row + lessons.boxCells());
     if (!teaching.empty()) log_ << "box " << box << " teaches:\n" << teaching;
   }
   log_ << "\n| box | median difficulty | difficulties | random share, levels 4-13 / 14-25 "
           "| drop wins (puzzles) / with every star | drop wins in 21-25 | drop takes 2+ stars "
-          "| stars in one column | night | light bulbs | earlier boxes back |\n"
-          "|---|---|---|---|---|---|---|---|---|---|---|\n";
+          "| stars in one column | night | light bulbs | earlier boxes back |"
+       << LessonSurvey::headers() << "\n|---|---|---|---|---|---|---|---|---|---|---|"
+       << LessonSurvey::headerRule() << "\n";
   for (const std::string& row : rows) log_ << row << "\n";
   int alike = 0;
   for (size_t a = 0; a < all.size(); ++a) {
@@ -160,5 +165,6 @@ void SetSurvey::survey(int first, int last, const std::string& folder) {
        << "\nlevels where the drop takes 2 stars or more: " << totals.twoStarDrops
        << "\nlevels with their stars in one column: " << totals.columns
        << "\nnight levels: " << totals.night << "\nlevels with light bulbs: " << totals.bulbs
-       << " in " << totals.bulbBoxes.size() << " boxes\npairs alike: " << alike << "\n";
+       << " in " << totals.bulbBoxes.size() << " boxes\npairs alike: " << alike << "\n"
+       << lessons.totals();
 }

@@ -1,0 +1,73 @@
+// A lesson's sign stands on its object: a tap at the centre of its rings
+// does what the lesson's tap does; its signs stay on screen after the
+// player first sees the level; a lesson that is won without its object is
+// found.
+
+#include "LessonCheck.h"
+
+#include "LevelToolFixture.h"
+
+namespace {
+
+using LessonCheckTest = LevelToolTest;
+using Kind = LevelAction::Kind;
+using Mechanism = KeepRules::Mechanism;
+
+// The candy hangs beside a pump that blows it to the right; cut, it falls
+// into the creature's mouth: the pump is not needed.
+const std::string kPump =
+    "<candy x='160' y='200'/><grab x='160' y='100' length='100' radius='-1'/>"
+    "<pump x='100' y='200' angle='0'/><target x='160' y='430'/>";
+const std::vector<LevelAction> kPumpThenCut = {{Kind::Pump, 0, 80}, {Kind::Cut, 0, 200}};
+
+std::string rings(int x, int y, int special = 0) {
+  return "<tutorial04 x='" + std::to_string(x) + "' y='" + std::to_string(y) +
+         "' angle='0' special='" + std::to_string(special) + "' locale='en'/>";
+}
+
+TEST_F(LessonCheckTest, TheRingsMustStandWhereATapDoesWhatTheLessonTeaches) {
+  const struct {
+    const char* name;
+    int x, y;
+    bool onObject;
+  } cases[] = {
+      {"on the pump", 100, 200, true},
+      {"beside the pump", 45, 200, false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = level(kPump + rings(c.x, c.y));
+    const LessonCheck::Report report =
+        LessonCheck(*player).signsCheck(text, kPumpThenCut, Mechanism::Pump);
+    EXPECT_EQ(report.onObject.empty(), c.onObject) << c.name << ": " << report.onObject;
+  }
+}
+
+TEST_F(LessonCheckTest, ASignMustStayOnScreenAfterTheOpeningFlight) {
+  // A map many screens tall: the camera flies over it for longer than a
+  // sign is shown, unless the sign waits for its step.
+  const auto tall = [](const std::string& objects) {
+    return "<?xml version='1.0'?><level><settings><map width='320' height='4800'/>"
+           "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>" +
+           objects + "</objects></level>";
+  };
+  const std::string candy =
+      "<candy x='160' y='4500'/><grab x='160' y='4450' length='50' radius='-1'/>"
+      "<target x='160' y='4750'/>";
+  LessonCheck check(*player);
+  EXPECT_EQ(check.signsCheck(level(kPump + rings(100, 200)), {}, Mechanism::None).seen, "");
+  EXPECT_NE(check.signsCheck(tall(candy + rings(100, 4400)), {}, Mechanism::None).seen, "");
+  EXPECT_EQ(check.signsCheck(tall(candy + rings(100, 4400, 1)), {}, Mechanism::None).seen, "");
+}
+
+TEST_F(LessonCheckTest, ALessonWonWithoutItsObjectIsFound) {
+  LessonCheck check(*player);
+  EXPECT_EQ(check.neededFault(level(kPump), Mechanism::Pump), "won without its pump");
+  // The candy hangs beside the creature's column: only the pump's blow
+  // brings it over the mouth.
+  const std::string needed =
+      "<candy x='100' y='200'/><grab x='100' y='100' length='100' radius='-1'/>"
+      "<pump x='40' y='200' angle='0'/><target x='250' y='430'/>";
+  EXPECT_EQ(check.neededFault(level(needed), Mechanism::Pump), "");
+}
+
+}  // namespace

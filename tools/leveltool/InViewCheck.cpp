@@ -1,0 +1,85 @@
+#include "InViewCheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DrawnLayout.h"
+#include "classes/level/GameScene.h"
+#include "classes/level/objects/BindableGameObject.h"
+#include "classes/level/objects/Grab.h"
+#include "tillerkit/base/DeviceFlags.h"
+
+namespace {
+
+struct Followed {
+  const char* name;
+  Ref<DynamicArray> GameScene::*list;
+  float radius;
+};
+
+// The scene's objects followed, by list.
+const Followed kFollowed[] = {{"star", &GameScene::stars, InViewCheck::kStarRadius},
+                              {"hook", &GameScene::bungees, InViewCheck::kHookRadius},
+                              {"bubble", &GameScene::bubbles, InViewCheck::kObjectRadius},
+                              {"pump", &GameScene::pumps, InViewCheck::kObjectRadius},
+                              {"sock", &GameScene::socks, InViewCheck::kObjectRadius},
+                              {"bouncer", &GameScene::bouncers, InViewCheck::kObjectRadius},
+                              {"rocket", &GameScene::rockets, InViewCheck::kObjectRadius},
+                              {"weight", &GameScene::loads, InViewCheck::kObjectRadius},
+                              {"ghost", &GameScene::ghosts, InViewCheck::kObjectRadius},
+                              {"steam tube", &GameScene::tubes, InViewCheck::kObjectRadius},
+                              {"light bulb", &GameScene::lightBulbs, InViewCheck::kObjectRadius}};
+
+std::string at(Vector p) {
+  return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y));
+}
+
+}  // namespace
+
+std::string InViewCheck::fault(const std::string& levelText, int frames) {
+  std::string found;
+  const float scale = DrawnLayout::pictureScale();
+  // A picture may reach onto a wall's inner half, not past its middle.
+  const float wall = DrawnLayout::kSideWall / 2 * SCREEN_WIDTH / DrawnLayout::kTileWidth;
+  const float strip = DrawnLayout::buttonsStripEnd();
+  // `across` the picture's half width, `up` how far it reaches up.
+  auto judge = [&](const char* name, Vector scenePoint, float across, float up, int frame) {
+    if (!found.empty()) return;
+    const Vector screen = player_.screenPoint(scenePoint);
+    const float r = across * scale;
+    const char* where = screen.x - r < wall                  ? "under the left wall"
+                        : screen.x + r > SCREEN_WIDTH - wall ? "under the right wall"
+                        : screen.y - up * scale < strip      ? "under the screen's buttons"
+                                                             : nullptr;
+    if (where == nullptr) return;
+    found = std::string(name) + " " + where + " at " + at(player_.levelPoint(scenePoint)) +
+            " at frame " + std::to_string(frame);
+  };
+  player_.setFrameWatch([&](GameScene& scene, int frame) {
+    const bool inPlay = !scene.isCandyInLantern;
+    if (inPlay && !scene.noCandy && scene.candy) {
+      judge("candy", scene.candy->matPoint->pos, kCandyRadius, kCandyRadius, frame);
+    }
+    if (inPlay && !scene.noCandyL && scene.candyL) {
+      judge("candy half", scene.candyL->matPoint->pos, kCandyRadius, kCandyRadius, frame);
+    }
+    if (inPlay && !scene.noCandyR && scene.candyR) {
+      judge("candy half", scene.candyR->matPoint->pos, kCandyRadius, kCandyRadius, frame);
+    }
+    for (const Followed& followed : kFollowed) {
+      const DynamicArray* list = (scene.*followed.list).get();
+      for (int i = 0; list != nullptr && i < list->count(); ++i) {
+        const BaseElement* element = list->objectAs<BaseElement>(i);
+        if (element == nullptr) continue;
+        const auto* grab = dynamic_cast<const Grab*>(element);
+        const bool knob = grab != nullptr && grab->moveLength > 0;
+        // A knob stands on its track as a hook on the top bar's line does.
+        judge(knob ? "slider's knob" : followed.name, Vector{element->x, element->y},
+              knob ? kKnobRadius : followed.radius, followed.radius, frame);
+      }
+    }
+  });
+  player_.idle(levelText, frames);
+  player_.setFrameWatch(nullptr);
+  return found;
+}

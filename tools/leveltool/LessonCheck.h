@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "KeepRules.h"
+#include "LevelAction.h"
+#include "LevelLayout.h"
+#include "LevelPlayer.h"
+#include "SolutionSearch.h"
+
+// Whether a teaching level teaches its object, as a new player meets it:
+// - each sign stands on what it teaches: a tap at the centre of a tap's rings
+//   does what the solution's first tap does (the pump blows, the switch
+//   flips, the ghost, valve, lantern or mouse answers: the candy goes the
+//   same way after it), and an arrow at a sock, a candy half, a bouncer or a
+//   spider points at it;
+// - each sign and each word stays on screen at least 2 s after the player
+//   first sees the level (the opening flight over, the level faded in), or
+//   waits for its tutorial step; the object the level teaches acts on the
+//   candy after that moment, not before the player could see it;
+// - the level is won only by using what it teaches: with the object's
+//   actions taken away (or, for a sock, a bouncer or a rocket, the objects
+//   themselves), planned and random plays find no win;
+// - following the sign never loses at once: its tap made at the player's
+//   first moment loses no level within 2 s.
+class LessonCheck {
+public:
+  // The level has faded in and its box has opened by this frame (about a
+  // second): the player's first look.
+  static constexpr int kFirstLook = 60;
+  // A sign or word stays at least this long after the first look (seconds).
+  static constexpr float kSeenAfter = 2;
+  // A tap that follows the sign loses no level this soon (frames, 2 s).
+  static constexpr int kSafeFrames = 125;
+  // The candy's ways after a tap are compared this long (frames), and are
+  // the same within this much (base units).
+  static constexpr int kReactFrames = 60;
+  static constexpr float kSameWay = 2;
+  // An arrow points at an object within this far along it and this far
+  // across it (base units).
+  static constexpr float kArrowReach = 100;
+  static constexpr float kArrowAcross = 24;
+  // Plays searched for a win without the taught object.
+  static constexpr int kSearchTries = 60;
+  static constexpr uint32_t kSearchSeed = 1;
+
+  // A sign as the level file places it (one language's copy).
+  struct Sign {
+    std::string name;  // "tutorial04"
+    Vector at;         // base units
+    float angle = 0;
+    int special = 0;
+  };
+  static std::vector<Sign> signsOf(const LevelLayout& layout);
+
+  // Each check's fault, empty when the level keeps it.
+  struct Report {
+    std::string onObject;
+    std::string seen;
+    std::string needsAction;
+    std::string followSafe;
+    std::string first() const;
+  };
+
+  explicit LessonCheck(LevelPlayer& player) : player_(player), search_(player) {}
+
+  Report check(const std::string& levelText, const std::vector<LevelAction>& solution,
+               KeepRules::Mechanism mechanism);
+  // The checks of its signs and words alone (the first two and the last).
+  Report signsCheck(const std::string& levelText, const std::vector<LevelAction>& solution,
+                    KeepRules::Mechanism mechanism);
+  // Why the level is won without what it teaches, or empty.
+  std::string neededFault(const std::string& levelText, KeepRules::Mechanism mechanism);
+  // Why the taught object acts on the candy before the player's first look.
+  static std::string lateObjectFault(const PlayResult& won);
+
+private:
+  std::string onObjectFault(const std::string& levelText, const LevelLayout& layout,
+                            const std::vector<LevelAction>& solution,
+                            KeepRules::Mechanism mechanism);
+  std::string seenFault(const LevelLayout& layout, int firstLook) const;
+  std::string followFault(const std::string& levelText, const LevelLayout& layout, int firstLook);
+  // The frame the player first sees the level: the opening flight over,
+  // and kFirstLook at the soonest.
+  int firstLookOf(const std::string& levelText);
+  // The play of the actions and, when `tap` is given, a tap at that point
+  // (base units) at its frame.
+  PlayResult playWithTap(const std::string& levelText, const std::vector<LevelAction>& actions,
+                         const Vector* tap, int tapFrame);
+
+  LevelPlayer& player_;
+  SolutionSearch search_;
+};
