@@ -33,6 +33,8 @@ int BoxRules::madeBy(int recipeRules) { return recipeRules >= kSeedRules ? recip
 KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind, int version) {
   KeepRules::Options rules;
   rules.movingThings = version >= kMovingRules;
+  rules.inView = version >= kLessonRules;
+  rules.lessonChecks = teaching && version >= kLessonRules;
   rules.mechanism = teaching ? LayoutProposer::teachingMechanism(box, teachingKind)
                              : LayoutProposer::mechanismOf(box);
   rules.leastActions = box >= kTwoActionsFrom ? 2 : 1;

@@ -12,7 +12,7 @@ public:
   // The keep rules' version: a box's recipe names the rules it was made by,
   // and each level of a box made by these rules comes again from its seed.
   // Raised whenever a change of the tool makes other levels from a seed.
-  static constexpr int kRules = 3;
+  static constexpr int kRules = 4;
   // The first rules whose boxes come again from their seeds (a box made by
   // them is made by them again), the first that judge moving things by
   // where they go and keep pictures off the box's side walls, and the first
@@ -24,6 +24,12 @@ public:
   static constexpr int kSeedRules = 1;
   static constexpr int kMovingRules = 2;
   static constexpr int kDeviceRules = 3;
+  // The first rules by which a lesson teaches its object: its tap's rings
+  // stand where the finger taps it, its signs and words are seen after the
+  // opening and its object acts after the player sees the level, it is won
+  // only by what it teaches and following its sign loses it not at once;
+  // and, in every level, what moves stays in view before the player acts.
+  static constexpr int kLessonRules = 4;
   // The rules a box whose recipe names `recipeRules` is made by: those, or
   // the rules of now for a recipe made before boxes came again from seeds.
   static int madeBy(int recipeRules);

@@ -23,6 +23,7 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
     player.setBox(box);
     KeepRules keep(player);
     keep.drawn().judgeMovingThings(BoxRules::forLevel(box, 1, rules).movingThings);
+    keep.drawn().standRingsOnObjects(rules >= BoxRules::kLessonRules);
     // A level whose hint only a random player's tries find is given up on:
     // the search costs most where it finds nothing.
     HintRecorder recorder(player, device, log_,

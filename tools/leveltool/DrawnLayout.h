@@ -52,6 +52,9 @@ public:
   // Whether pictures are judged by where moving things go and kept off the
   // side walls (the rules a box is made by; true unless told).
   void judgeMovingThings(bool judged) { movingThings_ = judged; }
+  // Whether a tap's rings may be drawn over the object they tap (the rules
+  // a box is made by; false unless told).
+  void standRingsOnObjects(bool stand) { ringsOnObjects_ = stand; }
 
   // Why the level's pictures look wrong on this device, or empty; with a
   // play of the level (its path kept), also when words lie on the candy's
@@ -105,6 +108,7 @@ private:
 
   LevelPlayer& player_;
   bool movingThings_ = true;
+  bool ringsOnObjects_ = false;
   std::unordered_map<std::string, RgbaImage> backgrounds_;
   std::unordered_map<std::string, std::vector<int>> drawn_;
   std::vector<int> caption_;

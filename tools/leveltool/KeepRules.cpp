@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "DrawnLayout.h"
+#include "InViewCheck.h"
+#include "LessonCheck.h"
 #include "LevelLayout.h"
 
 namespace {
@@ -33,9 +35,10 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
     verdict.reason = "not a level file";
     return verdict;
   }
-  verdict.reason = layout->geometryFault();
+  verdict.reason = layout->geometryFault(options.lessonChecks);
   if (!verdict.reason.empty()) return verdict;
   drawn_.judgeMovingThings(options.movingThings);
+  drawn_.standRingsOnObjects(options.lessonChecks);
   const int stars = layout->count("star");
   verdict.reason = idleFault(levelText);
   if (!verdict.reason.empty()) return verdict;
@@ -67,6 +70,8 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
     verdict.reason = fault;
     return verdict;
   }
+  verdict.reason = lessonFault(levelText, solution, won, options);
+  if (!verdict.reason.empty()) return verdict;
   verdict.metrics.length = gestures;
   verdict.metrics.frames = won.frames;
   verdict.metrics.randomShare =
@@ -93,6 +98,19 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
   }
   verdict.kept = true;
   return verdict;
+}
+
+std::string KeepRules::lessonFault(const std::string& levelText,
+                                   const std::vector<LevelAction>& solution, const PlayResult& won,
+                                   const Options& options) {
+  if (options.inView) {
+    const int firstAction = solution.empty() ? kIdleFrames : solution.front().frame;
+    const std::string hidden = InViewCheck(player_).fault(levelText, firstAction);
+    if (!hidden.empty()) return hidden;
+  }
+  if (!options.lessonChecks) return {};
+  const std::string late = LessonCheck::lateObjectFault(won);
+  return late.empty() ? LessonCheck(player_).neededFault(levelText, options.mechanism) : late;
 }
 
 std::optional<LevelAction> KeepRules::drop(const LevelLayout& layout, int frame) {

@@ -101,6 +101,13 @@ public:
     // Whether its pictures are judged by where moving things go and kept
     // off the box's side walls (DrawnLayout).
     bool movingThings = true;
+    // Whether what moves stays in view until the first action
+    // (InViewCheck); whether a lesson's signs stand on their objects (a
+    // tap's rings drawn over what they tap), and the lesson teaches as
+    // LessonCheck asks (its object acts after the player's first look, the
+    // win needs it; its signs are judged once they are placed).
+    bool inView = false;
+    bool lessonChecks = false;
   };
 
   struct Verdict {
@@ -162,6 +169,10 @@ public:
   static int objectFrame(const PlayResult& play);
 
 private:
+  // Why the level hides what moves before the first action, or a lesson
+  // does not teach its object (by the rules that ask it), or empty.
+  std::string lessonFault(const std::string& levelText, const std::vector<LevelAction>& solution,
+                          const PlayResult& won, const Options& options);
   std::string mechanismFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                              const PlayResult& won, const Options& options, int stars);
   // Why the solution does not need its actions of that kind (`what` names

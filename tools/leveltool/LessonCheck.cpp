@@ -22,8 +22,9 @@ constexpr int kWaitingSteps[] = {1, 3, 4};
 // A tutorial element is seen while it is this opaque at least.
 constexpr float kSeenAlpha = 0.5f;
 
-// The taps a finger makes on a level's objects.
-bool isTap(Kind kind) {
+}  // namespace
+
+bool LessonCheck::isTap(Kind kind) {
   switch (kind) {
     case Kind::Pop:
     case Kind::Pump:
@@ -37,6 +38,8 @@ bool isTap(Kind kind) {
     default: return false;
   }
 }
+
+namespace {
 
 // What a teaching level's object needs of the player, and what is taken
 // away to play the level without it: its actions (by the action space),

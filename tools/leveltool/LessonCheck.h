@@ -53,6 +53,8 @@ public:
     int special = 0;
   };
   static std::vector<Sign> signsOf(const LevelLayout& layout);
+  // Whether the action is a finger's tap on an object (a tap's rings teach it).
+  static bool isTap(LevelAction::Kind kind);
 
   // Each check's fault, empty when the level keeps it.
   struct Report {

@@ -2,8 +2,10 @@
 
 #include "BoxRules.h"
 #include "DrawnLayout.h"
+#include "LessonCheck.h"
 #include "MovingReach.h"
 #include "TutorialSigns.h"
+#include "classes/level/GameScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,12 @@ constexpr float kJump = 30;
 constexpr float kOffMap = -1000;
 
 // The frame of the first action of that kind, or -1.
+// The lessons whose object a finger taps: the tap's rings teach them.
+constexpr KeepRules::Mechanism kTaughtByTap[] = {
+    KeepRules::Mechanism::Bubble, KeepRules::Mechanism::Pump,    KeepRules::Mechanism::Ghost,
+    KeepRules::Mechanism::Steam,  KeepRules::Mechanism::Lantern, KeepRules::Mechanism::Gravity,
+    KeepRules::Mechanism::Weight, KeepRules::Mechanism::Gap};
+
 int firstFrameOf(const std::vector<LevelAction>& actions, LevelAction::Kind kind) {
   const auto first = std::find_if(actions.begin(), actions.end(),
                                   [kind](const LevelAction& a) { return a.kind == kind; });
@@ -271,6 +279,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
                                                        const GeneratedLevel* known) {
   Random random(seed);
   rules_.drawn().judgeMovingThings(rules.movingThings);
+  rules_.drawn().standRingsOnObjects(rules.lessonChecks);
   const std::vector<int> mixIns = LayoutProposer::mixInsFor(box, teaching, seed);
   LevelLayout layout;
   for (int proposed = 0; proposed < layouts; ++proposed) {
@@ -329,7 +338,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     // teaching try is told by its text with its signs.
     const bool mayBeKnown = known != nullptr && level.solution == known->solution;
     std::optional<Shown> signs;
-    if (teaching && mayBeKnown) signs = shown(level, box, teachingKind);
+    if (teaching && mayBeKnown) signs = shown(level, box, teachingKind, rules);
     const bool isKnown = mayBeKnown && (!signs || signs->fault.empty()) &&
                          readBack(signs ? signs->text : level.text) == readBack(known->text);
     const KeepRules::Verdict verdict =
@@ -340,7 +349,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     }
     // Signs and words change no play: only their pictures are checked.
     if (teaching) {
-      if (!signs) signs = shown(level, box, teachingKind);
+      if (!signs) signs = shown(level, box, teachingKind, rules);
       refusal_ = signs->fault;
       if (!refusal_.empty()) continue;
       level.text = signs->text;
@@ -353,25 +362,33 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   return std::nullopt;
 }
 
-LevelGenerator::Shown LevelGenerator::shown(const GeneratedLevel& level, int box,
-                                            int teachingKind) {
+LevelGenerator::Shown LevelGenerator::shown(const GeneratedLevel& level, int box, int teachingKind,
+                                            const KeepRules::Options& rules) {
   const PlayResult played = player_.play(level.text, level.solution, true);
   const std::optional<std::string> text =
-      withSigns(level.text, level.solution, box, teachingKind, played);
+      withSigns(level.text, level.solution, box, teachingKind, played, rules.lessonChecks);
   if (!text) return {"", "the teaching words find no room"};
-  return {*text, signsFault(*text, played)};
+  std::string fault = signsFault(*text, played, rules.lessonChecks);
+  if (fault.empty() && rules.lessonChecks) {
+    fault = LessonCheck(player_).signsCheck(*text, level.solution, rules.mechanism).first();
+  }
+  return {*text, fault};
 }
 
 std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
                                                      const std::vector<LevelAction>& solution,
                                                      int box, int teachingKind,
-                                                     const PlayResult& played) {
+                                                     const PlayResult& played,
+                                                     bool ringsOnObjects) {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return text;
   const KeepRules::Mechanism mechanism = LayoutProposer::teachingMechanism(box, teachingKind);
-  if (mechanism == KeepRules::Mechanism::Gap) return withMouseTapSign(*layout, solution);
+  if (mechanism == KeepRules::Mechanism::Gap && !ringsOnObjects) {
+    return withMouseTapSign(*layout, solution);
+  }
   // Every sign and every word shows from the level's start, by what it teaches.
   TutorialSigns::add(*layout, mechanism, solution);
+  if (ringsOnObjects) standRingsOnTap(*layout, solution, played, mechanism);
   const char* words = nullptr;
   if (box == 1) {
     addRopeSigns(*layout, teachingKind);
@@ -429,10 +446,36 @@ std::string LevelGenerator::withMouseTapSign(LevelLayout layout,
   return layout.text();
 }
 
-std::string LevelGenerator::signsFault(const std::string& text, const PlayResult& played) {
+void LevelGenerator::standRingsOnTap(LevelLayout& layout, const std::vector<LevelAction>& solution,
+                                     const PlayResult& played,
+                                     KeepRules::Mechanism mechanism) const {
+  const auto tap = std::find_if(solution.begin(), solution.end(),
+                                [](const LevelAction& a) { return LessonCheck::isTap(a.kind); });
+  if (tap == solution.end()) return;
+  // The first touch that goes down at the tap's frame is the tap's.
+  const float at = static_cast<float>(tap->frame) * GameScene::STEP - GameScene::STEP / 2;
+  const auto touch =
+      std::find_if(played.touches.begin(), played.touches.end(),
+                   [at](const auto& t) { return t->type == TOUCH_RECORD_BEGAN && t->time >= at; });
+  if (touch == played.touches.end()) return;
+  const Vector point = player_.levelPoint((*touch)->position());
+  // Rings found no room beside a tapped object: they stand on it now. The
+  // mouse's rings wait for it to catch the candy.
+  const bool gap = mechanism == KeepRules::Mechanism::Gap;
+  const bool taughtByTap = std::ranges::count(kTaughtByTap, mechanism) > 0;
+  const bool hasRings = std::ranges::any_of(
+      layout.pieces, [](const LevelLayout::Piece& p) { return p.name == "tutorial04"; });
+  if (!hasRings && !taughtByTap) return;
+  TutorialSigns::standRingsAt(layout, static_cast<int>(std::lround(point.x)),
+                              static_cast<int>(std::lround(point.y)),
+                              gap ? TutorialSigns::kMouseCatchStep : 0);
+}
+
+std::string LevelGenerator::signsFault(const std::string& text, const PlayResult& played,
+                                       bool ringsOnObjects) {
   const std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return "not a level file";
-  const std::string placed = layout->geometryFault();
+  const std::string placed = layout->geometryFault(ringsOnObjects);
   return placed.empty() ? rules_.drawn().fault(text, played) : placed;
 }
 

@@ -81,7 +81,8 @@ private:
     std::string text;
     std::string fault;
   };
-  Shown shown(const GeneratedLevel& level, int box, int teachingKind);
+  Shown shown(const GeneratedLevel& level, int box, int teachingKind,
+              const KeepRules::Options& rules);
   // The candy's way after the drop at each moment it is tried: played only
   // once a try of the layout has a place for the creature, as most layouts
   // find none (and none at all where the drop may win and take every star).
@@ -127,14 +128,21 @@ private:
   // nullopt when the words find no room.
   std::optional<std::string> withSigns(const std::string& text,
                                        const std::vector<LevelAction>& solution, int box,
-                                       int teachingKind, const PlayResult& played);
+                                       int teachingKind, const PlayResult& played,
+                                       bool ringsOnObjects = false);
   std::string withMouseTapSign(LevelLayout layout, const std::vector<LevelAction>& solution);
   // Box 1's signs and words: a finger sweeping across the rope at rest, how
   // to time a swinging rope's cut, the stars to catch.
   void addRopeSigns(LevelLayout& layout, int teachingKind) const;
   // Why the teaching level's signs and words stand wrong (where they stand
   // or as they are drawn), or empty.
-  std::string signsFault(const std::string& text, const PlayResult& played);
+  std::string signsFault(const std::string& text, const PlayResult& played,
+                         bool ringsOnObjects = false);
+  // By the rules that ask it, the tap's rings of a lesson stand where the
+  // solution's first tap touches what it teaches (waiting for the mouse's
+  // catch in a lesson of box gaps).
+  void standRingsOnTap(LevelLayout& layout, const std::vector<LevelAction>& solution,
+                       const PlayResult& played, KeepRules::Mechanism mechanism) const;
   // The words at the first of a column of places where their pictures in
   // every language clear the level's and the candy's way in the play; false
   // when none does.

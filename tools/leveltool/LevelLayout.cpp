@@ -241,7 +241,16 @@ std::pair<int, int> LevelLayout::moveOnScreen(const Piece& piece) const {
       reach(static_cast<float>(kBarCover) - top) - reach(bottom - static_cast<float>(mapHeight))};
 }
 
-bool LevelLayout::overlap(const Piece& a, const Piece& b) {
+bool LevelLayout::ringsOver(const Piece& a, const Piece& b) {
+  const auto over = [](const Piece& rings, const Piece& object) {
+    return rings.name == "tutorial04" && object.name != "star" && object.name != "target" &&
+           object.name.rfind("tutorial", 0) != 0;
+  };
+  return over(a, b) || over(b, a);
+}
+
+bool LevelLayout::overlap(const Piece& a, const Piece& b, bool ringsOnObjects) {
+  if (ringsOnObjects && ringsOver(a, b)) return false;
   const int rooms = room(a.name) + room(b.name);
   const bool ropeHold =
       (isCandy(a.name) && b.name == "grab") || (a.name == "grab" && isCandy(b.name));
@@ -284,7 +293,7 @@ bool LevelLayout::fits(const Piece& piece) const {
          });
 }
 
-std::string LevelLayout::geometryFault() const {
+std::string LevelLayout::geometryFault(bool ringsOnObjects) const {
   for (const Piece& piece : pieces) {
     if (piece.x < kMargin || piece.x > mapWidth - kMargin || piece.y < kMargin ||
         piece.y > mapHeight - kMargin) {
@@ -302,7 +311,7 @@ std::string LevelLayout::geometryFault() const {
   }
   for (size_t i = 0; i < pieces.size(); ++i) {
     for (size_t j = i + 1; j < pieces.size(); ++j) {
-      if (!overlap(pieces[i], pieces[j])) continue;
+      if (!overlap(pieces[i], pieces[j], ringsOnObjects)) continue;
       return pieces[i].name + " overlaps " + pieces[j].name + " at " + std::to_string(pieces[j].x) +
              "," + std::to_string(pieces[j].y);
     }

@@ -78,7 +78,8 @@ struct LevelLayout {
   // Why its geometry looks broken (an object off the map or under the top
   // bar, a gap's mouse off the screen, two objects overlapping, the creature
   // crowded), or empty when it looks sound.
-  std::string geometryFault() const;
+  // `ringsOnObjects`: a tap's rings may stand over the object they tap.
+  std::string geometryFault(bool ringsOnObjects = false) const;
   // Whether the piece lies on the map under the top bar (a gap's mouse on
   // the screen), clear of every piece of the layout (as the geometry's check
   // judges them), all along its way and theirs where they move.
@@ -88,5 +89,8 @@ struct LevelLayout {
   // to its far end, no farther apart than its room.
   static std::vector<Piece> stops(const Piece& piece);
   // Whether two pieces overlap in a way that looks broken.
-  static bool overlap(const Piece& a, const Piece& b);
+  static bool overlap(const Piece& a, const Piece& b, bool ringsOnObjects = false);
+  // Whether one of the two is a tap's rings over the other, an object a
+  // finger taps (no star, word, sign or creature).
+  static bool ringsOver(const Piece& a, const Piece& b);
 };

@@ -6,8 +6,6 @@
 
 namespace {
 
-// The tutorial step of the gaps' mouse catching the candy.
-constexpr int kMouseCatchStep = 4;
 // The rings of a tap stand this far beside what the finger taps (the gaps'
 // mouse, a weight), clear of it.
 constexpr float kBesideTap = 55;
@@ -221,6 +219,19 @@ void TutorialSigns::addMouseTap(LevelLayout& layout, float x, float y) {
                      kMouseCatchStep)) {
     layout.special = kMouseCatchStep;
   }
+}
+
+void TutorialSigns::standRingsAt(LevelLayout& layout, int x, int y, int special) {
+  bool moved = false;
+  for (LevelLayout::Piece& piece : layout.pieces) {
+    if (piece.name != kTapSign) continue;
+    piece.x = x;
+    piece.y = y;
+    moved = true;
+  }
+  if (moved) return;
+  addSign(layout, kTap, x, y, 0, special);
+  if (special != 0) layout.special = special;
 }
 
 bool TutorialSigns::addWhereItFits(LevelLayout& layout, int sign, const std::vector<Spot>& spots,

@@ -22,6 +22,8 @@ class TutorialSigns {
 public:
   // The signs by their pictures (tutorial01 to tutorial10).
   enum Sign { kArrow = 1, kTap = 4, kDoubleArrow = 5, kLoopingArrow = 6 };
+  // The tutorial step of the gaps' mouse catching the candy.
+  static constexpr int kMouseCatchStep = 4;
 
   // The sign of the object the solution works, where it overlaps nothing
   // (a belt's sign tries other spots along the band); none when it would
@@ -34,6 +36,10 @@ public:
   // wait for the mouse to catch the candy: the level waits for that tutorial
   // step.
   static void addMouseTap(LevelLayout& layout, float x, float y);
+  // Stands the tap's rings at (x, y), where the finger taps what they
+  // teach: the rings placed move there, or new ones come there waiting for
+  // that tutorial step (`special`, which the level then waits for).
+  static void standRingsAt(LevelLayout& layout, int x, int y, int special);
   // Writes the sign at (x, y), once for every language, before the creature
   // (which the level files list last; at the end while there is none).
   static void addSign(LevelLayout& layout, int sign, int x, int y, float angle, int special = 0);

@@ -7,6 +7,8 @@
 
 #include "KeepRules.h"
 
+#include "BoxRules.h"
+
 #include "LevelToolFixture.h"
 
 namespace {
@@ -235,6 +237,25 @@ TEST_F(KeepRulesTest, TheDropCutsEveryRopeOfTheCandyAtOnce) {
       "<candy x='160' y='170'/><grab x='100' y='100' length='92' radius='-1'/>"
       "<grab x='220' y='100' length='92' radius='-1'/><target x='40' y='430'/>";
   EXPECT_EQ(rules.drops(level(beside)).wins, 0);
+}
+
+// The lesson rules judge what stays in view in every level and how a lesson
+// teaches in a teaching level; a box made by older rules is judged as it was.
+TEST(KeepRulesVersions, TheLessonRulesJudgeViewAndLessonsFromTheirVersionOn) {
+  const struct {
+    int level;
+    int rules;
+    bool inView;
+    bool lessonChecks;
+  } cases[] = {{1, BoxRules::kLessonRules, true, true},
+               {10, BoxRules::kLessonRules, true, false},
+               {1, BoxRules::kDeviceRules, false, false},
+               {10, BoxRules::kDeviceRules, false, false}};
+  for (const auto& c : cases) {
+    const KeepRules::Options options = BoxRules::forLevel(3, c.level, c.rules);
+    EXPECT_EQ(options.inView, c.inView) << c.level << " by " << c.rules;
+    EXPECT_EQ(options.lessonChecks, c.lessonChecks) << c.level << " by " << c.rules;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,12 @@ namespace {
 using Kind = LevelAction::Kind;
 using Mechanism = KeepRules::Mechanism;
 
+// A plain map of these objects, the creature last.
+std::optional<LevelLayout> layoutWith(const std::string& objects) {
+  return LevelLayout::parse("<level><settings><map width='320' height='480'/></settings><objects>" +
+                            objects + "<target x='160' y='420'/></objects></level>");
+}
+
 TEST(TutorialSigns, ASignStandsByTheObjectItTeachesInEveryLanguage) {
   const struct {
     const char* name;
@@ -166,11 +172,6 @@ TEST(TutorialSigns, TapRingsBesideTheMouseWaitForItsCatch) {
 // A sign that would overlap something goes to its next spot; with none left
 // the level shows no sign rather than one drawn over an object.
 TEST(TutorialSigns, ASignNeverOverlapsAnObject) {
-  const auto layoutWith = [](const std::string& objects) {
-    return LevelLayout::parse(
-        "<level><settings><map width='320' height='480'/></settings><objects>" + objects +
-        "<target x='160' y='420'/></objects></level>");
-  };
   std::optional<LevelLayout> crowded = layoutWith("<star x='145' y='134'/>");
   ASSERT_TRUE(crowded.has_value());
   TutorialSigns::addMouseTap(*crowded, 200, 134);
@@ -210,6 +211,32 @@ TEST(TutorialSigns, ASignWrittenAtItsPointComesBeforeTheCreature) {
   EXPECT_EQ(layout.pieces[13].name, "tutorial06");
   EXPECT_EQ(layout.pieces[13].attribute("angle"), "90");
   EXPECT_EQ(layout.pieces.back().name, "target");
+}
+
+// By the lesson rules a tap's rings stand where the finger taps: rings
+// placed beside the object move onto it; a lesson whose rings found no room
+// gets them there, waiting for the step it names.
+TEST(TutorialSigns, RingsStandWhereTheFingerTaps) {
+  std::optional<LevelLayout> beside =
+      layoutWith("<candy x='160' y='100'/><pump x='222' y='182' angle='-90'/>");
+  ASSERT_TRUE(beside.has_value());
+  TutorialSigns::add(*beside, Mechanism::Pump, {{Kind::Pump, 0, 80}});
+  ASSERT_EQ(beside->count("tutorial04"), 12);
+  TutorialSigns::standRingsAt(*beside, 222, 182, 0);
+  for (const LevelLayout::Piece& piece : beside->pieces) {
+    if (piece.name != "tutorial04") continue;
+    EXPECT_EQ(piece.x, 222);
+    EXPECT_EQ(piece.y, 182);
+  }
+  EXPECT_EQ(beside->count("tutorial04"), 12) << "moved, not added";
+  EXPECT_EQ(beside->geometryFault(true), "") << "the rings may stand over their pump";
+  EXPECT_NE(beside->geometryFault(false), "") << "not by the older rules";
+
+  std::optional<LevelLayout> none = layoutWith("<candy x='160' y='100'/>");
+  ASSERT_TRUE(none.has_value());
+  TutorialSigns::standRingsAt(*none, 150, 300, TutorialSigns::kMouseCatchStep);
+  EXPECT_EQ(none->count("tutorial04"), 12);
+  EXPECT_EQ(none->special, TutorialSigns::kMouseCatchStep);
 }
 
 }  // namespace
