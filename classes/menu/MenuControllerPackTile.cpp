@@ -166,7 +166,10 @@ Ref<BaseElement> MenuController::createPackElement(int box, ScrollableContainer*
     if (KVBPreferences::isUnlockedSeason(boxSeason)) {
       Ref<BaseElement> need = createTextWithStar(std::to_string(boxStarsToUnlock(box)));
       need->setAnchors(CENTER);
-      need->y = byDeviceColumn(-26, -52, -80, -160);
+      // In the middle of the padlock's label, 27 points above the middle of
+      // its cell; the tablets draw the retina phone's padlock (a retina
+      // tablet magnified), so the tag stands where it does there.
+      need->y = byArt(-27, -54);
       shrinkToWidth(*need, getQuadSize(kArt, kPadlock).x * kPlateShare);
       padlock->addChild(need.get());
       cover->addChild(padlock.get());

@@ -17,13 +17,12 @@
 #include "tillerkit/app/Application.h"
 #include "tillerkit/app/GLCanvas.h"
 
-// What `draw` draws over a grey canvas, after a frame of the game has left
-// its context current and `place` has drawn what places the elements (a
-// layout against the GL recorder would leave run-time glyphs without their
-// textures).
-inline RgbaImage drawnAlone(LaunchedGame& game, const std::function<void()>& place,
-                            const std::function<void()>& draw) {
-  game.frames(1);
+// What `draw` draws over a grey canvas, after `place` has drawn what places
+// the elements (a layout against the GL recorder would leave run-time glyphs
+// without their textures), in the context a frame of the game has left
+// current.
+inline RgbaImage drawnOnGrey(LaunchedGame& game, const std::function<void()>& place,
+                             const std::function<void()>& draw) {
   GLCanvas* canvas = Application::sharedCanvas();
   gl().bindFramebufferOES(GL_FRAMEBUFFER_OES, canvas->viewFramebuffer());
   gl().disable(GL_SCISSOR_TEST);
@@ -36,6 +35,13 @@ inline RgbaImage drawnAlone(LaunchedGame& game, const std::function<void()>& pla
   gl().color4f(1, 1, 1, 1);
   draw();
   return game.app().window()->readPixels(canvas->viewFramebuffer());
+}
+
+// The same after a frame of the game.
+inline RgbaImage drawnAlone(LaunchedGame& game, const std::function<void()>& place,
+                            const std::function<void()>& draw) {
+  game.frames(1);
+  return drawnOnGrey(game, place, draw);
 }
 
 // Whether each row of the picture holds ink.

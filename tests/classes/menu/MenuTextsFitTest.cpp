@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "classes/app/LaunchedGame.h"
+#include "classes/app/LettersOnPaper.h"
 #include "classes/menu/MenuController.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/DeviceValues.h"
@@ -20,6 +21,7 @@
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/HBox.h"
+#include "tillerkit/visual/ScrollableContainer.h"
 #include "tillerkit/visual/View.h"
 #include "tillerkit/visual/font/Text.h"
 
@@ -120,6 +122,35 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
       }
     }
   }
+}
+
+// A locked box's padlock carries the stars still needed on its white label,
+// as the player sees it: every pixel of the number and its star lies on the
+// label's paper (the tag fills most of the label: no margin is asked).
+TEST_P(MenuTextsFitTest, APadlocksTagLiesOnItsLabel) {
+  ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
+  ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  MenuController* menu = game->menu();
+  menu->showView(MENU_VIEW_PACK_SELECT);
+  View* view = menu->getView(MENU_VIEW_PACK_SELECT);
+  auto* list = dynamic_cast<ScrollableContainer*>(
+      findElement(view, [](BaseElement* e) { return dynamic_cast<ScrollableContainer*>(e); }));
+  ASSERT_NE(list, nullptr);
+  list->placeToScrollPoint(1);  // the second box, locked for a new player
+  game->frames(30);
+  layOut(*view);
+  BaseElement* tag = findElement(view, [](BaseElement* e) {
+    return dynamic_cast<HBox*>(e) != nullptr && e->parent != nullptr &&
+           e->parent->parent != nullptr && e->parent->parent->name == "box" &&
+           texts_fit::boxOf(*e).left > 0 && texts_fit::boxOf(*e).right < SCREEN_WIDTH;
+  });
+  ASSERT_NE(tag, nullptr) << "the padlock's tag on the screen";
+  const auto draw = [&] { view->draw(); };
+  const std::vector<letters_on_paper::Found> found =
+      letters_on_paper::lettersOnPaper(*game, draw, draw, {tag}, 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_GT(found[0].letters, 50 * deviceScale() * deviceScale()) << "the tag is drawn";
+  EXPECT_EQ(found[0].tooClose, 0) << "tag pixels off the label";
 }
 
 // The tablets draw the retina phone's season signs (a retina tablet
