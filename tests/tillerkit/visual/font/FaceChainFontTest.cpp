@@ -120,6 +120,54 @@ TEST_F(TextTextureTest, ALetterTheNamedFaceLacksComesFromTheRunTimeChain) {
   EXPECT_GT(boundingBox(image, inked).right, 40);
 }
 
+// Whether each column of the picture holds ink.
+std::vector<bool> inkColumns(const RgbaImage& image) {
+  std::vector<bool> columns(static_cast<size_t>(image.width), false);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (inked(pixelAt(image, x, y))) columns[static_cast<size_t>(x)] = true;
+    }
+  }
+  return columns;
+}
+
+// A string is set as a text element sets it: in the first face that has
+// all its letters (the Latin of a Russian line too), the named face giving
+// only the lines' baseline, and not letter by letter.
+TEST_F(TextTextureTest, AStringTheNamedFaceCannotSetWholeIsSetInOneFace) {
+  const auto columns = [&](const char* string, const char* face) {
+    Ref<Texture2D> text = Texture2D::createWithStringDimensionsAlignmentFontNameFontSize(
+        string, TextureSize{200, 40}, LEFT, face, 20);
+    EXPECT_NE(text, nullptr);
+    return text ? inkColumns(drawn(text.get())) : std::vector<bool>{};
+  };
+  ASSERT_EQ(FontFaceChain("Comic Neue:bold").familyFor(U'Ж'), "");
+  EXPECT_EQ(columns("Gulpo Жук", "Comic Neue:bold"), columns("Gulpo Жук", "DejaVu Sans:bold"));
+  EXPECT_NE(columns("Gulpo", "Comic Neue:bold"), columns("Gulpo", "DejaVu Sans:bold"))
+      << "the two faces draw Latin apart";
+}
+
+// Lines break as a text element's do: '*' is an invisible break, and a line
+// of kana never starts with a closing mark (the syllable before it goes
+// along).
+TEST_F(TextTextureTest, LinesBreakAsATextElementsDo) {
+  const auto image = [&](const char* string, double width) {
+    Ref<Texture2D> text = Texture2D::createWithStringDimensionsAlignmentFontNameFontSize(
+        string, TextureSize{width, 120}, LEFT, "WenQuanYi Micro Hei", 20);
+    EXPECT_NE(text, nullptr);
+    return text ? drawn(text.get()) : RgbaImage();
+  };
+  EXPECT_EQ(image("ab*cd", 200).pixels, image("abcd", 200).pixels);
+  const float kana = FontFaceChain("WenQuanYi Micro Hei").measure(U'あ', 20);
+  const float line = FontFaceChain("WenQuanYi Micro Hei").lineHeight(20);
+  const RgbaImage lines = image("あいう。え", 3 * kana);
+  RgbaImage second = lines;
+  for (int y = 0; y < static_cast<int>(line); ++y) {
+    std::fill(second.at(0, y), second.at(0, y) + 4 * second.width, 0);
+  }
+  EXPECT_GT(boundingBox(second, inked).right, 2 * kana) << "\"う。え\" on the second line";
+}
+
 TEST_F(TextTextureTest, AnUnknownFontGivesNoneAndNoFontIsReportedAndDrawsNothing) {
   EXPECT_EQ(Texture2D::createWithStringFontNameFontSize("Hi", "No Such Face", 20), nullptr);
   EXPECT_EQ(Texture2D::createWithStringDimensionsAlignmentFontNameFontSize(

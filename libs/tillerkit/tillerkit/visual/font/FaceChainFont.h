@@ -10,10 +10,13 @@
 class FontFaceChain;
 
 // The platform font of the text textures: the installed face of a name (a
-// fontconfig pattern, "DejaVu Sans:bold") at a pixel size, with the
-// run-time face chain (FontFaceChain::shared) drawing the characters that
-// face lacks. Every line shares the named face's baseline and line height.
-// Main thread only, as the face chain.
+// fontconfig pattern, "DejaVu Sans:bold") at a pixel size, followed by the
+// run-time face chain (FontFaceChain::shared's faces) for the letters it
+// lacks. A string is set as a text element sets it: in the first of these
+// faces that has all its letters, else each letter from the first face that
+// has it; and broken into lines by the same rule (breakLines), a word wider
+// than the box breaking where it overflows. Every line has the named face's
+// baseline and line height. Main thread only, as the face chain.
 class FaceChainFont : public PlatformFont {
 public:
   // Makes find() the way platform fonts are found by name.
@@ -22,7 +25,8 @@ public:
   // to the name or the size is not positive.
   static Ref<PlatformFont> find(const std::string& name, float size);
 
-  FaceChainFont(std::unique_ptr<FontFaceChain> named, float size);
+  // `faces`: the named face first, then the faces for the letters it lacks.
+  FaceChainFont(std::unique_ptr<FontFaceChain> faces, float size);
   ~FaceChainFont() override;
 
   TextureSize sizeOfString(std::string_view utf8) const override;
@@ -38,15 +42,12 @@ private:
     float width = 0;
   };
 
-  const FontFaceChain& chainFor(char32_t c) const;
-  float advance(char32_t c) const;
-  float widthOf(std::u32string_view text, std::size_t start, std::size_t end) const;
-  // The lines of the text in a box `wrapWidth` wide.
-  std::vector<Line> layOut(std::u32string_view text, float wrapWidth) const;
-  // The lines of one paragraph (no line break in it) from `start` to `end`.
-  void layOutParagraph(std::u32string_view text, std::size_t start, std::size_t end,
-                       float wrapWidth, std::vector<Line>& lines) const;
+  // The face (or chain) the text is set in.
+  const FontFaceChain& faceFor(std::u32string_view text) const;
+  // The lines of the text in a box `wrapWidth` wide, set in `face`.
+  std::vector<Line> layOut(std::u32string_view text, const FontFaceChain& face,
+                           float wrapWidth) const;
 
-  std::unique_ptr<FontFaceChain> named_;
+  std::unique_ptr<FontFaceChain> faces_;
   float size_;
 };

@@ -143,8 +143,12 @@ const char* FontFaceChain::defaultChain() {
   return "Comic Neue:bold;DejaVu Sans:bold;WenQuanYi Micro Hei";
 }
 
+std::string FontFaceChain::configuredChain() {
+  return Config::string("font-chain", defaultChain());
+}
+
 FontFaceChain& FontFaceChain::shared() {
-  static FontFaceChain chain(Config::string("font-chain", defaultChain()));
+  static FontFaceChain chain(configuredChain());
   return chain;
 }
 

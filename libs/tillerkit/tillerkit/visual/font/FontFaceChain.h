@@ -25,6 +25,8 @@ public:
   static FontFaceChain& shared();
   // The default chain, one pattern after another separated by ';'.
   static const char* defaultChain();
+  // The chain the configuration names ("font-chain"), else the default one.
+  static std::string configuredChain();
 
   explicit FontFaceChain(const std::string& chain);
   ~FontFaceChain();
@@ -37,9 +39,12 @@ public:
   std::string familyFor(char32_t c) const;
   // The index of the first face that has every character of the string
   // (spaces, line breaks and the invisible break '*' aside); -1 when none.
+  // A text is set in that face alone, so that its letters never mix faces;
+  // with none, each letter comes from the first face that has it.
   int firstFaceWithAll(std::u32string_view characters) const;
   // Face `index` alone, as a chain of its own (made at first use, kept with
-  // this chain): a line set in it takes every letter from that face.
+  // this chain): a line set in it takes every letter from that face. Any
+  // other index (-1) gives this chain itself.
   FontFaceChain& faceAlone(int index);
   // The distance from the top of a line to its baseline at a pixel size: the
   // first face's ascender, so that glyphs of every face share one baseline.

@@ -11,8 +11,9 @@
 
 class XMLNode;
 
-// An element showing a string in a font: wrapped greedily into lines at a
-// wrap width (breaks at spaces, newlines and the invisible break '*'),
+// An element showing a string in a font: broken into lines at a wrap width
+// by the game's one rule (breakLines: at spaces, newlines, the invisible
+// break '*' and between the characters of scripts written without spaces),
 // each line aligned LEFT, HCENTER or RIGHT within that width, cut to a
 // maximum height with three dots at the end of the last shown line, and
 // drawn as textured quads, one batch per character map of the font. It draws
