@@ -200,6 +200,50 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
     EXPECT_TRUE(nearColour(meanColour(*image, x, 45).data(), emptyStar)) << x;
 }
 
+// A lesson's rings, opened from the command line on the retina phone, are
+// still drawn two seconds after the level's box has opened (about a second
+// in), and gone once their time is over: the player sees them after the
+// level has slid in, not only while it does.
+TEST_F(GulpoBinary, ALessonsRingsAreSeenTwoSecondsAfterItsBoxHasOpened) {
+  // Where the lesson's file puts its rings (in English), on the retina phone.
+  std::ifstream file(std::string(GULPO_LEVELS) + "/3_1.xml");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string level = text.str();
+  const size_t rings = level.find("<tutorial04 ");
+  ASSERT_NE(rings, std::string::npos);
+  const auto number = [&](const char* name) {
+    const size_t at = level.find(std::string(" ") + name + "=\"", rings);
+    return 2 * std::atoi(level.c_str() + at + std::string(name).size() + 3);
+  };
+  const int x = number("x");
+  const int y = number("y");
+  const auto shot = [](int frames) {
+    const std::string path = tempPath("rings-" + std::to_string(frames) + ".png");
+    const Result result =
+        runGulpo("SDL_VIDEODRIVER=offscreen", "--level 3 1 --fixed-step --frames " +
+                                                  std::to_string(frames) + " --screenshot " + path);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    std::optional<RgbaImage> image = readPng(path);
+    std::remove(path.c_str());
+    return image;
+  };
+  // The box has opened by frame 60; two seconds (125 frames) later, and
+  // after the rings have faded (1 s in, 5.2 s held, 0.5 s out).
+  const std::optional<RgbaImage> seen = shot(60 + 125 + 5);
+  const std::optional<RgbaImage> gone = shot(60 + 440);
+  ASSERT_TRUE(seen.has_value() && gone.has_value());
+  int changed = 0;
+  for (int py = y - 24; py <= y + 24; ++py) {
+    for (int px = x - 24; px <= x + 24; ++px) {
+      const std::uint8_t* a = seen->at(px, py);
+      const std::uint8_t* b = gone->at(px, py);
+      changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+    }
+  }
+  EXPECT_GT(changed, 150) << "the rings at " << x << "," << y << " are not drawn";
+}
+
 // A mouse swipe across the rope (after the first start's 3 s age-gate wait,
 // during which new touches are not taken) cuts it: the candy has left its
 // swing under the hook and the rope below the cut is gone. The frames count

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "classes/level/GameObjectSpecial.h"
@@ -90,6 +91,13 @@ std::string kindWord(const LevelAction& action) {
   return text.substr(0, text.find_first_of("0123456789:@"));
 }
 
+// "1.5 s" of a count of frames.
+std::string seconds(int frames) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(frames * GameScene::STEP));
+  return text;
+}
+
 float apart(Vector a, Vector b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 std::string at(Vector p) {
@@ -152,7 +160,7 @@ LessonCheck::Report LessonCheck::signsCheck(const std::string& levelText,
   if (report.seen.empty()) {
     report.seen = lateObjectFault(player_.play(levelText, solution));
   }
-  report.followSafe = followFault(levelText, *layout, firstLook);
+  report.followSafe = followFault(levelText, *layout, solution, firstLook);
   return report;
 }
 
@@ -254,9 +262,8 @@ std::string LessonCheck::seenFault(const LevelLayout& layout, int firstLook) con
     // Still shown when the play ended (the level lost or won): seen on.
     const int last = one.last == played ? until : one.last;
     if (last < least) {
-      return "a tutorial element is gone " +
-             std::to_string(static_cast<float>(last - firstLook) * GameScene::STEP) +
-             " s after the player first sees the level";
+      return "a tutorial element is gone " + seconds(last - firstLook) +
+             " after the player first sees the level";
     }
   }
   return {};
@@ -276,14 +283,20 @@ std::string LessonCheck::lateObjectFault(const PlayResult& won) {
 }
 
 std::string LessonCheck::followFault(const std::string& levelText, const LevelLayout& layout,
-                                     int firstLook) {
+                                     const std::vector<LevelAction>& solution, int firstLook) {
+  const auto tap = std::find_if(solution.begin(), solution.end(),
+                                [](const LevelAction& a) { return isTap(a.kind); });
   for (const Sign& sign : signsOf(layout)) {
     if (sign.name != kTapSign || sign.special != 0) continue;
-    const PlayResult followed = playWithTap(levelText, {}, &sign.at, firstLook);
+    // The tap the rings teach (the solution's first), else a tap on them.
+    LevelAction taught = tap != solution.end() ? *tap : LevelAction{};
+    taught.frame = firstLook;
+    const PlayResult followed = tap != solution.end()
+                                    ? player_.play(levelText, {taught})
+                                    : playWithTap(levelText, {}, &sign.at, firstLook);
     if (followed.lost && followed.frames <= firstLook + kSafeFrames) {
-      return "a tap on the rings at " + at(sign.at) + " loses the level within " +
-             std::to_string(static_cast<float>(followed.frames - firstLook) * GameScene::STEP) +
-             " s";
+      return "the tap the rings at " + at(sign.at) + " teach, made at once, loses the level in " +
+             seconds(followed.frames - firstLook);
     }
   }
   return {};

@@ -22,8 +22,9 @@
 // - the level is won only by using what it teaches: with the object's
 //   actions taken away (or, for a sock, a bouncer or a rocket, the objects
 //   themselves), planned and random plays find no win;
-// - following the sign never loses at once: its tap made at the player's
-//   first moment loses no level within 2 s.
+// - following the sign never loses at once: the tap its rings teach (the
+//   solution's first tap) made at the player's first moment loses no level
+//   within 2 s.
 class LessonCheck {
 public:
   // The level has faded in and its box has opened by this frame (about a
@@ -82,7 +83,8 @@ private:
                             const std::vector<LevelAction>& solution,
                             KeepRules::Mechanism mechanism);
   std::string seenFault(const LevelLayout& layout, int firstLook) const;
-  std::string followFault(const std::string& levelText, const LevelLayout& layout, int firstLook);
+  std::string followFault(const std::string& levelText, const LevelLayout& layout,
+                          const std::vector<LevelAction>& solution, int firstLook);
   // The frame the player first sees the level: the opening flight over,
   // and kFirstLook at the soonest.
   int firstLookOf(const std::string& levelText);

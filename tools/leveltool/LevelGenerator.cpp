@@ -378,29 +378,29 @@ LevelGenerator::Shown LevelGenerator::shown(const GeneratedLevel& level, int box
 std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
                                                      const std::vector<LevelAction>& solution,
                                                      int box, int teachingKind,
-                                                     const PlayResult& played,
-                                                     bool ringsOnObjects) {
+                                                     const PlayResult& played, bool lessonRules) {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
   if (!layout) return text;
   const KeepRules::Mechanism mechanism = LayoutProposer::teachingMechanism(box, teachingKind);
-  if (mechanism == KeepRules::Mechanism::Gap && !ringsOnObjects) {
+  if (mechanism == KeepRules::Mechanism::Gap && !lessonRules) {
     return withMouseTapSign(*layout, solution);
   }
   // Every sign and every word shows from the level's start, by what it teaches.
   TutorialSigns::add(*layout, mechanism, solution);
-  if (ringsOnObjects) standRingsOnTap(*layout, solution, played, mechanism);
+  if (lessonRules) standRingsOnTap(*layout, solution, played, mechanism);
   const char* words = nullptr;
   if (box == 1) {
     addRopeSigns(*layout, teachingKind);
     static const char* const kRopeWords[] = {TutorialTexts::kCut, TutorialTexts::kTiming,
                                              TutorialTexts::kStars};
     words = kRopeWords[teachingKind];
+    if (lessonRules && words == TutorialTexts::kTiming) words = TutorialTexts::kTimingTowards;
   } else if (box == 2 && teachingKind == 0) {
     words = TutorialTexts::kBubble;
   } else if (box == 14 && teachingKind == 0) {
     words = TutorialTexts::kLantern;
   } else if (LayoutProposer::teachesNight(box, teachingKind)) {
-    words = TutorialTexts::kNight;
+    words = lessonRules ? TutorialTexts::kNightFirefly : TutorialTexts::kNight;
   } else if (box == 15) {
     words = teachingKind == 0 ? TutorialTexts::kRocket : TutorialTexts::kWeight;
   }

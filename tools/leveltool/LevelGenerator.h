@@ -129,7 +129,7 @@ private:
   std::optional<std::string> withSigns(const std::string& text,
                                        const std::vector<LevelAction>& solution, int box,
                                        int teachingKind, const PlayResult& played,
-                                       bool ringsOnObjects = false);
+                                       bool lessonRules = false);
   std::string withMouseTapSign(LevelLayout layout, const std::vector<LevelAction>& solution);
   // Box 1's signs and words: a finger sweeping across the rope at rest, how
   // to time a swinging rope's cut, the stars to catch.

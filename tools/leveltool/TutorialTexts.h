@@ -22,6 +22,11 @@ public:
   static constexpr const char* kRocket = "TUTORIAL_ROCKET";
   static constexpr const char* kWeight = "TUTORIAL_WEIGHT";
   static constexpr const char* kNight = "TUTORIAL_NIGHT";
+  // By the lesson rules (BoxRules::kLessonRules): the swinging rope's words
+  // say to cut as the candy swings towards the creature (it need not swing
+  // over it), and the night's name the firefly jar the level draws.
+  static constexpr const char* kTimingTowards = "TUTORIAL_TIMING_TOWARDS";
+  static constexpr const char* kNightFirefly = "TUTORIAL_NIGHT_FIREFLY";
 
   // The texts of the string table game-strings.xml in `manifestFolder`
   // (with its translations); `error` says why none could be read.

@@ -30,26 +30,32 @@ protected:
 };
 
 // A lesson shows its signs and words from the level's start, by what it
-// teaches: box 2's first a tap beside the bubble and its words, box 3's a
-// tap beside the pump.
+// teaches: by the rules of version 3 box 2's first a tap beside the bubble
+// and its words, box 3's a tap beside the pump; by the lesson rules box 8's
+// tap stands on the gravity switch it flips.
 TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
   const struct {
     int box;
+    int rules;
     uint32_t seed;  // the first lesson is made from this seed on
     const char* object;
     int signs;  // in English: the tap, and the words when there are any
-  } cases[] = {{2, 29, "bubble", 2}, {3, 403, "pump", 1}};
+    float mostApart;  // between the tap's rings and the object
+  } cases[] = {{2, BoxRules::kDeviceRules, 29, "bubble", 2, 60},
+               {3, BoxRules::kDeviceRules, 403, "pump", 1, 60},
+               {8, BoxRules::kLessonRules, 179, "gravitySwitch", 1, 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE("box " + std::to_string(c.box));
     player->setBox(c.box);
     LevelGenerator generator(*player, *texts);
+    generator.setRules(c.rules);
     std::optional<GeneratedLevel> level;
     for (uint32_t seed = c.seed; !level && seed < c.seed + 100; ++seed) {
       level = generator.generate(c.box, true, seed, 0);
     }
     ASSERT_TRUE(level.has_value()) << generator.lastRefusal();
-    const KeepRules::Verdict verdict =
-        KeepRules(*player).judge(level->text, level->solution, BoxRules::forLevel(c.box, true, 0));
+    const KeepRules::Verdict verdict = KeepRules(*player).judge(
+        level->text, level->solution, BoxRules::forLevel(c.box, true, 0, c.rules));
     EXPECT_TRUE(verdict.kept) << verdict.reason;
     const std::optional<LevelLayout> layout = LevelLayout::parse(level->text);
     ASSERT_TRUE(layout.has_value());
@@ -63,7 +69,7 @@ TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
       EXPECT_EQ(piece.attribute("special"), "0") << piece.name;
       ++shown;
       if (piece.name != "tutorial04") continue;
-      EXPECT_LT(std::hypot(piece.x - object->x, piece.y - object->y), 60.0) << "beside it";
+      EXPECT_LT(std::hypot(piece.x - object->x, piece.y - object->y), c.mostApart);
     }
     EXPECT_EQ(shown, c.signs);
   }
