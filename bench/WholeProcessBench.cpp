@@ -99,6 +99,102 @@ BENCHMARK(BM_StartUpToTheMainMenu)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The time each frame took after the first: from one presentation to the
+// next, by the wall clock (`presented` the run's presentedSeconds) or by the
+// main thread's CPU (its presentedCpuSeconds).
+std::vector<double> frameTimes(const std::vector<double>& presented) {
+  std::vector<double> times;
+  for (size_t i = 1; i < presented.size(); ++i) times.push_back(presented[i] - presented[i - 1]);
+  return times;
+}
+
+// The frames a steady frame is measured over (counted from 1, the last one
+// included), as a player sees them from a later start: on the menu, from two
+// seconds after it has faded in, through the logo candy's first hint (from
+// about frame 211 to 427: its glow pulsing and the candy bouncing, drawn
+// again into the screen's picture each frame); in a level, after its opening.
+constexpr std::size_t STEADY_FIRST_FRAME = 121;
+constexpr int STEADY_LAST_FRAME = 400;
+
+// The median wall-clock time of the frames STEADY_FIRST_FRAME to the end.
+double steadyFrameSeconds(const std::vector<double>& presented) {
+  const std::vector<double> times = frameTimes(presented);
+  if (times.size() <= STEADY_FIRST_FRAME - 2) return -1;
+  // times[i] is frame i + 2's.
+  return median(std::vector<double>(times.begin() + STEADY_FIRST_FRAME - 2, times.end()));
+}
+
+struct SteadyScene {
+  const char* label;
+  std::vector<std::string> options;
+};
+const SteadyScene STEADY_SCENES[] = {
+    {"main menu", {}},
+    {"level 1_1", {"--level", "1", "1"}},
+    {"night level 14_19", {"--level", "14", "19"}},
+    {"night level 14_3", {"--level", "14", "3"}},
+    {"level 17_24", {"--level", "17", "24"}},
+};
+
+// A steady frame of the game as a player's process runs it (a later start,
+// each a whole process run by itself at the fixed step, as run.sh starts it)
+// against the anchor's, both processes run in turns: "ratio" is the median
+// over the runs of the game's median frame over the anchor's (screens
+// filled), with "ratio_low" and "ratio_high" its least and greatest;
+// "game_ms" and "anchor_ms" are the median frames, "cpu_ms" the game's
+// median main-thread CPU a frame (the rest of a frame is the renderer's
+// threads, or the machine's load).
+void BM_SteadyFrame(benchmark::State& state) {
+  const Device& device = DEVICES[state.range(0)];
+  const SteadyScene& scene = STEADY_SCENES[state.range(1)];
+  state.SetLabel(std::string(device.name) + ", " + scene.label);
+  std::vector<std::string> game{gameProgram(),  "--device", device.name,
+                                "--fixed-step", "--frames", std::to_string(STEADY_LAST_FRAME)};
+  game.insert(game.end(), scene.options.begin(), scene.options.end());
+  const std::vector<std::string> minimal = minimalProgram(device, STEADY_LAST_FRAME);
+  const ChildProbe everyFrame{1, false, true};
+  const PlayerHome home;
+  if (!runChild(game, everyFrame, home).ok) {
+    state.SkipWithError("the first start failed");
+    return;
+  }
+  std::vector<double> ratios, games, anchors, cpus;
+  bool gameFirst = true;
+  for (auto _ : state) {
+    ChildRun played;
+    ChildRun least;
+    if (gameFirst) {
+      played = runChild(game, everyFrame, home);
+      least = runChild(minimal, everyFrame, home);
+    } else {
+      least = runChild(minimal, everyFrame, home);
+      played = runChild(game, everyFrame, home);
+    }
+    gameFirst = !gameFirst;
+    const double gameFrame = played.ok ? steadyFrameSeconds(played.presentedSeconds) : -1;
+    const double anchorFrame = least.ok ? steadyFrameSeconds(least.presentedSeconds) : -1;
+    if (gameFrame <= 0 || anchorFrame <= 0) {
+      state.SkipWithError(played.ok && least.ok ? "too few frames"
+                                                : (played.ok ? least : played).error.c_str());
+      return;
+    }
+    ratios.push_back(gameFrame / anchorFrame);
+    games.push_back(gameFrame * 1000);
+    anchors.push_back(anchorFrame * 1000);
+    cpus.push_back(steadyFrameSeconds(played.presentedCpuSeconds) * 1000);
+  }
+  state.counters["ratio"] = median(ratios);
+  state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
+  state.counters["ratio_high"] = *std::max_element(ratios.begin(), ratios.end());
+  state.counters["game_ms"] = median(games);
+  state.counters["anchor_ms"] = median(anchors);
+  state.counters["cpu_ms"] = median(cpus);
+}
+BENCHMARK(BM_SteadyFrame)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 // The peak resident memory of the game run for 300 frames with `options`
 // against the minimal program on the same screen. "peak_MiB" is the median
 // peak (VmHWM) of the runs, "minimal_MiB" the minimal program's, "ratio" the
@@ -169,15 +265,6 @@ BENCHMARK(BM_PeakMemoryInTheBusiestLevel)
     ->Arg(1)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-
-// The time each frame took after the first: from one presentation to the
-// next, by the wall clock (`presented` the run's presentedSeconds) or by the
-// main thread's CPU (its presentedCpuSeconds).
-std::vector<double> frameTimes(const std::vector<double>& presented) {
-  std::vector<double> times;
-  for (size_t i = 1; i < presented.size(); ++i) times.push_back(presented[i] - presented[i - 1]);
-  return times;
-}
 
 // The longest frames of a run, by the wall clock and by the main thread's
 // CPU, each with the frame it was (counted from 1), and the anchor's median
