@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedDeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 
 namespace {
@@ -34,6 +35,32 @@ TEST_F(MaterialPointTest, ForceSlotsAddToGravityAndAreDividedByTheWeight) {
   EXPECT_EQ(capture.count(), 4);
   EXPECT_EQ(p->weight(), 2);
   EXPECT_EQ(p->highestForceIndex(), 4);
+}
+
+// The library takes the gravity it is given: a point's own gravity is the
+// same on every device, and a level that falls faster (the retina tablet's,
+// twice as large) says so through the global gravity.
+TEST_F(MaterialPointTest, ThePointsOwnGravityIsTheSameOnEveryDevice) {
+  const struct {
+    const char* device;
+    bool ipad, retina;
+  } devices[] = {{"phone", false, false},
+                 {"retina phone", false, true},
+                 {"tablet", true, false},
+                 {"retina tablet", true, true}};
+  for (const auto& d : devices) {
+    SCOPED_TRACE(d.device);
+    ScopedDeviceFlags flags(d.ipad, d.retina, false);
+    auto p = create<MaterialPoint>();
+    p->setWeight(0.5f);
+    EXPECT_EQ(p->gravity(), vect(0, 392));
+    p->sumForces();
+    EXPECT_EQ(p->totalForce, vect(0, 784));
+    globalGravity = vect(0, 1568);
+    p->sumForces();
+    EXPECT_EQ(p->totalForce, vect(0, 1568));
+    globalGravity = Vector{};
+  }
 }
 
 // An Euler step of h from rest moves a free point by 784 h^2; n equal

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/base/Diagnostics.h"
 
 Vector globalGravity;
@@ -27,7 +26,7 @@ void MaterialPoint::setWeight(float w) {
   }
   weight_ = w;
   invWeight = 1 / w;
-  gravity_ = vect(0, GRAVITY * static_cast<float>(levelMagnification()) * w);
+  gravity_ = vect(0, GRAVITY * w);
 }
 
 void MaterialPoint::resetAll() {
