@@ -52,18 +52,12 @@ void KVBLoadingView::draw() {
   gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   preDraw();
   drawCovers();
-  // The "loading" text lies on the covers' band, under the progress
-  // pictures: the creature rising through the middle of the screen passes
-  // in front of it instead of wearing it on its face.
-  postDraw();
   ResourceMgr* resources = Application::sharedResourceMgr();
   const int percent = resources != nullptr ? resources->getPercentLoaded() : 100;
-  if (Ref<Texture2D> pictures = progressPictures()) {
-    gl().enable(GL_TEXTURE_2D);
-    gl().enable(GL_BLEND);
-    gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawProgress(pictures, percent);
-  }
+  gl().color4f(1, 1, 1, 1);
+  if (Ref<Texture2D> pictures = progressPictures()) drawProgress(pictures, percent);
+  // The children (the "loading" text) come last, over the pictures.
+  postDraw();
   gl().color4f(1, 1, 1, 1);
   gl().disable(GL_TEXTURE_2D);
 }
@@ -97,7 +91,6 @@ void KVBLoadingView::drawProgress(Texture2D* pictures, int percent) {
     gl().enable(GL_SCISSOR_TEST);
     setScissorRectangle(0, 0, SCREEN_WIDTH, revealed + (IS_TALL_SCREEN ? 70.0f : 0.0f));
   }
-  gl().color4f(1, 1, 1, 1);
   const float titleY = IS_TALL_SCREEN ? 120 : byArt(25, 50);
   drawTextureQuad(pictures, 0, byArt(141, 282), titleY);
   drawTextureQuad(pictures, 1, byArt(160, 320), titleY);

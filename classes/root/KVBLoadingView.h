@@ -12,6 +12,7 @@ class Texture2D;
 //   grows, with the pointer quad riding on its edge;
 // - to a level or the gallery (`game`), the titles whole and the progress
 //   quad rising from below.
+// Its children (the "loading" text) are drawn last, over all of it.
 // Positions are for the base phone and double with retina drawing; the tall
 // screen moves the pictures down.
 class KVBLoadingView : public View {

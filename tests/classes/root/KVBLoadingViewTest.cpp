@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "classes/app/LaunchedGame.h"
+#include "classes/root/LoadingController.h"
 #include "platform/Window.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/app/GLCanvas.h"
@@ -97,31 +98,40 @@ TEST_F(KVBLoadingViewTest, TheProgressRevealsTheRibbonsOrRaisesTheCreature) {
   EXPECT_FALSE(isGreen(levelLoaded.at(160, 420))) << "risen out of the screen";
 }
 
-// The loading screen's word lies under the rising creature: while the
-// creature passes the middle of the screen, its picture is the same with
-// the word or without it.
-TEST_F(KVBLoadingViewTest, TheCreatureRisesInFrontOfTheLoadingWord) {
+// The loading screen's word is drawn over the pictures: over the ribbons
+// on the way back from a level to the menu, over the rising creature on
+// the way to a level. Where it lies, the screen is not the same without it.
+TEST_F(KVBLoadingViewTest, TheLoadingWordShowsOverThePictures) {
   game->frames(1);  // the loading screen is made after the menu's first frame
-  auto* loading =
-      dynamic_cast<KVBLoadingView*>(game->root().getChild(ROOT_CHILD_LOADING)->getView(0));
+  auto* loading = dynamic_cast<KVBLoadingView*>(game->root().loadingController()->getView(0));
   ASSERT_NE(loading, nullptr);
   BaseElement* word = loading->getChild(0);
   ASSERT_NE(word, nullptr);
-  const RgbaImage withWord = draw(true, 30, loading);
-  word->visible = false;
-  const RgbaImage without = draw(true, 30, loading);
-  word->visible = true;
-  int creature = 0;
-  int covered = 0;
-  for (int y = 0; y < without.height; ++y) {
-    for (int x = 0; x < without.width; ++x) {
-      if (!isGreen(without.at(x, y))) continue;
-      ++creature;
-      covered += std::equal(without.at(x, y), without.at(x, y) + 3, withWord.at(x, y)) ? 0 : 1;
+  const struct {
+    const char* what;
+    bool gameNext;
+    int percent;
+    bool (*under)(const std::uint8_t* pixel);
+  } cases[] = {{"to the menu, over the ribbons", false, 100, isRed},
+               {"to a level, over the creature", true, 30, isGreen}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RgbaImage withWord = draw(c.gameNext, c.percent, loading);
+    word->visible = false;
+    const RgbaImage without = draw(c.gameNext, c.percent, loading);
+    word->visible = true;
+    int under = 0;
+    int shown = 0;
+    for (int y = static_cast<int>(word->drawY); y < word->drawY + word->height; ++y) {
+      for (int x = static_cast<int>(word->drawX); x < word->drawX + word->width; ++x) {
+        if (!c.under(without.at(x, y))) continue;
+        ++under;
+        shown += std::equal(without.at(x, y), without.at(x, y) + 3, withWord.at(x, y)) ? 0 : 1;
+      }
     }
+    EXPECT_GT(under, 100) << "the picture lies under the word";
+    EXPECT_GT(shown, under / 10) << "the word shows on it";
   }
-  EXPECT_GT(creature, 2000) << "the creature crosses the middle";
-  EXPECT_EQ(covered, 0);
 }
 
 }  // namespace
