@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "classes/app/LaunchedGame.h"
+#include "classes/resources/ResourcePacks.h"
 #include "classes/root/LoadingController.h"
 #include "platform/Window.h"
 #include "platform/gl/GLBackend.h"
@@ -75,15 +76,26 @@ TEST_F(KVBLoadingViewTest, TheCoverFillsBothHalvesUnderTheRibbons) {
   EXPECT_TRUE(near(image.at(150, 10), kCover));  // above the ribbons
 }
 
-// A screen that started without the cover (a level's batch brings it) stays
-// without it once it is loaded.
+// The loading screen draws the cover only when it was loaded as the batch
+// started: one that the batch brings for the level after it does not appear
+// halfway through the loading.
 TEST_F(KVBLoadingViewTest, ACoverLoadedDuringTheLoadingIsNotDrawn) {
-  Ref<KVBLoadingView> view = create<KVBLoadingView>();
-  view->drawsCover = false;
-  const RgbaImage image = draw(false, 100, view.get());
-  EXPECT_TRUE(near(image.at(40, 200), Colour{0, 0, 0}));
-  EXPECT_TRUE(near(image.at(280, 200), Colour{0, 0, 0}));
-  EXPECT_TRUE(isRed(image.at(146, 200)));
+  game->frames(1);  // the loading screen is made after the menu's first frame
+  LoadingController* loading = game->root().loadingController();
+  ASSERT_NE(loading, nullptr);
+  auto* view = dynamic_cast<KVBLoadingView*>(loading->getView(0));
+  ASSERT_NE(view, nullptr);
+  for (const bool loadedBefore : {true, false}) {
+    SCOPED_TRACE(loadedBefore ? "loaded before the batch" : "loaded by the batch");
+    if (!loadedBefore) game->resources()->freePack(ResourcePacks::cover(0));
+    loading->noteCoverBeforeLoading();
+    KVBRootController::loadCoverImmediately(0);
+    const RgbaImage image = draw(false, 100, view);
+    const Colour expected = loadedBefore ? kCover : Colour{0, 0, 0};
+    EXPECT_TRUE(near(image.at(40, 200), expected));
+    EXPECT_TRUE(near(image.at(280, 200), expected));
+    EXPECT_TRUE(isRed(image.at(146, 200)));
+  }
 }
 
 // To the menu the ribbons are revealed from the top with the progress; to a
