@@ -56,6 +56,21 @@ bool holds(const std::string& path, const std::string& bytes, mode_t mode) {
   return held && *held == bytes;
 }
 
+// "<path>.<tag>-<local date and time>", plus a counter when that is taken.
+std::string asideName(const std::string& path, const std::string& tag) {
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = path + "." + tag + "-" + stamp;
+  std::string target = base;
+  for (int i = 1; exists(target); ++i) {
+    target = base + "-" + std::to_string(i);
+  }
+  return target;
+}
+
 }  // namespace
 
 constexpr const char* kTemporaryInfix = ".tmp-";
@@ -127,17 +142,15 @@ std::optional<std::string> read(const std::string& path, std::string* error) {
 }
 
 std::string moveAside(const std::string& path, const std::string& tag) {
-  char stamp[32];
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string base = path + "." + tag + "-" + stamp;
-  std::string target = base;
-  for (int i = 1; exists(target); ++i) {
-    target = base + "-" + std::to_string(i);
-  }
+  const std::string target = asideName(path, tag);
   return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
+}
+
+std::string keepAside(const std::string& path, const std::string& tag) {
+  const std::string target = asideName(path, tag);
+  if (::link(path.c_str(), target.c_str()) != 0) return std::string();
+  syncFolder(target);
+  return target;
 }
 
 bool isTemporaryName(const std::string& fileName) {

@@ -27,6 +27,12 @@ std::optional<std::string> read(const std::string& path, std::string* error = nu
 // that name is taken) and returns the new name, or "" on failure.
 std::string moveAside(const std::string& path, const std::string& tag);
 
+// Gives the file that second name (a hard link, which needs no room on the
+// disk) and returns it, or "" on failure (errno says why), leaving the file
+// at `path` too: a write() to `path` then replaces it there while the second
+// name keeps it.
+std::string keepAside(const std::string& path, const std::string& tag);
+
 // Whether a file name is one of write()'s temporary files ("<name>.tmp-" and
 // six letters or digits).
 bool isTemporaryName(const std::string& fileName);

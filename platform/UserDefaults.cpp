@@ -57,44 +57,77 @@ void UserDefaults::resetStandardUserDefaults() {
   standardStore().reset();
 }
 
-// Only a file that was read and found corrupt is replaced, once it is safe
-// aside; the caller tells the player when the file must stay untouched. The
-// progress then comes from the last good copy, when there is one.
+// A file that could not be read is never replaced (the caller tells the
+// player). A missing or damaged file gives way to the last good copy.
 void UserDefaults::load() {
   std::string error;
-  std::optional<std::string> bytes = AtomicFile::read(path_, &error);
-  if (!bytes) {
-    if (!error.empty()) {
-      loadProblem_ = "the preferences cannot be read (" + error + ")";
-      canSave_ = false;
-    }
+  const std::optional<std::string> bytes = AtomicFile::read(path_, &error);
+  if (!bytes && !error.empty()) {
+    loadProblem_ = "the preferences cannot be read (" + error + ")";
+    canSave_ = false;
     return;
   }
-  if (std::optional<PlistValue::Dictionary> values = parseDictionary(*bytes, error)) {
+  std::optional<PlistValue::Dictionary> values =
+      bytes ? parseDictionary(*bytes, error) : std::nullopt;
+  std::string copyError;
+  const std::optional<std::string> copyBytes = AtomicFile::read(lastGoodPath(), &copyError);
+  if (copyBytes) {
+    // Usually the last save wrote both alike.
+    lastGood_ = values && *copyBytes == *bytes ? values : parseDictionary(*copyBytes, copyError);
+  }
+  if (values) {
     values_ = std::move(*values);
     return;
   }
-  const std::string aside = AtomicFile::moveAside(path_, "corrupt");
-  const int moveError = errno;
+  if (bytes) {
+    recoverFromDamagedFile(error, copyBytes.value_or(""), copyError);
+    return;
+  }
+  if (!lastGood_) {
+    if (!copyError.empty()) {
+      Log::warning("no preferences file " + path_ + " and the last good copy is unreadable (" +
+                   copyError + "); starting from defaults");
+    }
+    return;
+  }
+  loadProblem_ = "no preferences file " + path_;
+  values_ = *lastGood_;
+  changes_ = 1;  // the next save writes the file again
+  Log::warning(loadProblem_ + "; starting from the last good copy " + lastGoodPath());
+}
+
+// The damaged file keeps a second name before the recovered values replace
+// it: a run stopped at any point leaves the progress on disk. Where the
+// file system has no links it is moved, and a run stopped before the values
+// are written back leaves no file, which the next start recovers the same.
+void UserDefaults::recoverFromDamagedFile(const std::string& error, const std::string& copyBytes,
+                                          const std::string& copyError) {
+  std::string aside = lastGood_ ? AtomicFile::keepAside(path_, "corrupt") : std::string();
+  if (aside.empty()) aside = AtomicFile::moveAside(path_, "corrupt");
+  const int asideError = errno;
   if (aside.empty()) {
     loadProblem_ = "the preferences " + path_ + " are damaged (" + error +
-                   ") and cannot be moved aside (" + std::strerror(moveError) + ")";
+                   ") and cannot be moved aside (" + std::strerror(asideError) + ")";
     canSave_ = false;
     return;
   }
   loadProblem_ = "unreadable preferences file " + path_ + " (" + error + "), moved to " + aside;
-  std::string copyError;
-  const std::optional<std::string> copyBytes = AtomicFile::read(lastGoodPath(), &copyError);
-  if (std::optional<PlistValue::Dictionary> copy =
-          copyBytes ? parseDictionary(*copyBytes, copyError) : std::nullopt) {
-    values_ = std::move(*copy);
-    changes_ = 1;  // the next save writes the file again
-    Log::warning(loadProblem_ + "; starting from the last good copy " + lastGoodPath());
+  if (!lastGood_) {
+    Log::warning(
+        loadProblem_ + "; starting from defaults" +
+        (copyError.empty() ? "" : " (the last good copy is unreadable too: " + copyError + ")"));
     return;
   }
-  Log::warning(
-      loadProblem_ + "; starting from defaults" +
-      (copyError.empty() ? "" : " (the last good copy is unreadable too: " + copyError + ")"));
+  values_ = *lastGood_;
+  std::string writeError;
+  if (!AtomicFile::write(path_, copyBytes, 0600, &writeError)) {
+    changes_ = 1;  // the next save writes the file again
+    Log::warning(loadProblem_ + "; starting from the last good copy " + lastGoodPath() +
+                 ", not written back yet (" + writeError + ")");
+    return;
+  }
+  Log::warning(loadProblem_ + "; starting from the last good copy " + lastGoodPath() +
+               ", written back");
 }
 
 PlistValue UserDefaults::objectForKey(const std::string& key) const {
@@ -181,10 +214,31 @@ bool UserDefaults::write(const Snapshot& snapshot) {
     std::lock_guard<std::mutex> lock(mutex_);
     savedChanges_ = std::max(savedChanges_, snapshot.changes);
   }
+  if (!mayReplaceLastGood(snapshot)) return true;
   if (!AtomicFile::write(lastGoodPath(), bytes, 0600, &error)) {
     Log::warning("the last good copy of the preferences is not updated: " + error);
+    return true;
   }
+  lastGood_ = snapshot.values;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (lossAcceptedFrom_ && snapshot.changes >= *lossAcceptedFrom_) lossAcceptedFrom_.reset();
   return true;
+}
+
+bool UserDefaults::mayReplaceLastGood(const Snapshot& snapshot) {
+  ProgressCheck check = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (lossAcceptedFrom_ && snapshot.changes >= *lossAcceptedFrom_) return true;
+    check = progressCheck_;
+  }
+  if (check == nullptr || !lastGood_ || check(*lastGood_, snapshot.values)) return true;
+  if (!keptCopyLogged_) {
+    keptCopyLogged_ = true;
+    Log::warning("the preferences saved lack progress that the last good copy " + lastGoodPath() +
+                 " holds: the copy is kept");
+  }
+  return false;
 }
 
 std::string UserDefaults::lastGoodPath() const { return path_ + ".last-good"; }
@@ -197,4 +251,16 @@ std::string UserDefaults::loadProblem() const {
 bool UserDefaults::canSave() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return canSave_;
+}
+
+void UserDefaults::setProgressCheck(ProgressCheck check) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  progressCheck_ = check;
+}
+
+// Counts as a change, so that the next save writes even when the values
+// were saved already.
+void UserDefaults::acceptProgressLoss() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lossAcceptedFrom_ = ++changes_;
 }

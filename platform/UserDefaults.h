@@ -15,15 +15,23 @@
 // and written atomically (mode 0600) by synchronize().
 //
 // Each successful save also writes the same bytes to the last good copy
-// ("<file>.last-good"). A file that cannot be parsed never stops the program
-// and is never silently lost: it is moved aside ("<file>.corrupt-<date>"),
-// loadProblem() says what happened, and the store starts from the last good
-// copy (or empty without one), said in the log. A file that exists but
-// cannot be read (permissions, an I/O error, not a regular file), or is
-// corrupt and cannot be moved aside, is never written over: the store starts
-// empty, canSave() is false and every synchronize() fails; the program should
-// say so and stop. A save that fails (a full disk) keeps the changes, which
-// the next synchronize() writes. Safe to use from any thread.
+// ("<file>.last-good"). When the file is missing, or cannot be parsed, the
+// store starts from the last good copy, said in the log and in loadProblem().
+// A file that cannot be parsed never stops the program and is never silently
+// lost: it is kept aside ("<file>.corrupt-<date>") and the values of the last
+// good copy replace it at once, so that no moment leaves the folder without
+// the progress (without a good copy the file is moved aside and the store
+// starts empty). A file that exists but cannot be read (permissions, an I/O
+// error, not a regular file), or is corrupt and cannot be kept aside, is never
+// written over: the store starts empty, canSave() is false and every
+// synchronize() fails; the program should say so and stop. A save that fails
+// (a full disk) keeps the changes, which the next synchronize() writes.
+//
+// The last good copy is only replaced by a save that keeps the progress it
+// holds, as the check given to setProgressCheck() judges (without one, every
+// save replaces it), unless acceptProgressLoss() was called before that save.
+// A save the check refuses still writes the file itself. Safe to use from any
+// thread.
 //
 // saveInBackground() writes the same way on a thread of the store's own, so
 // that a frame never waits for the disk: the values are copied when it is
@@ -61,8 +69,17 @@ class UserDefaults {
   std::string lastGoodPath() const;
   // What went wrong reading the file at start ("" when it was fine or absent).
   std::string loadProblem() const;
-  // False when the file could not be read nor moved aside (see above).
+  // False when the file could not be read nor kept aside (see above).
   bool canSave() const;
+
+  // Whether values that are to replace the last good copy keep the progress
+  // that the copy holds. Called on the thread that writes.
+  using ProgressCheck = bool (*)(const PlistValue::Dictionary& copy,
+                                 const PlistValue::Dictionary& save);
+  void setProgressCheck(ProgressCheck check);
+  // The next save replaces the last good copy whatever it lost (the player
+  // reset the progress on purpose); call it once the values are changed.
+  void acceptProgressLoss();
 
 private:
   // The values as they were when a save was asked for, and how many changes
@@ -73,8 +90,15 @@ private:
   };
 
   void load();
+  // A file that cannot be parsed: kept aside, and replaced by the last good
+  // copy when there is one.
+  void recoverFromDamagedFile(const std::string& error, const std::string& copyBytes,
+                              const std::string& copyError);
   // Writes the file and its last good copy; called with writeMutex_ held.
   bool write(const Snapshot& snapshot);
+  // Whether the save may replace the last good copy; called with
+  // writeMutex_ held.
+  bool mayReplaceLastGood(const Snapshot& snapshot);
   void writeInBackground();
 
   const std::string path_;
@@ -89,6 +113,14 @@ private:
   std::uint64_t savedChanges_ = 0;
   bool canSave_ = true;
   std::string loadProblem_;
+  ProgressCheck progressCheck_ = nullptr;
+  // A save of this many changes or more may lose progress: set by
+  // acceptProgressLoss(), cleared when such a save replaced the copy.
+  std::optional<std::uint64_t> lossAcceptedFrom_;
+  // The last good copy's values as they are on disk, when it is a good
+  // copy; used with writeMutex_ held (or while the store is made).
+  std::optional<PlistValue::Dictionary> lastGood_;
+  bool keptCopyLogged_ = false;
   // The save waiting for the writer thread, the thread and its wake-up.
   std::optional<Snapshot> pending_;
   bool stopping_ = false;

@@ -353,6 +353,7 @@ void MenuController::resetProgress() {
   if (KVBPreferences* preferences =
           dynamic_cast<KVBPreferences*>(Application::sharedPreferences())) {
     preferences->resetToDefaults();
+    preferences->acceptProgressLoss();
     preferences->savePreferences();
   }
   recreateSeasonsPackSelect();

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "classes/progress/KVBPreferencesKeys.h"
+#include "classes/progress/KeptProgress.h"
 #include "classes/services/AppIdentity.h"
 #include "classes/services/EpisodeWatchedStatus.h"
+#include "platform/UserDefaults.h"
 
 // Construction with the format upgrades, the reset to defaults and the box
 // order conversion.
@@ -26,6 +28,7 @@ KVBPreferences*& KVBPreferences::sharedInstance() {
 }
 
 KVBPreferences::KVBPreferences() {
+  prefs->setProgressCheck(&KeptProgress::keeps);
   if (!getBooleanForKey("PREFS_EXIST")) {
     initialiseFirstRun();
   } else {
@@ -86,6 +89,7 @@ void KVBPreferences::upgradeSavedData() {
     if (!savedScoresArePlausible()) {
       resetToDefaults();
       resetMusicSound();
+      acceptProgressLoss();
     }
     setScoreHash();
   }
@@ -93,9 +97,12 @@ void KVBPreferences::upgradeSavedData() {
   firstLaunch = false;
   playLevelScroll = false;
   if (!giftHashHolds()) clearGiftState();
+  // Older progress moves between boxes on purpose, as a wipe of implausible
+  // scores does: the next save replaces the last good copy.
   if (!getBooleanForKey("PREFS_MAPS_SWAPPED")) {
     swapMaps();
     setBooleanForKey(true, "PREFS_MAPS_SWAPPED");
+    acceptProgressLoss();
   }
 }
 

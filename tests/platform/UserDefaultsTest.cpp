@@ -24,6 +24,14 @@ std::vector<std::string> filesIn(const std::string& dir) {
   return names;
 }
 
+// A file size limit stands in for a full disk, for the rest of this
+// process: files cannot grow beyond 16 bytes.
+void leaveNoRoom() {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit noRoom{16, 16};
+  setrlimit(RLIMIT_FSIZE, &noRoom);
+}
+
 TEST(UserDefaults, ValuesSavedByOneProcessAreReadByTheNext) {
   TempDir dir;
   const std::string path = dir.file("preferences.plist");
@@ -90,9 +98,7 @@ TEST(UserDefaults, AnInterruptedSaveLeavesThePreviousFile) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit noRoom{16, 16};
-    setrlimit(RLIMIT_FSIZE, &noRoom);
+    leaveNoRoom();
     reopened.setObjectForKey(PlistValue(9), "STARS");
     _exit(reopened.synchronize() ? 1 : 0);
   }
@@ -170,9 +176,29 @@ TEST(UserDefaults, ASaveThatFindsNoRoomIsWrittenByTheNextSave) {
   }
 }
 
+// A store whose last good copy holds WINS_0_0 = 1 and STARS_0_0 = 3, saved
+// by a store that went.
+void saveProgress(const std::string& path) {
+  UserDefaults store(path);
+  store.setObjectForKey(PlistValue(1), "WINS_0_0");
+  ASSERT_TRUE(store.synchronize());
+  store.setObjectForKey(PlistValue(3), "STARS_0_0");
+  ASSERT_TRUE(store.synchronize());
+}
+
+// The aside files of the folder.
+std::vector<std::string> asideFiles(const std::string& dir) {
+  std::vector<std::string> aside;
+  for (const std::string& name : filesIn(dir)) {
+    if (name.find(".corrupt-") != std::string::npos) aside.push_back(name);
+  }
+  return aside;
+}
+
 // Each save leaves a copy of itself; a damaged file (bytes flipped, cut
-// short, emptied) is moved aside and the progress of the last good save
-// comes back, said in the log, and is written again at the next save.
+// short, emptied) is kept aside and the progress of the last good save comes
+// back, said in the log, and is on disk again before the store is used: a
+// run stopped right after it keeps the progress.
 TEST(UserDefaults, ADamagedFileGivesWayToTheLastGoodSave) {
   const struct {
     const char* what;
@@ -189,13 +215,7 @@ TEST(UserDefaults, ADamagedFileGivesWayToTheLastGoodSave) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const std::string path = dir.file("preferences.plist");
-    {
-      UserDefaults store(path);
-      store.setObjectForKey(PlistValue(1), "WINS_0_0");
-      ASSERT_TRUE(store.synchronize());
-      store.setObjectForKey(PlistValue(3), "STARS_0_0");
-      ASSERT_TRUE(store.synchronize());
-    }
+    saveProgress(path);
     std::string bytes = AtomicFile::read(path).value_or("");
     c.damage(bytes);
     ASSERT_TRUE(AtomicFile::write(path, bytes, 0600));
@@ -208,9 +228,109 @@ TEST(UserDefaults, ADamagedFileGivesWayToTheLastGoodSave) {
     EXPECT_NE(logged.find("starting from the last good copy"), std::string::npos) << logged;
     EXPECT_EQ(store.objectForKey("WINS_0_0").asInteger(), 1);
     EXPECT_EQ(store.objectForKey("STARS_0_0").asInteger(), 3);
-    ASSERT_TRUE(store.synchronize());
-    EXPECT_EQ(UserDefaults(path).objectForKey("STARS_0_0").asInteger(), 3);
+
+    const UserDefaults nextRun(path);
+    EXPECT_EQ(nextRun.loadProblem(), "");
+    EXPECT_EQ(nextRun.objectForKey("STARS_0_0").asInteger(), 3);
+    const std::vector<std::string> aside = asideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(AtomicFile::read(dir.file(aside[0])), bytes) << "kept byte for byte";
   }
+}
+
+// A file that is gone (a run stopped while an older version moved a damaged
+// file aside, or a player who deleted it) gives way to the last good copy
+// too, said in the log; the next save writes the file again.
+TEST(UserDefaults, AMissingFileGivesWayToTheLastGoodSave) {
+  TempDir dir;
+  const std::string path = dir.file("preferences.plist");
+  saveProgress(path);
+  fs::remove(path);
+
+  testing::internal::CaptureStderr();
+  UserDefaults store(path);
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(store.canSave());
+  EXPECT_NE(store.loadProblem(), "");
+  EXPECT_NE(logged.find("no preferences file " + path + "; starting from the last good copy"),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(store.objectForKey("STARS_0_0").asInteger(), 3);
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(UserDefaults(path).objectForKey("STARS_0_0").asInteger(), 3);
+}
+
+// Without room on the disk the recovered values cannot be written back: the
+// damaged file stays where it is as well as aside, so the next start, with
+// room, recovers again.
+TEST(UserDefaults, ARecoveryThatFindsNoRoomLeavesTheDamagedFileToTheNextStart) {
+  TempDir dir;
+  const std::string path = dir.file("preferences.plist");
+  saveProgress(path);
+  ASSERT_TRUE(AtomicFile::write(path, "<plist><dict>", 0600));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    leaveNoRoom();
+    UserDefaults store(path);
+    if (!store.canSave() || store.objectForKey("STARS_0_0").asInteger() != 3) _exit(1);
+    store.setObjectForKey(PlistValue(2), "WINS_0_0");
+    _exit(store.synchronize() ? 2 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(AtomicFile::read(path), "<plist><dict>");
+  EXPECT_EQ(asideFiles(dir.path()).size(), 1u);
+
+  UserDefaults store(path);
+  EXPECT_EQ(store.objectForKey("WINS_0_0").asInteger(), 1);
+  EXPECT_EQ(UserDefaults(path).objectForKey("STARS_0_0").asInteger(), 3);
+}
+
+// A check that counts only "WINS" as progress.
+bool winsKept(const PlistValue::Dictionary& copy, const PlistValue::Dictionary& save) {
+  const auto wins = [](const PlistValue::Dictionary& values) {
+    const auto it = values.find("WINS");
+    return it == values.end() ? 0 : it->second.asInteger();
+  };
+  return wins(save) >= wins(copy);
+}
+
+// A save that loses progress still writes the file, but the last good copy
+// keeps the progress (said once in the log), until the loss is accepted.
+TEST(UserDefaults, TheLastGoodCopyIsReplacedOnlyByASaveThatKeepsItsProgress) {
+  TempDir dir;
+  const std::string path = dir.file("p.plist");
+  const auto copyWins = [&] { return UserDefaults(path + ".last-good").objectForKey("WINS"); };
+  UserDefaults store(path);
+  store.setProgressCheck(&winsKept);
+  store.setObjectForKey(PlistValue(3), "WINS");
+  ASSERT_TRUE(store.synchronize());
+
+  testing::internal::CaptureStderr();
+  store.setObjectForKey(PlistValue(0), "WINS");
+  ASSERT_TRUE(store.synchronize());
+  store.removeObjectForKey("WINS");
+  ASSERT_TRUE(store.synchronize());
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(UserDefaults(path).objectForKey("WINS").isNone()) << "the file has the save";
+  EXPECT_EQ(copyWins().asInteger(), 3);
+  EXPECT_NE(logged.find("the copy is kept"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("the copy is kept"), logged.rfind("the copy is kept")) << "said once";
+
+  store.setObjectForKey(PlistValue(4), "WINS");
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(copyWins().asInteger(), 4) << "progress beyond the copy's replaces it";
+
+  // A reset on purpose: the next save replaces the copy, even with the
+  // values saved already.
+  store.setObjectForKey(PlistValue(0), "WINS");
+  ASSERT_TRUE(store.synchronize());
+  store.acceptProgressLoss();
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(copyWins().asInteger(), 0);
 }
 
 TEST(UserDefaults, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {

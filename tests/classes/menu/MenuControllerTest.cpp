@@ -361,11 +361,13 @@ TEST_F(MenuControllerTest, ALanguageChangeRebuildsEveryViewInTheNewLanguage) {
 }
 
 // The reset question's yes counts only when held for 3 s; then every level
-// and drawing goes back to the first run.
+// and drawing goes back to the first run, on disk too, the last good copy of
+// the preferences included.
 TEST_F(MenuControllerTest, ResetWipesProgressOnlyWhenHeldForThreeSeconds) {
   start();
   P::setStarsForPackLevel(3, 0, 0);
   P::setStarsForPackLevel(2, 0, 1);
+  Preferences::sharedSavePreferences();
   menu->showView(MENU_VIEW_RESET);
   game->frames(1);
   TimedButton* yes = dynamic_cast<TimedButton*>(findButton(view(), MENU_BUTTON_RESET_YES));
@@ -385,6 +387,9 @@ TEST_F(MenuControllerTest, ResetWipesProgressOnlyWhenHeldForThreeSeconds) {
   EXPECT_EQ(menu->activeViewID(), MENU_VIEW_PROGRESS);
   EXPECT_EQ(P::getStarsForPackLevel(0, 0), 0);
   EXPECT_EQ(P::getStarsForPackLevel(0, 1), 0);
+  for (const char* file : {"preferences.plist", "preferences.plist.last-good"}) {
+    EXPECT_EQ(UserDefaults(data.file(file)).objectForKey("STARS_0_0").asInteger(), 0) << file;
+  }
 }
 
 // A level button on the level select hands the level file to the root

@@ -64,6 +64,8 @@ PlistValue Preferences::getObjectForKey(const std::string& key) { return prefs->
 
 void Preferences::savePreferences() { prefs->synchronize(); }
 
+void Preferences::acceptProgressLoss() { prefs->acceptProgressLoss(); }
+
 void Preferences::sharedSetIntForKey(int value, const std::string& key) {
   store().setObjectForKey(PlistValue(static_cast<int64_t>(value)), key);
 }

@@ -39,6 +39,9 @@ public:
   virtual PlistValue getObjectForKey(const std::string& key);
 
   virtual void savePreferences();
+  // The next save may hold less progress than the store's last good copy
+  // and replaces it all the same: the progress was reset on purpose.
+  void acceptProgressLoss();
 
   static void sharedSetIntForKey(int value, const std::string& key);
   static void sharedSetFloatForKey(float value, const std::string& key);
