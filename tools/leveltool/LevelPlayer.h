@@ -121,9 +121,10 @@ public:
   // Where the scene's point is drawn on the screen: a tablet centres a small
   // map on its screen (touches stay in the scene's points).
   Vector screenPoint(Vector scenePoint) const;
-  // Called with the scene before each step of every play that follows (the
-  // frame from 0), after the play's own touches of that frame: a check may
-  // look at the level's objects or make a touch of its own; none when empty.
+  // Called with the scene before each step of every play and idle run that
+  // follows (a hint's replay excepted; the frame from 0), after the play's
+  // own touches of that frame: a check may look at the level's objects or
+  // make a touch of its own; none when empty.
   using FrameWatch = std::function<void(GameScene&, int frame)>;
   void setFrameWatch(FrameWatch watch) { watch_ = std::move(watch); }
   // Plays the hint through the level screen's replay (a hint replayer owns
