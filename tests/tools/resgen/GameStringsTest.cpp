@@ -19,7 +19,7 @@ const std::vector<std::string> kLanguages = {"en", "ru", "de", "fr", "ko", "ja",
 class GameStringsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    reader_.read(std::string(RESGEN_GAME_MANIFESTS) + "/game-strings.xml", manifest_);
+    reader_.read(RESGEN_GAME_MANIFESTS "/game-strings.xml", manifest_);
     ASSERT_TRUE(reader_.errors().empty()) << reader_.errors().front();
     ASSERT_EQ(manifest_.stringTables.size(), 1u);
   }
