@@ -74,7 +74,7 @@ TEST_F(GameControllerTest, TheHudStarsLeaveTheButtonsBesideThemFree) {
       game->frames(1);
       return game->app().window()->readPixels(Application::sharedCanvas()->viewFramebuffer());
     };
-    game->frames(120);  // the box has opened
+    game->framesDrawingTheLast(120);  // the box has opened
     const RgbaImage withStars = screen();
     level.scene()->starsBox->visible = false;
     const RgbaImage without = screen();
@@ -101,7 +101,7 @@ TEST_F(GameControllerTest, OnATabletAFingerMeetsWhatIsDrawnUnderIt) {
   for (const char* device : {"tablet", "retina-tablet"}) {
     SCOPED_TRACE(device);
     GameController& level = open(1, 1, device);
-    game->frames(120);  // the box has opened
+    game->framesDrawingTheLast(120);  // the box has opened
     // The pause button's picture (quad 4 of the HUD's buttons) on the screen.
     const Vector centre = vectAdd(
         vectAdd(getQuadOffset(227, 4), vectMult(getQuadSize(227, 4), 0.5f)), layoutFrameOffset());

@@ -271,7 +271,7 @@ TEST_F(GameControllerWonTest, BelowThreeStarsAHintIsOffered) {
   EXPECT_EQ(P::getHintPromoTimes(), 1);
   EXPECT_FALSE(panel->shouldShowConfetti);
   const float above = hint->y;
-  game->frames(120);
+  game->framesDrawingTheLast(120);
   EXPECT_GT(hint->y, above) << "slid down into its place";
   screen("level-won-one-star.png");
 }
@@ -324,7 +324,7 @@ TEST_F(GameControllerWonTest, AReplayedLevelPlaysAsAFreshlyOpenedOne) {
 TEST_F(GameControllerWonTest, OnTheTallPhoneTheHintPanelLeavesTheButtonsFree) {
   GameController& level = open(2, "tall");
   reportWin(level, 1, 1000, 1300);
-  game->frames(120);
+  game->framesDrawingTheLast(120);
   const RgbaImage shown = screen("level-won-one-star-tall.png");
   auto green = [](const std::uint8_t* p) { return p[1] > p[0] + 30 && p[1] > p[2] + 60; };
   // The buttons' places on the retina phone (83, 397) and (235, 397) in
