@@ -41,7 +41,7 @@ TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
     const char* object;
     int signs;  // in English: the tap, and the words when there are any
     float mostApart;  // between the tap's rings and the object
-  } cases[] = {{2, BoxRules::kDeviceRules, 29, "bubble", 2, 60},
+  } cases[] = {{2, BoxRules::kDeviceRules, 114, "bubble", 2, 60},
                {3, BoxRules::kDeviceRules, 403, "pump", 1, 60},
                {8, BoxRules::kLessonRules, 179, "gravitySwitch", 1, 20}};
   for (const auto& c : cases) {
