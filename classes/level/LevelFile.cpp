@@ -1,5 +1,8 @@
 #include "classes/level/LevelFile.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -31,6 +34,14 @@ bool blankFrom(const char* p) {
   return *p == '\0';
 }
 
+// Whether a number too large or too small for a double ("1e400", "1e-400")
+// is a large one: a small one reads as 0, as the level's numbers do.
+bool overflows(const char* from, const char* to) {
+  static const locale_t plain = newlocale(LC_ALL_MASK, "C", nullptr);
+  const std::string number(from, to);
+  return std::isinf(strtod_l(number.c_str(), nullptr, plain));
+}
+
 // Whether a value, read as the level reads numbers (its leading number after
 // blanks and a '+'), is a number beyond the range or not finite. A word that
 // only starts like "nan" or "inf" ("info") is a text, which reads as 0.
@@ -40,7 +51,7 @@ bool outOfRange(const std::string& value) {
   if (*p == '+') ++p;
   double number = 0;
   const auto [stop, ec] = std::from_chars(p, value.c_str() + value.size(), number);
-  if (ec == std::errc::result_out_of_range) return true;
+  if (ec == std::errc::result_out_of_range) return overflows(p, stop);
   if (ec != std::errc() || stop == p) return false;
   if (!std::isfinite(number)) return blankFrom(stop);
   return !(std::fabs(number) <= LevelFile::MAX_VALUE);

@@ -84,6 +84,11 @@ TEST_F(LevelFileTest, ObjectsAndValuesHaveBounds) {
       {level(1, "x='-10000' y='10000.0' path='" + longest + "'"), true},
       {level(1, "x='-10000.5' y='5'"), false},
       {level(1, "x='5' y='1e300000'"), false},
+      {level(1, "x='5' y='-1e400'"), false},
+      {level(1, "x='5' y='" + std::string(400, '9') + "'"), false},
+      // Too small for any number: they read as 0.
+      {level(1, "x='5' y='1e-400' timeout='-1e-300000'"), true},
+      {level(1, "x='5' y='0." + std::string(400, '0') + "1'"), true},
       {level(1, "x='5' y='5' path='" + longest + "a'"), false},
       {level(1, "x='5' y='5' text='nancy' type='infinite'"), true},
       // Values as the level reads them: after blanks, words that are numbers.
