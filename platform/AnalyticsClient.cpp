@@ -5,7 +5,8 @@
 #include "platform/PlistJson.h"
 #include "platform/WallClock.h"
 
-AnalyticsClient::AnalyticsClient(std::string fileName) : file_(std::move(fileName)) {}
+AnalyticsClient::AnalyticsClient(std::string fileName)
+    : file_(std::move(fileName), MAX_FILE_BYTES) {}
 
 AnalyticsClient& AnalyticsClient::events() {
   static AnalyticsClient client("analytics/events.jsonl");

@@ -16,9 +16,13 @@
 //
 // Two clients exist: events() receives every event of the game, people() the
 // events of the people-analytics allow-list with the player's profile.
-// Main thread only.
+// Each file keeps only its newest events, within MAX_FILE_BYTES (a level
+// played adds about 3.5 KB). Main thread only.
 class AnalyticsClient {
- public:
+public:
+  // About 600 levels' events.
+  static constexpr size_t MAX_FILE_BYTES = 2 * 1024 * 1024;
+
   struct Record {
     std::string event;
     double time = 0;
@@ -43,7 +47,7 @@ class AnalyticsClient {
   std::vector<Record> records() const;
   std::string filePath() const { return file_.path(); }
 
- private:
+private:
   JsonLinesFile file_;
   std::string key_;
   PlistValue::Dictionary superProperties_;

@@ -1,6 +1,7 @@
 #include "platform/JsonLinesFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,8 @@
 #include "platform/Paths.h"
 #include "platform/PlistJson.h"
 
-JsonLinesFile::JsonLinesFile(std::string name) : name_(std::move(name)) {}
+JsonLinesFile::JsonLinesFile(std::string name, size_t maxBytes)
+    : name_(std::move(name)), maxBytes_(maxBytes) {}
 
 std::string JsonLinesFile::path() const { return Paths::dataFile(name_); }
 
@@ -30,12 +32,32 @@ bool JsonLinesFile::append(const nlohmann::json& value) const {
   }
   // One write call per line: lines of concurrent writers never interleave.
   const ssize_t written = ::write(fd, line.data(), line.size());
+  struct stat status {};
+  const bool overCap =
+      maxBytes_ > 0 && ::fstat(fd, &status) == 0 && static_cast<size_t>(status.st_size) > maxBytes_;
   ::close(fd);
   if (written != static_cast<ssize_t>(line.size())) {
     Log::warning("cannot write " + file);
     return false;
   }
+  if (overCap) trim(file);
   return true;
+}
+
+void JsonLinesFile::trim(const std::string& file) const {
+  const std::optional<std::string> text = AtomicFile::read(file);
+  if (!text) return;
+  const size_t kept = maxBytes_ / 4 * 3;
+  size_t from = 0;
+  if (text->size() > kept) {
+    // The newest whole lines: the cut is just after the end of a line.
+    const size_t end = text->find('\n', text->size() - kept - 1);
+    from = end == std::string::npos ? text->size() : end + 1;
+  }
+  std::string error;
+  if (!AtomicFile::write(file, text->substr(from), 0600, &error)) {
+    Log::warning("cannot trim " + file + ": " + error);
+  }
 }
 
 std::vector<nlohmann::json> JsonLinesFile::readAll() const {
