@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "classes/level/LevelWork.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
 #include "tillerkit/base/Diagnostics.h"
@@ -71,28 +72,14 @@ std::string attributeProblem(const XMLNode& element) {
   return "";
 }
 
-// What an element adds to the level's work in each step: the rope a hook
-// makes (a rope hook's length, or the reach of a hook that takes the candy
-// when it comes near), and the points of a path an object walks (a circle
-// path "R<direction><radius>" has one for every two units of its radius).
-struct Work {
-  double ropeLength = 0;
-  double pathPoints = 0;
-};
-
-void addWork(const XMLNode& element, Work& work) {
-  const auto text = [&](const char* name) {
-    const auto found = element.attributes.find(name);
-    return found == element.attributes.end() ? std::string() : found->second;
-  };
-  if (element.name == "grab" && text("gun") != "true") {
-    const float radius = xmlFloatValue(text("radius"));
-    work.ropeLength += radius == -1 ? std::max(0, xmlIntValue(text("length"))) : std::fabs(radius);
+// Why an element is no level's, or "": a rope of a negative length.
+std::string elementProblem(const XMLNode& element) {
+  if (element.name != "grab") return "";
+  const auto length = element.attributes.find("length");
+  if (length != element.attributes.end() && xmlIntValue(length->second) < 0) {
+    return "a \"grab\" has a negative \"length\" (" + length->second + ")";
   }
-  const std::string path = text("path");
-  if (path.size() > 2 && path[0] == 'R') {
-    work.pathPoints += std::max(0, xmlIntValue(path.substr(2)) / 2);
-  }
+  return "";
 }
 
 }  // namespace
@@ -112,24 +99,25 @@ std::string refusalReason(const XMLNode* root, bool parsed) {
   if (root == nullptr) return "nothing was read";
   if (!parsed) return "the file does not parse";
   int objects = 0;
-  Work work;
-  for (int i = 0; i < root->childCount(); ++i) {
-    const XMLNode* layer = root->childAt(i);
-    for (int j = 0; layer != nullptr && j < layer->childCount(); ++j) {
-      const XMLNode* element = layer->childAt(j);
-      if (element == nullptr) continue;
-      if (++objects > MAX_OBJECTS) {
-        return "the level has more than " + std::to_string(MAX_OBJECTS) + " objects";
-      }
-      if (std::string problem = attributeProblem(*element); !problem.empty()) return problem;
-      addWork(*element, work);
+  LevelWork work;
+  std::string problem;
+  forEachElement(root, [&](const XMLNode& element) {
+    if (++objects > MAX_OBJECTS) {
+      problem = "the level has more than " + std::to_string(MAX_OBJECTS) + " objects";
+    } else if (problem = attributeProblem(element); problem.empty()) {
+      problem = elementProblem(element);
     }
+    work.add(element);
+    return problem.empty();
+  });
+  if (!problem.empty()) return problem;
+  if (work.total() > MAX_WORK) {
+    return "the level asks more of each frame than " + std::to_string(static_cast<int>(MAX_WORK)) +
+           " (in thousandths of the first level's): " +
+           std::to_string(static_cast<long long>(std::ceil(work.total()))) + ", " +
+           work.largestPart();
   }
-  if (work.ropeLength > MAX_ROPE_LENGTH) {
-    return "the level's ropes are longer than " +
-           std::to_string(static_cast<int>(MAX_ROPE_LENGTH)) + " in all";
-  }
-  if (work.pathPoints > MAX_PATH_POINTS) {
+  if (work.pathPoints() > MAX_PATH_POINTS) {
     return "the level's paths have more than " + std::to_string(static_cast<int>(MAX_PATH_POINTS)) +
            " points in all";
   }
@@ -157,17 +145,24 @@ std::string pickerServerURL(const std::string& fileName, std::string& refusal) {
   return "";
 }
 
-XMLNode* findElement(const XMLNode* root, const std::string& name) {
-  if (root == nullptr) return nullptr;
+void forEachElement(const XMLNode* root, const std::function<bool(XMLNode&)>& visit) {
+  if (root == nullptr) return;
   for (int i = 0; i < root->childCount(); ++i) {
     const XMLNode* layer = root->childAt(i);
-    if (layer == nullptr) continue;
-    for (int j = 0; j < layer->childCount(); ++j) {
+    for (int j = 0; layer != nullptr && j < layer->childCount(); ++j) {
       XMLNode* element = layer->childAt(j);
-      if (element != nullptr && element->name == name) return element;
+      if (element != nullptr && !visit(*element)) return;
     }
   }
-  return nullptr;
+}
+
+XMLNode* findElement(const XMLNode* root, const std::string& name) {
+  XMLNode* found = nullptr;
+  forEachElement(root, [&](XMLNode& element) {
+    if (element.name == name) found = &element;
+    return found == nullptr;
+  });
+  return found;
 }
 
 }  // namespace LevelFile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class XMLNode;
@@ -27,19 +28,22 @@ inline constexpr int MAX_OBJECTS = 400;
 inline constexpr double MAX_VALUE = 10000;
 // The longest attribute text (paths, texts).
 inline constexpr size_t MAX_ATTRIBUTE_LENGTH = 4096;
-// What a level's step may cost, whatever its counts: the total length of
-// its ropes (each rope is a chain of points, one every 30 units; the longest
-// shipped level's ropes add up to about 400) and the total points of its
-// circle paths (a point for every 2 units of radius; the shipped levels walk
-// only short paths).
-inline constexpr double MAX_ROPE_LENGTH = 10000;
+// What a level's objects may ask of each frame, whatever their counts
+// (LevelWork: in thousandths of what the whole first level costs a frame):
+// twice the most the shipped levels' objects ask, so that a level accepted
+// costs at most about four times the first level, twice the most costly
+// shipped level (bench/LevelWorkBench.cpp). The circle paths
+// its objects walk have MAX_PATH_POINTS points in all (a point for every 2
+// units of radius; the shipped levels walk only short paths).
+inline constexpr double MAX_WORK = 3000;
 inline constexpr double MAX_PATH_POINTS = 10000;
 
 // Why a loaded level document cannot be played, or "" when it can: nothing
 // was read, the text does not parse (`parsed` false), no layer holds a
 // "target", the layers hold more than MAX_OBJECTS elements or more work than
-// MAX_ROPE_LENGTH or MAX_PATH_POINTS allow, or an element has
-// an attribute longer than MAX_ATTRIBUTE_LENGTH or whose number, read as the
+// MAX_WORK or MAX_PATH_POINTS allow (the reason names the largest part of
+// the work), a hook has a rope of a negative length, or an element has an
+// attribute longer than MAX_ATTRIBUTE_LENGTH or whose number, read as the
 // level reads it (after leading blanks), is not finite or beyond MAX_VALUE.
 std::string refusalReason(const XMLNode* root, bool parsed);
 
@@ -53,6 +57,10 @@ void reportRefused(const std::string& what);
 // or the name is not a plain file name (letters, digits, "_", "-", "." only,
 // no "..", at most 64).
 std::string pickerServerURL(const std::string& fileName, std::string& refusal);
+
+// Visits the level's elements (the children of its layers) in file order
+// while `visit` answers true.
+void forEachElement(const XMLNode* root, const std::function<bool(XMLNode&)>& visit);
 
 // The first element of that name in any layer, or null.
 XMLNode* findElement(const XMLNode* root, const std::string& name);

@@ -111,8 +111,10 @@ TEST_F(GameSceneLifeCycleTest, ARefusedFileKeepsTheLevelAndUndoesTheAdvance) {
       {"a length that is no number", withObjects("<grab x='5' y='5' length='-nan'/>")},
       {"a coordinate out of range after a blank", withObjects("<star x=' 1e9' y='5'/>")},
       {"a radius that is no number", withObjects("<star x='5' y='5' radius='inf'/>")},
-      {"ropes too long in all", withObjects("<grab x='5' y='5' radius='-1' length='9999'/>"
-                                            "<grab x='5' y='5' radius='-1' length='9999'/>")},
+      {"ropes too costly in all", withObjects("<grab x='5' y='5' radius='-1' length='9999'/>"
+                                              "<grab x='5' y='5' radius='-1' length='9999'/>"
+                                              "<grab x='5' y='5' radius='-1' length='9999'/>")},
+      {"a rope of a negative length", withObjects("<grab x='5' y='5' radius='-1' length='-5'/>")},
   };
   GameScene& level = build(levelWithStars(1));
   for (const auto& c : cases) {

@@ -69,9 +69,10 @@ TEST_F(LevelFileTest, OnlyPlainNamesAreAskedOfTheServer) {
 // Levels come from servers too (the map picker): the objects and the values
 // a level may hold have bounds, each accepted up to its limit.
 TEST_F(LevelFileTest, ObjectsAndValuesHaveBounds) {
+  // Signs, which the level ignores, so that they cost nothing.
   const auto level = [](int stars, const std::string& starAttributes) {
     std::string text = "<level><objects><candy x='1' y='1'/><target x='9' y='9'/>";
-    for (int i = 0; i < stars; ++i) text += "<star " + starAttributes + "/>";
+    for (int i = 0; i < stars; ++i) text += "<sign " + starAttributes + "/>";
     return text + "</objects></level>";
   };
   const std::string longest(LevelFile::MAX_ATTRIBUTE_LENGTH, 'a');
@@ -108,38 +109,65 @@ TEST_F(LevelFileTest, ObjectsAndValuesHaveBounds) {
   }
 }
 
-// A level within every count can still make each step dear: its ropes (a
-// rope hook's length, a reaching hook's reach) and its circle paths have a
-// budget for the whole level, accepted up to it.
+// A level within every count can still make each frame dear: its objects'
+// work has a budget, accepted up to it and refused with its largest part
+// beyond. Ropes cost by number (and by its square: each rope relaxes the
+// candy with all the candy's ropes), by length and by their hooks; other
+// objects by kind, some by size; tutorials by the letters of one language.
 TEST_F(LevelFileTest, TheLevelsWorkHasABudget) {
+  // With a creature, which costs 10.
   const auto level = [](const std::string& objects) {
     return "<level><objects><candy x='1' y='1'/><target x='9' y='9'/>" + objects +
            "</objects></level>";
   };
+  const auto copies = [](int count, const std::string& element) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += element;
+    return all;
+  };
   const auto rope = [](int length) {
     return "<grab x='5' y='5' radius='-1' length='" + std::to_string(length) + "'/>";
   };
-  const std::string reach = "<grab x='5' y='5' radius='5000' length='9999'/>";
-  const std::string circle = "<star x='5' y='5' path='RC9999'/>";
+  const auto text = [](const std::string& language, int letters) {
+    return "<tutorialText x='5' y='5' locale='" + language + "' text='" +
+           std::string(static_cast<size_t>(letters), 'a') + "'/>";
+  };
+  const std::string over =
+      "the level asks more of each frame than 3000 (in thousandths of the first level's): ";
   const std::string gun = "<grab x='5' y='5' radius='-1' gun='true' length='9999'/>";
+  const std::string bigCircle = "<rotatedCircle x='5' y='5' size='10000'/>";
+  std::string languages;
+  for (const char* language : {"en", "ru", "de", "fr", "ko", "ja", "br", "es", "it", "nl", "zh"}) {
+    languages += text(language, 290);
+  }
   const struct {
     std::string objects;
-    const char* reason;  // nullptr: accepted
+    std::string reason;  // "": accepted
   } cases[] = {
-      {rope(9999) + rope(1), nullptr},
-      {rope(9999) + rope(2), "the level's ropes are longer than 10000 in all"},
-      {reach + rope(5000), nullptr},
-      {reach + rope(5001), "the level's ropes are longer than 10000 in all"},
-      {gun + gun + rope(9999), nullptr},
-      {circle + circle, nullptr},
-      {circle + circle + "<bubble x='5' y='5' path='RA6'/>",
+      {copies(61, rope(10)), ""},
+      {copies(62, rope(10)), over + "3011, 2071 for its 62 ropes"},
+      {copies(2, rope(9999)), ""},
+      {copies(3, rope(9999)), over + "3117, 3062 for its 3 ropes"},
+      {copies(100, gun), ""},
+      {rope(-5), "a \"grab\" has a negative \"length\" (-5)"},
+      {copies(74, "<star x='5' y='5'/>"), ""},
+      {copies(75, "<star x='5' y='5'/>"), over + "3010, 3000 for its 75 \"star\" elements"},
+      {copies(27, "<lantern x='5' y='5'/>"), ""},
+      {copies(28, "<lantern x='5' y='5'/>"), over + "3090, 3080 for its 28 \"lantern\" elements"},
+      {bigCircle, ""},
+      {bigCircle + bigCircle, over + "3410, 3400 for its 2 \"rotatedCircle\" elements"},
+      {copies(398, "<gap x='5' y='5'/>"), ""},
+      {languages, ""},
+      {text("en", 300), over + "3010, 3000 for its tutorials in \"en\""},
+      {copies(2, "<star x='5' y='5' path='RC9999'/>"), ""},
+      {copies(2, "<star x='5' y='5' path='RC9999'/>") + "<bubble x='5' y='5' path='RA6'/>",
        "the level's paths have more than 10000 points in all"},
   };
   for (const auto& c : cases) {
     Ref<XMLDocument> document = create<XMLDocument>();
     document->parseData(level(c.objects));
-    EXPECT_EQ(LevelFile::refusalReason(document->root(), true), c.reason ? c.reason : "")
-        << c.objects;
+    EXPECT_EQ(LevelFile::refusalReason(document->root(), true), c.reason)
+        << c.objects.substr(0, 120);
   }
 }
 
