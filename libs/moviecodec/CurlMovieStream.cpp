@@ -158,9 +158,10 @@ bool CurlMovieStream::followRedirect() {
       return false;
     }
     const std::string target = next;
-    if (!policy_.mayRedirectTo || !policy_.mayRedirectTo(target)) {
-      error_ = "refused: a redirect to " + target.substr(0, target.find_first_of("?#")) +
-               " would leave https";
+    const std::string refusal =
+        policy_.redirectRefusal ? policy_.redirectRefusal(target) : "redirects are not followed";
+    if (!refusal.empty()) {
+      error_ = "refused: " + refusal;
       return false;
     }
     url_ = target;

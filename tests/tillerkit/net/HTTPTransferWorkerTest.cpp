@@ -68,6 +68,44 @@ TEST(HTTPTransferWorker, RedirectsFromHttpsNeverLeadToPlainHttp) {
   EXPECT_TRUE(plain.requests().empty());
 }
 
+// A request sent in clear to this machine (a test's server) follows a
+// redirect only where what it carries stays off the network in clear: on
+// this machine, or to https. One to another machine over plain http is
+// refused, and says why, before anything is sent there (the address is one
+// that answers nothing).
+TEST(HTTPTransferWorker, PlainHttpIsFollowedOnlyOnThisMachine) {
+  LoopbackServer plain;
+  LoopbackServer secure(LoopbackServer::Scheme::Https);
+  ScopedEnv env(Config::environmentName("http_ca_file"), secure.certificateFile());
+  plain.serve("/final", LoopbackReply::with(200, "plain"));
+  secure.serve("/final", LoopbackReply::with(200, "secure"));
+  plain.serve("/here", LoopbackReply::redirect(plain.url("/final")));
+  plain.serve("/relative", LoopbackReply::redirect("final"));
+  plain.serve("/to-https", LoopbackReply::redirect(secure.url("/final")));
+  plain.serve("/away", LoopbackReply::redirect("http://192.0.2.1:9/final?device=1"));
+  plain.serve("/away-later", LoopbackReply::redirect(plain.url("/away")));
+
+  const struct {
+    const char* path;
+    const char* body;  // nullptr: refused
+  } cases[] = {
+      {"/here", "plain"}, {"/relative", "plain"},   {"/to-https", "secure"},
+      {"/away", nullptr}, {"/away-later", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const HTTPResponse response = get(plain.url(c.path));
+    EXPECT_EQ(response.completed, c.body != nullptr) << response.error;
+    if (c.body != nullptr) {
+      EXPECT_EQ(response.body, c.body);
+    } else {
+      EXPECT_TRUE(response.refused);
+      EXPECT_EQ(response.error,
+                "refused: a redirect to http://192.0.2.1:9/final would cross the network in clear");
+    }
+  }
+}
+
 // A reply that trickles in a byte at a time never renews its idle limit for
 // ever: the whole transfer has a limit too. Both limits come from the
 // settings when given there. Each case's other limit is far off, so that a

@@ -21,11 +21,11 @@ struct MovieAudioChunk {
 };
 
 // How a network movie is read: the certificate authorities https servers
-// are checked against (a PEM file; "" for the system's), and where a
-// redirect may lead (asked before it is followed).
+// are checked against (a PEM file; "" for the system's), and why a redirect
+// may not lead to a URL ("" when it may; asked before it is followed).
 struct MovieNetworkPolicy {
   std::string caFile;
-  std::function<bool(const std::string& url)> mayRedirectTo;
+  std::function<std::string(const std::string& url)> redirectRefusal;
 };
 
 // Whether a movie address is read as a network URL ("http..." prefix).

@@ -82,13 +82,11 @@ bool MovieDecoder::open(const std::string& url, std::function<bool()> interrupt,
     error = "out of memory";
     return false;
   }
-  // As for every other request: the configured authorities, and what went
-  // out over https never continues over plain http.
-  const bool secure = parseURL(url).value_or(URLParts{}).scheme == "https";
-  MovieNetworkPolicy network{Config::string("http_ca_file", ""), [secure](const std::string& to) {
-                               return isSecureWebURL(to) &&
-                                      (!secure || parseURL(to)->scheme == "https");
-                             }};
+  // As for every other request: the configured authorities and the rule of
+  // redirects.
+  const MovieNetworkPolicy network{
+      Config::string("http_ca_file", ""),
+      [url](const std::string& to) { return redirectRefusal(url, to); }};
   return codec_->open(url, network, std::move(interrupt), error);
 }
 

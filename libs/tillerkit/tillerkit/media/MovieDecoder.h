@@ -16,7 +16,7 @@
 // only over https with the server's certificate and host name verified
 // (against the configuration's "http_ca_file" when it names one), or as
 // plain http from this machine (loopback: a test's server). A redirect
-// follows the same rule, and one from https never leads to plain http.
+// follows the rule of every request's redirects (redirectRefusal).
 class MovieDecoder {
  public:
    using Output = MovieCodec::Output;

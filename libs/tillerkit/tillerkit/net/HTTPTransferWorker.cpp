@@ -1,8 +1,11 @@
 #include "tillerkit/net/HTTPTransferWorker.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/Config.h"
 #include "tillerkit/net/URLUtils.h"
@@ -35,6 +38,8 @@ struct HTTPTransferWorker::Transfer {
   curl_slist* headers = nullptr;
   std::string body;
   bool tooLarge = false;
+  long headStatus = 0;  // of the reply whose head is arriving
+  std::string redirectRefused;
   double idleSeconds = 0;
   double totalSeconds = 0;
   std::string caFile;
@@ -63,9 +68,46 @@ struct HTTPTransferWorker::Transfer {
     return length;
   }
 
-  static size_t onHeader(char* /*data*/, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->lastActivity = SteadyClock::now();
-    return size * count;
+  static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    self->lastActivity = SteadyClock::now();
+    // A redirect is checked before libcurl follows it: a refused one ends
+    // the transfer here, before anything is sent there.
+    return self->refusesRedirect(std::string_view(data, length)) ? 0 : length;
+  }
+
+  // Whether the header line is the "Location" of a redirect that the rule of
+  // redirects refuses (why in `redirectRefused`). The status comes from the
+  // head's first line: libcurl tells it only once the head has ended.
+  bool refusesRedirect(std::string_view line) {
+    constexpr std::string_view kLocation = "location:";
+    const auto same = [](char lower, char c) {
+      return lower == std::tolower(static_cast<unsigned char>(c));
+    };
+    if (line.starts_with("HTTP/")) {
+      const size_t space = line.find(' ');
+      headStatus = 0;
+      if (space != std::string_view::npos) {
+        std::from_chars(line.data() + space + 1, line.data() + line.size(), headStatus);
+      }
+      return false;
+    }
+    if (headStatus < 300 || headStatus >= 400 || line.size() < kLocation.size() ||
+        !std::equal(kLocation.begin(), kLocation.end(), line.begin(), same)) {
+      return false;
+    }
+    char* answering = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &answering);
+    line.remove_prefix(kLocation.size());
+    const size_t first = line.find_first_not_of(" \t");
+    const size_t last = line.find_last_not_of(" \t\r\n");
+    const std::string location(first == std::string_view::npos
+                                   ? std::string_view()
+                                   : line.substr(first, last - first + 1));
+    const std::string target = resolveURL(answering != nullptr ? answering : request.url, location);
+    redirectRefused = redirectRefusal(request.url, target);
+    return !redirectRefused.empty();
   }
 
   // Sets up the easy handle; false when libcurl refuses an option.
@@ -82,10 +124,9 @@ struct HTTPTransferWorker::Transfer {
     auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
     set(curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()));
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.httpsOnly ? "https" : "http,https"));
-    // What went out over https is never followed into plain http.
-    const bool secure =
-        request.httpsOnly || parseURL(request.url).value_or(URLParts{}).scheme == "https";
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https"));
+    // Where a redirect may lead is checked as its head arrives (onHeader).
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         request.httpsOnly ? "https" : "http,https"));
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
     set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
@@ -123,6 +164,9 @@ struct HTTPTransferWorker::Transfer {
     if (code == CURLE_OK) {
       response.completed = true;
       response.body = std::move(body);
+    } else if (!redirectRefused.empty()) {
+      response.error = "refused: " + redirectRefused;
+      response.refused = true;
     } else if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       response.error = "the reply is larger than " + std::to_string(request.maxReplyBytes) + " bytes";
       response.refused = true;

@@ -43,10 +43,12 @@ struct HTTPResponse {
 };
 
 // Runs every HTTP transfer of the program on one background thread with
-// libcurl, many at a time. Only http and https are spoken, redirects
-// included, and a redirect from https never leads to plain http;
-// certificates and host names are verified (against the system's
-// authorities, or the file of the configuration entry "http_ca_file").
+// libcurl, many at a time. Only http and https are spoken, and a redirect is
+// followed only where the rule of redirects lets it (redirectRefusal: plain
+// http only to this machine, and from https only to https), checked before
+// anything is sent there; certificates and host names are verified (against
+// the system's authorities, or the file of the configuration entry
+// "http_ca_file").
 //
 // The configuration entries "http_idle_limit_ms" and "http_total_limit_ms",
 // when set, replace every request's limits (tests use short ones).

@@ -112,6 +112,26 @@ bool isLoopbackHost(const std::string& host) {
          (ntohl(address.s_addr) >> 24) == 127;
 }
 
+std::string redirectRefusal(const std::string& from, const std::string& to) {
+  const std::string refusal = "a redirect to " + urlForLog(to);
+  if (!isWebURL(to)) return refusal + " is not to an http or https address";
+  if (parseURL(from).value_or(URLParts{}).scheme == "https" && parseURL(to)->scheme != "https") {
+    return refusal + " would leave https";
+  }
+  if (!isSecureWebURL(to)) return refusal + " would cross the network in clear";
+  return "";
+}
+
+std::string resolveURL(const std::string& base, const std::string& reference) {
+  URLHandle handle = parseHandle(base);
+  if (!handle || reference.empty() || hasBlankOrControl(reference) ||
+      curl_url_set(handle.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+          CURLUE_OK) {
+    return "";
+  }
+  return part(handle.get(), CURLUPART_URL).value_or("");
+}
+
 std::string urlForLog(const std::string& url) {
   URLHandle handle = parseHandle(url);
   if (!handle) return url.substr(0, url.find_first_of("?#"));

@@ -37,6 +37,17 @@ bool isSecureWebURL(const std::string& url);
 // 127.0.0.0/8, ::1 or "localhost".
 bool isLoopbackHost(const std::string& host);
 
+// Why a request first sent to `from` must not follow a redirect to `to`
+// ("a redirect to ... would leave https"), or "" when it may: only to an http
+// or https URL where what it carries does not cross the network in clear
+// (isSecureWebURL), and from https only to https. The one rule of every
+// redirect the program follows, streamed movies included.
+std::string redirectRefusal(const std::string& from, const std::string& to);
+
+// The absolute URL that `reference` (a redirect's "Location": absolute, or
+// relative to `base`) names; "" when it names none.
+std::string resolveURL(const std::string& base, const std::string& reference);
+
 // The URL without credentials, query and fragment, for log lines and alert
 // texts: query values may carry identifiers or keys. Text that is not a URL
 // (a file name) is cut at its first "?" or "#".
