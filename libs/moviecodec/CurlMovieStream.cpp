@@ -6,18 +6,31 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Bytes read ahead of FFmpeg before the transfer pauses.
 constexpr std::size_t kMostWaiting = 1 << 20;
 constexpr int kMostRedirects = 5;
-// A connection that takes this long, or a transfer silent this long, fails.
-constexpr long kNetworkTimeoutSeconds = 15;
-// How long one wait for the network lasts before the interrupt is asked again.
+// How long one wait for the network lasts at most before the interrupt is
+// asked again.
 constexpr int kPollMilliseconds = 100;
+
+Clock::duration seconds(double count) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(count));
+}
+
+// "<what> <count> s", the count as short as it goes ("0.3").
+std::string afterSeconds(const char* what, double count) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %g s", what, count);
+  return text;
+}
 
 }  // namespace
 
@@ -40,6 +53,7 @@ bool CurlMovieStream::open(std::string& error) {
     error = "the network library cannot start";
     return false;
   }
+  openBy_ = Clock::now() + seconds(policy_.totalSeconds);
   if (!start(0) || (!fill() && !error_.empty())) {
     error = error_;
     return false;
@@ -58,7 +72,11 @@ bool CurlMovieStream::start(std::int64_t offset) {
   status_ = 0;
   ended_ = false;
   paused_ = false;
+  heard_ = Clock::now();
   errorText_[0] = '\0';
+  // Asked as a range, not as a resumed transfer: libcurl fails a resumed
+  // one whose server sends the whole movie, which onBody skips instead.
+  range_ = std::to_string(offset) + "-";
   bool ok = true;
   auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
   set(curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str()));
@@ -69,13 +87,12 @@ bool CurlMovieStream::start(std::int64_t offset) {
   set(curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L));
   if (!policy_.caFile.empty()) set(curl_easy_setopt(easy_, CURLOPT_CAINFO, policy_.caFile.c_str()));
   set(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L));
-  set(curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, kNetworkTimeoutSeconds));
-  set(curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L));
-  set(curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, kNetworkTimeoutSeconds));
   set(curl_easy_setopt(easy_, CURLOPT_USERAGENT, "gulpo"));
-  set(curl_easy_setopt(easy_, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset)));
+  if (offset > 0) set(curl_easy_setopt(easy_, CURLOPT_RANGE, range_.c_str()));
   set(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlMovieStream::onBody));
   set(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this));
+  set(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlMovieStream::onHeader));
+  set(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this));
   set(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_));
   if (!ok || curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
     error_ = "the network library refuses the request";
@@ -84,9 +101,16 @@ bool CurlMovieStream::start(std::int64_t offset) {
   return true;
 }
 
+std::size_t CurlMovieStream::onHeader(char* /*data*/, std::size_t size, std::size_t count,
+                                      void* user) {
+  static_cast<CurlMovieStream*>(user)->heard_ = Clock::now();
+  return size * count;
+}
+
 std::size_t CurlMovieStream::onBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* self = static_cast<CurlMovieStream*>(user);
   const std::size_t length = size * count;
+  self->heard_ = Clock::now();
   if (self->status_ == 0) {
     curl_easy_getinfo(self->easy_, CURLINFO_RESPONSE_CODE, &self->status_);
     curl_off_t body = -1;
@@ -119,6 +143,9 @@ std::size_t CurlMovieStream::onBody(char* data, std::size_t size, std::size_t co
 }
 
 bool CurlMovieStream::fill() {
+  // The server's silence counts while the reader waits for it, not while
+  // the transfer rests with enough read ahead.
+  heard_ = Clock::now();
   while (waiting() == 0) {
     if (ended_) {
       if (!followRedirect()) return false;
@@ -128,6 +155,7 @@ bool CurlMovieStream::fill() {
       error_ = "interrupted";
       return false;
     }
+    if (!withinLimits()) return false;
     if (paused_) {
       paused_ = false;
       curl_easy_pause(easy_, CURLPAUSE_CONT);
@@ -142,9 +170,29 @@ bool CurlMovieStream::fill() {
         error_ = errorText_[0] != '\0' ? errorText_ : curl_easy_strerror(message->data.result);
       }
     }
-    if (!ended_ && waiting() == 0) curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+    if (!ended_ && waiting() == 0) {
+      curl_multi_poll(multi_, nullptr, 0, pollMilliseconds(), nullptr);
+    }
   }
   return true;
+}
+
+bool CurlMovieStream::withinLimits() {
+  const Clock::time_point now = Clock::now();
+  if (opening_ && now >= openBy_) {
+    error_ = afterSeconds("not open after", policy_.totalSeconds);
+  } else if (now >= heard_ + seconds(policy_.idleSeconds)) {
+    error_ = afterSeconds("no answer for", policy_.idleSeconds);
+  }
+  return error_.empty();
+}
+
+int CurlMovieStream::pollMilliseconds() const {
+  Clock::time_point limit = heard_ + seconds(policy_.idleSeconds);
+  if (opening_) limit = std::min(limit, openBy_);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now());
+  // One more millisecond so that the limit has passed on waking.
+  return static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 0, kPollMilliseconds));
 }
 
 bool CurlMovieStream::followRedirect() {

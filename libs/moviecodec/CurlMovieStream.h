@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,7 +14,10 @@
 // to plain http too), so it is never given a URL. The server's certificate
 // and host name are checked; a redirect is followed only where the policy
 // allows it (checked before anything is sent there); a seek asks the server
-// for the rest of the movie from there. Not thread-safe: one thread uses it.
+// for the rest of the movie from there, and skips to it in the whole movie
+// from a server that ignores byte ranges. A wait for the network fails when
+// the server is silent for the policy's idle limit, and the opening when it
+// is not done within its whole limit. Not thread-safe: one thread uses it.
 class CurlMovieStream {
 public:
   CurlMovieStream(std::string url, MovieNetworkPolicy policy, std::function<bool()> interrupt);
@@ -22,8 +26,14 @@ public:
   CurlMovieStream& operator=(const CurlMovieStream&) = delete;
 
   // Asks for the movie and waits for its first bytes; false with the reason
-  // in `error` (a refused redirect, a failed handshake, an error answer).
+  // in `error` (a refused redirect, a failed handshake, an error answer, a
+  // limit). The opening lasts until opened().
   bool open(std::string& error);
+  // The reader knows the movie: the opening's limit no longer holds.
+  void opened() { opening_ = false; }
+  // Why the last read or seek failed ("interrupted" when the interrupt
+  // ended it), or "".
+  const std::string& error() const { return error_; }
   // FFmpeg's reading and seeking (AVIOContext's callbacks: `opaque` is the
   // stream).
   static int readPacket(void* opaque, std::uint8_t* into, int size);
@@ -37,8 +47,13 @@ private:
   bool fill();
   // The transfer ended: a redirect to follow (true), or its outcome.
   bool followRedirect();
+  // False, with the reason in `error_`, once the wait breaks a limit.
+  bool withinLimits();
+  // How long the next wait for the network may last.
+  int pollMilliseconds() const;
   std::size_t waiting() const { return buffer_.size() - taken_; }
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user);
+  static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
 
   std::string url_;
   MovieNetworkPolicy policy_;
@@ -48,6 +63,10 @@ private:
   char errorText_[256] = {};
   std::string error_;
   int redirects_ = 0;
+  bool opening_ = true;
+  std::chrono::steady_clock::time_point openBy_;  // the opening's limit
+  std::chrono::steady_clock::time_point heard_;   // the server's last sign in this wait
+  std::string range_;                             // "N-": the bytes asked for
   // The current transfer.
   std::int64_t asked_ = 0;     // the byte it started at
   std::int64_t skip_ = 0;      // bytes before it, sent by a server that ignored the range

@@ -72,11 +72,11 @@ bool FFmpegMovieCodec::open(const std::string& url, const MovieNetworkPolicy& ne
   const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
   av_dict_free(&options);
   if (opened < 0) {
-    error = describeError(opened);
+    error = readFailure(opened);
     return false;
   }
-  if (avformat_find_stream_info(format_, nullptr) < 0) {
-    error = "no streams";
+  if (const int found = avformat_find_stream_info(format_, nullptr); found < 0) {
+    error = stream_ && !stream_->error().empty() ? stream_->error() : "no streams";
     return false;
   }
   videoStream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -95,6 +95,7 @@ bool FFmpegMovieCodec::open(const std::string& url, const MovieNetworkPolicy& ne
     avcodec_free_context(&audio_);  // the movie plays without its sound
     audioStream_ = -1;
   }
+  if (stream_) stream_->opened();
   return true;
 }
 
@@ -115,6 +116,10 @@ bool FFmpegMovieCodec::openStream(const std::string& url, const MovieNetworkPoli
   format_->pb = streamIO_;
   format_->flags |= AVFMT_FLAG_CUSTOM_IO;
   return true;
+}
+
+std::string FFmpegMovieCodec::readFailure(int code) const {
+  return stream_ && !stream_->error().empty() ? stream_->error() : describeError(code);
 }
 
 bool FFmpegMovieCodec::openDecoder(int streamIndex, AVCodecContext*& context, std::string& error) {
@@ -177,7 +182,15 @@ bool FFmpegMovieCodec::feed() {
   if (flushed_) return false;
   while (true) {
     const int read = av_read_frame(format_, packet_);
-    if (read < 0) break;
+    if (read < 0) {
+      // Neither the file's end nor the player's leaving (an interrupted
+      // read) is a failure; the network stream's end may be one.
+      const bool streamFailed = stream_ && !stream_->error().empty();
+      if ((read != AVERROR_EOF || streamFailed) && !(interrupt_ && interrupt_())) {
+        failure_ = readFailure(read);
+      }
+      break;
+    }
     AVCodecContext* decoder = packet_->stream_index == videoStream_   ? video_
                               : packet_->stream_index == audioStream_ ? audio_
                                                                       : nullptr;

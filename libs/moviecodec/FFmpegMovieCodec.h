@@ -22,7 +22,8 @@ struct SwsContext;
 // reach anything else). A network URL is read through CurlMovieStream, under
 // the caller's policy (MovieDecoder: https with the server's certificate and
 // host name verified, plain http only on this machine, and never from https
-// to http); FFmpeg itself opens nothing then.
+// to http, within the limits of a request); FFmpeg itself opens nothing
+// then.
 class FFmpegMovieCodec final : public MovieCodec {
 public:
   FFmpegMovieCodec() = default;
@@ -33,6 +34,7 @@ public:
   bool open(const std::string& url, const MovieNetworkPolicy& network,
             std::function<bool()> interrupt, std::string& error) override;
   Output next(MovieVideoFrame& video, MovieAudioChunk& audio) override;
+  std::string failure() const override { return failure_; }
 
   int width() const override;
   int height() const override;
@@ -47,6 +49,9 @@ private:
   bool openStream(const std::string& url, const MovieNetworkPolicy& network, std::string& error);
   bool openDecoder(int streamIndex, AVCodecContext*& context, std::string& error);
   bool openResampler();
+  // Why a read failed: the network stream's reason when it has one, else
+  // FFmpeg's for the code.
+  std::string readFailure(int code) const;
   // A frame waiting in either decoder, converted; false when none is waiting.
   bool receive(Output& output, MovieVideoFrame& video, MovieAudioChunk& audio);
   void convertVideo(MovieVideoFrame& video);
@@ -73,6 +78,7 @@ private:
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
   bool flushed_ = false;
+  std::string failure_;
 };
 
 // The plug-in's entry point (kMovieCodecEntryPoint).

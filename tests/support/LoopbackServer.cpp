@@ -138,7 +138,7 @@ struct LoopbackServer::State {
   void waitForRelease();
   // False once the server stops; otherwise after the pause.
   bool pause(int milliseconds);
-  void writeReply(LoopbackReply reply, httplib::Response& out);
+  void writeReply(LoopbackReply reply, const httplib::Request& in, httplib::Response& out);
 
   std::unique_ptr<Certificate> certificate;  // https only
   std::string certificateFile;
@@ -162,7 +162,7 @@ void LoopbackServer::State::answer(const httplib::Request& in, httplib::Response
     waitForRelease();
     reply = LoopbackReply::cutOff("");  // the client sees the connection close
   }
-  writeReply(std::move(reply), out);
+  writeReply(std::move(reply), in, out);
 }
 
 // Records the request and finds its path's handler.
@@ -187,8 +187,19 @@ bool LoopbackServer::State::pause(int milliseconds) {
 // Bodies go through a provider of announced length: httplib sends those as
 // they are (a plain body would be compressed for clients accepting gzip),
 // and a provider that stops early cuts the transfer off.
-void LoopbackServer::State::writeReply(LoopbackReply reply, httplib::Response& out) {
+void LoopbackServer::State::writeReply(LoopbackReply reply, const httplib::Request& in,
+                                       httplib::Response& out) {
   out.status = reply.status;
+  // httplib cuts the body to the range asked for by itself, whatever the
+  // status: the range's reply is a 206, and a server that ignores ranges is
+  // one that never saw them (httplib's request is its own, not a constant).
+  if (reply.status == 200 && !in.ranges.empty()) {
+    if (reply.ignoresRanges) {
+      const_cast<httplib::Request&>(in).ranges.clear();
+    } else {
+      out.status = 206;
+    }
+  }
   for (const auto& [name, value] : reply.headers) out.set_header(name, value);
   if (reply.body.empty() && !reply.dropAfterBody) {
     out.set_content("", reply.contentType);

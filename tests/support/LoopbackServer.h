@@ -37,6 +37,10 @@ struct LoopbackReply {
   // Sends the body one byte at a time, this many milliseconds apart (until
   // the client leaves or the server ends), when not 0.
   int trickleMilliseconds = 0;
+  // A request for a byte range of a 200 reply's body gets the whole body
+  // with 200, as from a server that does not know ranges (otherwise it gets
+  // that range with 206).
+  bool ignoresRanges = false;
 
   static LoopbackReply with(int status, std::string body);
   static LoopbackReply redirect(const std::string& location);

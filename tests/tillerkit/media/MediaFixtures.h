@@ -9,10 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/GeneratedFolders.h"
+#include "support/LoopbackServer.h"
 #include "tillerkit/base/Object.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgr.h"
@@ -26,6 +28,37 @@ inline std::string generatedResource(const std::string& name) {
   const std::string path = generatedSampleFolder() + "/" + name;
   EXPECT_TRUE(std::filesystem::exists(path)) << path << " is made by the full build";
   return path;
+}
+
+// A file's bytes.
+inline std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The sample movie with 2 MiB of free space before its index, which follows
+// its pictures: the reader skips ahead to the index, past what is read
+// ahead, then goes back for the pictures, each time with a new request.
+inline std::string sampleMovieWithFreeSpace() {
+  const std::string movie = fileBytes(generatedResource("sample_movie.mov"));
+  const size_t index = movie.rfind("moov") - 4;
+  const std::uint32_t size = 8 + (2 << 20);
+  std::string free = {static_cast<char>(size >> 24), static_cast<char>(size >> 16 & 0xff),
+                      static_cast<char>(size >> 8 & 0xff), static_cast<char>(size & 0xff)};
+  free += "free" + std::string(size - 8, '\0');
+  return movie.substr(0, index) + free + movie.substr(index);
+}
+
+// Serves that movie at the path, except that the request going back for its
+// pictures (from byte 36 on) gets a few of them before the connection
+// closes: the stream fails after the movie has opened.
+inline void serveMovieCutOffAfterItsOpening(LoopbackServer& server, const std::string& path) {
+  server.on(path, [whole = sampleMovieWithFreeSpace()](const LoopbackRequest& request) {
+    if (request.header("range") != "bytes=36-") return LoopbackReply::with(200, whole);
+    LoopbackReply cut = LoopbackReply::cutOff(whole.substr(0, 36 + 2000));
+    cut.ignoresRanges = true;
+    return cut;
+  });
 }
 
 // Builds CAF files byte by byte, for files the generator would never write.

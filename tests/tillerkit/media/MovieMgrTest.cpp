@@ -192,6 +192,23 @@ TEST_F(Movies, NothingButSecureURLsOrBundleFilesIsOpened) {
   EXPECT_TRUE(delegate.starts.empty());  // neither could be played
 }
 
+// A network movie whose stream fails after it opened ends, reported as any
+// end, and the log says why (a warning, which shows by default).
+TEST_F(Movies, AStreamThatFailsAfterTheOpeningEndsTheMovieAndSaysWhy) {
+  LoopbackServer server;
+  serveMovieCutOffAfterItsOpening(server, "/cut.mov");
+  const std::string url = server.url("/cut.mov");
+  testing::internal::CaptureStderr();
+  movies->playURL(url);
+  for (int i = 0; i < 100 && delegate.urls.empty(); ++i) frame(0.1);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(delegate.urls, std::vector<std::string>{url});
+  EXPECT_NE(log.find("gulpo: warning: the movie " + url +
+                     " stopped: transfer closed with 1000 bytes remaining to read\n"),
+            std::string::npos)
+      << log;
+}
+
 // A movie outside the bundle is refused, even a playable one: it ends at
 // once, reported, and never plays.
 TEST_F(Movies, LocalFilesOutsideTheBundleAreNeverOpened) {

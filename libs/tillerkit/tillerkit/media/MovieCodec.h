@@ -21,11 +21,17 @@ struct MovieAudioChunk {
 };
 
 // How a network movie is read: the certificate authorities https servers
-// are checked against (a PEM file; "" for the system's), and why a redirect
-// may not lead to a URL ("" when it may; asked before it is followed).
+// are checked against (a PEM file; "" for the system's), why a redirect may
+// not lead to a URL ("" when it may; asked before it is followed), and the
+// limits: a wait for the network that hears nothing from the server for
+// `idleSeconds` fails, and so does an opening (the request, its redirects
+// and what the decoder reads before it knows the movie) not done after
+// `totalSeconds`.
 struct MovieNetworkPolicy {
   std::string caFile;
   std::function<std::string(const std::string& url)> redirectRefusal;
+  double idleSeconds = 60;
+  double totalSeconds = 180;
 };
 
 // Whether a movie address is read as a network URL ("http..." prefix).
@@ -50,6 +56,9 @@ public:
                     std::function<bool()> interrupt, std::string& error) = 0;
   // The next frame or piece of sound; End at the end or on a read error.
   virtual Output next(MovieVideoFrame& video, MovieAudioChunk& audio) = 0;
+  // Why the movie came to End before its end (a read that failed after the
+  // opening), or "" when it played to its end or was interrupted.
+  virtual std::string failure() const { return ""; }
 
   virtual int width() const = 0;
   virtual int height() const = 0;

@@ -5,6 +5,7 @@
 #include "platform/Config.h"
 #include "platform/Paths.h"
 #include "tillerkit/media/JpegMovieCodec.h"
+#include "tillerkit/net/HTTPTransferWorker.h"
 #include "tillerkit/net/URLUtils.h"
 
 namespace {
@@ -82,17 +83,21 @@ bool MovieDecoder::open(const std::string& url, std::function<bool()> interrupt,
     error = "out of memory";
     return false;
   }
-  // As for every other request: the configured authorities and the rule of
-  // redirects.
+  // As for every other request: the configured authorities, the rule of
+  // redirects and the limits of a request.
+  const HTTPLimits limits = HTTPTransferWorker::limitsFor(HTTPRequest{}.timeoutSeconds);
   const MovieNetworkPolicy network{
       Config::string("http_ca_file", ""),
-      [url](const std::string& to) { return redirectRefusal(url, to); }};
+      [url](const std::string& to) { return redirectRefusal(url, to); }, limits.idleSeconds,
+      limits.totalSeconds};
   return codec_->open(url, network, std::move(interrupt), error);
 }
 
 MovieDecoder::Output MovieDecoder::next(MovieVideoFrame& video, MovieAudioChunk& audio) {
   return codec_ ? codec_->next(video, audio) : Output::End;
 }
+
+std::string MovieDecoder::failure() const { return codec_ ? codec_->failure() : ""; }
 
 int MovieDecoder::width() const { return codec_ ? codec_->width() : 0; }
 

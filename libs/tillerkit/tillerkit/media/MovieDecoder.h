@@ -16,7 +16,8 @@
 // only over https with the server's certificate and host name verified
 // (against the configuration's "http_ca_file" when it names one), or as
 // plain http from this machine (loopback: a test's server). A redirect
-// follows the rule of every request's redirects (redirectRefusal).
+// follows the rule of every request's redirects (redirectRefusal), and the
+// stream the limits of every request (HTTPTransferWorker::limitsFor).
 class MovieDecoder {
  public:
    using Output = MovieCodec::Output;
@@ -37,6 +38,9 @@ class MovieDecoder {
    // The next frame or piece of sound; End at the end, on a read error, and
    // when nothing is open.
    Output next(MovieVideoFrame& video, MovieAudioChunk& audio);
+   // Why the movie came to End before its end (a read that failed after
+   // the opening), or "" when it played to its end or was interrupted.
+   std::string failure() const;
 
    int width() const;
    int height() const;

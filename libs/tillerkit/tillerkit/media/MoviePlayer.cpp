@@ -8,6 +8,7 @@
 #include "platform/TimerQueue.h"
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/media/MovieAudio.h"
+#include "tillerkit/net/URLUtils.h"
 
 namespace {
 
@@ -92,7 +93,11 @@ void MoviePlayer::decodeAhead(MovieDecoder& decoder) {
       }
     }
     changed_.notify_all();
-    if (output == MovieDecoder::Output::End) return;
+    if (output == MovieDecoder::Output::End) {
+      const std::string failure = decoder.failure();
+      if (!failure.empty()) Log::warning("the movie " + urlForLog(url_) + " stopped: " + failure);
+      return;
+    }
   }
 }
 

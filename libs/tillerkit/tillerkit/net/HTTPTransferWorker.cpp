@@ -184,6 +184,13 @@ HTTPTransferWorker& HTTPTransferWorker::shared() {
   return worker;
 }
 
+HTTPLimits HTTPTransferWorker::limitsFor(double idleSeconds) {
+  HTTPLimits limits;
+  limits.idleSeconds = limitSeconds("http_idle_limit_ms", idleSeconds);
+  limits.totalSeconds = limitSeconds("http_total_limit_ms", kTotalTimeFactor * limits.idleSeconds);
+  return limits;
+}
+
 HTTPTransferWorker::HTTPTransferWorker() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
@@ -207,9 +214,9 @@ HTTPTransferWorker::~HTTPTransferWorker() {
 
 uint64_t HTTPTransferWorker::start(HTTPRequest request, Completion done) {
   auto transfer = std::make_unique<Transfer>();
-  transfer->idleSeconds = limitSeconds("http_idle_limit_ms", request.timeoutSeconds);
-  transfer->totalSeconds =
-      limitSeconds("http_total_limit_ms", kTotalTimeFactor * transfer->idleSeconds);
+  const HTTPLimits limits = limitsFor(request.timeoutSeconds);
+  transfer->idleSeconds = limits.idleSeconds;
+  transfer->totalSeconds = limits.totalSeconds;
   transfer->caFile = Config::string("http_ca_file", "");
   transfer->request = std::move(request);
   transfer->done = std::move(done);

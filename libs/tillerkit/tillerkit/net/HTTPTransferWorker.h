@@ -42,6 +42,12 @@ struct HTTPResponse {
   std::string finalUrl;  // the URL that answered, after redirects
 };
 
+// The limits a transfer runs under.
+struct HTTPLimits {
+  double idleSeconds = 0;   // it fails when nothing arrives for this long
+  double totalSeconds = 0;  // and when it has not ended after this long
+};
+
 // Runs every HTTP transfer of the program on one background thread with
 // libcurl, many at a time. Only http and https are spoken, and a redirect is
 // followed only where the rule of redirects lets it (redirectRefusal: plain
@@ -62,6 +68,10 @@ public:
   using Completion = std::function<void(HTTPResponse&& response)>;
 
   static HTTPTransferWorker& shared();
+
+  // The limits of a request of that idle limit: the configuration's when
+  // set, else that one and kTotalTimeFactor times it.
+  static HTTPLimits limitsFor(double idleSeconds);
 
   HTTPTransferWorker();
   // Stops the thread; transfers still running are dropped without completion.
