@@ -106,6 +106,23 @@ TEST(HTTPTransferWorker, PlainHttpIsFollowedOnlyOnThisMachine) {
   }
 }
 
+// A handshake that fails says why at the default level (here the server's
+// certificate, which nobody vouches for), where other failures of a request
+// are the network's ordinary trouble.
+TEST(HTTPTransferWorker, AFailedHandshakeSaysWhyInTheLog) {
+  LoopbackServer untrusted(LoopbackServer::Scheme::Https);
+  testing::internal::CaptureStderr();
+  const HTTPResponse response = get(untrusted.url("/feed?device=1"));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(response.completed);
+  EXPECT_NE(log.find("gulpo: warning: TLS failed for " + untrusted.url("/feed") + ": " +
+                     response.error + "\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
+  EXPECT_TRUE(untrusted.requests().empty());
+}
+
 // A reply that trickles in a byte at a time never renews its idle limit for
 // ever: the whole transfer has a limit too. Both limits come from the
 // settings when given there. Each case's other limit is far off, so that a

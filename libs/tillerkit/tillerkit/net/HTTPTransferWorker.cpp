@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/Config.h"
+#include "platform/Log.h"
 #include "tillerkit/net/URLUtils.h"
 
 namespace {
@@ -20,6 +21,22 @@ constexpr long kMaxRedirects = 10;
 
 SteadyClock::duration seconds(double count) {
   return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(count));
+}
+
+bool isTLSFailure(CURLcode code) {
+  switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED: return true;
+    default: return false;
+  }
 }
 
 // A configuration entry in milliseconds as seconds, or `fallback` when unset.
@@ -174,6 +191,12 @@ struct HTTPTransferWorker::Transfer {
       response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
       response.refused =
           code == CURLE_TOO_MANY_REDIRECTS || (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0);
+      // A failed handshake (an untrusted certificate, a wrong host name) is
+      // a broken server or someone in between: its reason shows by
+      // default, where the network's ordinary trouble goes to the callers.
+      if (isTLSFailure(code)) {
+        Log::warning("TLS failed for " + urlForLog(response.finalUrl) + ": " + response.error);
+      }
     }
     return response;
   }

@@ -54,7 +54,7 @@ struct HTTPLimits {
 // http only to this machine, and from https only to https), checked before
 // anything is sent there; certificates and host names are verified (against
 // the system's authorities, or the file of the configuration entry
-// "http_ca_file").
+// "http_ca_file"). A failed handshake says why in the log.
 //
 // The configuration entries "http_idle_limit_ms" and "http_total_limit_ms",
 // when set, replace every request's limits (tests use short ones).
