@@ -17,7 +17,8 @@
 
 namespace {
 
-// Levels kept on the phone that every other device checks at once in `sift`.
+// Levels kept on the phone that every other device checks at once in `sift`
+// (a lesson's: as many as `generate` looks for, as they are few).
 constexpr int kSiftBatch = 16;
 // The first line of a sift's log: "sift of box B insist=N".
 constexpr const char* kSiftHeader = "sift of box ";
@@ -25,6 +26,8 @@ constexpr const char* kSiftHeader = "sift of box ";
 constexpr const char* kInsisting = " (insisting)";
 // A lesson found: "teaching level L: seed S".
 constexpr const char* kLessonFound = "teaching level ";
+// A lesson's sift says which on its first line: "sift of box B ... lesson=L".
+constexpr const char* kSiftLesson = " lesson=";
 
 // The last box ships the hardest of three times as many levels as it has,
 // and at least this many night levels, lit by their bulbs, among them.
@@ -401,8 +404,10 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, int le
     // A seed insisted on is marked: its refusal says nothing of the seed
     // tried plainly (a log of `generate` may be read to skip plain seeds).
     const char* const mode = teaching ? " (teaching)" : insisting ? kInsisting : "";
+    // Each seed's line is written out at once: a run stopped half way
+    // leaves the log of every seed it tried.
     if (!level) {
-      log_ << "seed " << seed << mode << ": " << generator.lastRefusal() << "\n";
+      log_ << "seed " << seed << mode << ": " << generator.lastRefusal() << std::endl;
       continue;
     }
     // A level alike to one found or shipped in an earlier box is the same
@@ -412,27 +417,36 @@ std::vector<GeneratedLevel> BoxGenerator::collect(const Options& options, int le
           return LevelLikeness::alike(*layout, other);
         })) {
       // Not a refusal of the seed itself (a sift's log must not skip it).
-      log_ << "seed " << seed << mode << " alike to another level\n";
+      log_ << "seed " << seed << mode << " alike to another level" << std::endl;
       continue;
     }
     if (layout) alike_.push_back(*layout);
     level->insisted = insisting;
-    log_ << "seed " << seed << mode << ": kept on the phone, " << level->metrics.text() << "\n";
+    log_ << "seed " << seed << mode << ": kept on the phone, " << level->metrics.text()
+         << std::endl;
     found.push_back(std::move(*level));
   }
   log_.flush();
   return found;
 }
 
-void BoxGenerator::sift(const Options& options, std::set<int> boxes) {
+void BoxGenerator::sift(const Options& options, std::set<int> boxes, int lesson) {
   log_ << kSiftHeader << options.box << " insist=" << options.insist
-       << " rules=" << BoxRules::madeBy(options.rules) << "\n";
+       << " rules=" << BoxRules::madeBy(options.rules);
+  if (lesson > 0) log_ << kSiftLesson << lesson;
+  log_ << "\n";
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
   if (boxes.empty()) boxes = mustShow(options.box, options.lackedBefore);
-  const std::set<int> missing = options.insist > 0 ? boxes : std::set<int>{};
+  const std::set<int> missing = options.insist > 0 && lesson == 0 ? boxes : std::set<int>{};
   uint32_t seed = options.firstSeed;
   // Every other device checks a few levels at once: each launches once a batch.
-  while (seed < last) passing(options, collect(options, 0, kSiftBatch, seed, missing));
+  const int batch = lesson > 0 ? options.teachingChoice : kSiftBatch;
+  while (seed < last) {
+    for (const GeneratedLevel& level :
+         passing(options, collect(options, lesson, batch, seed, missing))) {
+      log_ << "seed " << level.seed << " passes on every device" << std::endl;
+    }
+  }
 }
 
 BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
@@ -440,6 +454,8 @@ BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
   std::set<uint32_t>& refused = sifted.refused;
   std::set<uint32_t> kept;  // puzzle seeds kept on the phone
   std::set<uint32_t> refusedOnDevice;
+  std::set<uint32_t> keptLessons;  // a lesson's sift's seeds kept on the phone
+  bool lessonSift = false;
   std::istringstream lines(log);
   std::string line;
   // The seeds tried the log's way: plainly, or insisting as its first line says.
@@ -457,12 +473,19 @@ BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
     } else if (std::sscanf(line.c_str(), "seed %lu (teaching): %n", &seed, &end) == 1 && end > 0) {
       if (line.compare(static_cast<size_t>(end), 4, "kept") != 0) {
         sifted.refusedLessons[lesson].insert(static_cast<uint32_t>(seed));
+      } else if (lessonSift) {
+        keptLessons.insert(static_cast<uint32_t>(seed));
       }
     } else if (line.rfind(kSiftHeader, 0) == 0) {
       const size_t insist = line.find(" insist=");
       if (insist != std::string::npos) sifted.insist = std::atoi(line.c_str() + insist + 8);
       const size_t rules = line.find(" rules=");
       if (rules != std::string::npos) sifted.rules = std::atoi(line.c_str() + rules + 7);
+      const size_t sifting = line.find(kSiftLesson);
+      if (sifting != std::string::npos) {
+        lessonSift = true;
+        lesson = std::atoi(line.c_str() + sifting + std::char_traits<char>::length(kSiftLesson));
+      }
       if (sifted.insist > 0) seedLine = std::string("seed %lu") + kInsisting + ": %n";
     } else if (std::sscanf(line.c_str(), seedLine.c_str(), &seed, &end) == 1 && end > 0) {
       const bool keptHere = line.compare(static_cast<size_t>(end), 4, "kept") == 0;
@@ -471,9 +494,11 @@ BoxGenerator::Sifted BoxGenerator::refusedSeeds(const std::string& log) {
       refusedOnDevice.insert(static_cast<uint32_t>(seed));
     }
   }
-  // A teaching seed's level refused on a device is no puzzle seed's.
+  // A teaching seed's level refused on a device is no puzzle seed's; a
+  // lesson's sift tries no puzzle seed.
   for (const uint32_t seed : refusedOnDevice) {
     if (kept.count(seed) > 0) refused.insert(seed);
+    if (keptLessons.count(seed) > 0) sifted.refusedLessons[lesson].insert(seed);
   }
   return sifted;
 }

@@ -62,8 +62,9 @@ public:
   // side by side sift them for a `generate` that `skip`s the refused ones.
   // With the options' `insist`, the seeds that bring back one of the earlier
   // `boxes` (those the box must show when none are given), as `generate`
-  // tries them when it insists.
-  void sift(const Options& options, std::set<int> boxes = {});
+  // tries them when it insists. With a `lesson` (its level, from 1), the
+  // seeds of that lesson instead, as `generate` tries them for it.
+  void sift(const Options& options, std::set<int> boxes = {}, int lesson = 0);
   // Seeds `generate` passes over as refused when it tries seeds that way
   // (`insist` 0: as a plain puzzle seed): a seed's level depends on its seed
   // alone, so the box comes out the same, only sooner.
@@ -81,12 +82,13 @@ public:
     int insist = 0;  // as the log's first line says; 0 for a log of `generate`
     int rules = 0;   // the keep rules it judged by, as its first line says; 0 if unsaid
     std::set<uint32_t> refused;
-    std::map<int, std::set<uint32_t>> refusedLessons;  // a generate's, by lesson
+    std::map<int, std::set<uint32_t>> refusedLessons;  // by lesson
   };
   // The seeds a log of `sift` or `generate` names as refused puzzle seeds
   // (on the phone, or on a device after the phone kept them): tried plainly,
   // or insisting in a sift that says so on its first line; and those a
-  // generate's log names as refused on the phone for each lesson.
+  // generate's log names as refused on the phone for each lesson, or a
+  // lesson's sift (its first line names the lesson) on any device.
   static Sifted refusedSeeds(const std::string& log);
 
   // The earlier boxes whose objects a level holds (by the number of the box

@@ -15,7 +15,7 @@
 //     hints on every device; the log of every seed goes to the standard output.
 //     --skip LOG (again for more logs) passes over the puzzle seeds the log
 //     of a `sift` names as refused: the same box, sooner.
-//   gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]]
+//   gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B] | --level L]
 //                            [--folder DIR] [--resources DIR]
 //     tries the box's puzzle levels of those seeds on the phone (with
 //     --insist, the seeds that bring one of the earlier boxes given, or of
@@ -24,7 +24,8 @@
 //     each, judged by the keep rules of the box's recipe in DIR (or those
 //     of now), which its first line names; runs over parts of the seeds side
 //     by side make the logs that `generate --skip` reads, and it refuses a
-//     log sifted by other rules than the box's.
+//     log sifted by other rules than the box's. --level L: the seeds of the
+//     box's lesson L (a teaching level, from 1) instead.
 //   gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]
 //     judges the box's level files and their recorded solutions by the keep rules,
 //     one line per level; --write rewrites the box's metrics record.
@@ -276,6 +277,10 @@ int sift(const Arguments& arguments) {
     std::cerr << "sift needs --seed and --seeds and the tutorial texts\n";
     return 1;
   }
+  if (arguments.level > BoxRules::teachingLevels(arguments.box)) {
+    std::cerr << "level " << arguments.level << " of box " << arguments.box << " is no lesson\n";
+    return 1;
+  }
   BoxGenerator::Options options;
   options.box = arguments.box;
   options.firstSeed = *arguments.seed;
@@ -288,7 +293,8 @@ int sift(const Arguments& arguments) {
   }
   options.lackedBefore =
       BoxGenerator::lackedBy(arguments.box, boxTexts(arguments.box - 1, arguments.folder));
-  BoxGenerator(arguments.resources, texts, std::cout).sift(options, arguments.boxes);
+  BoxGenerator(arguments.resources, texts, std::cout)
+      .sift(options, arguments.boxes, arguments.level);
   return 0;
 }
 
@@ -300,8 +306,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: gulpo-leveltool generate BOX [--seed N] [--seeds N] [--levels N] "
                  "[--insist N] [--target T] [--choice C] [--skip LOG] [--folder DIR] "
                  "[--hints DIR] [--resources DIR]\n"
-                 "       gulpo-leveltool sift BOX --seed N --seeds N [--insist N [--boxes B,B]] "
-                 "[--folder DIR] [--resources DIR]\n"
+                 "       gulpo-leveltool sift BOX --seed N --seeds N "
+                 "[--insist N [--boxes B,B] | --level L] [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool check BOX [--folder DIR] [--resources DIR] [--write]\n"
                  "       gulpo-leveltool hide BOX [--folder DIR] [--resources DIR]\n"
                  "       gulpo-leveltool repair BOX [--folder DIR] [--resources DIR]\n"

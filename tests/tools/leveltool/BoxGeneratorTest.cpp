@@ -192,9 +192,9 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
 // first boxes.
 // A sifting log names the puzzle seeds refused on the phone or on a device
 // after the phone kept them, and a generate's log the seeds each lesson
-// refused on the phone; a teaching seed's refusal on a device, a seed a
-// generate run insisted on, a kept level, lines of other kinds and a line cut
-// off at the log's end name none.
+// refused on the phone; in a generate's log a teaching seed's refusal on a
+// device, a seed a generate run insisted on, a kept level, lines of other
+// kinds and a line cut off at the log's end name none.
 TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
   const std::string log =
       "seed 1 (teaching): its timing is finer than a hand can be\n"
@@ -227,6 +227,20 @@ TEST(BoxGeneratorSift, TheRefusedPuzzleSeedsOfALog) {
   // A run killed in the middle of a line: its cut line names no seed.
   EXPECT_EQ(BoxGenerator::refusedSeeds("seed 8: no try ends\nseed 9: ke").refused,
             (std::set<uint32_t>{8}));
+  // A lesson's sift names its lesson first; its seeds refused on the phone
+  // or on a device after the phone kept them are that lesson's, a seed alike
+  // to a lesson the run found or passing every device is not refused.
+  const BoxGenerator::Sifted lesson = BoxGenerator::refusedSeeds(
+      "sift of box 3 insist=0 rules=4 lesson=2\n"
+      "seed 1 (teaching): no try ends in a place for the creature\n"
+      "seed 2 (teaching): kept on the phone, length=2\n"
+      "seed 3 (teaching): kept on the phone, length=2\n"
+      "seed 3 refused on tablet: no hint wins with every star\n"
+      "seed 2 passes on every device\n"
+      "seed 4 (teaching) alike to another level\n");
+  EXPECT_EQ(lesson.rules, 4);
+  EXPECT_TRUE(lesson.refused.empty());
+  EXPECT_EQ(lesson.refusedLessons, (std::map<int, std::set<uint32_t>>{{2, {1, 3}}}));
 }
 
 TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
