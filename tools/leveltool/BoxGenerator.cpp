@@ -1,7 +1,6 @@
 #include "BoxGenerator.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "BoxObjects.h"
 #include "BoxRules.h"
 #include "DeviceCheck.h"
 #include "FileText.h"
@@ -34,31 +34,6 @@ constexpr const char* kSiftLesson = " lesson=";
 constexpr float kHardestChoice = 3;
 constexpr int kLastBoxNights = 3;
 
-// A word without its trailing digits ("bouncer2" -> "bouncer").
-std::string withoutNumber(std::string word) {
-  while (!word.empty() && std::isdigit(static_cast<unsigned char>(word.back()))) word.pop_back();
-  return word;
-}
-
-// The kinds of object a hook or a spike bar is, by its attributes.
-void addPieceKinds(const LevelLayout::Piece& piece, std::set<std::string>& kinds) {
-  if (piece.name == "grab") {
-    for (const char* key : {"helicopter", "wheel", "spider"}) {
-      if (piece.attribute(key) == "true") kinds.insert(key);
-    }
-    if (!piece.attribute("path").empty()) kinds.insert("bee");
-    if (!piece.attribute("moveLength").empty()) kinds.insert("slider");
-    if (piece.attribute("radius") != "-1" && piece.attribute("bindBulb").empty()) {
-      kinds.insert("grabbing hook");
-    }
-    return;
-  }
-  if (piece.name.rfind("spike", 0) == 0 && !piece.attribute("toggled").empty()) {
-    kinds.insert("turning spikes");
-  }
-  kinds.insert(withoutNumber(piece.name));
-}
-
 // The kinds of object a level holds besides the candy, its hooks, the stars
 // and the creature (by element name, without a size digit, and by what a
 // hook or a spike bar is), and the kinds of action its solution takes
@@ -69,11 +44,11 @@ std::set<std::string> objectKinds(const GeneratedLevel& level) {
                                                     "tutorial", "hidden", "action cut"};
   std::set<std::string> kinds;
   if (const std::optional<LevelLayout> layout = LevelLayout::parse(level.text)) {
-    for (const LevelLayout::Piece& piece : layout->pieces) addPieceKinds(piece, kinds);
+    for (const LevelLayout::Piece& piece : layout->pieces) BoxObjects::addKinds(piece, kinds);
   }
   for (const LevelAction& action : level.solution) {
     const std::string word = action.text();
-    kinds.insert("action " + withoutNumber(word.substr(0, word.find_first_of(":@"))));
+    kinds.insert("action " + BoxObjects::withoutNumber(word.substr(0, word.find_first_of(":@"))));
   }
   std::erase_if(kinds, [](const std::string& kind) {
     return kEveryLevel.count(kind) > 0 || kind.rfind("tutorial", 0) == 0 ||

@@ -18,18 +18,19 @@ constexpr KindName kKindNames[] = {
     {LevelAction::Kind::Lantern, "lantern"}, {LevelAction::Kind::Slide, "slide"},
     {LevelAction::Kind::Wheel, "wheel"},     {LevelAction::Kind::Spikes, "spikes"},
     {LevelAction::Kind::Gravity, "gravity"}, {LevelAction::Kind::Unload, "unload"},
-    {LevelAction::Kind::Mouse, "mouse"},     {LevelAction::Kind::Swipe, "swipe"}};
+    {LevelAction::Kind::Mouse, "mouse"},     {LevelAction::Kind::Swipe, "swipe"},
+    {LevelAction::Kind::Stroke, "stroke"}};
 
 // The candy's bubble, the gravity switch, the candy's weights and the gaps'
 // mouse are one of a kind: their words name no object.
 bool takesIndex(LevelAction::Kind kind) {
   return kind != LevelAction::Kind::Pop && kind != LevelAction::Kind::Gravity &&
          kind != LevelAction::Kind::Unload && kind != LevelAction::Kind::Mouse &&
-         kind != LevelAction::Kind::Swipe;
+         kind != LevelAction::Kind::Swipe && kind != LevelAction::Kind::Stroke;
 }
 
-// How many amounts a drag of that kind carries after its ':'; a swipe any
-// number from one (kAnyCount).
+// How many amounts a drag of that kind carries after its ':'; a swipe and a
+// stroke any number from one (kAnyCount).
 constexpr size_t kAnyCount = 1000;
 size_t valueCount(LevelAction::Kind kind) {
   switch (kind) {
@@ -38,7 +39,8 @@ size_t valueCount(LevelAction::Kind kind) {
     case LevelAction::Kind::Slide:
     case LevelAction::Kind::Wheel: return 1;
     case LevelAction::Kind::Helicopter: return 2;
-    case LevelAction::Kind::Swipe: return kAnyCount;
+    case LevelAction::Kind::Swipe:
+    case LevelAction::Kind::Stroke: return kAnyCount;
     default: return 0;
   }
 }

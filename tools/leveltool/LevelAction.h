@@ -20,7 +20,9 @@
 // on the candy that drops one weight it carries. A tap on the mouse of the
 // box gaps lets go of the candy it holds. A swipe is one stroke across the
 // ropes of several hooks at once (their indexes its values), as a player's
-// long swipe or zig-zag cuts them: one gesture.
+// long swipe or zig-zag cuts them: one gesture. A stroke is a finger drawn
+// along level points (straight or zig-zag) over a number of frames, whatever
+// it meets: the gestures of a player who does not look.
 struct LevelAction {
   enum class Kind {
     Cut,
@@ -38,7 +40,8 @@ struct LevelAction {
     Gravity,
     Unload,
     Mouse,
-    Swipe
+    Swipe,
+    Stroke
   };
 
   Kind kind = Kind::Cut;
@@ -46,14 +49,14 @@ struct LevelAction {
   int frame = 0;
   // A drag's amounts in base units: the belt's distance, the helicopter's
   // point (x, y), the disc's angle, the slide's place, the wheel's turn; the
-  // hooks a swipe crosses.
+  // hooks a swipe crosses; a stroke's frames, then its points (x, y, ...).
   std::vector<int> values = {};
 
   bool operator==(const LevelAction&) const = default;
 
   // "cut0@31", "pop@120", "pump1@40", "belt0:-60@90", "heli2:200,140@30", "disc0:90@12",
   // "ghost0@12", "tube1@60", "lantern1@200", "slide2:40@31", "wheel0:-30@60", "spikes1@90",
-  // "gravity@45", "unload@70", "mouse@150", "swipe:0,2@40".
+  // "gravity@45", "unload@70", "mouse@150", "swipe:0,2@40", "stroke:4,5,200,315,200@40".
   std::string text() const;
   static std::optional<LevelAction> parse(const std::string& word);
 

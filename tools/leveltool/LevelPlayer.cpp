@@ -301,6 +301,7 @@ PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<Leve
   Ref<GameScene> scene = makeScene(levelText);
   if (!scene || !show(*scene, result)) return result;
   TouchGestures handWork(readableCuts_);
+  handWork.setOffset(touchOffset_);
   const bool halves = scene->twoParts != 2;
   size_t next = 0;
   while (result.frames < end && root_->won == 0 && root_->lost == 0) {

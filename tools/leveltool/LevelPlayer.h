@@ -91,6 +91,9 @@ public:
   bool ready() const;
   // Plays cuts as readable swipes, as a hint shows them (TouchGestures).
   void setReadableCuts(bool readable) { readableCuts_ = readable; }
+  // Every touch of the plays lands this far (base units) off the point its
+  // gesture plans, as a hand's touches do (none unless told).
+  void setTouchOffset(Vector offset) { touchOffset_ = offset; }
   // Plays the levels as levels of that box (1 to 17): some rules differ by box.
   void setBox(int box);
   // Plays the levels as that level of the box (from 1; the first unless
@@ -146,6 +149,7 @@ private:
   std::unique_ptr<LevelPlayerRoot> root_;
   float verticalOffset_ = 0;
   bool readableCuts_ = false;
+  Vector touchOffset_{};
   Vector sceneOffset_{};
   FrameWatch watch_;
 };

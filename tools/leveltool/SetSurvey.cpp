@@ -11,6 +11,7 @@
 #include "BoxOrder.h"
 #include "BoxRules.h"
 #include "FileText.h"
+#include "HandSurvey.h"
 #include "KeepRules.h"
 #include "LessonSurvey.h"
 #include "LevelLikeness.h"
@@ -64,6 +65,7 @@ void SetSurvey::survey(int first, int last, const std::string& folder) {
   const fs::path levels(folder);
   KeepRules rules(player_);
   LessonSurvey lessons(player_, log_);
+  HandSurvey hand(player_, log_);
   Totals totals;
   std::vector<std::pair<std::string, LevelLayout>> all;
   std::vector<std::string> rows;
@@ -78,6 +80,7 @@ void SetSurvey::survey(int first, int last, const std::string& folder) {
     int dropWins = 0, everyStar = 0, hardest = 0, twoStars = 0, columns = 0, night = 0, bulbs = 0;
     std::set<int> brought;
     std::string teaching;
+    hand.startBox(box, folder);
     for (int level = 1; level <= kLevels; ++level) {
       const std::string name = std::to_string(box) + "_" + std::to_string(level);
       const std::string text = readFile(levels / (name + ".xml"));
@@ -121,6 +124,7 @@ void SetSurvey::survey(int first, int last, const std::string& folder) {
            << " moments, with every star at " << drops.everyStar << ", at most " << drops.mostStars
            << " stars" << (column ? "; stars in one column" : "")
            << (layout->nightLevel ? "; night" : "") << (lit ? "; light bulb" : "") << "\n";
+      hand.level(box, level, name, *layout, text);
     }
     totals.everyStarDrops += everyStar;
     totals.hardestDropWins += hardest;
@@ -167,4 +171,5 @@ void SetSurvey::survey(int first, int last, const std::string& folder) {
        << "\nnight levels: " << totals.night << "\nlevels with light bulbs: " << totals.bulbs
        << " in " << totals.bulbBoxes.size() << " boxes\npairs alike: " << alike << "\n"
        << lessons.totals();
+  hand.print();
 }

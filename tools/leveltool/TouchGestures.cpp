@@ -234,6 +234,13 @@ std::vector<Vector> straightWay(Vector from, Vector to) {
   return way;
 }
 
+// A stroke's way in the scene's points (as a helicopter's point is).
+std::vector<Vector> strokeWay(const GameScene& scene, const LevelAction& action) {
+  std::vector<Vector> way = TouchGestures::strokePoints(action);
+  for (Vector& p : way) p = Vector{p.x * scale(), p.y * scale() + scene.verticalOffset()};
+  return way;
+}
+
 // Down on the middle of the band, along it by the distance (towards its far end when positive).
 std::vector<Vector> beltWay(const GameScene& scene, const LevelAction& action) {
   Transporter* belt =
@@ -318,6 +325,34 @@ std::vector<Touch> turn(const Grab& grab, const LevelAction& action, int finger)
 
 }  // namespace
 
+std::vector<Vector> TouchGestures::strokePoints(const LevelAction& action) {
+  const std::vector<int>& v = action.values;
+  if (action.kind != LevelAction::Kind::Stroke || v.size() < 5 || v.size() % 2 == 0 || v[0] < 1) {
+    return {};
+  }
+  std::vector<Vector> corners;
+  std::vector<float> along = {0};
+  for (size_t i = 1; i + 1 < v.size(); i += 2) {
+    corners.push_back(Vector{static_cast<float>(v[i]), static_cast<float>(v[i + 1])});
+    if (corners.size() > 1) {
+      along.push_back(along.back() +
+                      vectLength(vectSub(corners.back(), corners[corners.size() - 2])));
+    }
+  }
+  std::vector<Vector> way;
+  size_t leg = 0;
+  for (int i = 0; i <= v[0]; ++i) {
+    const float at = along.back() * static_cast<float>(i) / static_cast<float>(v[0]);
+    while (leg + 2 < along.size() && along[leg + 1] < at) ++leg;
+    const float length = along[leg + 1] - along[leg];
+    const float t = length > 0 ? std::clamp((at - along[leg]) / length, 0.0f, 1.0f) : 0.0f;
+    const Vector a = corners[leg];
+    const Vector b = corners[leg + 1];
+    way.push_back(Vector{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+  }
+  return way;
+}
+
 bool TouchGestures::isGesture(LevelAction::Kind kind) {
   using Kind = LevelAction::Kind;
   switch (kind) {
@@ -336,7 +371,8 @@ bool TouchGestures::isGesture(LevelAction::Kind kind) {
     case Kind::Gravity:
     case Kind::Unload:
     case Kind::Mouse:
-    case Kind::Swipe: return true;
+    case Kind::Swipe:
+    case Kind::Stroke: return true;
   }
   return false;
 }
@@ -355,6 +391,7 @@ std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelA
     case Kind::Belt: return dragAlong(beltWay(scene, action), action.frame, finger);
     case Kind::Helicopter: return dragAlong(helicopterWay(scene, action), action.frame, finger);
     case Kind::Disc: return dragAlong(discWay(scene, action), action.frame, finger);
+    case Kind::Stroke: return dragAlong(strokeWay(scene, action), action.frame, finger);
     case Kind::Slide:
     case Kind::Wheel: {
       const Grab* grab = scene.bungees ? scene.bungees->objectAs<Grab>(action.index) : nullptr;
@@ -401,8 +438,8 @@ void TouchGestures::deliver(GameScene& scene, int frame) {
   while (due < pending_.size() && pending_[due].frame <= frame) {
     const Touch& touch = pending_[due++];
     const Vector camera = scene.camera ? scene.camera->pos : Vector{};
-    const float x = touch.point.x - camera.x;
-    const float y = touch.point.y - camera.y;
+    const float x = touch.point.x + offset_.x * scale() - camera.x;
+    const float y = touch.point.y + offset_.y * scale() - camera.y;
     int type = TOUCH_RECORD_BEGAN;
     switch (touch.phase) {
       case Phase::Down: scene.touchDown(x, y, touch.finger); break;

@@ -16,9 +16,10 @@ class GameScene;
 // gravity switch, the candy (which drops a weight it carries) and the box gaps'
 // mouse (which lets go of the candy it holds) are taps; a
 // manual belt, a helicopter hook, a disc's handle, a sliding hook and a wheel
-// hook are dragged. A gesture starts at its action's frame on the lowest
-// finger free then and goes on over the frames it takes; its points are
-// planned from where its object stands at the start.
+// hook are dragged; a stroke is drawn along its points. A gesture starts at
+// its action's frame on the lowest finger free then and goes on over the
+// frames it takes; its points are planned from where its object stands at
+// the start.
 class TouchGestures {
 public:
   struct Touch {
@@ -54,6 +55,11 @@ public:
   // else every cut a short stroke across the rope's middle.
   explicit TouchGestures(bool readableCuts = false) : readableCuts_(readableCuts) {}
 
+  // A stroke's points (base units), one a frame from its frame on: along
+  // the line through its points at an even pace, both ends included; none
+  // for another action or a stroke of fewer than two points.
+  static std::vector<Vector> strokePoints(const LevelAction& action);
+
   // Whether the action is played as touches (every kind the tool knows).
   static bool isGesture(LevelAction::Kind kind);
 
@@ -67,6 +73,9 @@ public:
   // Hands the scene, at their screen points, the touches due by the frame,
   // and records each at the scene's level time.
   void deliver(GameScene& scene, int frame);
+  // Every touch lands this far (base units) off the point its gesture
+  // plans, as a hand's touches do: taps, drags and cutting strokes alike.
+  void setOffset(Vector offset) { offset_ = offset; }
 
   // The touches handed to the scene so far, as a hint records them (the
   // finger slot as the touch's identity).
@@ -74,6 +83,7 @@ public:
 
 private:
   bool readableCuts_ = false;
+  Vector offset_{};
   std::vector<Touch> pending_;
   std::array<int, 5> busyUntil_{};  // the first frame each finger is free again
   std::vector<Ref<TouchRecord>> records_;

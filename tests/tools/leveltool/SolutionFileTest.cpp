@@ -23,14 +23,14 @@ TEST(LevelActionText, WordsReadBackAsTheActionsTheyWrite) {
 
 TEST(LevelActionText, DragsReadBackWithTheirAmounts) {
   const std::vector<LevelAction> actions = {
-      {Kind::Belt, 0, 5, {-60}},      {Kind::Helicopter, 2, 30, {200, 140}},
-      {Kind::Disc, 1, 90, {135}},     {Kind::Slide, 2, 31, {40}},
-      {Kind::Wheel, 0, 60, {-30}},    {Kind::Swipe, 0, 40, {0, 2}},
-      {Kind::Swipe, 0, 41, {3, 1, 2}}};
+      {Kind::Belt, 0, 5, {-60}},       {Kind::Helicopter, 2, 30, {200, 140}},
+      {Kind::Disc, 1, 90, {135}},      {Kind::Slide, 2, 31, {40}},
+      {Kind::Wheel, 0, 60, {-30}},     {Kind::Swipe, 0, 40, {0, 2}},
+      {Kind::Swipe, 0, 41, {3, 1, 2}}, {Kind::Stroke, 0, 42, {4, 8, 200, 312, 200}}};
   const std::string text = LevelAction::listText(actions);
   EXPECT_EQ(text,
             "belt0:-60@5 heli2:200,140@30 disc1:135@90 slide2:40@31 wheel0:-30@60 "
-            "swipe:0,2@40 swipe:3,1,2@41");
+            "swipe:0,2@40 swipe:3,1,2@41 stroke:4,8,200,312,200@42");
   EXPECT_EQ(LevelAction::parseList(text), actions);
 }
 
@@ -42,7 +42,7 @@ TEST(LevelActionText, WordsThatAreNoActionDoNotRead) {
         "disc0@3:5",  "ghost@3",     "tube-1@3",     "lantern1@",  "slide2@3",         "slide2:@3",
         "slide2:x@3", "wheel:5@3",   "wheel1:--5@3", "gravity1@3", "spikes@3",         "unload0@3",
         "unload:1@3", "mouse0@3",    "mouse:1@3",    "swipe@3",    "swipe:@3",         "swipe0:1@3",
-        "swipe:1,@3"}) {
+        "swipe:1,@3", "stroke@3",    "stroke0:4@3"}) {
     SCOPED_TRACE(word);
     EXPECT_FALSE(LevelAction::parse(word).has_value());
   }

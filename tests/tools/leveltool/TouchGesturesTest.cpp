@@ -206,3 +206,59 @@ TEST_F(TouchGesturesTest, ALongSwipeCutsItsRopesInOneStroke) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kThreeRopes =
+    "<candy x='160' y='170'/><grab x='220' y='100' length='92' radius='-1'/>"
+    "<grab x='100' y='100' length='92' radius='-1'/><grab x='160' y='60' length='130' "
+    "radius='-1'/><target x='160' y='430'/>";
+
+// A stroke goes down at its first point and along its points at an even
+// pace, a move a frame, up at its last: across the three ropes it cuts them
+// all, and the candy falls into the creature's mouth; under the candy it
+// meets nothing.
+TEST_F(TouchGesturesTest, AStrokeIsDrawnAlongItsPointsAndCutsTheRopesItCrosses) {
+  const std::string text = level(kThreeRopes);
+  const LevelAction across{Kind::Stroke, 0, 60, {4, 8, 130, 312, 130}};
+  const PlayResult cut = player->play(text, {across});
+  EXPECT_TRUE(cut.won);
+  ASSERT_EQ(cut.touches.size(), 6u) << "down, four moves, up";
+  EXPECT_EQ(cut.touches.front()->type, TOUCH_RECORD_BEGAN);
+  EXPECT_NEAR(cut.touches.front()->time, 60 * GameScene::STEP, 1e-4);
+  EXPECT_EQ(cut.touches.back()->type, TOUCH_RECORD_ENDED);
+  for (size_t i = 0; i + 1 < cut.touches.size(); ++i) {
+    const Vector at = player->levelPoint(cut.touches[i]->position());
+    EXPECT_NEAR(at.x, 8 + 76 * static_cast<float>(i), 0.01f) << i;
+    EXPECT_NEAR(at.y, 130, 0.01f) << i;
+  }
+  const PlayResult below = player->play(text, {{Kind::Stroke, 0, 60, {4, 8, 300, 312, 300}}});
+  EXPECT_FALSE(below.won);
+  EXPECT_EQ(below.frames, player->play(text, {{Kind::Cut, 9, 60}}).frames);
+}
+
+// A hand's touches land off the points a gesture plans: every touch of a
+// cut, a drag and a tap moves by the offset.
+TEST_F(TouchGesturesTest, EveryTouchLandsTheOffsetAwayFromItsPlannedPoint) {
+  const std::string text = level(
+      "<candy x='100' y='200'/><grab x='100' y='100' length='90' radius='-1' moveLength='150' "
+      "moveOffset='0'/><gravitySwitch x='40' y='440'/><target x='40' y='420'/>");
+  for (const LevelAction& action :
+       {LevelAction{Kind::Cut, 0, 10}, {Kind::Slide, 0, 10, {150}}, {Kind::Gravity, 0, 10}}) {
+    SCOPED_TRACE(action.text());
+    const PlayResult planned = player->play(text, {action});
+    player->setTouchOffset(Vector{10, -10});
+    const PlayResult off = player->play(text, {action});
+    player->setTouchOffset({});
+    ASSERT_EQ(off.touches.size(), planned.touches.size());
+    ASSERT_GE(planned.touches.size(), 2u);
+    for (size_t i = 0; i < planned.touches.size(); ++i) {
+      const Vector moved = vectSub(player->levelPoint(off.touches[i]->position()),
+                                   player->levelPoint(planned.touches[i]->position()));
+      EXPECT_NEAR(moved.x, 10, 0.01f) << i;
+      EXPECT_NEAR(moved.y, -10, 0.01f) << i;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// A lazy player's gestures through the level's touch entry: strokes across
+// the map that meet nothing are left out of the family, and a level the
+// ropes' cutting wins is won by them (the plays may end at the first win).
+
+#include "LazyPlayer.h"
+
+#include <algorithm>
+
+#include "LevelToolFixture.h"
+#include "TouchGestures.h"
+
+namespace {
+
+using Kind = LevelAction::Kind;
+using LazyPlayerTest = LevelToolTest;
+
+// The candy between two ropes over the creature: cut both, it falls into its mouth.
+const std::string kTwoRopes =
+    "<candy x='160' y='170'/><grab x='100' y='100' length='92' radius='-1'/>"
+    "<grab x='220' y='100' length='92' radius='-1'/><target x='160' y='430'/>";
+
+TEST_F(LazyPlayerTest, AStrokeThatMeetsNothingIsLeftOutOfTheFamily) {
+  const std::vector<LazyPlayer::Gesture> family = LazyPlayer(*player).family(level(kTwoRopes));
+  int strokes = 0;
+  for (const LazyPlayer::Gesture& gesture : family) {
+    ASSERT_FALSE(gesture.actions.empty()) << gesture.kind;
+    if (gesture.actions[0].kind != Kind::Stroke) continue;
+    ++strokes;
+    // Every stroke left comes over the candy's ropes somewhere (it hangs lower than its start).
+    const std::vector<Vector> way = TouchGestures::strokePoints(gesture.actions[0]);
+    EXPECT_TRUE(std::ranges::any_of(way, [](Vector p) { return p.y < 250; }))
+        << LevelAction::listText(gesture.actions);
+  }
+  EXPECT_GT(strokes, 0);
+  EXPECT_TRUE(std::ranges::any_of(
+      family, [](const LazyPlayer::Gesture& gesture) { return gesture.kind == "tap candy"; }));
+  EXPECT_TRUE(std::ranges::none_of(LazyPlayer(*player).family(level(kTwoRopes), false),
+                                   [](const LazyPlayer::Gesture& gesture) {
+                                     return gesture.kind.find("tap") != std::string::npos;
+                                   }));
+}
+
+TEST_F(LazyPlayerTest, ALevelTheRopesCuttingWinsIsWonAndTheFirstWinMayEndThePlays) {
+  const std::string text = level(kTwoRopes);
+  const LazyPlayer::Tally all = LazyPlayer(*player).play(text);
+  ASSERT_TRUE(all.win.has_value());
+  EXPECT_TRUE(all.everyStar.has_value()) << "a level without stars is won with all of them";
+  EXPECT_EQ(all.kindsWon.count(all.win->kind), 1u);
+  const LazyPlayer::Tally first =
+      LazyPlayer(*player).play(text, [](const PlayResult& played) { return played.won; });
+  ASSERT_TRUE(first.enough.has_value());
+  EXPECT_EQ(first.enough->actions, all.win->actions);
+  EXPECT_LT(first.played, all.played);
+}
+
+}  // namespace
