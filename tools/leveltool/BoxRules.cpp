@@ -38,7 +38,10 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind, 
   rules.mechanism = teaching ? LayoutProposer::teachingMechanism(box, teachingKind)
                              : LayoutProposer::mechanismOf(box);
   rules.leastActions = box >= kTwoActionsFrom ? 2 : 1;
+  rules.forgivesAHand = version >= kHandRules;
+  rules.lazyPlayer = version >= kHandRules;
   if (teaching) {
+    rules.lazyTaps = false;
     rules.leastWindow = kTeachingWindow;
     rules.earliestAction = kFirstTouch;
     // The rope at rest: any cut wins, the drop too.

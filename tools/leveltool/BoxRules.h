@@ -30,6 +30,14 @@ public:
   // only by what it teaches and following its sign loses it not at once;
   // and, in every level, what moves stays in view before the player acts.
   static constexpr int kLessonRules = 4;
+  // The first rules that ask a solution to forgive a hand (HandTolerance:
+  // each action up to three frames early or late, the whole solution started
+  // so, every touch a little off), aiming it at the middle of its windows
+  // first, on the phone and on the retina phone the set is measured on; and
+  // that judge a lazy player's gestures (LazyPlayer) as the drop is judged:
+  // they win no puzzle past the first box, and elsewhere (in a lesson only
+  // their cuts and strokes) take no more stars than the drop may.
+  static constexpr int kHandRules = 4;
   // The rules a box whose recipe names `recipeRules` is made by: those, or
   // the rules of now for a recipe made before boxes came again from seeds.
   static int madeBy(int recipeRules);

@@ -3,6 +3,13 @@
 #include "BoxRules.h"
 #include "HintRecorder.h"
 
+namespace {
+
+// The device the set is measured on.
+constexpr const char* kMeasuredOn = "retina";
+
+}  // namespace
+
 const std::vector<std::string>& DeviceCheck::devices() {
   static const std::vector<std::string> kDevices = {"phone", "retina", "tall", "tablet",
                                                     "retina-tablet"};
@@ -56,8 +63,16 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
         fault = keep.drawn().fault(level.text, way);
       }
       // The drop as on the phone: a device's own physics may let it win.
+      const KeepRules::Options options = BoxRules::forLevel(box, level.teaching, 0, rules);
       if (fault.empty() && rules >= BoxRules::kDeviceRules) {
-        fault = keep.dropFault(level.text, BoxRules::forLevel(box, level.teaching, 0, rules));
+        fault = keep.dropFault(level.text, options);
+      }
+      // The retina phone, on which the set is measured, forgives a hand as
+      // the phone does, and a lazy player wins no more there.
+      if (fault.empty() && device == kMeasuredOn && options.forgivesAHand) {
+        const std::optional<LevelLayout> layout = LevelLayout::parse(level.text);
+        fault = keep.hand().fault(level.text, level.solution, layout ? layout->count("star") : 0);
+        if (fault.empty()) fault = keep.lazyFault(level.text, options);
       }
       if (fault.empty()) continue;
       faults[i] = device + ": " + fault;

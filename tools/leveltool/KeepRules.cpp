@@ -72,6 +72,10 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
   }
   verdict.reason = lessonFault(levelText, solution, won, options);
   if (!verdict.reason.empty()) return verdict;
+  if (options.forgivesAHand) {
+    verdict.reason = hand_.fault(levelText, solution, stars);
+    if (!verdict.reason.empty()) return verdict;
+  }
   verdict.metrics.length = gestures;
   verdict.metrics.frames = won.frames;
   verdict.metrics.randomShare =
@@ -96,6 +100,9 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
                                                           : "harder than its place asks";
     return verdict;
   }
+  // The lazy player's many plays last, for a level that passes every other rule.
+  verdict.reason = lazyFault(levelText, options);
+  if (!verdict.reason.empty()) return verdict;
   verdict.kept = true;
   return verdict;
 }
@@ -153,6 +160,22 @@ std::string KeepRules::dropFault(const std::string& levelText, const Options& op
     return "the drop takes " + std::to_string(tried.mostStars) + " stars";
   }
   return {};
+}
+
+std::string KeepRules::lazyFault(const std::string& levelText, const Options& options) {
+  if (!options.lazyPlayer || (options.dropMayWin && options.mostDropStars >= 3)) return {};
+  // A puzzle asks for its way: the lazy player wins none, whatever stars
+  // his plays take on the way. Where the drop may win (a lesson, the first
+  // box) he takes no more stars than the drop may.
+  const auto beyond = [&options](const PlayResult& played) {
+    return options.dropMayWin ? played.stars > options.mostDropStars : played.won;
+  };
+  const LazyPlayer::Tally tally = lazy_.play(levelText, beyond, options.lazyTaps);
+  if (!tally.enough) return {};
+  const bool wins = tally.win && tally.win->actions == tally.enough->actions;
+  return "a lazy player's " + tally.enough->kind + " " +
+         (wins ? "wins it" : "takes " + std::to_string(tally.mostStars) + " stars") + " (" +
+         LevelAction::listText(tally.enough->actions) + ")";
 }
 
 bool KeepRules::starsInOneColumn(const LevelLayout& layout) {

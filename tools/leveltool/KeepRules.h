@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "DrawnLayout.h"
+#include "HandTolerance.h"
+#include "LazyPlayer.h"
 #include "LevelAction.h"
 #include "LevelLayout.h"
 #include "LevelMetrics.h"
@@ -22,6 +24,9 @@
 //   obvious gesture of all), does not win it at any moment of its first
 //   seconds or takes no more than a few stars, and its three stars do not
 //   stand in one column under the candy (stars ask for a way);
+// - (where the options ask) its solution forgives a hand a few frames early
+//   or late and a little off its points (HandTolerance), and a lazy
+//   player's gestures (LazyPlayer) are judged as the drop is;
 // - it needs enough gestures (cuts made by one swipe are one), fewer than a share of a fixed number
 // of random
 //   players win it (it needs the right order or timing), its timing is not
@@ -108,6 +113,13 @@ public:
     // win needs it; its signs are judged once they are placed).
     bool inView = false;
     bool lessonChecks = false;
+    // Whether its solution must forgive a hand's timing and aim
+    // (HandTolerance), and whether a lazy player's gestures (LazyPlayer)
+    // are judged as the drop is, with their taps (a lesson's object takes
+    // a tap: there only the gestures that cut and stroke, as the drop does).
+    bool forgivesAHand = false;
+    bool lazyPlayer = false;
+    bool lazyTaps = true;
   };
 
   struct Verdict {
@@ -116,7 +128,8 @@ public:
     LevelMetrics metrics;
   };
 
-  explicit KeepRules(LevelPlayer& player) : player_(player), search_(player), drawn_(player) {}
+  explicit KeepRules(LevelPlayer& player)
+      : player_(player), search_(player), drawn_(player), hand_(player), lazy_(player) {}
 
   // `measured`, when given, holds the level's measures as they were recorded
   // when it was kept: its random players' share and its timing window (most
@@ -140,6 +153,9 @@ public:
   Drops drops(const std::string& levelText);
   // Why the drop wins the level or takes too many stars, or empty.
   std::string dropFault(const std::string& levelText, const Options& options);
+  // Why a lazy player's gesture wins a level the drop may not win, or takes
+  // more stars than the drop may in one it may win, or empty.
+  std::string lazyFault(const std::string& levelText, const Options& options);
   // Whether the level's three stars stand in one column.
   static bool starsInOneColumn(const LevelLayout& layout);
 
@@ -153,6 +169,8 @@ public:
   std::string gestureFault(const PlayResult& played, const LevelLayout& layout) const;
   // The level's pictures as the player's device draws them.
   DrawnLayout& drawn() { return drawn_; }
+  // How a hand plays the level's solutions on the player's device.
+  HandTolerance& hand() { return hand_; }
 
   // Why the winning play takes a star before its first action, or empty.
   static std::string earnedStarsFault(const PlayResult& won,
@@ -207,4 +225,6 @@ private:
   LevelPlayer& player_;
   SolutionSearch search_;
   DrawnLayout drawn_;
+  HandTolerance hand_;
+  LazyPlayer lazy_;
 };

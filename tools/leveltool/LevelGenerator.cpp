@@ -334,6 +334,11 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     GeneratedLevel level;
     level.text = finished->text();
     level.solution = search_.shortest(level.text, actions, kStars);
+    // Aimed as a hand aims: each action at the middle of the frames it wins at.
+    if (rules.forgivesAHand) {
+      level.solution =
+          rules_.hand().centred(level.text, level.solution, kStars, rules.earliestAction);
+    }
     // The known level's try (remake) is judged on its recorded measures; a
     // teaching try is told by its text with its signs.
     const bool mayBeKnown = known != nullptr && level.solution == known->solution;

@@ -7,6 +7,7 @@
 
 #include "BoxRules.h"
 #include "FileText.h"
+#include "HandTolerance.h"
 #include "LevelLayout.h"
 #include "SolutionFile.h"
 #include "SolutionSearch.h"
@@ -73,15 +74,23 @@ bool SolutionRepair::kept(const std::string& text, const std::vector<LevelAction
   return KeepRules(player_).judge(text, actions, rules_).kept;
 }
 
+std::vector<LevelAction> SolutionRepair::aimed(const std::string& text,
+                                               const std::vector<LevelAction>& actions) {
+  if (!rules_.forgivesAHand) return actions;
+  return HandTolerance(player_).centred(text, actions, starsOf(text), rules_.earliestAction);
+}
+
 std::optional<std::vector<LevelAction>> SolutionRepair::searched(
     const std::string& text, const std::vector<LevelAction>& actions, int level) {
   std::optional<std::vector<LevelAction>> found = shifted(actions, [&](const auto& variant) {
-    return winsEveryStar(text, variant) && kept(text, variant);
+    return winsEveryStar(text, variant) && kept(text, aimed(text, variant));
   });
-  if (found) return found;
-  return SolutionSearch(player_).everyStarWin(text, starsOf(text), SolutionSearch::plannedTry,
-                                              seedOf(level), kTries,
-                                              [&](const auto& tried) { return kept(text, tried); });
+  if (!found) {
+    found = SolutionSearch(player_).everyStarWin(
+        text, starsOf(text), SolutionSearch::plannedTry, seedOf(level), kTries,
+        [&](const auto& tried) { return kept(text, aimed(text, tried)); });
+  }
+  return found ? std::optional(aimed(text, *found)) : std::nullopt;
 }
 
 bool SolutionRepair::repairBox(int box, const std::string& folder, int& unmended) {

@@ -15,7 +15,8 @@
 // refuse (they grew stricter), or whose objects lie in the top bar or reach
 // off the screen (those are moved down to its edge, or in, first): such a
 // level gets its solution searched
-// again, first as small timing shifts of the recorded one, then as new tries;
+// again, first as small timing shifts of the recorded one, then as new tries
+// (each aimed as a hand aims where the rules ask it);
 // the level file stays when the new solution passes the keep rules. A level
 // still failing is named: the box is made again (generate).
 class SolutionRepair {
@@ -43,6 +44,9 @@ public:
 private:
   bool winsEveryStar(const std::string& text, const std::vector<LevelAction>& actions);
   bool kept(const std::string& text, const std::vector<LevelAction>& actions);
+  // The actions aimed as a hand aims (HandTolerance), where the level's
+  // rules ask a solution to forgive a hand.
+  std::vector<LevelAction> aimed(const std::string& text, const std::vector<LevelAction>& actions);
   std::optional<std::vector<LevelAction>> searched(const std::string& text,
                                                    const std::vector<LevelAction>& actions,
                                                    int level);

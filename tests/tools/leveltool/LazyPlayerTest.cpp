@@ -1,11 +1,13 @@
 // A lazy player's gestures through the level's touch entry: strokes across
-// the map that meet nothing are left out of the family, and a level the
-// ropes' cutting wins is won by them (the plays may end at the first win).
+// the map that meet nothing are left out of the family, a level the ropes'
+// cutting wins is won by them (the plays may end at the first win), and the
+// keep rules refuse a puzzle they win.
 
 #include "LazyPlayer.h"
 
 #include <algorithm>
 
+#include "KeepRules.h"
 #include "LevelToolFixture.h"
 #include "TouchGestures.h"
 
@@ -51,6 +53,22 @@ TEST_F(LazyPlayerTest, ALevelTheRopesCuttingWinsIsWonAndTheFirstWinMayEndThePlay
   ASSERT_TRUE(first.enough.has_value());
   EXPECT_EQ(first.enough->actions, all.win->actions);
   EXPECT_LT(first.played, all.played);
+}
+
+TEST_F(LazyPlayerTest, APuzzleTheLazyPlayerWinsIsRefused) {
+  const std::string text = level(kTwoRopes);
+  const LazyPlayer::Tally tally = LazyPlayer(*player).play(text);
+  ASSERT_TRUE(tally.win.has_value());
+  EXPECT_GT(tally.played, 0);
+  KeepRules rules(*player);
+  KeepRules::Options puzzle;
+  puzzle.lazyPlayer = true;
+  puzzle.dropMayWin = false;
+  puzzle.mostDropStars = 1;
+  EXPECT_NE(rules.lazyFault(text, puzzle).find("a lazy player's"), std::string::npos);
+  // By older rules no lazy player is asked after.
+  puzzle.lazyPlayer = false;
+  EXPECT_EQ(rules.lazyFault(text, puzzle), "");
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The keep rules the seeds of these tests were found with.
+constexpr int kFoundBy = BoxRules::kDeviceRules;
+
 class LevelGeneratorTest : public LevelToolTest {
 protected:
   static void SetUpTestSuite() {
@@ -82,6 +85,7 @@ TEST_F(LevelGeneratorTest, InsistingProposesAgainPastAnOverlap) {
   ASSERT_TRUE(texts->ready()) << texts->error();
   player->setBox(15);
   LevelGenerator generator(*player, *texts);
+  generator.setRules(kFoundBy);
   for (const uint32_t seed : {3199u}) {
     SCOPED_TRACE(seed);
     EXPECT_FALSE(generator.generate(15, false, seed).has_value());
@@ -90,7 +94,7 @@ TEST_F(LevelGeneratorTest, InsistingProposesAgainPastAnOverlap) {
     const std::optional<GeneratedLevel> level = generator.insist(15, seed, 16);
     ASSERT_TRUE(level.has_value()) << generator.lastRefusal();
     EXPECT_TRUE(KeepRules(*player)
-                    .judge(level->text, level->solution, BoxRules::forLevel(15, false, 0))
+                    .judge(level->text, level->solution, BoxRules::forLevel(15, false, 0, kFoundBy))
                     .kept);
     for (const int box : LayoutProposer::mixInsFor(15, false, seed)) {
       EXPECT_EQ(BoxGenerator::boxesOf(level->text).count(box), 1u) << box;
