@@ -73,6 +73,9 @@ std::set<std::string> mechanicsOf(const GeneratedLevel& level) {
   return mechanics;
 }
 
+// The kinds of object a box must bring back, and how many of its levels each.
+using Due = std::map<std::string, int>;
+
 // Whether another level of `levels` than the one at `skipped` holds `kind`.
 template <class Kind>
 bool shownElsewhere(const std::vector<std::set<Kind>>& kinds, size_t skipped, const Kind& kind) {
@@ -82,13 +85,32 @@ bool shownElsewhere(const std::vector<std::set<Kind>>& kinds, size_t skipped, co
   return false;
 }
 
+// How many levels other than the one at `skipped` hold `kind`.
+int heldElsewhere(const std::vector<std::set<std::string>>& kinds, size_t skipped,
+                  const std::string& kind) {
+  int held = 0;
+  for (size_t i = 0; i < kinds.size(); ++i) held += i != skipped && kinds[i].count(kind) > 0;
+  return held;
+}
+
+// Whether the chosen level at `place` may give its place up as far as the
+// kinds the box must bring go: the other chosen levels hold each kind it
+// holds as often as `due` asks.
+bool mayGo(const std::vector<std::set<std::string>>& kinds, size_t place, const Due& due) {
+  return std::ranges::all_of(kinds[place], [&](const std::string& kind) {
+    const auto asked = due.find(kind);
+    return asked == due.end() || heldElsewhere(kinds, place, kind) >= asked->second;
+  });
+}
+
 // Puts level `other` (of kinds `its`) in the place of the easiest chosen
-// level whose every kind another chosen level shows and that does not hold
-// `kept`; false when none may go.
+// level whose every kind another chosen level shows (as often as `due`
+// asks) and that does not hold `kept`; false when none may go.
 bool takeASparePlace(std::vector<size_t>& chosen, std::vector<std::set<std::string>>& kinds,
-                     size_t other, std::set<std::string> its, const std::string& kept = {}) {
+                     size_t other, std::set<std::string> its, const std::string& kept = {},
+                     const Due& due = {}) {
   for (size_t i = 0; i < chosen.size(); ++i) {
-    const bool spare = kinds[i].count(kept) == 0 &&
+    const bool spare = kinds[i].count(kept) == 0 && mayGo(kinds, i, due) &&
                        std::all_of(kinds[i].begin(), kinds[i].end(), [&](const std::string& k) {
                          return shownElsewhere(kinds, i, k);
                        });
@@ -124,7 +146,7 @@ void bringKinds(const std::vector<GeneratedLevel>& levels, std::vector<size_t>& 
 // place of the easiest chosen level without it whose every kind another
 // chosen level shows.
 void bringUpTo(const std::vector<GeneratedLevel>& levels, std::vector<size_t>& chosen,
-               const std::string& kind, int count) {
+               const std::string& kind, int count, const Due& due) {
   std::vector<std::set<std::string>> kinds;
   for (const size_t i : chosen) kinds.push_back(objectKinds(levels[i]));
   int have = static_cast<int>(
@@ -132,7 +154,7 @@ void bringUpTo(const std::vector<GeneratedLevel>& levels, std::vector<size_t>& c
   for (size_t other = levels.size(); other-- > 0 && have < count;) {
     std::set<std::string> its = objectKinds(levels[other]);
     if (std::ranges::count(chosen, other) > 0 || its.count(kind) == 0) continue;
-    if (takeASparePlace(chosen, kinds, other, std::move(its), kind)) ++have;
+    if (takeASparePlace(chosen, kinds, other, std::move(its), kind, due)) ++have;
   }
 }
 
@@ -240,6 +262,56 @@ void bringEarlierBoxes(const std::vector<GeneratedLevel>& levels, int box, float
   }
 }
 
+// The kinds a level counts for among those a box must bring: its objects
+// (BoxObjects), its light bulb for a night level.
+std::set<std::string> broughtKinds(const GeneratedLevel& level) {
+  const std::optional<LevelLayout> layout = LevelLayout::parse(level.text);
+  return layout ? BoxObjects::kindsOf(*layout) : std::set<std::string>{};
+}
+
+// Until `count` of the `chosen` levels (their `boxes`) hold `kind`, the level
+// found that holds it and is nearest in difficulty to a chosen level that
+// may go takes that one's place, on the same side of the `target` where it
+// can: one that leaves every kind the box must bring (`due`) and every box
+// it must show (`shown`) as often among the others.
+void bringDue(const std::vector<GeneratedLevel>& levels, float target, const std::set<int>& shown,
+              const std::string& kind, int count, const Due& due,
+              std::vector<GeneratedLevel>& chosen, std::vector<std::set<int>>& boxes) {
+  constexpr float kAcrossTheTarget = 1000;
+  std::vector<std::set<std::string>> kinds;
+  for (const GeneratedLevel& level : chosen) kinds.push_back(broughtKinds(level));
+  for (int have = static_cast<int>(
+           std::ranges::count_if(kinds, [&kind](const auto& its) { return its.count(kind) > 0; }));
+       have < count; ++have) {
+    std::optional<std::pair<const GeneratedLevel*, size_t>> best;
+    float bestGap = 0;
+    for (const GeneratedLevel& level : levels) {
+      const bool taken = std::ranges::any_of(
+          chosen, [&level](const GeneratedLevel& c) { return c.seed == level.seed; });
+      if (taken || broughtKinds(level).count(kind) == 0) continue;
+      for (size_t i = 0; i < chosen.size(); ++i) {
+        const bool spare = kinds[i].count(kind) == 0 && mayGo(kinds, i, due) &&
+                           std::ranges::all_of(boxes[i], [&](int b) {
+                             return shown.count(b) == 0 || shownElsewhere(boxes, i, b);
+                           });
+        if (!spare) continue;
+        const float there = chosen[i].metrics.difficulty();
+        const float its = level.metrics.difficulty();
+        const float gap =
+            std::abs(there - its) + ((there > target) != (its > target) ? kAcrossTheTarget : 0);
+        if (!best || gap < bestGap) {
+          best = {&level, i};
+          bestGap = gap;
+        }
+      }
+    }
+    if (!best) return;
+    chosen[best->second] = *best->first;
+    kinds[best->second] = broughtKinds(chosen[best->second]);
+    boxes[best->second] = BoxGenerator::boxesOf(chosen[best->second].text);
+  }
+}
+
 }  // namespace
 
 std::set<int> BoxGenerator::boxesOf(const std::string& levelText) {
@@ -255,6 +327,45 @@ std::set<int> BoxGenerator::mustShow(int box, const std::set<int>& lackedBefore)
   return shown;
 }
 
+std::map<std::string, int> BoxGenerator::dueBy(
+    int box, const std::map<int, std::vector<std::string>>& earlier) {
+  std::map<int, std::vector<std::set<std::string>>> kinds;
+  for (const auto& [other, texts] : earlier) {
+    for (const std::string& text : texts) {
+      const std::optional<LevelLayout> layout = LevelLayout::parse(text);
+      if (layout) kinds[other].push_back(BoxObjects::kindsOf(*layout));
+    }
+  }
+  std::map<std::string, int> due;
+  const int last = LayoutProposer::kLastBox;
+  for (const std::string& kind : BoxObjects::introducedKinds()) {
+    const int from = BoxObjects::boxOf(kind);
+    if (from >= box || box > last) continue;
+    int back = 0;
+    for (const auto& [other, levels] : kinds) {
+      if (other <= from || other >= box) continue;
+      back += static_cast<int>(
+          std::ranges::count_if(levels, [&kind](const auto& its) { return its.count(kind) > 0; }));
+    }
+    // Its share of the levels back by this box, rounded up.
+    const int boxesAfter = last - from;
+    const int byNow = (BoxObjects::kComesBack * (box - from) + boxesAfter - 1) / boxesAfter;
+    if (byNow > back) due[kind] = byNow - back;
+  }
+  if (box > LayoutProposer::kNightBox && box < LayoutProposer::kLastBox) {
+    due["lightBulb"] = kLaterNights;
+  }
+  return due;
+}
+
+std::set<int> BoxGenerator::wantedBoxes(const Options& options) {
+  std::set<int> wanted = mustShow(options.box, options.lackedBefore);
+  for (const auto& [kind, levels] : options.due) {
+    wanted.insert(kind == "lightBulb" ? LayoutProposer::kNightBox : BoxObjects::boxOf(kind));
+  }
+  return wanted;
+}
+
 std::set<int> BoxGenerator::lackedBy(int box, const std::vector<std::string>& levelsBefore) {
   std::set<int> lacked;
   if (levelsBefore.empty()) return lacked;
@@ -267,7 +378,8 @@ std::set<int> BoxGenerator::lackedBy(int box, const std::vector<std::string>& le
 
 std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> levels, int count,
                                                  int box, float target, int above,
-                                                 const std::set<int>& lackedBefore) {
+                                                 const std::set<int>& lackedBefore,
+                                                 const std::map<std::string, int>& due) {
   const std::set<int> shown = mustShow(box, lackedBefore);
   std::stable_sort(levels.begin(), levels.end(), easier);
   // Those easier than the target and those harder, each part spread evenly
@@ -319,11 +431,15 @@ std::vector<GeneratedLevel> BoxGenerator::choose(std::vector<GeneratedLevel> lev
     boxes[*place] = boxesOf(incoming->text);
   }
   if (box >= BoxRules::kMixedFrom) bringEarlierBoxes(levels, box, target, chosen, boxes);
+  for (const auto& [kind, levelsOfIt] : due) {
+    bringDue(levels, target, shown, kind, levelsOfIt, due, chosen, boxes);
+  }
   keepTheDropOffTheHardest(levels, chosen);
   return chosen;
 }
 
-std::vector<GeneratedLevel> BoxGenerator::hardest(std::vector<GeneratedLevel> levels, int count) {
+std::vector<GeneratedLevel> BoxGenerator::hardest(std::vector<GeneratedLevel> levels, int count,
+                                                  const std::map<std::string, int>& due) {
   std::stable_sort(levels.begin(), levels.end(), easier);
   const size_t keep = std::min(levels.size(), static_cast<size_t>(std::max(count, 0)));
   std::vector<size_t> chosen;  // places in `levels`
@@ -333,7 +449,8 @@ std::vector<GeneratedLevel> BoxGenerator::hardest(std::vector<GeneratedLevel> le
   // other kind, pushing out only levels whose every kind the others show.
   bringKinds(levels, chosen, mechanicsOf);
   bringKinds(levels, chosen, objectKinds);
-  bringUpTo(levels, chosen, "lightBulb", kLastBoxNights);
+  bringUpTo(levels, chosen, "lightBulb", kLastBoxNights, due);
+  for (const auto& [kind, levelsOfIt] : due) bringUpTo(levels, chosen, kind, levelsOfIt, due);
   std::vector<GeneratedLevel> picked;
   for (const size_t i : chosen) picked.push_back(std::move(levels[i]));
   std::stable_sort(picked.begin(), picked.end(), easier);
@@ -411,7 +528,7 @@ void BoxGenerator::sift(const Options& options, std::set<int> boxes, int lesson)
   if (lesson > 0) log_ << kSiftLesson << lesson;
   log_ << "\n";
   const uint32_t last = options.firstSeed + static_cast<uint32_t>(options.mostSeeds);
-  if (boxes.empty()) boxes = mustShow(options.box, options.lackedBefore);
+  if (boxes.empty()) boxes = wantedBoxes(options);
   const std::set<int> missing = options.insist > 0 && lesson == 0 ? boxes : std::set<int>{};
   uint32_t seed = options.firstSeed;
   // Every other device checks a few levels at once: each launches once a batch.
@@ -535,18 +652,39 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   const float choice = last_box ? kHardestChoice : options.choice;
   const int pool = static_cast<int>(std::ceil(static_cast<float>(others) * choice));
   const std::set<int> shown = mustShow(options.box, options.lackedBefore);
+  if (!options.due.empty()) {
+    log_ << "the box brings back, in as many levels:";
+    for (const auto& [kind, count] : options.due) log_ << " " << kind << " " << count;
+    log_ << "\n";
+  }
   std::vector<GeneratedLevel> found;
+  // The kinds the box must bring that fewer levels found hold than it asks.
+  const auto dueKindsShort = [&]() {
+    std::set<std::string> short_;
+    for (const auto& [kind, count] : options.due) {
+      const auto holds = [&kind](const GeneratedLevel& level) {
+        return broughtKinds(level).count(kind) > 0;
+      };
+      if (std::ranges::count_if(found, holds) < count) short_.insert(kind);
+    }
+    return short_;
+  };
   // The last box waits for a level of every mechanic of the game.
-  // The earlier boxes the box must show that no level found shows yet.
+  // The earlier boxes the box must show that no level found shows yet, and
+  // those whose objects fewer levels found bring than it must bring.
   const auto missingBoxes = [&]() {
     std::set<int> missing = shown;
     for (const GeneratedLevel& level : found) {
       for (const int box : boxesOf(level.text)) missing.erase(box);
     }
+    for (const std::string& kind : dueKindsShort()) {
+      missing.insert(kind == "lightBulb" ? LayoutProposer::kNightBox : BoxObjects::boxOf(kind));
+    }
     return missing;
   };
   const auto showsAll = [&]() {
-    return last_box ? missingMechanics(found).empty() : missingBoxes().empty();
+    return last_box ? missingMechanics(found).empty() && dueKindsShort().empty()
+                    : missingBoxes().empty();
   };
   while (seed < last && (static_cast<int>(found.size()) < pool || !showsAll())) {
     const int wanted = std::max(1, pool - static_cast<int>(found.size()));
@@ -563,11 +701,11 @@ std::vector<GeneratedLevel> BoxGenerator::generate(const Options& options) {
   markDropWins(options, found);
   const std::vector<GeneratedLevel> chosen =
       last_box
-          ? hardest(std::move(found), others)
+          ? hardest(std::move(found), others, options.due)
           : choose(std::move(found), others, options.box,
                    options.target > 0 ? options.target : BoxRules::targetDifficulty(options.box),
                    options.target > 0 ? aboveTheMedian(options.levels) : others - others / 2,
-                   options.lackedBefore);
+                   options.lackedBefore, options.due);
   levels.insert(levels.end(), chosen.begin(), chosen.end());
   return levels;
 }

@@ -46,7 +46,26 @@ public:
     // The earlier boxes the box before shows none of (below its own): this
     // box shows them too, so that none skips two boxes.
     std::set<int> lackedBefore;
+    // The kinds of object (BoxObjects) of earlier boxes that the box's
+    // levels must bring back, and how many levels each ("lightBulb": its
+    // night levels); by the rules of version 4 on (dueBy).
+    std::map<std::string, int> due;
   };
+
+  // Night levels stand in boxes 14 to 17: boxes 15 and 16 have this many
+  // (the last box its own three).
+  static constexpr int kLaterNights = 2;
+  // What box `box` must bring (Options::due), `earlier` holding the level
+  // files of each box before it: each object as many more times as keeps
+  // it on its way to come back in BoxObjects::kComesBack levels by the last
+  // box, at an even pace over the boxes after its own (by this box, its
+  // share of them, rounded up; the last box brings whatever is missing);
+  // and kLaterNights night levels in boxes 15 and 16.
+  static std::map<std::string, int> dueBy(int box,
+                                          const std::map<int, std::vector<std::string>>& earlier);
+  // The earlier boxes the box shows (mustShow) and those whose objects it
+  // must bring (the lanterns' box for its nights).
+  static std::set<int> wantedBoxes(const Options& options);
 
   BoxGenerator(std::string resources, const TutorialTexts& texts, std::ostream& log)
       : resources_(std::move(resources)), texts_(texts), log_(log) {}
@@ -107,11 +126,12 @@ public:
   // easiest first, with a level of each of the earlier boxes box `box` must
   // show (mustShow) whenever one is found, and from box 4 on a few levels
   // that bring an earlier box back (BoxRules::kMixedLevels) where they are
-  // found; none of the five hardest is a level the drop wins where another
-  // is found.
+  // found, and as many levels of each kind `due` asks for as are found;
+  // none of the five hardest is a level the drop wins where another is found.
   static std::vector<GeneratedLevel> choose(std::vector<GeneratedLevel> levels, int count, int box,
                                             float target, int above,
-                                            const std::set<int>& lackedBefore = {});
+                                            const std::set<int>& lackedBefore = {},
+                                            const std::map<std::string, int>& due = {});
 
   // The `count` hardest of the levels, easiest first, showing every
   // mechanic of the game the levels hold (box 1's grabbing hooks and spikes
@@ -119,8 +139,10 @@ public:
   // ...), then every other kind of object they hold and of action their
   // solutions take: where the hardest lack a kind, the hardest level that has
   // it takes the place of the easiest whose mechanics (then kinds) the others
-  // show as well; and so on until three of them are night levels.
-  static std::vector<GeneratedLevel> hardest(std::vector<GeneratedLevel> levels, int count);
+  // show as well; and so on until three of them are night levels, and as
+  // many as `due` asks hold each kind it names.
+  static std::vector<GeneratedLevel> hardest(std::vector<GeneratedLevel> levels, int count,
+                                             const std::map<std::string, int>& due = {});
   // The mechanics of the game that none of the levels holds.
   static std::set<std::string> missingMechanics(const std::vector<GeneratedLevel>& levels);
 

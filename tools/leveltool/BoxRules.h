@@ -38,6 +38,11 @@ public:
   // they win no puzzle past the first box, and elsewhere (in a lesson only
   // their cuts and strokes) take no more stars than the drop may.
   static constexpr int kHandRules = 4;
+  // The first rules whose boxes bring back what the set still lacks
+  // (BoxGenerator::dueBy: every object of boxes 2 to 16 in six levels of
+  // later boxes, night levels in boxes 15 and 16), whose puzzles that bring
+  // the lanterns back are at night as often as box 14's.
+  static constexpr int kVarietyRules = 4;
   // The rules a box whose recipe names `recipeRules` is made by: those, or
   // the rules of now for a recipe made before boxes came again from seeds.
   static int madeBy(int recipeRules);

@@ -205,9 +205,9 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   // A night level has fewer earlier objects: its bulb and rope take room.
   // The night's lesson shows it alone.
   const bool nightLesson = teaching && teachesNight(box, teachingKind);
-  const bool night =
-      nightLesson || (!teaching && wanted(14) &&
-                      random.nextFloat() < (box == 14 || box == kLastBox ? kNight : kNightMixIn));
+  const bool asOften = box == 14 || box == kLastBox || nightsAsOften_;
+  const bool night = nightLesson || (!teaching && wanted(14) &&
+                                     random.nextFloat() < (asOften ? kNight : kNightMixIn));
   if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
   // Box 2's first teaching kind sends its bubble into the top right corner.
   if (wanted(2)) addBubbles(layout, teaching && box == 2, random);

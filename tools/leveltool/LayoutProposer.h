@@ -69,6 +69,11 @@ public:
   // box that brought them: 2 bubbles, ..., 16 box gaps).
   static std::set<int> boxesOf(const LevelLayout& layout);
 
+  // Whether a puzzle of a later box that brings the lanterns back is at
+  // night as often as one of box 14 (by the keep rules of version 4 on),
+  // not now and then.
+  void setNightsAsOften(bool asOften) { nightsAsOften_ = asOften; }
+
   LevelLayout propose(int box, bool teaching, int teachingKind, Random& random) const;
   LevelLayout propose(int box, bool teaching, int teachingKind, const std::vector<int>& mixIns,
                       Random& random) const;
@@ -138,4 +143,6 @@ private:
   void makeWheel(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching) const;
   void addTurningSpikes(LevelLayout& layout, bool teaching, Random& random) const;
   void addGravitySwitch(LevelLayout& layout, bool teaching, Random& random) const;
+
+  bool nightsAsOften_ = false;
 };

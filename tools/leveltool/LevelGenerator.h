@@ -41,7 +41,9 @@ public:
 
   // `texts` gives the words of the teaching levels.
   LevelGenerator(LevelPlayer& player, const TutorialTexts& texts)
-      : player_(player), rules_(player), search_(player), texts_(texts) {}
+      : player_(player), rules_(player), search_(player), texts_(texts) {
+    setRules(BoxRules::kRules);
+  }
 
   // A level of the box; a teaching level of the box's teaching kind
   // (LayoutProposer::teachingKinds). The same for the same arguments.
@@ -66,7 +68,10 @@ public:
 
   // Makes levels by the keep rules of that version (BoxRules::kRules unless
   // told): a box comes again from its seeds by the rules it was made by.
-  void setRules(int rules) { rulesVersion_ = rules; }
+  void setRules(int rules) {
+    rulesVersion_ = rules;
+    proposer_.setNightsAsOften(rules >= BoxRules::kVarietyRules);
+  }
 
   // Why the last seed gave no level.
   const std::string& lastRefusal() const { return refusal_; }

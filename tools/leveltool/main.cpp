@@ -56,6 +56,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -200,13 +201,26 @@ std::vector<std::string> boxTexts(int box, const std::string& folder) {
   return texts;
 }
 
+// The level files of each box before `box` in the folder.
+std::map<int, std::vector<std::string>> earlierBoxesTexts(int box, const std::string& folder) {
+  std::map<int, std::vector<std::string>> texts;
+  for (int other = 1; other < box; ++other) texts[other] = boxTexts(other, folder);
+  return texts;
+}
+
+// What the box must bring back, by rules that ask it (BoxGenerator::dueBy).
+std::map<std::string, int> dueOf(int box, int rules, const std::string& folder) {
+  if (BoxRules::madeBy(rules) < BoxRules::kVarietyRules) return {};
+  return BoxGenerator::dueBy(box, earlierBoxesTexts(box, folder));
+}
+
 // The level files of the boxes before `box` in the folder: a box is made
 // after them and keeps clear of their levels, so that it comes again from
 // its recipe whatever the boxes after it are made into.
 std::vector<LevelLayout> earlierBoxesLevels(int box, const std::string& folder) {
   std::vector<LevelLayout> levels;
-  for (int other = 1; other < box; ++other) {
-    for (const std::string& text : boxTexts(other, folder)) {
+  for (const auto& [other, texts] : earlierBoxesTexts(box, folder)) {
+    for (const std::string& text : texts) {
       const std::optional<LevelLayout> layout = LevelLayout::parse(text);
       if (layout) levels.push_back(*layout);
     }
@@ -235,6 +249,7 @@ int generate(const Arguments& arguments) {
   }
   options->lackedBefore =
       BoxGenerator::lackedBy(arguments.box, boxTexts(arguments.box - 1, arguments.folder));
+  options->due = dueOf(arguments.box, options->rules, arguments.folder);
   BoxGenerator generator(arguments.resources, texts, std::cout);
   generator.avoid(earlierBoxesLevels(arguments.box, arguments.folder));
   for (const std::string& log : arguments.skip) {
@@ -293,6 +308,7 @@ int sift(const Arguments& arguments) {
   }
   options.lackedBefore =
       BoxGenerator::lackedBy(arguments.box, boxTexts(arguments.box - 1, arguments.folder));
+  options.due = dueOf(arguments.box, options.rules, arguments.folder);
   BoxGenerator(arguments.resources, texts, std::cout)
       .sift(options, arguments.boxes, arguments.level);
   return 0;

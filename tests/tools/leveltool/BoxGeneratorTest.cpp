@@ -187,6 +187,54 @@ TEST(BoxGeneratorHardest, TheHardestComeEasiestFirstAndMakeRoomForAMissingKind) 
       << "as many nights as there are";
 }
 
+// What the set lacks comes back in the boxes left: an object is due in as
+// many levels as keep it on its way to six levels back by the last box, at
+// an even pace over the boxes after its own; boxes 15 and 16 have two
+// night levels each.
+TEST(BoxGeneratorVariety, ALaterBoxBringsWhatTheSetStillLacks) {
+  const auto levelsWith = [](const std::string& objects, int count) {
+    return std::vector<std::string>(static_cast<size_t>(count), levelWith(objects, 1, 1).text);
+  };
+  const std::string rocket = "<rocket x='100' y='300' angle='0'/>";
+  std::map<int, std::vector<std::string>> earlier = {
+      {3, levelsWith("<bubble x='100' y='300'/>", 6)}, {15, levelsWith(rocket, 4)}};
+  const std::map<std::string, int> due16 = BoxGenerator::dueBy(16, earlier);
+  EXPECT_EQ(due16.count("bubble"), 0u) << "six levels of box 3 bring bubbles back";
+  EXPECT_EQ(due16.at("rocket"), 3) << "box 15's own rockets are no rockets back";
+  EXPECT_EQ(due16.at("lantern"), 4) << "two thirds of the way from box 14";
+  EXPECT_EQ(BoxGenerator::dueBy(4, earlier).count("bubble"), 0u) << "one is due by box 4";
+  EXPECT_EQ(BoxGenerator::dueBy(4, {}).at("bubble"), 1);
+  EXPECT_EQ(due16.at("lightBulb"), BoxGenerator::kLaterNights);
+  EXPECT_EQ(due16.count("gap"), 0u);
+  earlier[16] = levelsWith(rocket, 2);
+  const std::map<std::string, int> due17 = BoxGenerator::dueBy(17, earlier);
+  EXPECT_EQ(due17.at("rocket"), 4);
+  EXPECT_EQ(due17.at("gap"), 6);
+  EXPECT_EQ(due17.count("lightBulb"), 0u) << "the last box has its own nights";
+}
+
+// The levels of what a box must bring come in for those that bring none of
+// it, as many as it asks, and none of them gives its place up for another.
+TEST(BoxGeneratorVariety, TheChoiceTakesAsManyLevelsOfEachKindAsAreDue) {
+  const std::string rocket = "<rocket x='100' y='300' angle='0'/>";
+  const std::string night = "<lightBulb x='100' y='200'/>";
+  std::vector<GeneratedLevel> found;
+  for (int length = 1; length <= 8; ++length) {
+    const std::string objects = length == 2 || length == 7 ? rocket : length == 3 ? night : "";
+    found.push_back(levelWith(objects, length, static_cast<uint32_t>(length)));
+  }
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 3, 2, 4.5f, 1)), (std::vector<uint32_t>{1, 4, 5}));
+  // Each rocket's level takes the place of the level nearest it on its side
+  // of the target; the night's stays when the rockets come.
+  EXPECT_EQ(seedsOf(BoxGenerator::choose(found, 3, 2, 4.5f, 1, {}, {{"rocket", 2}})),
+            (std::vector<uint32_t>{2, 4, 7}));
+  EXPECT_EQ(
+      seedsOf(BoxGenerator::choose(found, 3, 2, 4.5f, 1, {}, {{"lightBulb", 1}, {"rocket", 2}})),
+      (std::vector<uint32_t>{2, 3, 7}));
+  EXPECT_EQ(seedsOf(BoxGenerator::hardest(found, 3, {{"rocket", 2}, {"lightBulb", 1}})),
+            (std::vector<uint32_t>{2, 3, 7}));
+}
+
 // The box's rules: teaching levels forgiving, the others puzzles that few
 // random players win, harder in the last box; two actions at least past the
 // first boxes.
