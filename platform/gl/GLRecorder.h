@@ -16,7 +16,7 @@
 // code that saves and restores state behaves as it would on a real context.
 // Pixels are not modelled: readPixels answers zeros; tests of what is drawn
 // use a real context instead.
-class GLRecorder final : public GLBackend {
+class GLRecorder : public GLBackend {
 public:
   // The kinds of GL object names; each kind counts up from 1.
   enum class Names { Texture, Buffer, Framebuffer, Renderbuffer };

@@ -225,6 +225,50 @@ TEST_F(ResourceMgrTest, APacedBatchPublishesAPartEachFrameAndEndsWithItsPictures
   EXPECT_EQ(refCast<Texture2D>(mgr->getResource(RAW_PICTURE))->name(), Texture2D::kNoName);
 }
 
+// A frame uploads the pictures read from their files at the upload only when
+// the batch had published its last resource as the frame began: the batch,
+// publishing it while the frame uploads another picture, leaves them for
+// the next frame all the same, so that a run at the fixed step draws the
+// same frames each time, however the two threads meet.
+TEST_F(ResourceMgrTest,
+       APacedFrameLeavesThePicturesReadAtTheUploadToTheNextWhenTheLastComesDuringIt) {
+  // Waits, as the frame uploads its first texture, until the batch has
+  // published the last resource.
+  struct PublishingDuringTheUpload : GLRecorder {
+    explicit PublishingDuringTheUpload(ResourceMgr& mgr) : mgr(mgr) {}
+    void texImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                    GLint border, GLenum format, GLenum type, const void* pixels) override {
+      if (waitForTheLast) {
+        waitForTheLast = false;
+        while (mgr.loadedCount() < 4) std::this_thread::yield();
+      }
+      GLRecorder::texImage2D(target, level, internalformat, width, height, border, format, type,
+                             pixels);
+    }
+    ResourceMgr& mgr;
+    bool waitForTheLast = false;
+  };
+  PublishingDuringTheUpload recorder{*mgr};
+  ScopedGL scoped{recorder};
+  mgr->setLoadingPaced(true);
+  // The frames publish the picture read at the upload, then one that holds
+  // its pixels with another, then the last.
+  queue({BIG_PICTURE, PICTURE, B_BIN, A_BIN});
+  const int drawnAtOnce[] = {BIG_PICTURE, RESOURCE_PACK_END};
+  mgr->markDrawnAtOnce(drawnAtOnce);
+  mgr->startLoading();
+  std::vector<int> bands;
+  for (int frame = 1; frame <= 6; ++frame) {
+    recorder.waitForTheLast = frame == 3;
+    mgr->paceBackgroundLoading(2 * ResourceMgr::kLeastResourceBytes);
+    MainThreadQueue::shared().drain();
+    bands.push_back(recorder.count("texSubImage2D"));
+  }
+  EXPECT_EQ(bands, (std::vector<int>{0, 0, 0, 1, 2, 2}))
+      << "the bands from the frame after the last";
+  EXPECT_EQ(delegate.events.back(), "all");
+}
+
 // While its frames do not let it publish, a paced batch prepares the next
 // resources ahead, about four frames' bytes of them, so that loading goes on
 // while the main thread uploads and draws; it still publishes in queue order.

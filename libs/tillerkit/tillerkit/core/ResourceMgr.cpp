@@ -348,12 +348,15 @@ void ResourceMgr::waitForUploads() {
 void ResourceMgr::paceBackgroundLoading(std::size_t bytes) {
   std::unique_lock<std::mutex> lock(uploadsMutex_);
   const std::size_t due = uploads_.size();
+  // Whether the pictures read from their files may go is decided with `due`:
+  // the batch may publish its last resource while this frame uploads.
+  const bool readersGo = !batchRunning_ || allPublished_;
   allowedBytes_ = publishedBytes_ + bytes;
   paceStepBytes_ = bytes;
   uploadsChanged_.notify_all();
   lock.unlock();
   warmPagesForReaders();
-  uploadWhile([bytes](std::size_t done) { return done < bytes; }, due);
+  uploadWhile([bytes](std::size_t done) { return done < bytes; }, due, readersGo);
   if (!loadingThread_.joinable()) return;
   lock.lock();
   // The batch publishes up to the mark; once it has published every id it
@@ -427,7 +430,8 @@ void ResourceMgr::uploadLoadedTexturesFor(std::chrono::steady_clock::duration ti
 // A texture stays in the list until it is wholly uploaded, so that the batch
 // never sees the list empty before then. Only this thread takes textures out
 // of the list; the batch adds them at its end.
-void ResourceMgr::uploadWhile(const std::function<bool(std::size_t)>& goOn, std::size_t due) {
+void ResourceMgr::uploadWhile(const std::function<bool(std::size_t)>& goOn, std::size_t due,
+                              std::optional<bool> readersGo) {
   std::size_t done = 0;
   while (due > 0 && goOn(done)) {
     Ref<Texture2D> texture;
@@ -438,7 +442,7 @@ void ResourceMgr::uploadWhile(const std::function<bool(std::size_t)>& goOn, std:
       // Pictures read from their files at the upload wait for the batch's
       // last resource: their storage is made while no other picture is
       // being decoded, as it would be at their first drawing.
-      at = nextUpload(uploads_, due, !batchRunning_ || allPublished_);
+      at = nextUpload(uploads_, due, readersGo.value_or(!batchRunning_ || allPublished_));
       if (at == due) break;
       // Freed (or dropped by its loader) before its upload: the list's
       // reference is the last.

@@ -220,8 +220,10 @@ private:
   // Uploads steps of the first `due` textures of the list while `goOn(bytes
   // uploaded so far)`: those that hold their pixels first, so that they are
   // freed soonest (one read from its file at the upload holds none while it
-  // waits).
-  void uploadWhile(const std::function<bool(std::size_t)>& goOn, std::size_t due);
+  // waits). `readersGo` says whether those read from their files may go: as
+  // the batch stands at each step when unset.
+  void uploadWhile(const std::function<bool(std::size_t)>& goOn, std::size_t due,
+                   std::optional<bool> readersGo = std::nullopt);
   // Loads one queued id, counting it as loaded or failed; true when loaded.
   bool loadQueuedResource(int id);
   // What the row's loader answers, which may be a step still to run on the
