@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "classes/widgets/CutImage.h"
+#include "classes/widgets/DrawnState.h"
 #include "classes/widgets/StillLayer.h"
 #include "classes/widgets/Vignette.h"
 #include "platform/TimerQueue.h"
@@ -18,7 +19,6 @@
 #include "tillerkit/support/Grabber.h"
 #include "tillerkit/visual/GenericButton.h"
 #include "tillerkit/visual/HBox.h"
-#include "tillerkit/visual/ImageMultiDrawer.h"
 #include "tillerkit/visual/TouchImage.h"
 #include "tillerkit/visual/VBox.h"
 #include "tillerkit/visual/font/Text.h"
@@ -37,22 +37,6 @@ constexpr float kFilterReach = 2;
 constexpr float kLargestMovingPart = 0.25f;
 constexpr const char* kMakeUnderlay = "makeUnderlayPicture";
 
-class StateWriter {
-public:
-  explicit StateWriter(std::vector<std::uint32_t>& values) : values_(values) {}
-  StateWriter& operator<<(float value) {
-    values_.push_back(std::bit_cast<std::uint32_t>(value));
-    return *this;
-  }
-  StateWriter& operator<<(int value) {
-    values_.push_back(static_cast<std::uint32_t>(value));
-    return *this;
-  }
-
-private:
-  std::vector<std::uint32_t>& values_;
-};
-
 // The elements whose drawing depends on nothing but the fields written below.
 bool drawsFromItsFields(const BaseElement& element) {
   const std::type_info& type = typeid(element);
@@ -60,40 +44,6 @@ bool drawsFromItsFields(const BaseElement& element) {
          type == typeid(TouchImage) || type == typeid(OverlaidImage) ||
          type == typeid(GenericButton) || type == typeid(VBox) || type == typeid(HBox) ||
          type == typeid(Text);
-}
-
-// A text draws its glyph quads, batch by batch.
-void writeText(Text& text, StateWriter& out) {
-  out << text.stringLength << text.drawOffsetY << int{text.lettersInColour};
-  for (Object* object : *text.multiDrawers) {
-    const auto* batch = static_cast<const ImageMultiDrawer*>(object);
-    if (batch == nullptr) continue;
-    Texture2D* texture = batch->image ? batch->image->texture.get() : nullptr;
-    out << static_cast<int>(texture != nullptr ? texture->getName() : Texture2D::kNoName)
-        << batch->totalQuads << batch->numberOfQuadsToDraw << int{batch->texelAligned};
-    for (const std::vector<Quad2D>* quads : {&batch->vertices, &batch->texCoordinates}) {
-      for (const Quad2D& q : *quads) {
-        out << q.tlX << q.tlY << q.trX << q.trY << q.blX << q.blY << q.brX << q.brY;
-      }
-    }
-  }
-}
-
-void writeElement(BaseElement& e, StateWriter& out) {
-  out << e.x << e.y << e.width << e.height << e.rotation << e.rotationCenterX << e.rotationCenterY
-      << e.scaleX << e.scaleY << e.translateX << e.translateY << e.skewX << e.skewY << e.color.r
-      << e.color.g << e.color.b << e.color.a << int{e.anchor} << int{e.parentAnchor}
-      << int{e.scaleInRotationCenter} << int{e.passTransformationsToChilds}
-      << int{e.passColorToChilds} << e.blendingMode << int{e.visible} << e.childsCount();
-  if (const auto* image = dynamic_cast<const Image*>(&e)) {
-    const GLuint name = image->texture ? image->texture->getName() : Texture2D::kNoName;
-    out << static_cast<int>(name) << image->quadToDraw << int{image->restoreCutTransparency};
-  }
-  if (const auto* cut = dynamic_cast<const CutImage*>(&e)) {
-    out << cut->cutTop << cut->cutBottom << cut->cutLeft << cut->cutRight;
-  }
-  if (const auto* button = dynamic_cast<const GenericButton*>(&e)) out << button->state;
-  if (auto* text = dynamic_cast<Text*>(&e)) writeText(*text, out);
 }
 
 // The drawing state of the element and everything it draws, appended. False
@@ -108,8 +58,7 @@ bool writeTree(BaseElement& root, std::vector<OverlaidImage::DrawnState>& states
     if (!drawsFromItsFields(*element)) return false;
     if (layered && element->blendingMode != BLENDING_UNCHANGED) return false;
     OverlaidImage::DrawnState state{element, {}};
-    StateWriter writer(state.values);
-    writeElement(*element, writer);
+    writeElementState(*element, state.values);
     states.push_back(std::move(state));
     if (!element->visible) continue;
     for (int i = element->childsCount() - 1; i >= 0; --i) {
@@ -224,15 +173,10 @@ int OverlaidImage::overlayIndex() {
 // with, and its fields.
 OverlaidImage::DrawnState OverlaidImage::ownState() {
   DrawnState own{this, {}};
-  StateWriter out(own.values);
-  std::array<GLfloat, 16> matrix{};
-  gl().getFloatv(GL_MODELVIEW_MATRIX, matrix.data());
-  std::array<GLfloat, 4> colour{};
-  gl().getFloatv(GL_CURRENT_COLOR, colour.data());
-  for (const GLfloat value : matrix) out << value;
-  for (const GLfloat value : colour) out << value;
-  out << drawX << drawY;
-  writeElement(*this, out);
+  writeDrawingContext(own.values);
+  own.values.push_back(std::bit_cast<std::uint32_t>(drawX));
+  own.values.push_back(std::bit_cast<std::uint32_t>(drawY));
+  writeElementState(*this, own.values);
   return own;
 }
 

@@ -119,6 +119,35 @@ TEST_P(GameSceneTutorialTextPictureTest, TheWordsHideUntilTheirStepThenReadOnThe
   EXPECT_GE(letterContrast(shown, plain, area, reach), 4.5);
 }
 
+// Shown and standing still, the words are laid from a picture kept of them,
+// made once, which shows what drawing their letters and halo shows; moved,
+// they are drawn as they are for a frame, then kept again where they stand.
+TEST_F(GameSceneTest, StillWordsAreLaidFromAKeptPictureThatShowsWhatDrawingThemShows) {
+  launchScene("retina", kLanternBox);
+  build(nightLevel(true));
+  auto* words = at<TutorialText>(scene->tutorials, 0);
+  ASSERT_NE(words, nullptr);
+  words->playTimeline(0);
+  runFor(1.5f);
+  const RgbaImage drawnAsTheyAre = drawn([&] { scene->draw(); });
+  EXPECT_EQ(words->keptDrawings(), 0) << "first seen there: drawn as they are";
+  const RgbaImage laid = drawn([&] { scene->draw(); });
+  const RgbaImage laidAgain = drawn([&] { scene->draw(); });
+  EXPECT_EQ(words->keptDrawings(), 1);
+  const Area area = wordsArea(*words, scene->sceneOffset(), 4 * deviceScale());
+  // Each of the nine drawings rounds to 8 bits; the picture, once.
+  EXPECT_LE(largestDifference(laid, drawnAsTheyAre, area), 3);
+  EXPECT_EQ(largestDifference(laidAgain, laid, area), 0);
+
+  words->x += 20;
+  const RgbaImage moved = drawn([&] { scene->draw(); });
+  EXPECT_EQ(words->keptDrawings(), 1) << "moving: drawn as they are";
+  EXPECT_GT(largestDifference(moved, laid, area), 100) << "drawn where they now stand";
+  const RgbaImage keptAgain = drawn([&] { scene->draw(); });
+  EXPECT_EQ(words->keptDrawings(), 2);
+  EXPECT_LE(largestDifference(keptAgain, moved, area), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, GameSceneTutorialTextPictureTest,
                          testing::Values("retina", "retina-tablet"),
                          [](const testing::TestParamInfo<const char*>& info) {
