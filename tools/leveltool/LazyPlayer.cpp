@@ -259,7 +259,7 @@ void byFrame(std::vector<LevelAction>& actions) {
 
 }  // namespace
 
-std::vector<Gesture> LazyPlayer::family(const std::string& levelText, bool taps) {
+std::vector<Gesture> LazyPlayer::family(const std::string& levelText, bool taps, bool strokes) {
   const std::optional<LevelLayout> layout = LevelLayout::parse(levelText);
   if (!layout) return {};
   const IdleRun run = watch(player_, levelText);
@@ -285,11 +285,11 @@ std::vector<Gesture> LazyPlayer::family(const std::string& levelText, bool taps)
     }
   }
   // Each stroke that meets something, once for what it meets.
-  const std::vector<Shape> strokes = shapes(*layout);
+  const std::vector<Shape> across = strokes ? shapes(*layout) : std::vector<Shape>{};
   std::set<std::string> met;
   for (const auto& [speed, frames] : {std::pair{"flick ", kFlickFrames}, {"drag ", kDragFrames}}) {
     for (const int frame : at) {
-      for (const Shape& shape : strokes) {
+      for (const Shape& shape : across) {
         const LevelAction action = stroke(shape, frames, frame);
         const std::string meets = effect(action, run, *layout);
         if (!meets.empty() && met.insert(meets).second) add(speed + shape.name, {action});

@@ -68,8 +68,9 @@ public:
   // object and crosses no rope while the level is left alone (the play of
   // one idle run shows where the ropes are at every frame) is the idle play
   // and is left out.
-  // Without `taps` only the gestures that cut and stroke.
-  std::vector<Gesture> family(const std::string& levelText, bool taps = true);
+  // Without `taps` only the gestures that cut and stroke; without
+  // `strokes` only the ropes cut in order and (with `taps`) the taps.
+  std::vector<Gesture> family(const std::string& levelText, bool taps = true, bool strokes = true);
 
   // How the family played: its gestures and those played, the most stars
   // one took, the first that won, the first that won with every star, the

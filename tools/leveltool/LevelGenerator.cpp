@@ -307,10 +307,11 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   }
   const bool rare = layouts > 1 || (box == LayoutProposer::kLastBox &&
                                     (layout.count("gap") > 0 || layout.count("electro") > 0));
-  const int tries = teaching ? kTeachingTries : rare ? kRareTries : kTries;
-  // Where the drop takes the candy: the creature and the stars stand away from it too.
-  DropWays drops(player_, probe, probeText, rules);
-  const Shunned shunned{idle.path, drops, rules.dropMayWin, rules.mostDropStars,
+  int tries = teaching ? kTeachingTries : rare ? kRareTries : kTries;
+  // Where the drop and the lazy player take the candy: the creature and
+  // the stars stand away from it too.
+  EasyWays easy(player_, probe, probeText, rules);
+  const Shunned shunned{idle.path, easy, rules.dropMayWin, rules.mostDropStars,
                         !rules.starsMayStandInColumn};
   for (int i = 0; i < tries; ++i) {
     // Every second teaching try takes its time; a lesson's first action
@@ -330,6 +331,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     if (from < 0 || actions.empty()) continue;
     const std::optional<LevelLayout> finished =
         finish(layout, play, shunned, from, actions.front().frame, random);
+    // A layout whose lazy player's ways were played is tried longer.
+    if (easy.lazyPlayed()) tries = std::max(tries, kLazyShunningTries);
     if (!finished) continue;
     GeneratedLevel level;
     level.text = finished->text();
@@ -548,18 +551,6 @@ int LevelGenerator::mechanismFrame(const PlayResult& play, const std::vector<Lev
   return actions.front().frame;
 }
 
-const std::vector<std::vector<Vector>>& LevelGenerator::DropWays::ways() {
-  if (ways_) return *ways_;
-  ways_.emplace();
-  if (rules_.dropMayWin && rules_.mostDropStars >= kStars) return *ways_;
-  for (int frame = 0; frame < KeepRules::kDropFrames; frame += KeepRules::kDropStep) {
-    const std::optional<LevelAction> drop = KeepRules::drop(probe_, frame);
-    if (!drop) break;
-    ways_->push_back(player_.play(probeText_, {*drop}, true).path);
-  }
-  return *ways_;
-}
-
 std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, const PlayResult& play,
                                                   const Shunned& shunned, int firstFrame,
                                                   int firstAction, Random& random) const {
@@ -575,15 +566,17 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
       places.push_back(frame);
     }
   }
-  // The drop is played only for a try that has such places.
-  if (!shunned.dropMayWin && !places.empty()) {
-    const std::vector<std::vector<Vector>>& drops = shunned.drops.ways();
+  // The drop is played only for a try that has such places, the lazy
+  // player only for one that has places clear of the drop.
+  const auto shun = [&](const std::vector<std::vector<Vector>>& ways) {
     std::erase_if(places, [&](int frame) {
-      return std::ranges::any_of(drops, [&](const std::vector<Vector>& way) {
+      return std::ranges::any_of(ways, [&](const std::vector<Vector>& way) {
         return nearestOn(way, path[static_cast<size_t>(frame)]) < kTargetFromDrop;
       });
     });
-  }
+  };
+  if (!shunned.dropMayWin && !places.empty()) shun(shunned.easy.drops());
+  if (shunned.easy.shunsLazyPlayer() && !places.empty()) shun(shunned.easy.lazyPlayer());
   // The way starts after the first action, where the whole candy is in
   // play (the halves joined) and away from where it goes when nobody acts;
   // where the candy rests (held by the gaps' mouse) or jumps (a sock or the
@@ -630,7 +623,7 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
   // that one drop takes more of than it may ask for no way either.
   const auto dropTakes = [&](const std::vector<Vector>& stars) {
     if (shunned.mostDropStars >= kStars) return false;
-    return std::ranges::any_of(shunned.drops.ways(), [&](const std::vector<Vector>& way) {
+    return std::ranges::any_of(shunned.easy.drops(), [&](const std::vector<Vector>& way) {
       return std::ranges::count_if(stars, [&](Vector star) {
                return nearestOn(way, star) < kStarFromIdle;
              }) > shunned.mostDropStars;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BoxRules.h"
+#include "EasyWays.h"
 #include "KeepRules.h"
 #include "LayoutProposer.h"
 #include "LevelLayout.h"
@@ -38,6 +39,10 @@ public:
   // As many for a layout of the last box with its rarest objects (box gaps,
   // electric spikes): few of their tries find a place for the creature.
   static constexpr int kRareTries = 40;
+  // As many for a puzzle whose tries found a place for the creature, by the
+  // rules that keep it clear of the lazy player's ways: most such places lie
+  // on them, and a try costs a fraction of playing them.
+  static constexpr int kLazyShunningTries = 80;
 
   // `texts` gives the words of the teaching levels.
   LevelGenerator(LevelPlayer& player, const TutorialTexts& texts)
@@ -88,31 +93,15 @@ private:
   };
   Shown shown(const GeneratedLevel& level, int box, int teachingKind,
               const KeepRules::Options& rules);
-  // The candy's way after the drop at each moment it is tried: played only
-  // once a try of the layout has a place for the creature, as most layouts
-  // find none (and none at all where the drop may win and take every star).
-  class DropWays {
-  public:
-    DropWays(LevelPlayer& player, const LevelLayout& probe, const std::string& probeText,
-             const KeepRules::Options& rules)
-        : player_(player), probe_(probe), probeText_(probeText), rules_(rules) {}
-    const std::vector<std::vector<Vector>>& ways();
-
-  private:
-    LevelPlayer& player_;
-    const LevelLayout& probe_;
-    const std::string& probeText_;
-    const KeepRules::Options& rules_;
-    std::optional<std::vector<std::vector<Vector>>> ways_;
-  };
   // What a level's creature and stars keep away from: the candy's way when
-  // nobody acts (the creature and the stars) and when the drop cuts every
-  // rope at once (the creature, where the drop may not win; more stars than
-  // the drop may take on any one of its ways); whether the stars keep out of
-  // one column.
+  // nobody acts (the creature and the stars), when the drop cuts every rope
+  // at once (the creature, where the drop may not win; more stars than the
+  // drop may take on any one of its ways) and, in a puzzle by the rules
+  // that judge him, when the lazy player cuts and taps (the creature);
+  // whether the stars keep out of one column.
   struct Shunned {
     const std::vector<Vector>& idle;
-    DropWays& drops;
+    EasyWays& easy;
     bool dropMayWin = true;
     int mostDropStars = 3;
     bool spreadStars = false;

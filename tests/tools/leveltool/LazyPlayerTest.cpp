@@ -40,6 +40,15 @@ TEST_F(LazyPlayerTest, AStrokeThatMeetsNothingIsLeftOutOfTheFamily) {
                                    [](const LazyPlayer::Gesture& gesture) {
                                      return gesture.kind.find("tap") != std::string::npos;
                                    }));
+  // Without its strokes: the ropes cut in order and the taps.
+  const std::vector<LazyPlayer::Gesture> unstroked =
+      LazyPlayer(*player).family(level(kTwoRopes), true, false);
+  EXPECT_TRUE(std::ranges::none_of(unstroked, [](const LazyPlayer::Gesture& gesture) {
+    return gesture.actions[0].kind == Kind::Stroke;
+  }));
+  EXPECT_TRUE(std::ranges::any_of(unstroked, [](const LazyPlayer::Gesture& gesture) {
+    return gesture.kind.rfind("cuts ", 0) == 0;
+  }));
 }
 
 TEST_F(LazyPlayerTest, ALevelTheRopesCuttingWinsIsWonAndTheFirstWinMayEndThePlays) {
