@@ -266,11 +266,16 @@ BENCHMARK(BM_PeakMemoryInTheBusiestLevel)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// The frame from which a level opened at once (--level) is opening: the
+// start-up screen's own frames, before it, are BM_LongestFrameStartingUp's.
+constexpr std::size_t LEVEL_OPENING_FIRST_FRAME = 12;
+
 // The longest frames of a run, by the wall clock and by the main thread's
 // CPU, each with the frame it was (counted from 1), and the anchor's median
-// frame in the same turn.
+// frame in the same turn; and the main thread's busiest frame from
+// LEVEL_OPENING_FIRST_FRAME on.
 struct LongestFrames {
-  std::vector<double> wall, wallAt, cpu, cpuAt, anchors;
+  std::vector<double> wall, wallAt, cpu, cpuAt, anchors, opening, openingAt;
 
   // Adds one run's; false when it has no frames.
   bool add(const ChildRun& played, const ChildRun& least) {
@@ -284,27 +289,43 @@ struct LongestFrames {
     cpu.push_back(*busiest * 1000);
     cpuAt.push_back(static_cast<double>(busiest - cpuTimes.begin() + 2));
     anchors.push_back(median(frameTimes(least.presentedSeconds)) * 1000);
+    // cpuTimes[i] is frame i + 2's.
+    if (cpuTimes.size() > LEVEL_OPENING_FIRST_FRAME - 2) {
+      const auto from = cpuTimes.begin() + LEVEL_OPENING_FIRST_FRAME - 2;
+      const auto busiestOpening = std::max_element(from, cpuTimes.end());
+      opening.push_back(*busiestOpening * 1000);
+      openingAt.push_back(static_cast<double>(busiestOpening - cpuTimes.begin() + 2));
+    }
     return true;
   }
 
   // "longest_ms" the median over the runs of the longest frame by the wall
   // clock, "at_frame" the frame it was, "longest_cpu_ms" and "cpu_at_frame"
   // the same by the main thread's CPU, "anchor_ms" the anchor's median
-  // frame, "ratio" longest_ms over anchor_ms.
-  void report(benchmark::State& state) const {
+  // frame, "ratio" longest_ms over anchor_ms; with `opening`,
+  // "opening_cpu_ms" and "opening_at_frame" the busiest frame of a level's
+  // opening.
+  void report(benchmark::State& state, bool withOpening = false) const {
     state.counters["longest_ms"] = median(wall);
     state.counters["at_frame"] = median(wallAt);
     state.counters["longest_cpu_ms"] = median(cpu);
     state.counters["cpu_at_frame"] = median(cpuAt);
     state.counters["anchor_ms"] = median(anchors);
     state.counters["ratio"] = median(wall) / median(anchors);
+    if (withOpening && !opening.empty()) {
+      state.counters["opening_cpu_ms"] = median(opening);
+      state.counters["opening_at_frame"] = median(openingAt);
+    }
   }
 };
 
-// Runs `game` as a first start (a new player's home) and the anchor for 20
-// frames, `runs` times in turns, every frame timed.
+// Runs `game` and the anchor (20 frames) in turns, every frame timed: each
+// run of the game a first start (a new player's home), or a later start of
+// one player after an unmeasured first one; `opensALevel` reports the busiest
+// frame of the level's opening too.
 void measureLongestFrames(benchmark::State& state, const Device& device,
-                          const std::vector<std::string>& game, bool firstStart) {
+                          const std::vector<std::string>& game, bool firstStart,
+                          bool opensALevel = false) {
   const std::vector<std::string> minimal = minimalProgram(device, 20);
   const ChildProbe everyFrame{1, false, true};
   LongestFrames longest;
@@ -324,7 +345,7 @@ void measureLongestFrames(benchmark::State& state, const Device& device,
       return;
     }
   }
-  longest.report(state);
+  longest.report(state, opensALevel);
 }
 
 struct Level {
@@ -341,21 +362,34 @@ constexpr Level OPENED_LEVELS[] = {
 
 // The longest frame after the first while the game opens a level at once
 // (--level) at the fixed step: loading the level's pictures must not stop
-// the frames. Each run is a first start: the level's pictures that are
-// combined at their first loading (and cached for later ones) are part of
-// its opening.
-void BM_LongestFrameOpeningALevel(benchmark::State& state) {
+// the frames.
+void measureLevelOpening(benchmark::State& state, bool firstStart) {
   const Device& device = DEVICES[state.range(0)];
   const Level& level = OPENED_LEVELS[state.range(1)];
   state.SetLabel(std::string(device.name) + ", " + level.label);
   const std::vector<std::string> game{gameProgram(),  "--device", device.name,
                                       "--fixed-step", "--frames", "120",
                                       "--level",      level.box,  level.number};
-  measureLongestFrames(state, device, game, true);
+  measureLongestFrames(state, device, game, firstStart, true);
 }
+
+// Each run a first start: the level's pictures that are combined at their
+// first loading (and cached for later ones) are part of its opening.
+void BM_LongestFrameOpeningALevel(benchmark::State& state) { measureLevelOpening(state, true); }
 BENCHMARK(BM_LongestFrameOpeningALevel)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Each run a later start of one player, as a player opens a level on most
+// days: the level's combined pictures come from the cache, read from their
+// files at their upload.
+void BM_LongestFrameOpeningALevelLaterStart(benchmark::State& state) {
+  measureLevelOpening(state, false);
+}
+BENCHMARK(BM_LongestFrameOpeningALevelLaterStart)
+    ->ArgsProduct({{1, 0}, {0, 1, 2}})
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 // The longest frame of a later start from the start-up picture to the menu

@@ -129,7 +129,7 @@ const int* game() {
 }
 
 const int* levelDrawnAtOnce() {
-  static const std::vector<int> ids = listed({219, 220, 223, 224, 226, 227});
+  static const std::vector<int> ids = listed({219, 220, 222, 223, 224, 226, 227, 229});
   return ids.data();
 }
 

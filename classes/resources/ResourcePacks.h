@@ -53,8 +53,9 @@ const int* levelObjects();      // level object atlases
 // of levelPicturesOnRequest).
 const int* game();
 // What every level's first frame shows of game(): the creature, the candy,
-// its hooks and the HUD; with the box's pack, what a level's batch uploads
-// before the level is shown (ResourceMgr::markDrawnAtOnce).
+// its hooks, the stars, the HUD and the shade of the box's opening; with the
+// box's pack, what a level's batch uploads before the level is shown
+// (ResourceMgr::markDrawnAtOnce).
 const int* levelDrawnAtOnce();
 // What the main menu's first frame shows: its background, shadow, logo and
 // buttons, the big font.

@@ -54,13 +54,17 @@ void markLevelDrawnAtOnce(int pack) {
 
 // The level opens its box with the cover (BoxOpenClose) in its first frame:
 // unless a level select has loaded it, it comes with the level's batch,
-// decoded on the loading thread and uploaded with the batch, not decoded on
-// the main thread in that frame.
-void queueCoverDrawnAtOnce(int pack) {
+// decoded on the loading thread, not decoded on the main thread in that
+// frame; either way it is uploaded with the batch. So is the strip of the
+// loading screen's progress pictures that the box shows as it opens,
+// loaded here when no loading screen has asked for them yet (a header read).
+void queueBoxOpeningDrawnAtOnce(int pack) {
   const int* cover = ResourcePacks::cover(pack);
-  if (resources() == nullptr || cover == nullptr || isLoaded(cover[0])) return;
-  resources()->loadPack(cover);
+  if (resources() == nullptr || cover == nullptr) return;
+  if (!isLoaded(cover[0])) resources()->loadPack(cover);
   resources()->markDrawnAtOnce(cover);
+  const int* strip = ResourcePacks::loadingPicture();
+  if (resources()->getResource(strip[0])) resources()->markDrawnAtOnce(strip);
 }
 
 void loadImmediately(const int* pack) {
@@ -303,7 +307,7 @@ void KVBRootController::loadLevelPacks(bool wholeLevelObjectsPack) {
   queuePack(ResourcePacks::resultText());
   queuePack(ResourcePacks::box(pack_, IS_TALL_SCREEN));
   markLevelDrawnAtOnce(pack_);
-  queueCoverDrawnAtOnce(pack_);
+  queueBoxOpeningDrawnAtOnce(pack_);
 }
 
 // Every box pack is freed; those that are not loaded are skipped.

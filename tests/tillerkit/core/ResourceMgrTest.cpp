@@ -269,6 +269,29 @@ TEST_F(ResourceMgrTest,
   EXPECT_EQ(delegate.events.back(), "all");
 }
 
+// A picture loaded before the batch (a box's cover, loaded where its level
+// was chosen) that the next screen draws at once goes with the batch too,
+// so that the screen's first frame does not read it from its file; one
+// that is not marked still waits for its first drawing.
+TEST_F(ResourceMgrTest, APictureLoadedBeforeTheBatchAndDrawnAtOnceGoesWithTheBatch) {
+  GLRecorder recorder;
+  ScopedGL scoped{recorder};
+  loadNow({BIG_PICTURE, RAW_PICTURE});
+  mgr->setLoadingPaced(true);
+  queue({A_BIN});
+  const int drawnAtOnce[] = {BIG_PICTURE, RESOURCE_PACK_END};
+  mgr->markDrawnAtOnce(drawnAtOnce);
+  mgr->startLoading();
+  for (int frame = 0; frame < 10 && (delegate.events.empty() || delegate.events.back() != "all");
+       ++frame) {
+    mgr->paceBackgroundLoading(2 * ResourceMgr::kLeastResourceBytes);
+    MainThreadQueue::shared().drain();
+  }
+  ASSERT_EQ(delegate.events, (std::vector<std::string>{"0", "all"}));
+  EXPECT_NE(refCast<Texture2D>(mgr->getResource(BIG_PICTURE))->name(), Texture2D::kNoName);
+  EXPECT_EQ(refCast<Texture2D>(mgr->getResource(RAW_PICTURE))->name(), Texture2D::kNoName);
+}
+
 // While its frames do not let it publish, a paced batch prepares the next
 // resources ahead, about four frames' bytes of them, so that loading goes on
 // while the main thread uploads and draws; it still publishes in queue order.

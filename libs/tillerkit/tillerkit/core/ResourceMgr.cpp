@@ -211,7 +211,25 @@ void ResourceMgr::startLoading() {
   }
   std::vector<bool> drawnAtOnce;
   for (int id : loadQueue_) drawnAtOnce.push_back(isDrawnAtOnce(id));
+  queueLoadedDrawnAtOnce();
   loadingThread_ = std::thread(&ResourceMgr::runBatch, this, loadQueue_, std::move(drawnAtOnce));
+}
+
+// A picture loaded before the batch (a box's cover, loaded where the level
+// was chosen) that the next screen draws at once and that still waits for
+// its first drawing goes with the batch as the batch's own do.
+void ResourceMgr::queueLoadedDrawnAtOnce() {
+  std::lock_guard<std::mutex> lock(uploadsMutex_);
+  for (int id : drawnAtOnce_) {
+    if (std::find(loadQueue_.begin(), loadQueue_.end(), id) != loadQueue_.end()) continue;
+    Ref<Texture2D> texture = refCast<Texture2D>(ResourceMgr::getResource(id));
+    const auto queued = [&texture](const Ref<Texture2D>& t) { return t.get() == texture.get(); };
+    if (!texture || !texture->readsPixelsAtUpload() || texture->name() != Texture2D::kNoName ||
+        texture->partlyUploaded() || std::any_of(uploads_.begin(), uploads_.end(), queued)) {
+      continue;
+    }
+    uploads_.push_back(std::move(texture));
+  }
 }
 
 void ResourceMgr::finishBackgroundLoading() {

@@ -91,8 +91,9 @@ public:
   virtual void loadPack(const int* pack);
   // The ids (ended by RESOURCE_PACK_END) whose pictures the screen that
   // follows the batch draws at once: they are uploaded with the batch, even
-  // those that would wait for their first drawing. Until initLoading; a
-  // subclass maps the ids as its loadPack does.
+  // those that would wait for their first drawing, and so are those of the
+  // ids among them loaded before the batch. Until initLoading; a subclass
+  // maps the ids as its loadPack does.
   virtual void markDrawnAtOnce(const int* ids);
   // Loads the queued ids on a new background thread and returns at once.
   void startLoading();
@@ -249,6 +250,9 @@ private:
   // On the main thread: queues the textures of the resource it just made.
   void handOverPreparedUploads(int id);
   bool isDrawnAtOnce(int id) const;
+  // On the main thread as a batch starts: queues the uploads of the loaded
+  // pictures marked drawn at once that are not in the batch.
+  void queueLoadedDrawnAtOnce();
   void letGoOfUploads(const Object* freed);
   void endBatch();
   std::vector<int> packIds(const int* pack) const;
