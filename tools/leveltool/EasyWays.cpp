@@ -1,6 +1,7 @@
 #include "EasyWays.h"
 
-#include "LazyPlayer.h"
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,14 +23,27 @@ const std::vector<std::vector<Vector>>& EasyWays::drops() {
 
 bool EasyWays::shunsLazyPlayer() const { return rules_.lazyPlayer && !rules_.dropMayWin; }
 
-const std::vector<std::vector<Vector>>& EasyWays::lazyPlayer() {
-  if (lazy_) return *lazy_;
-  lazy_.emplace();
-  if (!shunsLazyPlayer()) return *lazy_;
-  const bool strokes = false;
-  for (const LazyPlayer::Gesture& gesture :
-       LazyPlayer(player_).family(probeText_, rules_.lazyTaps, strokes)) {
-    lazy_->push_back(player_.play(probeText_, gesture.actions, true).path);
+std::vector<bool> EasyWays::nearLazyPlayer(const std::vector<Vector>& points, float reach) {
+  std::vector<bool> near(points.size(), false);
+  if (!shunsLazyPlayer()) return near;
+  if (!lazyGestures_) {
+    const bool strokes = false;
+    lazyGestures_ = LazyPlayer(player_).family(probeText_, rules_.lazyTaps, strokes);
   }
-  return *lazy_;
+  size_t left = points.size();
+  const auto mark = [&](const std::vector<Vector>& way) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (near[i]) continue;
+      near[i] = std::ranges::any_of(
+          way, [&](Vector q) { return std::hypot(q.x - points[i].x, q.y - points[i].y) < reach; });
+      left -= near[i] ? 1 : 0;
+    }
+  };
+  for (size_t played = 0; left > 0 && played < lazyGestures_->size(); ++played) {
+    if (played == lazyWays_.size()) {
+      lazyWays_.push_back(player_.play(probeText_, (*lazyGestures_)[played].actions, true).path);
+    }
+    mark(lazyWays_[played]);
+  }
+  return near;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KeepRules.h"
+#include "LazyPlayer.h"
 #include "LevelLayout.h"
 #include "LevelPlayer.h"
 
@@ -30,11 +31,13 @@ public:
   // Whether the creature keeps clear of the lazy player's ways too: in a
   // puzzle the drop may not win, by the rules that judge the lazy player.
   bool shunsLazyPlayer() const;
-  // The candy's way after each of the lazy player's cuts and taps (none
-  // where his ways are not shunned).
-  const std::vector<std::vector<Vector>>& lazyPlayer();
-  // Whether the lazy player's ways have been played for the layout.
-  bool lazyPlayed() const { return lazy_.has_value(); }
+  // Which of the points lie within `reach` of the candy's way after one of
+  // the lazy player's cuts and taps (none where his ways are not shunned).
+  // His gestures are played one after another, each once for the layout,
+  // only until every point is reached: most points lie on his first ways.
+  std::vector<bool> nearLazyPlayer(const std::vector<Vector>& points, float reach);
+  // Whether the lazy player's ways have been asked for.
+  bool lazyPlayed() const { return lazyGestures_.has_value(); }
 
 private:
   LevelPlayer& player_;
@@ -42,5 +45,6 @@ private:
   const std::string& probeText_;
   const KeepRules::Options& rules_;
   std::optional<std::vector<std::vector<Vector>>> drops_;
-  std::optional<std::vector<std::vector<Vector>>> lazy_;
+  std::optional<std::vector<LazyPlayer::Gesture>> lazyGestures_;
+  std::vector<std::vector<Vector>> lazyWays_;  // of the first gestures, as played so far
 };

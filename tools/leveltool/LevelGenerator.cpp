@@ -568,15 +568,24 @@ std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, con
   }
   // The drop is played only for a try that has such places, the lazy
   // player only for one that has places clear of the drop.
-  const auto shun = [&](const std::vector<std::vector<Vector>>& ways) {
+  if (!shunned.dropMayWin && !places.empty()) {
+    const std::vector<std::vector<Vector>>& drops = shunned.easy.drops();
     std::erase_if(places, [&](int frame) {
-      return std::ranges::any_of(ways, [&](const std::vector<Vector>& way) {
+      return std::ranges::any_of(drops, [&](const std::vector<Vector>& way) {
         return nearestOn(way, path[static_cast<size_t>(frame)]) < kTargetFromDrop;
       });
     });
-  };
-  if (!shunned.dropMayWin && !places.empty()) shun(shunned.easy.drops());
-  if (shunned.easy.shunsLazyPlayer() && !places.empty()) shun(shunned.easy.lazyPlayer());
+  }
+  if (shunned.easy.shunsLazyPlayer() && !places.empty()) {
+    std::vector<Vector> points;
+    for (const int frame : places) points.push_back(path[static_cast<size_t>(frame)]);
+    const std::vector<bool> near = shunned.easy.nearLazyPlayer(points, kTargetFromDrop);
+    std::vector<int> clear;
+    for (size_t i = 0; i < places.size(); ++i) {
+      if (!near[i]) clear.push_back(places[i]);
+    }
+    places = std::move(clear);
+  }
   // The way starts after the first action, where the whole candy is in
   // play (the halves joined) and away from where it goes when nobody acts;
   // where the candy rests (held by the gaps' mouse) or jumps (a sock or the

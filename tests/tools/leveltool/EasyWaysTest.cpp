@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "BoxRules.h"
 #include "LevelToolFixture.h"
@@ -21,19 +22,25 @@ const std::string kTwoRopes =
     "<candy x='160' y='170'/><grab x='100' y='100' length='92' radius='-1'/>"
     "<grab x='220' y='100' length='92' radius='-1'/><target x='-1000' y='-1000'/>";
 
-// Whether a point of one of the ways, on the map, lies farther than `apart`
-// from every point of the others.
-bool goesElsewhere(const Ways& ways, const Ways& others, float apart) {
-  return std::ranges::any_of(ways, [&](const std::vector<Vector>& way) {
-    return std::ranges::any_of(way, [&](Vector p) {
+// A point of the lazy player's ways (his gestures but the strokes) on the
+// map farther than `apart` from every way of the drop, if any.
+std::optional<Vector> beyondTheDrop(LevelPlayer& player, const std::string& text, const Ways& drops,
+                                    float apart) {
+  for (const LazyPlayer::Gesture& gesture : LazyPlayer(player).family(text, true, false)) {
+    for (const Vector p : player.play(text, gesture.actions, true).path) {
       const bool onMap = p.x > 0 && p.x < 320 && p.y > 0 && p.y < 480;
-      return onMap && std::ranges::all_of(others, [&](const std::vector<Vector>& other) {
-               return std::ranges::all_of(
-                   other, [&](Vector q) { return std::hypot(p.x - q.x, p.y - q.y) > apart; });
-             });
-    });
-  });
+      const bool farFromDrops = std::ranges::all_of(drops, [&](const std::vector<Vector>& way) {
+        return std::ranges::all_of(
+            way, [&](Vector q) { return std::hypot(p.x - q.x, p.y - q.y) > apart; });
+      });
+      if (onMap && farFromDrops) return p;
+    }
+  }
+  return std::nullopt;
 }
+
+// Above the hooks, where the candy never goes.
+constexpr Vector kAboveTheHooks{160, 40};
 
 TEST_F(EasyWaysTest, APuzzleShunsTheLazyPlayersCutsWhichGoWhereTheDropDoesNot) {
   const std::string text = level(kTwoRopes);
@@ -44,12 +51,14 @@ TEST_F(EasyWaysTest, APuzzleShunsTheLazyPlayersCutsWhichGoWhereTheDropDoesNot) {
   ASSERT_TRUE(ways.shunsLazyPlayer());
   EXPECT_FALSE(ways.lazyPlayed()) << "played only once asked for";
   const Ways& drops = ways.drops();
-  const Ways& lazy = ways.lazyPlayer();
-  EXPECT_TRUE(ways.lazyPlayed());
   ASSERT_FALSE(drops.empty());
-  ASSERT_FALSE(lazy.empty());
   // One rope cut, the candy swings on the other before it is cut too.
-  EXPECT_TRUE(goesElsewhere(lazy, drops, 45));
+  const std::optional<Vector> swung = beyondTheDrop(*player, text, drops, 45);
+  ASSERT_TRUE(swung.has_value());
+  EXPECT_EQ(ways.nearLazyPlayer({*swung, kAboveTheHooks}, 45), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(ways.lazyPlayed());
+  // Asked again, from the ways played so far and more.
+  EXPECT_EQ(ways.nearLazyPlayer({kAboveTheHooks, *swung}, 45), (std::vector<bool>{false, true}));
 }
 
 TEST_F(EasyWaysTest, OnlyTheDropIsShunnedByOlderRulesAndWhereItMayWin) {
@@ -66,8 +75,10 @@ TEST_F(EasyWaysTest, OnlyTheDropIsShunnedByOlderRulesAndWhereItMayWin) {
   for (const auto& c : cases) {
     EasyWays ways(*player, *layout, text, c.rules);
     EXPECT_FALSE(ways.shunsLazyPlayer());
-    EXPECT_TRUE(ways.lazyPlayer().empty());
     EXPECT_EQ(!ways.drops().empty(), c.drops);
+    const std::optional<Vector> swung = beyondTheDrop(*player, text, {}, 0);
+    ASSERT_TRUE(swung.has_value());
+    EXPECT_EQ(ways.nearLazyPlayer({*swung}, 45), std::vector<bool>{false});
   }
 }
 
