@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "classes/menu/MenuController.h"
 #include "classes/progress/CloudSupport.h"
 #include "classes/progress/KVBPreferences.h"
@@ -195,12 +197,17 @@ void MenuController::createAbout() {
     gap->height = kTallShift;
     column->addChild(gap.get());
   }
+  // The three buttons, one above the other, share one label size.
+  std::vector<GenericButton*> buttons;
   for (const auto& [label, id] :
        {std::pair{kPrivacyPolicy, MENU_BUTTON_PRIVACY_LINK},
         std::pair{kTermsOfUse, MENU_BUTTON_TERMS_LINK}, std::pair{kCredits, MENU_BUTTON_CREDITS}}) {
-    column->addChild(
-        createButtonWithTextAutoScaleFromIDDelegate(text(label), 0.8f, id, this).get());
+    Ref<GenericButton> button =
+        createButtonWithTextAutoScaleFromIDDelegate(text(label), 0.8f, id, this);
+    column->addChild(button.get());
+    buttons.push_back(button.get());
   }
+  shareLabelScale(buttons);
   background->addChild(column.get());
   addBackButton(*background, this, MENU_BUTTON_BACK_TO_OPTIONS);
   addViewWithID(view.get(), MENU_VIEW_ABOUT);

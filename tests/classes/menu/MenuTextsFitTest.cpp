@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "classes/widgets/TextsFit.h"
 #include "tillerkit/app/Application.h"
 #include "tillerkit/base/DeviceFlags.h"
+#include "tillerkit/base/UnicodeText.h"
 #include "tillerkit/visual/HBox.h"
 #include "tillerkit/visual/ScrollableContainer.h"
 #include "tillerkit/visual/View.h"
@@ -196,10 +198,39 @@ TEST_F(GameTest, ASeasonTitleIsTheRetinaPhonesOnItsSignOnBothTablets) {
   }
 }
 
+bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
+
+// The lines of a text break between words: written with spaces, they give
+// the text back joined by spaces; in Japanese none breaks inside a run of
+// hiragana (a word and its ending); and none holds fewer than three
+// characters.
+void expectWholeWords(const Text& text) {
+  const std::vector<std::string> lines = text.getLines();
+  std::string joined;
+  std::u32string before;
+  for (const std::string& line : lines) {
+    const std::u32string letters = toCodePoints(line);
+    EXPECT_GE(std::count_if(letters.begin(), letters.end(), [](char32_t c) { return c != U' '; }),
+              3)
+        << line;
+    if (!before.empty() && !letters.empty()) {
+      EXPECT_FALSE(isHiragana(before.back()) && isHiragana(letters.front()))
+          << toUtf8(before) << " / " << line;
+    }
+    joined += (joined.empty() ? "" : " ") + line;
+    before = letters;
+  }
+  const std::string& string = text.getString().value_or("");
+  if (string.find(' ') != std::string::npos) {
+    EXPECT_EQ(joined, string);
+  }
+}
+
 // The About text stands in the middle of the game's frame with a margin of
 // at least a tenth of the frame on either side, in every language and on
-// every device: it does not run from edge to edge.
-TEST_F(GameTest, TheAboutTextKeepsItsMargins) {
+// every device: it does not run from edge to edge; its lines break between
+// words. The three buttons under it share one label size.
+TEST_F(GameTest, TheAboutScreenKeepsItsMarginsWholeWordsAndOneLabelSize) {
   for (const char* device : {"phone", "retina", "tablet", "retina-tablet"}) {
     SCOPED_TRACE(device);
     ASSERT_TRUE(launch({}, device).ready()) << game->error();
@@ -222,6 +253,16 @@ TEST_F(GameTest, TheAboutTextKeepsItsMargins) {
       const float left = text->drawX + (text->width - widest) / 2 - frameLeft;
       EXPECT_GE(left, frameWidth / 10);
       EXPECT_LE(left + widest, frameWidth * 9 / 10);
+      EXPECT_GE(text->getLines().size(), 2u) << "the text is wrapped";
+      expectWholeWords(*text);
+      std::vector<float> labelScales;
+      for (int id : {MENU_BUTTON_PRIVACY_LINK, MENU_BUTTON_TERMS_LINK, MENU_BUTTON_CREDITS}) {
+        GenericButton* button = findButton(view, id);
+        ASSERT_NE(button, nullptr) << id;
+        labelScales.push_back(button->getChild(0)->getChild(0)->scaleX);
+      }
+      EXPECT_EQ(labelScales[0], labelScales[1]);
+      EXPECT_EQ(labelScales[1], labelScales[2]);
     }
   }
 }

@@ -45,7 +45,7 @@ TEST(Text, BreaksLines) {
   };
   const Case cases[] = {
       {"own width: one line per newline part", "ab cd\nefg", -1, {"ab cd", "efg"}, 7},
-      {"a break at a space drops the space", "aa bb cc", 50, {"aa bb", "cc"}, 6},
+      {"a break at a space drops the space", "aa bb ccc", 50, {"aa bb", "ccc"}, 7},
       {"several spaces at a break are all skipped", "aa   bb", 22, {"aa", "bb"}, 4},
       {"so are spaces after a newline", "aa\n   bb", 22, {"aa", "bb"}, 4},
       {"a * break in a narrow width", "aaa*bbb", 40, {"aaa", "bbb"}, 6},
@@ -58,18 +58,52 @@ TEST(Text, BreaksLines) {
       {"a leftover of break characters only is no line", "ab\n*", 100, {"ab"}, 2},
       {"nor is one of spaces and stars", "ab\n* *", 100, {"ab"}, 2},
       {"a whole character outside the basic plane", "a\U0001F600", 100, {"a\U0001F600"}, 1},
-      {"kana and Han break between any two", "あいう漢字え", 30, {"あいう", "漢字え"}, 6},
+      {"kana and Han break without a space", "あいう漢字え", 30, {"あいう", "漢字え"}, 6},
       {"but never before a closing mark", "あいう。え", 30, {"あい", "う。え"}, 5},
       {"nor after an opening bracket", "あい「う」", 30, {"あい", "「う」"}, 5},
       {"a space before them stays the break", "ab あいう", 30, {"ab", "あいう"}, 5},
-      // A paragraph never ends in one or two such characters ("う！").
-      {"with its word a syllable and mark", "うえて漢字う！", 60, {"うえて", "漢字う！"}, 7},
-      {"else with the characters before", "あいうえあい。", 60, {"あいうえ", "あい。"}, 7},
+      // Japanese breaks between phrases: before Han or katakana after
+      // hiragana, or after a closing mark; inside a phrase only when it is
+      // wider than the line.
+      {"a phrase goes whole to the next line",
+       "あいうえ漢字えおかき",
+       60,
+       {"あいうえ", "漢字えおかき"},
+       10},
+      {"so does one after a closing mark", "あい。うえおかきく", 60, {"あい。", "うえおかきく"}, 9},
+      {"a phrase wider than the line breaks inside",
+       "あいうえおかきくけこ",
+       60,
+       {"あいうえお", "かきくけこ"},
+       10},
+      {"and so does one carried to a line it does not fit",
+       "あい漢字えおかきく",
+       40,
+       {"あい", "漢字えお", "かきく"},
+       9},
+      {"Chinese breaks between any two", "漢字漢字漢字漢字", 60, {"漢字漢字", "漢字漢字"}, 8},
+      // A paragraph's last two lines are balanced: the last keeps three
+      // characters at least and the two come as near a width as the words
+      // let them, the last line still fitting.
+      {"a syllable and its mark take their word", "うえて漢字う！", 60, {"うえて", "漢字う！"}, 7},
+      {"or the characters before", "あいうえあい。", 60, {"あいうえ", "あい。"}, 7},
       {"at each paragraph's end", "うえて漢字う！\nab", 60, {"うえて", "漢字う！", "ab"}, 9},
-      {"but only as far as the width lets them", "あいうえ。", 30, {"あい", "うえ。"}, 5},
-      {"a word alone after a space stays alone", "aaa bb c", 60, {"aaa bb", "c"}, 6},
+      {"as far as the width lets them", "あいうえ。", 30, {"あい", "うえ。"}, 5},
+      {"a short last word takes the word before", "aaa bb c", 60, {"aaa", "bb c"}, 6},
+      {"two lines of words come near a width",
+       "aaaa bb ccc dddd",
+       120,
+       {"aaaa bb", "ccc dddd"},
+       13},
+      {"only the last two",
+       "aaaa bb ccc dddd eeeeeeee f",
+       120,
+       {"aaaa bb ccc", "dddd", "eeeeeeee f"},
+       22},
+      {"a last line that balances no better stays", "aaa bb ccc", 60, {"aaa bb", "ccc"}, 8},
   };
-  Ref<Font> font = makeCellFont(U"abcdefghijklmnopqrstuvwxyz.あいうえて漢字。！「」", 10, 20);
+  Ref<Font> font =
+      makeCellFont(U"abcdefghijklmnopqrstuvwxyz.あいうえおかきくけこて漢字。！「」", 10, 20);
   font->setCharOffsetLineOffsetSpaceWidth(0, 0, 5);
   for (const Case& c : cases) {
     AssertionCapture reports;

@@ -15,9 +15,10 @@ struct LineBounds {
 
 // The lines of a text at a wrap width, measured in `font`: the one rule by
 // which the game breaks every text into lines, for the text elements and for
-// the textures of strings alike. Newlines always break; a word that does not
-// fit goes to the next line, unless the line holds no break opportunity yet
-// (then, with wrapLongWords, the word breaks after the letter that overflows;
-// else it stays whole, wider than the width). See LineBreaker.cpp.
+// the textures of strings alike. Lines break between words (in Japanese
+// between phrases) and are filled greedily, then each paragraph's last two
+// lines are balanced; newlines always break. A word wider than the width
+// breaks after the letter that overflows with wrapLongWords, else it stays
+// whole, wider than the width. LineBreaker.cpp gives the rule in full.
 std::vector<LineBounds> breakLines(FontGeneric& font, std::u32string_view text, float wrapWidth,
                                    bool wrapLongWords);
