@@ -229,6 +229,34 @@ TEST_F(GLDrawerPixels, TilingRepeatsTheSourceAndCutsTheLastCellsFromItsTopLeft) 
   gl().deleteTextures(1, &texture);
 }
 
+// A quad of an atlas drawn magnified twice and repeated down a column, with
+// pictures of other colours around it in the atlas: filtered linearly, as
+// magnified pictures are, no seam between the cells takes in their colour.
+TEST_F(GLDrawerPixels, MagnifiedTilesTakeInNoColourAroundTheirQuad) {
+  // Rows 0-1 red, 2-5 green (the quad), 6-7 blue.
+  std::vector<std::uint8_t> texels;
+  for (int y = 0; y < 8; ++y) {
+    const std::uint8_t red = y < 2 ? 255 : 0;
+    const std::uint8_t green = y >= 2 && y < 6 ? 255 : 0;
+    const std::uint8_t blue = y >= 6 ? 255 : 0;
+    for (int x = 0; x < 8; ++x) texels.insert(texels.end(), {red, green, blue, 255});
+  }
+  GLuint texture = 0;
+  gl().genTextures(1, &texture);
+  gl().bindTexture(GL_TEXTURE_2D, texture);
+  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl().texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  // In drawing units the quad is 16 x 8 at (0, 4); four cells, 32 high.
+  drawImageTiled(texture, 1 / 16.0f, 1 / 16.0f, {0, 4, 16, 8}, 0, 0, 16, 32, 2);
+  const RgbaImage image = context.pixels();
+  for (int y = 0; y < 32; ++y) {
+    const Rgba p = pixelAt(image, 8, y);
+    EXPECT_TRUE(near(p, Rgba{0, 255, 0, 255}, 2)) << y << ": " << p.r << " " << p.g << " " << p.b;
+  }
+  gl().deleteTextures(1, &texture);
+}
+
 // Colours laid over a picture through triangles show it beneath them by
 // one less their alpha, in one pass that leaves blending as it was and the
 // texture environment modulating.

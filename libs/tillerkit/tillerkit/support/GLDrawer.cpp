@@ -158,8 +158,24 @@ void drawImagePart(GLuint name, float invWidth, float invHeight, const Rectangle
   drawImage(name, texels, x, y, source.w, source.h);
 }
 
+void drawImagePartJoined(GLuint name, float invWidth, float invHeight, const Rectangle& source,
+                         float x, float y, int joinedEdges, int magnification) {
+  const float halfTexel = static_cast<float>(std::max(magnification, 1) - 1) * 0.5f;
+  const auto inset = [&](int edge, float size) {
+    const bool joined = (joinedEdges & edge) != 0;
+    return joined && size > 2 * halfTexel + 1 ? halfTexel * size / (size - 1) : 0.0f;
+  };
+  const float left = inset(LEFT, source.w);
+  const float right = inset(RIGHT, source.w);
+  const float top = inset(TOP, source.h);
+  const float bottom = inset(BOTTOM, source.h);
+  const Quad2D texels = getTextureCoordinates(invWidth, invHeight, source.x + left, source.y + top,
+                                              source.w - left - right, source.h - top - bottom);
+  drawImage(name, texels, x, y, source.w, source.h);
+}
+
 void drawImageTiled(GLuint name, float invWidth, float invHeight, const Rectangle& source, float x,
-                    float y, float w, float h) {
+                    float y, float w, float h, int magnification) {
   if (source.w <= 0 || source.h <= 0) {
     return;  // a cell would never advance
   }
@@ -167,11 +183,12 @@ void drawImageTiled(GLuint name, float invWidth, float invHeight, const Rectangl
     reportAssertion();
     return;
   }
+  const int joined = (w > source.w ? LEFT | RIGHT : 0) | (h > source.h ? TOP | BOTTOM : 0);
   for (float dy = 0; dy < h; dy += source.h) {
     for (float dx = 0; dx < w; dx += source.w) {
       const Rectangle cell{source.x, source.y, std::min(source.w, w - dx),
                            std::min(source.h, h - dy)};
-      drawImagePart(name, invWidth, invHeight, cell, x + dx, y + dy);
+      drawImagePartJoined(name, invWidth, invHeight, cell, x + dx, y + dy, joined, magnification);
     }
   }
 }

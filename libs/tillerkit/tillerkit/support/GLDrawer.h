@@ -44,12 +44,24 @@ Quad2D getTextureCoordinates(float invWidth, float invHeight, float x, float y, 
 void drawImagePart(GLuint name, float invWidth, float invHeight, const Rectangle& source, float x,
                    float y);
 
+// The pixel rectangle `source` drawn unscaled at (x, y), as a piece of a
+// picture drawn magnified (`magnification` drawing units a pixel) that meets
+// other pieces at the edges `joinedEdges` names (LEFT, RIGHT, TOP, BOTTOM):
+// there its texture coordinates are taken in just so far that the middle of
+// its outermost drawn pixel samples the middle of the source's outermost
+// texel. Filtering then blends in none of the pixels around the source (its
+// neighbours in the atlas), which would draw a line along the join.
+void drawImagePartJoined(GLuint name, float invWidth, float invHeight, const Rectangle& source,
+                         float x, float y, int joinedEdges, int magnification);
+
 // The pixel rectangle `source` (an atlas quad, or the whole picture) repeated
 // over the area (x, y, w, h) in rows and columns from its top-left corner;
 // the last column and row show the source's top-left part, cut to the area.
-// A source without width or height draws nothing.
+// A source without width or height draws nothing. The cells of a picture
+// drawn magnified are joined along the axes they repeat on
+// (drawImagePartJoined).
 void drawImageTiled(GLuint name, float invWidth, float invHeight, const Rectangle& source, float x,
-                    float y, float w, float h);
+                    float y, float w, float h, int magnification = 1);
 
 // --- Untextured shapes --------------------------------------------------------
 // Vertex arrays are x, y pairs: n points take 2n floats.

@@ -304,4 +304,7 @@ void drawTexture(Texture2D* texture, float x, float y);
 // Quad `quad` with its top-left corner at (x, y), at its pixel size; the
 // quad's offset is the caller's to add.
 void drawTextureQuad(Texture2D* texture, int quad, float x, float y);
+// The same, as a piece of a picture that meets other pieces at the edges
+// `joinedEdges` names (drawImagePartJoined), the texture magnified or not.
+void drawTextureQuadJoined(Texture2D* texture, int quad, float x, float y, int joinedEdges);
 void drawTexturePart(Texture2D* texture, float sx, float sy, float w, float h, float x, float y);

@@ -79,6 +79,19 @@ void drawTextureQuad(Texture2D* texture, int quad, float x, float y) {
   }
 }
 
+void drawTextureQuadJoined(Texture2D* texture, int quad, float x, float y, int joinedEdges) {
+  if (texture == nullptr || quad < 0 || quad >= texture->quadsCount) {
+    reportAssertion("Assert");
+    return;
+  }
+  const GLuint name = texture->nameOfQuad(quad);
+  if (name != Texture2D::kNoName) {
+    drawImagePartJoined(name, texture->invWidth(), texture->invHeight(),
+                        texture->quadRects[static_cast<std::size_t>(quad)], x, y, joinedEdges,
+                        texture->magnification());
+  }
+}
+
 void drawTexturePart(Texture2D* texture, float sx, float sy, float w, float h, float x, float y) {
   if (texture == nullptr) {
     reportAssertion("Assert");

@@ -58,18 +58,19 @@ void HorizontallyTiledImage::drawFull(float centreWidth) {
   const Rectangle& centre = texture->quadRects[static_cast<size_t>(tiles[kCentre])];
   const float wL = texture->quadRects[static_cast<size_t>(tiles[kLeft])].w;
   const float wR = texture->quadRects[static_cast<size_t>(tiles[kRight])].w;
-  drawTextureQuad(texture, tiles[kLeft], drawX, drawY + offsets[kLeft]);
+  drawTextureQuadJoined(texture, tiles[kLeft], drawX, drawY + offsets[kLeft], RIGHT);
   drawImageTiled(texture->getName(), texture->invWidth(), texture->invHeight(), centre, drawX + wL,
-                 drawY + offsets[kCentre], centreWidth, height);
+                 drawY + offsets[kCentre], centreWidth, height, texture->magnification());
   if (rightIsInvertedLeft) {
     // Mirrored about the element's right edge: the quad's outer edge lands there.
     gl().pushMatrix();
     gl().translatef(drawX + wL + centreWidth + wR, 0, 0);
     gl().scalef(-1, 1, 1);
-    drawTextureQuad(texture, tiles[kRight], 0, drawY + offsets[kLeft]);
+    drawTextureQuadJoined(texture, tiles[kRight], 0, drawY + offsets[kLeft], RIGHT);
     gl().popMatrix();
   } else {
-    drawTextureQuad(texture, tiles[kRight], drawX + wL + centreWidth, drawY + offsets[kRight]);
+    drawTextureQuadJoined(texture, tiles[kRight], drawX + wL + centreWidth, drawY + offsets[kRight],
+                          LEFT);
   }
 }
 

@@ -12,7 +12,7 @@ void TiledImage::draw() {
                                    : texture->quadRects[static_cast<size_t>(quadToDraw)];
     if (name != Texture2D::kNoName) {
       drawImageTiled(name, texture->invWidth(), texture->invHeight(), source, drawX, drawY, width,
-                     height);
+                     height, texture->magnification());
     }
   }
   postDraw();

@@ -53,10 +53,12 @@ void VerticallyTiledImage::draw() {
 void VerticallyTiledImage::drawFull(float centreHeight) {
   const Rectangle& centre = texture->quadRects[static_cast<size_t>(tiles[kCentre])];
   const float hT = texture->quadRects[static_cast<size_t>(tiles[kTop])].h;
-  drawTextureQuad(texture, tiles[kTop], drawX + offsets[kTop], drawY);
+  drawTextureQuadJoined(texture, tiles[kTop], drawX + offsets[kTop], drawY, BOTTOM);
   drawImageTiled(texture->getName(), texture->invWidth(), texture->invHeight(), centre,
-                 drawX + offsets[kCentre], drawY + hT, width, centreHeight);
-  drawTextureQuad(texture, tiles[kBottom], drawX + offsets[kBottom], drawY + hT + centreHeight);
+                 drawX + offsets[kCentre], drawY + hT, width, centreHeight,
+                 texture->magnification());
+  drawTextureQuadJoined(texture, tiles[kBottom], drawX + offsets[kBottom],
+                        drawY + hT + centreHeight, TOP);
 }
 
 void VerticallyTiledImage::drawCut() {
