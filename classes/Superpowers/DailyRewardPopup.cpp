@@ -176,11 +176,11 @@ DailyRewardPopup::~DailyRewardPopup() { dispatcher_->cancelAllDispatches(); }
 void DailyRewardPopup::createTexts() {
   Ref<Text> title = Text::createWithFontAndString(MenuArt::BIG_FONT, "");
   title->setAlignment(HCENTER);
-  title->setStringAndWidth(gameString(gameStringID(kTitle)), byDeviceScale(270));
+  title->setStringAndWidth(gameString(gameStringID(kTitle)), popupTextRoom());
   title->setAnchors(CENTER);
   Ref<Text> message = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");
   message->setAlignment(HCENTER);
-  message->setStringAndWidth(gameString(gameStringID(kMessage)), byDeviceScale(270));
+  message->setStringAndWidth(gameString(gameStringID(kMessage)), popupTextRoom());
   message->setAnchors(CENTER);
   Ref<VBox> column = create<VBox>(-byDeviceScale(20), HCENTER, SCREEN_WIDTH);
   column->setAnchors(TOP | HCENTER);

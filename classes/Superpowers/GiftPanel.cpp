@@ -1,5 +1,7 @@
 #include "classes/Superpowers/GiftPanel.h"
 
+#include <algorithm>
+
 #include "classes/popups/PopupPanel.h"
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
@@ -33,8 +35,9 @@ Ref<BaseElement> createGiftPanel(const std::string& title, const std::string& me
   heading->setAlignment(HCENTER);
   heading->setAnchorParentAnchor(CENTER, TOP | HCENTER);
   heading->y = byDeviceScale(kTitleY);
-  if (heading->width > byDeviceScale(kTitleWidth))
-    heading->setScale(byDeviceScale(kTitleWidth) / heading->width);
+  // No wider than the paper leaves room for (the tablet's panel is wider).
+  const float headingRoom = std::min(byDeviceScale(kTitleWidth), popupTextRoom() * panel->scaleX);
+  if (heading->width > headingRoom) heading->setScale(headingRoom / heading->width);
   panel->addChild(heading.get());
 
   Ref<Text> text = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");

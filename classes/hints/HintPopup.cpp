@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classes/hints/HintPopupDelegate.h"
+#include "classes/popups/PopupPanel.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/services/AnalyticsEvents.h"
 #include "classes/services/GameRoot.h"
@@ -29,9 +30,9 @@ constexpr int kCloseResource = 21;
 constexpr int kCloseQuad = 38;
 constexpr int kPromotionText = 0xD5;
 constexpr int kPromotionButton = 0xD6;
-constexpr float kTextX = 44;
-constexpr float kTextWidth = 164;
 constexpr float kTextHeight = 140;
+// The panel's cardboard above its paper.
+constexpr float kFrameAbovePaper = 10;
 constexpr float kButtonY = -7;
 
 float scale() { return static_cast<float>(deviceScale()); }
@@ -60,20 +61,8 @@ HintPopup::HintPopup(int popupType, HintPopupDelegate* controller)
   } else {
     reportAssertion("No hint popup of type " + std::to_string(type));
   }
-  Ref<BaseElement> panel = makePanel();
-
-  Ref<Text> message = Text::createWithFontAndString(MenuArt::SMALL_FONT, text);
-  if (message) {
-    message->setAnchors(CENTER);
-    message->setAlignment(HCENTER);
-    message->x = kTextX * scale();
-    message->y = byDevice(3, -4, -48);
-    message->setWidth(kTextWidth * scale());
-    const float width = std::max(message->getRealWidth(), 1.0f);
-    const float height = std::max(message->height, 1.0f);
-    message->setScale(std::min(kTextWidth * scale() / width, kTextHeight * scale() / height));
-    panel->addChild(message.get());
-  }
+  Ref<BaseElement> gift;
+  Ref<BaseElement> panel = makePanel(gift);
 
   Ref<GenericButton> close = MenuButtons::createRoundPopupButtonWithResQuadButtonIDDelegate(
       kCloseResource, kCloseQuad, CLOSE_BUTTON, this);
@@ -88,11 +77,32 @@ HintPopup::HintPopup(int popupType, HintPopupDelegate* controller)
   action->parentAnchor = HCENTER | BOTTOM;
   action->y = kButtonY * scale();
   action->setScale(1);
+
+  if (Ref<Text> message = Text::createWithFontAndString(MenuArt::SMALL_FONT, text)) {
+    // The paper right of the gift and above the button, a margin clear of
+    // them and of the frame, is the message's room: it fills the room's
+    // width, or its height up to 140 points.
+    const float paperRight = popupPaperWidth() * kPanelScaleX / 2;
+    const float left = (gift ? gift->x + gift->width / 2 : -paperRight) + popupTextMargin();
+    const float right = paperRight - popupTextMargin();
+    const float top = -panel->height / 2 + byDeviceScale(kFrameAbovePaper) + popupTextMargin();
+    const float bottom = panel->height / 2 + action->y - action->height / 2 - popupTextMargin();
+    message->setAnchors(CENTER);
+    message->setAlignment(HCENTER);
+    message->x = (left + right) / 2;
+    message->y = (top + bottom) / 2;
+    message->setWidth(right - left);
+    const float width = std::max(message->getRealWidth(), 1.0f);
+    const float height = std::max(message->height, 1.0f);
+    const float highest = std::min(kTextHeight * scale(), bottom - top);
+    message->setScale(std::min((right - left) / width, highest / height));
+    panel->addChild(message.get());
+  }
   panel->addChild(action.get());
 }
 
 // The tiled panel in the middle of the screen with the gift at its top.
-Ref<BaseElement> HintPopup::makePanel() {
+Ref<BaseElement> HintPopup::makePanel(Ref<BaseElement>& giftPicture) {
   Ref<VerticallyTiledImage> panel = Image::createWithResID<VerticallyTiledImage>(kPanelResource);
   panel->setTileVerticallyTopCenterBottom(kPanelTop, kPanelCentre, kPanelBottom);
   panel->setAnchors(TOP | HCENTER);
@@ -108,6 +118,7 @@ Ref<BaseElement> HintPopup::makePanel() {
     gift->x = -100 * scale();
     gift->y = -10 * scale();
     panel->addChild(gift.get());
+    giftPicture = Ref<BaseElement>(gift.get());
   }
   return panel;
 }

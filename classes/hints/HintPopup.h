@@ -33,5 +33,6 @@ public:
   int type = HINT_POPUP_PROMOTION;
 
 private:
-  Ref<BaseElement> makePanel();
+  // The panel; `gift` is set to the gift picture on it.
+  Ref<BaseElement> makePanel(Ref<BaseElement>& gift);
 };

@@ -53,6 +53,23 @@ Ref<Text> placedText(int font, int textID, float widthFactor, float scale, int p
   return text;
 }
 
+// The balloon's message in the middle of its place in the balloon, wrapped
+// to the place's width at three quarters of its size, smaller only when its
+// lines would be higher than the place.
+Ref<Text> balloonMessage() {
+  constexpr float kScale = 0.75f;
+  const Vector place = getQuadSize(MenuArt::AGE_POPUP, kBalloonTextPlace);
+  Ref<Text> message = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");
+  message->setName("baloonText");
+  message->setAlignment(HCENTER);
+  message->setStringAndWidth(gameString(gameStringID(kAgeMessage)), place.x / kScale);
+  message->setScale(message->height * kScale > place.y ? place.y / message->height : kScale);
+  setElementPositionWithQuadCenter(message.get(), MenuArt::AGE_POPUP, kBalloonTextPlace);
+  message->anchor = CENTER;
+  message->parentAnchor = TOP | LEFT;
+  return message;
+}
+
 Ref<GenericButton> linkButton(ButtonDelegate* delegate) {
   Ref<Image> up = Image::createWithResIDQuad(MenuArt::AGE_POPUP, kLinkUp);
   Ref<Image> down = Image::createWithResIDQuad(MenuArt::AGE_POPUP, kLinkDown);
@@ -114,12 +131,7 @@ Ref<BluePopup> MenuController::createAgeRestrictionsPopup() {
   title->x -= getQuadSize(MenuArt::AGE_POPUP, kTitlePlace).x / 4;
   picture->addChild(title.get());
 
-  Ref<Text> message = placedText(MenuArt::SMALL_FONT, kAgeMessage, 1.4f, 0.75f, kBalloonTextPlace);
-  const Vector messageSize = getQuadSize(MenuArt::AGE_POPUP, kBalloonTextPlace);
-  message->setName("baloonText");
-  message->x -= 0.2f * messageSize.x;
-  message->y -= 0.38f * messageSize.y;
-  picture->addChild(message.get());
+  picture->addChild(balloonMessage().get());
 
   Ref<Rollbar> wheel = create<Rollbar>();
   wheel->setName("agePicker");

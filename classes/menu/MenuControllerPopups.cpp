@@ -103,8 +103,8 @@ void MenuController::showNewCartoonPopup() {
   popup->setDelegate(this);
   popup->setName(kPopupName);
 
-  Ref<Text> message = wrappedText(MenuArt::SMALL_FONT, gameString(gameStringID(kNewCartoon)),
-                                  SCREEN_WIDTH - byDevice(60, 120, 240));
+  Ref<Text> message =
+      wrappedText(MenuArt::SMALL_FONT, gameString(gameStringID(kNewCartoon)), popupTextRoom());
   Ref<GenericButton> watch = createButtonWithTextIDDelegate(gameString(gameStringID(kWatch)),
                                                             MENU_BUTTON_CARTOON_WATCH, this);
   watch->anchor = BOTTOM | HCENTER;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classes/play/Confetti.h"
+#include "classes/popups/PopupPanel.h"
 #include "classes/progress/KVBPreferences.h"
 #include "classes/widgets/DeviceValues.h"
 #include "classes/widgets/GameStrings.h"
@@ -423,8 +424,9 @@ void LevelResultPanel::fitLabelsToCard() {
   Text* title = text("dataTitle");
   Text* value = text("dataValue");
   const float s = static_cast<float>(deviceScale());
-  const float left = getQuadOffset(RESOURCE, MARK_ROOM_LEFT).x;
-  const float right = getQuadOffset(RESOURCE, MARK_ROOM_RIGHT).x;
+  // The room's edges, less the margin a text keeps from its card's edges.
+  const float left = getQuadOffset(RESOURCE, MARK_ROOM_LEFT).x + popupTextMargin();
+  const float right = getQuadOffset(RESOURCE, MARK_ROOM_RIGHT).x - popupTextMargin();
   const bool alone = value->getString().value_or("").empty();
   const float valueWidth = alone ? 0 : value->width;
   const float gap = alone ? 0 : 5 * s;

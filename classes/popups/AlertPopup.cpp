@@ -49,9 +49,10 @@ AlertPopup::AlertPopup(const std::string& title, const std::string& message,
   Ref<VBox> column = create<VBox>(byDevice(10, 20, 40), HCENTER, popupPanelWidth() - step);
   column->setAnchors(TOP | HCENTER);
   column->y = step;
-  if (!title.empty()) column->addChild(wrappedText(MenuArt::BIG_FONT, title, column->width).get());
+  if (!title.empty())
+    column->addChild(wrappedText(MenuArt::BIG_FONT, title, popupTextRoom()).get());
   if (!message.empty()) {
-    column->addChild(wrappedText(MenuArt::SMALL_FONT, message, column->width).get());
+    column->addChild(wrappedText(MenuArt::SMALL_FONT, message, popupTextRoom()).get());
   }
   Ref<BaseElement> block = buttonBlock(buttons, this);
   block->y = -step / 2;

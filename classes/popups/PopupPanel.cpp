@@ -34,6 +34,13 @@ float popupPanelWidth() {
   return widest;
 }
 
+// The paper spans columns 10.5 to 277.5 of the panel's 288.
+float popupPaperWidth() { return popupPanelWidth() * (267.0f / 288); }
+
+float popupTextMargin() { return byDeviceScale(8); }
+
+float popupTextRoom() { return popupPaperWidth() - 2 * popupTextMargin(); }
+
 Ref<HBox> createButtonRow(float gap, const std::vector<Ref<GenericButton>>& buttons) {
   const float rowHeight = buttons.empty() ? 0 : buttons.front()->height;
   Ref<HBox> row = create<HBox>(gap, VCENTER, rowHeight);
@@ -61,7 +68,7 @@ Ref<BaseElement> createQuestionPanel(float height, const std::string& message,
   column->setAnchors(CENTER);
   Ref<Text> text = Text::createWithFontAndString(MenuArt::SMALL_FONT, "");
   text->setAlignment(HCENTER);
-  text->setStringAndWidth(message, column->width);
+  text->setStringAndWidth(message, popupTextRoom());
   column->addChildWithAdditionalOffset(text.get(), gapAboveInLines * text->height);
   Ref<HBox> row = createButtonRow(byArt(20, 40), buttons);
   column->y -= row->height / 2;

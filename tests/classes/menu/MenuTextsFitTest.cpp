@@ -140,7 +140,6 @@ TEST_P(MenuTextsFitTest, APadlocksTagLiesOnItsLabel) {
   ASSERT_NE(list, nullptr);
   list->placeToScrollPoint(1);  // the second box, locked for a new player
   game->frames(30);
-  layOut(*view);
   BaseElement* tag = findElement(view, [](BaseElement* e) {
     return dynamic_cast<HBox*>(e) != nullptr && e->parent != nullptr &&
            e->parent->parent != nullptr && e->parent->parent->name == "box" &&
@@ -149,7 +148,7 @@ TEST_P(MenuTextsFitTest, APadlocksTagLiesOnItsLabel) {
   ASSERT_NE(tag, nullptr) << "the padlock's tag on the screen";
   const auto draw = [&] { view->draw(); };
   const std::vector<letters_on_paper::Found> found =
-      letters_on_paper::lettersOnPaper(*game, draw, draw, {tag}, 0);
+      letters_on_paper::lettersOnPaper(draw, {tag}, 0);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_GT(found[0].letters, 50 * deviceScale() * deviceScale()) << "the tag is drawn";
   EXPECT_EQ(found[0].tooClose, 0) << "tag pixels off the label";

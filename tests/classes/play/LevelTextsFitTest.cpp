@@ -1,7 +1,6 @@
 // Every text of the level screen fits the room its screen gives it
-// (TextsFit.h), in every language the game ships, at both device scales and
-// on the tall screen: the heads-up display, the pause menu, the result panel
-// of each star count with its hint panel, the tips and the hint offer. The
+// (TextsFit.h), in every language the game ships, on every device: the heads-up display, the pause
+// menu, the result panel of each star count with its hint panel, the tips and the hint offer. The
 // level's caption shows its title above its numbers.
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 
 #include "classes/app/DrawnAlone.h"
 #include "classes/app/LaunchedGame.h"
+#include "classes/app/LettersOnPaper.h"
 #include "classes/hints/HintPopup.h"
 #include "classes/level/effects/SuperpowerTip.h"
 #include "classes/play/GameController.h"
@@ -106,21 +106,12 @@ TEST_P(LevelTextsFitTest, EveryLevelTextFitsItsRoomInEveryLanguage) {
   }
 }
 
-// Whether two drawings differ at a pixel, and whether a pixel is the
-// card's cream.
-bool differs(const std::uint8_t* a, const std::uint8_t* b) {
-  for (int c = 0; c < 3; ++c) {
-    if (std::abs(a[c] - b[c]) > 40) return true;
-  }
-  return false;
-}
-bool cream(const std::uint8_t* p) { return p[0] > 200 && p[1] > 190 && p[2] > 170; }
-
 // The result panel's labels as the player sees them, in every language: at
 // each step of the counting (the star bonus with its value, the time with
 // its value, the closing line; after a booster its line) every letter lies
-// on the card's cream, none beyond its edge; the stamp of a new best score
-// covers no part of the score's digits; the buttons' labels share one size.
+// on the card's paper with a margin (LettersOnPaper.h); the stamp of a new
+// best score covers no part of the score's digits; the buttons' labels share
+// one size.
 TEST_P(LevelTextsFitTest, EveryResultPanelLabelFitsItsCard) {
   open();
   for (const char* language : texts_fit::kLanguages) {
@@ -148,31 +139,38 @@ TEST_P(LevelTextsFitTest, EveryResultPanelLabelFitsItsCard) {
     EXPECT_EQ(labelScales[1], labelScales[2]);
     BaseElement* plate = panel->getChild(5);
     ASSERT_NE(dynamic_cast<Image*>(plate), nullptr);
+    // The plate and what is drawn on it, alone, where the panel puts them.
     const auto drawn = [&](std::initializer_list<BaseElement*> elements) {
-      return drawnAlone(
-          *game, [&] { panel->draw(); },
+      layOutOnCanvas([&] { panel->draw(); });
+      const letters_on_paper::PixelBox box = letters_on_paper::pixelBox(*plate);
+      return drawnInArea(
           [&] {
             for (BaseElement* e : elements) {
               if (e->visible) e->draw();
             }
-          });
+          },
+          ScreenArea{box.left, box.top, box.right - box.left, box.bottom - box.top});
     };
+    // The plate and its labels, drawn alone where the panel puts them.
     const auto labelsOnTheCard = [&](const std::string& step) {
-      SCOPED_TRACE(step);
       panel->resetTextAlpha();
-      const RgbaImage card = drawn({plate});
-      const RgbaImage labels = drawn({plate, panel->text("dataTitle"), panel->text("dataValue")});
-      int letters = 0;
-      int off = 0;
-      for (int y = 0; y < card.height; ++y) {
-        for (int x = 0; x < card.width; ++x) {
-          if (!differs(card.at(x, y), labels.at(x, y))) continue;
-          ++letters;
-          if (!cream(card.at(x, y))) ++off;
-        }
+      layOutOnCanvas([&] { panel->draw(); });
+      std::vector<BaseElement*> labels;
+      for (const char* name : {"dataTitle", "dataValue"}) {
+        Text* label = panel->text(name);
+        if (label->visible && !label->getString().value_or("").empty()) labels.push_back(label);
       }
-      EXPECT_GT(letters, 20) << "the labels are drawn";
-      EXPECT_EQ(off, 0) << "letter pixels beyond the card's cream";
+      EXPECT_FALSE(labels.empty()) << step;
+      const auto draw = [&] {
+        plate->draw();
+        for (BaseElement* label : labels) {
+          if (label->visible) label->draw();
+        }
+      };
+      for (const std::string& failure : letters_on_paper::failures(
+               letters_on_paper::lettersOnPaper(draw, labels), language + (" " + step))) {
+        ADD_FAILURE() << failure;
+      }
     };
     const auto countTo = [&](int step) {
       for (int i = 0; i < 100 && panel->raState != step; ++i) panel->count(0.25f);
@@ -194,6 +192,7 @@ TEST_P(LevelTextsFitTest, EveryResultPanelLabelFitsItsCard) {
     int stamp = 0;
     for (int y = 0; y < card.height; ++y) {
       for (int x = 0; x < card.width; ++x) {
+        using letters_on_paper::differs;
         if (differs(digits.at(x, y), stamped.at(x, y))) ++stamp;
         if (differs(card.at(x, y), digits.at(x, y)) && differs(digits.at(x, y), stamped.at(x, y)))
           ++covered;
@@ -241,8 +240,7 @@ TEST_P(LevelTextsFitTest, TheLevelCaptionsTitleStandsAboveItsNumbers) {
   }
 }
 
-// The tablet is not yet among them: its popups still draw the phone's art
-// under texts laid out at its own scale.
-INSTANTIATE_TEST_SUITE_P(Devices, LevelTextsFitTest, ::testing::Values("phone", "retina", "tall"));
+INSTANTIATE_TEST_SUITE_P(Devices, LevelTextsFitTest,
+                         ::testing::Values("phone", "retina", "tall", "tablet", "retina-tablet"));
 
 }  // namespace

@@ -140,16 +140,10 @@ inline Box boxOf(const BaseElement& e) {
 
 // The picture a text is drawn on: the nearest picture under the middle of
 // its letters among its ancestors and the pictures drawn just before it or
-// before one of its ancestors (a panel beside its message). A picture about
-// as wide as the screen is a background: its room is the screen's.
-inline Box pictureUnder(Text& text, const Box& letters) {
+// before one of its ancestors (a panel beside its message); null when none.
+inline BaseElement* pictureElementUnder(Text& text, const Box& letters) {
   const float x = (letters.left + letters.right) / 2;
   const float y = (letters.top + letters.bottom) / 2;
-  const Box screen{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-  auto room = [&](const BaseElement& picture) {
-    const Box box = boxOf(picture);
-    return box.right - box.left >= 0.75f * SCREEN_WIDTH ? screen : box;
-  };
   for (BaseElement* node = &text; node->parent != nullptr; node = node->parent) {
     BaseElement* parent = node->parent;
     int index = -1;
@@ -158,12 +152,21 @@ inline Box pictureUnder(Text& text, const Box& letters) {
     }
     for (int i = index - 1; i >= 0; --i) {
       BaseElement* before = parent->getChild(i);
-      if (before != nullptr && isPicture(*before) && boxOf(*before).holds(x, y))
-        return room(*before);
+      if (before != nullptr && isPicture(*before) && boxOf(*before).holds(x, y)) return before;
     }
-    if (isPicture(*parent) && boxOf(*parent).holds(x, y)) return room(*parent);
+    if (isPicture(*parent) && boxOf(*parent).holds(x, y)) return parent;
   }
-  return screen;
+  return nullptr;
+}
+
+// The room of the picture a text is drawn on. A picture about as wide as the
+// screen is a background: its room is the screen's.
+inline Box pictureUnder(Text& text, const Box& letters) {
+  const Box screen{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  const BaseElement* picture = pictureElementUnder(text, letters);
+  if (picture == nullptr) return screen;
+  const Box box = boxOf(*picture);
+  return box.right - box.left >= 0.75f * SCREEN_WIDTH ? screen : box;
 }
 
 // A label keeps this clear of the pictures beside it on its button (4
