@@ -266,6 +266,49 @@ BENCHMARK(BM_PeakMemoryInTheBusiestLevel)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// A player's session on the retina tablet, a whole process from a later
+// start (bench/processes/GameSessionProgram.cpp): five levels of each of
+// boxes 1, 6, 11 and 16 in turn, each box entered from the box list and each
+// level left through the pause menu for the box's level select. After each
+// box the session marks its peak resident memory so far and its resident
+// memory then: "box<N>_peak_MiB" and "box<N>_resident_MiB" for each box,
+// "creep_MiB" the last box's peak less the first's, against the minimal
+// program's peak ("minimal_MiB") on the same screen. Long (minutes a run):
+// one run.
+void BM_PeakMemoryOverASession(benchmark::State& state) {
+  const Device& device = DEVICES[1];
+  state.SetLabel(std::string(device.name) + ", boxes 1, 6, 11 and 16, 20 levels");
+  const std::vector<std::string> session{GULPO_SESSION, device.name};
+  const PlayerHome home;
+  // A player's later start: the first (the age question, the intro movie)
+  // is run once before, unmeasured.
+  const std::vector<std::string> firstStart{gameProgram(),  "--device", device.name,
+                                            "--fixed-step", "--frames", SETTLED_FRAMES};
+  if (!runChild(firstStart, ChildProbe{}, home).ok) {
+    state.SkipWithError("the first start failed");
+    return;
+  }
+  ChildRun played;
+  ChildRun least;
+  for (auto _ : state) {
+    played = runChild(session, ChildProbe{}, home);
+    least = runChild(minimalProgram(device), ChildProbe{}, home);
+  }
+  if (!played.ok || !least.ok || played.markedPeakMiB.empty()) {
+    state.SkipWithError(played.ok ? (least.ok ? "the session marked nothing" : least.error.c_str())
+                                  : played.error.c_str());
+    return;
+  }
+  for (std::size_t box = 0; box < played.markedPeakMiB.size(); ++box) {
+    const std::string name = "box" + std::to_string(box + 1);
+    state.counters[name + "_peak_MiB"] = played.markedPeakMiB[box];
+    state.counters[name + "_resident_MiB"] = played.markedResidentMiB[box];
+  }
+  state.counters["creep_MiB"] = played.markedPeakMiB.back() - played.markedPeakMiB.front();
+  state.counters["minimal_MiB"] = least.peakMiB;
+}
+BENCHMARK(BM_PeakMemoryOverASession)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The frame from which a level opened at once (--level) is opening: the
 // start-up screen's own frames, before it, are BM_LongestFrameStartingUp's.
 constexpr std::size_t LEVEL_OPENING_FIRST_FRAME = 12;

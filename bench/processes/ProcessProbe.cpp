@@ -20,6 +20,8 @@
 //   7, with GULPO_PROBE_EVERY_FRAME and GULPO_PROBE_MEMORY_PARTS set, the
 //      resident memory in KiB (VmRSS) when each frame was presented, so that
 //      the memory of a stretch of frames can be told from the whole run's.
+// (8 and 9 are left to a program that marks moments of its own on the same
+// descriptor: bench/processes/GameSessionProgram.cpp.)
 // Every frame is finished before it is presented (under the offscreen driver
 // a swap alone renders nothing), so that each frame's drawing is done and
 // counted where it is asked for. With GULPO_PROBE_STOP_AT_FRAME set the
@@ -33,9 +35,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "bench/support/ProbeReports.h"
 
 namespace {
 
@@ -56,35 +58,7 @@ int reportedFrame() {
   return frame != nullptr ? std::atoi(frame) : 1;
 }
 
-int reportFd() {
-  const char* fd = std::getenv("GULPO_PROBE_FD");
-  return fd != nullptr ? std::atoi(fd) : -1;
-}
-
-void report(std::int64_t what, std::int64_t value) {
-  const int fd = reportFd();
-  if (fd < 0) return;
-  const std::int64_t message[2] = {what, value};
-  if (write(fd, message, sizeof message) != static_cast<ssize_t>(sizeof message)) _exit(3);
-}
-
-// The value of one "Name: value kB" line of /proc/self/status.
-long long statusKiB(const char* name) {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  long long kib = 0;
-  char line[256];
-  const std::size_t length = std::strlen(name);
-  while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::strncmp(line, name, length) == 0 && line[length] == ':') {
-      std::sscanf(line + length + 1, "%lld", &kib);
-      break;
-    }
-  }
-  if (status != nullptr) std::fclose(status);
-  return kib;
-}
-
-std::int64_t peakKiB() { return statusKiB("VmHWM"); }
+std::int64_t peakKiB() { return processStatusKiB("VmHWM"); }
 
 bool watchesMemoryParts() {
   static const bool watches = std::getenv("GULPO_PROBE_MEMORY_PARTS") != nullptr;
@@ -93,17 +67,17 @@ bool watchesMemoryParts() {
 
 void noteMemoryParts() {
   if (!watchesMemoryParts()) return;
-  largestAnonymous = std::max(largestAnonymous, statusKiB("RssAnon"));
-  largestFileBacked = std::max(largestFileBacked, statusKiB("RssFile"));
+  largestAnonymous = std::max(largestAnonymous, processStatusKiB("RssAnon"));
+  largestFileBacked = std::max(largestFileBacked, processStatusKiB("RssFile"));
 }
 
 void reportPeaks() {
   noteMemoryParts();
   if (watchesMemoryParts()) {
-    report(kPeakAnonymous, largestAnonymous);
-    report(kPeakFileBacked, largestFileBacked);
+    reportToProbe(kPeakAnonymous, largestAnonymous);
+    reportToProbe(kPeakFileBacked, largestFileBacked);
   }
-  report(kPeakMemory, peakKiB());
+  reportToProbe(kPeakMemory, peakKiB());
 }
 
 __attribute__((destructor)) void reportPeakAtExit() { reportPeaks(); }
@@ -116,7 +90,7 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   static const int reported = reportedFrame();
   static const bool everyFrame = std::getenv("GULPO_PROBE_EVERY_FRAME") != nullptr;
   static int presented = 0;
-  const bool probing = reportFd() >= 0;
+  const bool probing = probeReportFd() >= 0;
   if (probing) glFinish();
   if (swap != nullptr) swap(window);
   if (!probing) return;
@@ -127,12 +101,12 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   if (everyFrame) {
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-    report(kFramePresented, nanoseconds);
-    report(kFrameCpu, std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec);
-    if (watchesMemoryParts()) report(kFrameResident, statusKiB("VmRSS"));
+    reportToProbe(kFramePresented, nanoseconds);
+    reportToProbe(kFrameCpu, std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec);
+    if (watchesMemoryParts()) reportToProbe(kFrameResident, processStatusKiB("VmRSS"));
   }
   if (++presented != reported) return;
-  report(kFrameReached, nanoseconds);
+  reportToProbe(kFrameReached, nanoseconds);
   if (std::getenv("GULPO_PROBE_STOP_AT_FRAME") != nullptr) {
     reportPeaks();
     _exit(0);

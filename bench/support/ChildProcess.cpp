@@ -23,6 +23,9 @@ constexpr std::int64_t kPeakAnonymous = 4;
 constexpr std::int64_t kPeakFileBacked = 5;
 constexpr std::int64_t kFrameCpu = 6;
 constexpr std::int64_t kFrameResident = 7;
+// What a program that marks its own moments reports on the probe's pipe.
+constexpr std::int64_t kMarkedPeak = 8;
+constexpr std::int64_t kMarkedResident = 9;
 
 std::int64_t monotonicNanoseconds() {
   timespec now{};
@@ -84,6 +87,10 @@ void readReports(int fd, std::int64_t start, ChildRun& run) {
       run.presentedCpuSeconds.push_back(static_cast<double>(message[1]) / 1e9);
     } else if (message[0] == kFrameResident) {
       run.residentMiB.push_back(static_cast<double>(message[1]) / 1024);
+    } else if (message[0] == kMarkedPeak) {
+      run.markedPeakMiB.push_back(static_cast<double>(message[1]) / 1024);
+    } else if (message[0] == kMarkedResident) {
+      run.markedResidentMiB.push_back(static_cast<double>(message[1]) / 1024);
     } else if (message[0] == kPeakMemory) {
       run.peakMiB = static_cast<double>(message[1]) / 1024;
     } else if (message[0] == kPeakAnonymous) {

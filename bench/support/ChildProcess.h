@@ -26,6 +26,11 @@ struct ChildRun {
   // With `everyFrame` and `memoryParts`: the resident memory in MiB at each
   // presentation.
   std::vector<double> residentMiB;
+  // What a program that marks its own moments reported at each of them
+  // (bench/processes/GameSessionProgram.cpp): its peak resident memory so
+  // far and its resident memory then, in MiB.
+  std::vector<double> markedPeakMiB;
+  std::vector<double> markedResidentMiB;
 };
 
 // What the probe in the child reports besides its peak memory.
