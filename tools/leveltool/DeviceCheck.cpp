@@ -33,9 +33,10 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
     keep.drawn().standRingsOnObjects(rules >= BoxRules::kLessonRules);
     // A level whose hint only a random player's tries find is given up on:
     // the search costs most where it finds nothing.
-    HintRecorder recorder(player, device, log_,
-                          HintRecorder::Effort{.randomPlayer = false,
-                                               .shortStrokes = rules >= BoxRules::kDeviceRules});
+    const HintRecorder::Effort effort{.randomPlayer = false,
+                                      .shortStrokes = rules >= BoxRules::kDeviceRules,
+                                      .shownCuts = rules >= BoxRules::kLessonRules};
+    HintRecorder recorder(player, device, log_, effort);
     for (size_t i = 0; i < levels.size(); ++i) {
       if (!faults[i].empty()) continue;
       const GeneratedLevel& level = levels[i];
@@ -56,9 +57,9 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
       if (fault.empty()) {
         PlayResult way;
         if (worded) {
-          player.setReadableCuts(true);  // cut as the hint was recorded
+          player.setCuts(HintRecorder::readableCuts(effort));  // cut as the hint was recorded
           way = player.play(level.text, hint->actions, true);
-          player.setReadableCuts(false);
+          player.setCuts(TouchGestures::Cuts::Short);
         }
         fault = keep.drawn().fault(level.text, way);
       }

@@ -54,6 +54,10 @@ HintRecorder::HintRecorder(LevelPlayer& player, std::string device, std::ostream
                            Effort effort)
     : player_(player), device_(std::move(device)), log_(log), effort_(effort), rules_(player) {}
 
+TouchGestures::Cuts HintRecorder::readableCuts(const Effort& effort) {
+  return effort.shownCuts ? TouchGestures::Cuts::Shown : TouchGestures::Cuts::Readable;
+}
+
 std::string HintRecorder::deviceFolder(const std::string& hints) {
   return (fs::path(hints) / LevelHint::shippedFolder()).lexically_normal().string();
 }
@@ -90,9 +94,9 @@ std::optional<HintRecorder::Recorded> HintRecorder::replayed(const std::string& 
 std::optional<HintRecorder::Recorded> HintRecorder::record(const std::string& text,
                                                            const std::vector<LevelAction>& actions,
                                                            int box, int level, int stars) {
-  player_.setReadableCuts(true);
+  player_.setCuts(readableCuts(effort_));
   std::optional<Recorded> found = search(text, actions, box, level, stars);
-  player_.setReadableCuts(false);
+  player_.setCuts(TouchGestures::Cuts::Short);
   // The short strokes where no readable one gives a hint.
   if (!found && effort_.shortStrokes) found = search(text, actions, box, level, stars);
   return found;

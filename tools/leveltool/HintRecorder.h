@@ -39,7 +39,12 @@ public:
     // Whether the short strokes across the ropes' middles are tried where
     // the long strokes a hint's viewer reads give no hint.
     bool shortStrokes = true;
+    // Whether the long strokes show the rope they cut as the lesson rules
+    // ask (TouchGestures::Cuts::Shown).
+    bool shownCuts = false;
   };
+  // The cuts of the hints recorded with that effort.
+  static TouchGestures::Cuts readableCuts(const Effort& effort);
 
   // A hint and the stars its replay wins with.
   struct Recorded {

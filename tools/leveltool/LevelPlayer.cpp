@@ -300,7 +300,7 @@ PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<Leve
   PlayResult result;
   Ref<GameScene> scene = makeScene(levelText);
   if (!scene || !show(*scene, result)) return result;
-  TouchGestures handWork(readableCuts_);
+  TouchGestures handWork(cuts_);
   handWork.setOffset(touchOffset_);
   const bool halves = scene->twoParts != 2;
   size_t next = 0;

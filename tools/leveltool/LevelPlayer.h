@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LevelAction.h"
+#include "TouchGestures.h"
 #include "classes/level/TouchRecord.h"
 #include "platform/RgbaImage.h"
 #include "tillerkit/base/FrameworkTypes.h"
@@ -89,8 +90,9 @@ public:
   LevelPlayer& operator=(const LevelPlayer&) = delete;
 
   bool ready() const;
-  // Plays cuts as readable swipes, as a hint shows them (TouchGestures).
-  void setReadableCuts(bool readable) { readableCuts_ = readable; }
+  // Plays cuts as readable swipes, as a hint shows them, or short ones
+  // across the rope's middle (TouchGestures).
+  void setCuts(TouchGestures::Cuts cuts) { cuts_ = cuts; }
   // Every touch of the plays lands this far (base units) off the point its
   // gesture plans, as a hand's touches do (none unless told).
   void setTouchOffset(Vector offset) { touchOffset_ = offset; }
@@ -148,7 +150,7 @@ private:
   std::unique_ptr<LaunchedApp> app_;
   std::unique_ptr<LevelPlayerRoot> root_;
   float verticalOffset_ = 0;
-  bool readableCuts_ = false;
+  TouchGestures::Cuts cuts_ = TouchGestures::Cuts::Short;
   Vector touchOffset_{};
   Vector sceneOffset_{};
   FrameWatch watch_;

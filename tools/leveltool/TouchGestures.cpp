@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -126,16 +127,152 @@ std::optional<std::pair<Vector, Vector>> readableStroke(const GameScene& scene, 
   return best;
 }
 
+// How near p lies to the line through the points.
+float nearestOnLine(Vector p, std::span<const Vector> line) {
+  float nearest = 1e9f;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Vector d = vectSub(line[i + 1], line[i]);
+    const float length2 = d.x * d.x + d.y * d.y;
+    const float t =
+        length2 > 0
+            ? std::clamp(((p.x - line[i].x) * d.x + (p.y - line[i].y) * d.y) / length2, 0.0f, 1.0f)
+            : 0.0f;
+    nearest = std::min(nearest, vectLength(vectSub(p, vectAdd(line[i], vectMult(d, t)))));
+  }
+  return nearest;
+}
+
+// Where segment a-b crosses segment c-d, if it does.
+std::optional<Vector> crossing(Vector a, Vector b, Vector c, Vector d) {
+  const Vector r = vectSub(b, a);
+  const Vector q = vectSub(d, c);
+  const float across = r.x * q.y - r.y * q.x;
+  if (across == 0) return std::nullopt;
+  const Vector ac = vectSub(c, a);
+  const float t = (ac.x * q.y - ac.y * q.x) / across;
+  const float u = (ac.x * r.y - ac.y * r.x) / across;
+  if (t < 0 || t > 1 || u < 0 || u > 1) return std::nullopt;
+  return vectAdd(a, vectMult(r, t));
+}
+
+// A stroke that shows the rope it cuts (TouchGestures::kGlowReach): of the
+// strokes across the rope's drawn curve, at each of its samples and between
+// them, each reaching on either side up to `most` (base units) while every
+// point of it keeps the glow off the other ropes, stays inside the map and
+// keeps `fromCandy` away from the candy, the longest, then the one whose
+// glow stays farthest from the other ropes and the candy; it starts where
+// no hook takes the touch and cuts the rope near where it crosses the
+// curve. Nothing when none is long enough.
+std::optional<std::pair<Vector, Vector>> shownStroke(const GameScene& scene, int hook,
+                                                     const Bungee& rope, float most,
+                                                     float fromCandy) {
+  const float s = scale();
+  const std::span<const Vector> curve = rope.sampledCurve();
+  if (curve.size() < 3) return std::nullopt;
+  std::vector<std::span<const Vector>> others;
+  for (int i = 0; i < scene.bungees->count(); ++i) {
+    const Grab* other = scene.bungees->objectAs<Grab>(i);
+    if (i == hook || other == nullptr || !other->zovi || other->zovi->cut != -1) continue;
+    others.push_back(other->zovi->sampledCurve());
+  }
+  const float inside = TouchGestures::kReadableInside * s;
+  // How far the glow at p stays from the candy and the other ropes (past
+  // its own reach), or nothing where the finger may not pass.
+  const auto room = [&](Vector p) -> std::optional<float> {
+    if (p.x < inside || p.x > scene.mapWidth - inside || p.y > scene.mapHeight - inside ||
+        p.y < static_cast<float>(LevelLayout::kBarCover) * s + inside) {
+      return std::nullopt;
+    }
+    const float candy = nearestToCandy(scene, p, p);
+    if (candy < fromCandy * s) return std::nullopt;
+    float clear = candy;
+    for (const std::span<const Vector> line : others) {
+      const float apart = nearestOnLine(p, line) - TouchGestures::kGlowReach * s;
+      if (apart < 0) return std::nullopt;
+      clear = std::min(clear, apart);
+    }
+    return clear;
+  };
+  std::optional<std::pair<Vector, Vector>> best;
+  float bestLength = 0;
+  float bestRoom = 0;
+  // At each sample but the ends (even k), and between each two (odd k).
+  for (size_t k = 1; k + 2 < 2 * curve.size(); ++k) {
+    const size_t j = k / 2;
+    const bool sample = k % 2 == 0;
+    const Vector centre = sample ? curve[j] : vectMult(vectAdd(curve[j], curve[j + 1]), 0.5f);
+    const Vector along = vectSub(curve[j + 1], curve[sample ? j - 1 : j]);
+    const std::optional<float> there = room(centre);
+    if (vectLength(along) <= 0 || !there) continue;
+    const Vector across = vectNormalize(Vector{-along.y, along.x});
+    float least = *there;
+    float reach[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+      for (float t = s; t <= most * s; t += s) {
+        const std::optional<float> here =
+            room(vectAdd(centre, vectMult(across, side == 0 ? -t : t)));
+        if (!here) break;
+        reach[side] = t;
+        least = std::min(least, *here);
+      }
+    }
+    const float length = reach[0] + reach[1];
+    const float past = TouchGestures::kLeastPast * s;
+    if (reach[0] < past || reach[1] < past || length < TouchGestures::kLeastShown * s) continue;
+    if (length < bestLength || (length == bestLength && least <= bestRoom)) continue;
+    std::pair<Vector, Vector> stroke{vectSub(centre, vectMult(across, reach[0])),
+                                     vectAdd(centre, vectMult(across, reach[1]))};
+    // It cuts the rope where it crosses the curve, not at a bend beside it.
+    bool cuts = false;
+    bool beside = false;
+    for (size_t i = 0; i + 1 < rope.parts.size(); ++i) {
+      const auto at =
+          crossing(stroke.first, stroke.second, rope.parts[i]->pos, rope.parts[i + 1]->pos);
+      if (!at) continue;
+      cuts = true;
+      beside = beside || vectLength(vectSub(*at, centre)) > TouchGestures::kCutOnCurve * s;
+    }
+    if (!cuts || beside) continue;
+    if (hookTakes(scene, stroke.first)) std::swap(stroke.first, stroke.second);
+    if (hookTakes(scene, stroke.first) ||
+        crossesOtherRope(scene, hook, stroke.first, stroke.second)) {
+      continue;
+    }
+    best = stroke;
+    bestLength = length;
+    bestRoom = least;
+  }
+  return best;
+}
+
+// The shown stroke of a readable length away from the candy, else a short
+// one where the candy leaves no room for it (near the candy the stroke's
+// glow passes over it).
+std::optional<std::pair<Vector, Vector>> shownStroke(const GameScene& scene, int hook,
+                                                     const Bungee& rope) {
+  if (auto stroke = shownStroke(scene, hook, rope, TouchGestures::kReadableReach,
+                                TouchGestures::kReadableFromCandy)) {
+    return stroke;
+  }
+  return shownStroke(scene, hook, rope, TouchGestures::kCutReach, 0);
+}
+
 // A swipe across the hook's rope, perpendicular to it, as near its middle as
 // it can be without crossing another rope: down on one side and across to
 // the other in the action's frame (so the rope is cut before that step,
 // where it stands then), up a frame later; nothing when the hook holds no
 // whole rope.
 std::vector<Touch> cutSwipe(const GameScene& scene, const LevelAction& action, int finger,
-                            bool readable) {
+                            TouchGestures::Cuts cuts) {
+  using Cuts = TouchGestures::Cuts;
   const Bungee* rope = wholeRope(scene, action.index);
   if (rope == nullptr) return {};
-  if (const auto stroke = readable ? readableStroke(scene, action.index, *rope) : std::nullopt) {
+  const auto shown = [&]() -> std::optional<std::pair<Vector, Vector>> {
+    if (cuts == Cuts::Readable) return readableStroke(scene, action.index, *rope);
+    if (cuts == Cuts::Shown) return shownStroke(scene, action.index, *rope);
+    return std::nullopt;
+  };
+  if (const auto stroke = shown()) {
     return {{Phase::Down, action.frame, finger, stroke->first},
             {Phase::Move, action.frame, finger, stroke->second},
             {Phase::Up, action.frame + 1, finger, stroke->second}};
@@ -378,10 +515,10 @@ bool TouchGestures::isGesture(LevelAction::Kind kind) {
 }
 
 std::vector<Touch> TouchGestures::touchesOf(const GameScene& scene, const LevelAction& action,
-                                            int finger, bool readableCuts) {
+                                            int finger, Cuts cuts) {
   using Kind = LevelAction::Kind;
   switch (action.kind) {
-    case Kind::Cut: return cutSwipe(scene, action, finger, readableCuts);
+    case Kind::Cut: return cutSwipe(scene, action, finger, cuts);
     case Kind::Swipe: return longSwipe(scene, action, finger);
     case Kind::Pop: return popTap(scene, action, finger);
     case Kind::Pump:
@@ -425,7 +562,7 @@ void TouchGestures::start(const GameScene& scene, const LevelAction& action) {
                                  [&](int until) { return until <= action.frame; });
   const int finger = free == busyUntil_.end() ? static_cast<int>(busyUntil_.size()) - 1
                                               : static_cast<int>(free - busyUntil_.begin());
-  const std::vector<Touch> touches = touchesOf(scene, action, finger, readableCuts_);
+  const std::vector<Touch> touches = touchesOf(scene, action, finger, cuts_);
   if (touches.empty()) return;
   busyUntil_[static_cast<size_t>(finger)] = touches.back().frame + 1;
   pending_.insert(pending_.end(), touches.begin(), touches.end());

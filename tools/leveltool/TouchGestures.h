@@ -50,10 +50,24 @@ public:
   static constexpr float kReadableReach = 40;
   static constexpr float kReadableFromCandy = 36;
   static constexpr float kReadableInside = 20;
+  // By the lesson rules a hint's cut shows the rope it cuts: the stroke
+  // crosses the rope where the scene draws it (a slack rope's curve runs
+  // inside the bends of its segments) and cuts it there, within this much
+  // of the crossing, and the bright middle of the hint finger's glow, this
+  // wide round the finger, sweeps over no other rope: where the ropes lie
+  // closer the stroke is shorter, passing its rope by this much at least on
+  // either side and this long at least.
+  static constexpr float kCutOnCurve = 8;
+  static constexpr float kGlowReach = 22;
+  static constexpr float kLeastPast = 8;
+  static constexpr float kLeastShown = 2 * kCutReach;
 
-  // Readable cuts (kReadableReach) where they fit, as a hint shows them;
-  // else every cut a short stroke across the rope's middle.
-  explicit TouchGestures(bool readableCuts = false) : readableCuts_(readableCuts) {}
+  // How the cuts are stroked: short across the rope's middle (the searches'
+  // plays); readable where they fit (kReadableReach), as a hint shows them;
+  // or readable as the lesson rules ask (kGlowReach), else short.
+  enum class Cuts { Short, Readable, Shown };
+
+  explicit TouchGestures(Cuts cuts = Cuts::Short) : cuts_(cuts) {}
 
   // A stroke's points (base units), one a frame from its frame on: along
   // the line through its points at an even pace, both ends included; none
@@ -66,7 +80,7 @@ public:
   // The touches of the action's gesture on the finger, from its frame on;
   // none when the level has no such object.
   static std::vector<Touch> touchesOf(const GameScene& scene, const LevelAction& action, int finger,
-                                      bool readableCuts = false);
+                                      Cuts cuts = Cuts::Short);
 
   // Plans the action's gesture on the lowest free finger.
   void start(const GameScene& scene, const LevelAction& action);
@@ -82,7 +96,7 @@ public:
   const std::vector<Ref<TouchRecord>>& records() const { return records_; }
 
 private:
-  bool readableCuts_ = false;
+  Cuts cuts_ = Cuts::Short;
   Vector offset_{};
   std::vector<Touch> pending_;
   std::array<int, 5> busyUntil_{};  // the first frame each finger is free again

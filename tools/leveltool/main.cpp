@@ -169,16 +169,21 @@ int hints(const Arguments& arguments) {
       return 1;
     }
     std::cout << "device " << device << "\n";
-    HintRecorder recorder(player, device, std::cout);
     const int first = arguments.box == 0 ? 1 : arguments.box;
     const int last = arguments.box == 0 ? LayoutProposer::kLastBox : arguments.box;
     for (int box = first; box <= last; ++box) {
       // "all" is every box the tool made: a box without its recipe keeps
       // its hints, some of which win with fewer than every star.
-      if (arguments.box == 0 && !BoxGenerator::recipe(box, arguments.folder)) {
+      const std::optional<BoxGenerator::Options> recipe =
+          BoxGenerator::recipe(box, arguments.folder);
+      if (arguments.box == 0 && !recipe) {
         std::cout << "box " << box << " has no recipe: its hints stay as they are\n";
         continue;
       }
+      // Its cuts shown as the rules it was made by ask.
+      const int rules = BoxRules::madeBy(recipe ? recipe->rules : 0);
+      HintRecorder recorder(player, device, std::cout,
+                            {.shownCuts = rules >= BoxRules::kLessonRules});
       player.setBox(box);
       if (!recorder.recordBox(box, arguments.folder, arguments.hints, missing, arguments.level)) {
         std::cerr << "cannot write into " << arguments.hints << "\n";

@@ -2,10 +2,16 @@
 // its object, and the candy shows it; the touches are recorded as a hint
 // records them and replay to the same play.
 
+#include <cmath>
+#include <map>
+#include <span>
+
 #include "LevelToolFixture.h"
 #include "TouchGestures.h"
 #include "classes/hints/LevelHint.h"
 #include "classes/level/GameScene.h"
+#include "classes/level/objects/Bungee.h"
+#include "classes/level/objects/Grab.h"
 #include "tillerkit/base/MathHelpers.h"
 
 namespace {
@@ -96,9 +102,9 @@ TEST_F(TouchGesturesTest, AHintsCutIsALongSwipeAwayFromTheCandyThatCutsTheSameRo
       "<star x='150' y='300'/><target x='140' y='420'/>");
   const std::vector<LevelAction> cuts = {{Kind::Cut, 0, 10}, {Kind::Cut, 1, 40}};
   const PlayResult shortly = player->play(text, cuts, true);
-  player->setReadableCuts(true);
+  player->setCuts(TouchGestures::Cuts::Readable);
   const PlayResult readably = player->play(text, cuts, true);
-  player->setReadableCuts(false);
+  player->setCuts(TouchGestures::Cuts::Short);
   EXPECT_EQ(readably.won, shortly.won);
   EXPECT_EQ(readably.frames, shortly.frames);
   // Cut elsewhere along it, the rope's piece the candy keeps differs a little.
@@ -125,13 +131,88 @@ TEST_F(TouchGesturesTest, AHintsCutStartsWhereNoHookTakesTheTouch) {
   const std::string text = level(
       "<candy x='160' y='300'/><grab x='160' y='100' length='200' radius='-1' wheel='true'/>"
       "<target x='160' y='420'/>");
-  player->setReadableCuts(true);
+  player->setCuts(TouchGestures::Cuts::Readable);
   const PlayResult played = player->play(text, {{Kind::Cut, 0, 60}});
-  player->setReadableCuts(false);
+  player->setCuts(TouchGestures::Cuts::Short);
   EXPECT_TRUE(played.won);
   ASSERT_FALSE(played.touches.empty());
   EXPECT_GT(vectLength(vectSub(played.touches[0]->position(), Vector{160, 100})),
             TouchGestures::kReadableReach);
+}
+
+// By the lesson rules a hint's cut shows the rope it cuts: where two ropes
+// meet at the candy the stroke is shorter, so that the finger's glow sweeps
+// over no other rope; across a slack rope, bent by the candy's swing, it
+// crosses the curve the scene draws (which runs inside the bends of the
+// rope's segments), not a segment's middle beside it. It cuts the same rope
+// at the same frame as the searches' short stroke.
+TEST_F(TouchGesturesTest, AShownCutCrossesItsDrawnRopeWithItsGlowOffTheOthers) {
+  const struct {
+    const char* name;
+    const char* objects;
+    std::vector<LevelAction> actions;
+  } cases[] = {
+      {"two ropes meeting at the candy",
+       "<candy x='80' y='91'/><grab x='42' y='55' length='47' radius='-1'/>"
+       "<grab x='95' y='55' length='36' radius='-1'/><target x='131' y='341'/>",
+       {{Kind::Cut, 1, 34}, {Kind::Cut, 0, 134}}},
+      {"a rope bent by the candy's swing",
+       "<candy x='145' y='115'/><grab x='174' y='55' length='60' radius='-1'/>"
+       "<pump x='215' y='158' angle='-90'/><target x='247' y='431'/>",
+       {{Kind::Pump, 0, 454}, {Kind::Cut, 0, 478}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = level(c.objects);
+    // Each cut's rope as drawn and the other whole ropes, where they stand then.
+    std::map<int, std::vector<Vector>> cutRope;
+    std::map<int, std::vector<std::vector<Vector>>> others;
+    player->setFrameWatch([&](GameScene& scene, int frame) {
+      for (const LevelAction& action : c.actions) {
+        if (action.kind != Kind::Cut || frame != action.frame - 1) continue;
+        for (int i = 0; i < scene.bungees->count(); ++i) {
+          const Grab* grab = scene.bungees->objectAs<Grab>(i);
+          if (grab == nullptr || !grab->zovi || grab->zovi->cut != -1) continue;
+          const std::span<const Vector> curve = grab->zovi->sampledCurve();
+          (i == action.index ? cutRope[frame + 1] : others[frame + 1].emplace_back())
+              .assign(curve.begin(), curve.end());
+        }
+      }
+    });
+    const PlayResult shortly = player->play(text, c.actions);
+    player->setCuts(TouchGestures::Cuts::Shown);
+    const PlayResult shown = player->play(text, c.actions);
+    player->setCuts(TouchGestures::Cuts::Short);
+    player->setFrameWatch(nullptr);
+    EXPECT_EQ(shown.won, shortly.won);
+    EXPECT_EQ(shown.frames, shortly.frames);
+    for (size_t i = 0; i + 1 < shown.touches.size(); ++i) {
+      const TouchRecord& down = *shown.touches[i];
+      if (down.type != TOUCH_RECORD_BEGAN || shown.touches[i + 1]->type != TOUCH_RECORD_MOVED) {
+        continue;
+      }
+      const int frame = static_cast<int>(std::lround(down.time / GameScene::STEP));
+      const Vector from = down.position();
+      const Vector to = shown.touches[i + 1]->position();
+      ASSERT_EQ(cutRope.count(frame), 1u) << frame;
+      const std::vector<Vector>& curve = cutRope[frame];
+      bool crosses = false;
+      for (size_t k = 0; k + 1 < curve.size(); ++k) {
+        crosses = crosses || lineSegmentsIntersect(from.x, from.y, to.x, to.y, curve[k].x,
+                                                   curve[k].y, curve[k + 1].x, curve[k + 1].y);
+      }
+      EXPECT_TRUE(crosses) << "the stroke at frame " << frame << " floats beside its rope";
+      float nearest = 1e9f;
+      for (const std::vector<Vector>& other : others[frame]) {
+        for (int step = 0; step <= 20; ++step) {
+          const Vector p = vectAdd(from, vectMult(vectSub(to, from), step / 20.0f));
+          for (const Vector& q : other) nearest = std::min(nearest, vectLength(vectSub(p, q)));
+        }
+      }
+      EXPECT_GE(nearest, TouchGestures::kGlowReach)
+          << "the glow at frame " << frame << " sweeps over another rope";
+    }
+  }
 }
 
 TEST_F(TouchGesturesTest, ACutsRecordsReplayToTheSameCut) {
