@@ -6,6 +6,8 @@ namespace {
 
 // The first box's first level is won by any cut: a random player wins it too.
 constexpr float kAnyCutWins = 1.01f;
+// The first box's second lesson: the candy swinging on one rope.
+constexpr int kSwingingRope = 1;
 // The first box's puzzles centre on this difficulty, each box's a little
 // higher; a box's puzzles lie within this much of it (the last box's are as
 // hard as they come above it).
@@ -47,8 +49,18 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind, 
     // The rope at rest: any cut wins, the drop too.
     const bool anyCut = box == 1 && teachingKind == 0;
     if (anyCut) rules.mostRandomShare = kAnyCutWins;
-    // A lesson the drop wins with every star teaches nothing of its object.
-    if (version >= kDeviceRules && !anyCut) rules.mostDropStars = 2;
+    // A lesson the drop wins with every star teaches nothing of its object;
+    // but the swinging rope's lesson teaches when to cut its one rope, and
+    // the drop, cut at every moment, cuts it at the right one too (by the
+    // lesson rules: by older ones no such lesson could be made).
+    const bool cutsItsRope = version >= kLessonRules && box == 1 && teachingKind == kSwingingRope;
+    if (version >= kDeviceRules && !anyCut && !cutsItsRope) rules.mostDropStars = 2;
+    // By the lesson rules some lessons hang their candy at rest: cut alone,
+    // at any moment, it falls down one way, where the creature does not
+    // stand; only the object taught takes it there, and the drop wins none.
+    if (version >= kLessonRules && LayoutProposer::hangsAtRest(box, teachingKind)) {
+      rules.dropMayWin = false;
+    }
     return rules;
   }
   rules.mostRandomShare =

@@ -31,6 +31,7 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
     KeepRules keep(player);
     keep.drawn().judgeMovingThings(BoxRules::forLevel(box, 1, rules).movingThings);
     keep.drawn().standRingsOnObjects(rules >= BoxRules::kLessonRules);
+    keep.drawn().judgeHooksAsDrawn(rules >= BoxRules::kLessonRules);
     // A level whose hint only a random player's tries find is given up on:
     // the search costs most where it finds nothing.
     const HintRecorder::Effort effort{.randomPlayer = false,
@@ -64,7 +65,10 @@ bool DeviceCheck::check(int box, int rules, const std::vector<GeneratedLevel>& l
         fault = keep.drawn().fault(level.text, way);
       }
       // The drop as on the phone: a device's own physics may let it win.
-      const KeepRules::Options options = BoxRules::forLevel(box, level.teaching, 0, rules);
+      // By the lesson rules a lesson is judged by what it teaches; boxes
+      // made by older rules were judged as their first kind.
+      const int kind = rules >= BoxRules::kLessonRules ? level.teachingKind : 0;
+      const KeepRules::Options options = BoxRules::forLevel(box, level.teaching, kind, rules);
       if (fault.empty() && rules >= BoxRules::kDeviceRules) {
         fault = keep.dropFault(level.text, options);
       }

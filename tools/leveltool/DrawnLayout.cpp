@@ -44,6 +44,31 @@ bool isRopeHook(const LevelLayout::Piece& piece) {
   return piece.name == "grab" && piece.attribute("radius") == "-1";
 }
 bool isTutorial(const std::string& name) { return name.rfind("tutorial", 0) == 0; }
+
+// Whether the rope's hook has a picture of its own, larger than a plain
+// hook's: a helicopter's blades, a bee, a slider's knob on its rail, a
+// wheel, a spider on it.
+bool hasOwnPicture(const LevelLayout::Piece& hook) {
+  return isRopeHook(hook) &&
+         (hook.attribute("helicopter") == "true" || !hook.attribute("path").empty() ||
+          !hook.attribute("moveLength").empty() || hook.attribute("wheel") == "true" ||
+          hook.attribute("spider") == "true");
+}
+
+// The hook without its rope: the scene draws a hook with no rope length
+// without a rope.
+LevelLayout::Piece withoutRope(LevelLayout::Piece hook) {
+  std::erase_if(hook.attributes, [](const auto& attribute) { return attribute.first == "length"; });
+  return hook;
+}
+
+// A hook's own picture reaches no farther than this round its point (base
+// units): pixels farther off changed for other reasons.
+constexpr float kMostHookReach = 60;
+// A bee's way, and a slider's rail, taken away from a hook: a point, a rail
+// a unit long.
+constexpr const char* kNoWay = "0,0";
+constexpr const char* kShortestRail = "1";
 bool carries(const std::string& name) { return name == "transporter" || name == "rotatedCircle"; }
 
 // Whether the two pieces may be drawn over each other: a rope's hook by the
@@ -144,6 +169,12 @@ DrawnLayout::Pictures DrawnLayout::pictures(const LevelLayout& layout) {
   result.pixels.resize(layout.pieces.size());
   for (size_t i = 0; i < layout.pieces.size(); ++i) {
     const LevelLayout::Piece& piece = layout.pieces[i];
+    if (hooksAsDrawn_ && hasOwnPicture(piece)) {
+      LevelLayout withHook = alone;
+      withHook.pieces.push_back(withoutRope(piece));
+      result.pixels[i] = drawnPixels(withHook.text(), aloneText, kFrame);
+      continue;
+    }
     if (isRopeHook(piece) || piece.name == "lightBulb") {
       const float radius = isRopeHook(piece) ? kHookRadius : kBulbRadius;
       result.pixels[i] = roundPicture(piece, radius, result.width, result.height);
@@ -168,6 +199,42 @@ DrawnLayout::Pictures DrawnLayout::pictures(const LevelLayout& layout) {
     result.pixels[i] = drawnPixels(withPiece.text(), aloneText, kFrame);
   }
   return result;
+}
+
+DrawnLayout::Reach DrawnLayout::hookReach(const LevelLayout::Piece& hook) {
+  if (!hasOwnPicture(hook)) return {kHookRadius, kHookRadius, kHookRadius, kHookRadius};
+  LevelLayout alone;
+  alone = emptied(alone);
+  LevelLayout::Piece own = withoutRope(hook);
+  own.x = alone.mapWidth / 2;
+  own.y = alone.mapHeight / 2;
+  for (auto& [key, value] : own.attributes) {
+    if (key == "path") value = kNoWay;
+    if (key == "moveLength") value = kShortestRail;
+    if (key == "moveOffset") value = "0";
+  }
+  LevelLayout withHook = alone;
+  withHook.pieces.push_back(own);
+  const std::string text = withHook.text();
+  const std::string key = drawingKey(text, kFrame);
+  if (const auto known = reaches_.find(key); known != reaches_.end()) return known->second;
+  const std::vector<int>& pixels = drawnPixels(text, alone.text(), kFrame);
+  const int width = background(alone.text(), kFrame).width;
+  const Vector centre = player_.screenPoint(
+      player_.scenePoint(Vector{static_cast<float>(own.x), static_cast<float>(own.y)}));
+  const float scale = pictureScale();
+  Reach reach;
+  for (const int pixel : pixels) {
+    const float dx = (static_cast<float>(pixel % width) - centre.x) / scale;
+    const float dy = (static_cast<float>(pixel / width) - centre.y) / scale;
+    if (std::abs(dx) > kMostHookReach || std::abs(dy) > kMostHookReach) continue;
+    reach.left = std::max(reach.left, -dx);
+    reach.right = std::max(reach.right, dx);
+    reach.up = std::max(reach.up, -dy);
+    reach.down = std::max(reach.down, dy);
+  }
+  reaches_[key] = reach;
+  return reach;
 }
 
 std::vector<int> DrawnLayout::tutorialPicture(const LevelLayout& layout,
@@ -369,7 +436,8 @@ std::string DrawnLayout::fault(const std::string& levelText, const PlayResult& p
   std::vector<MovingReach::Stroke> strokes =
       movingThings_ ? MovingReach::of(*layout) : std::vector<MovingReach::Stroke>{};
   if (movingThings_ && worded) {
-    const std::vector<MovingReach::Stroke> way = MovingReach::ofWay(played, *layout, player_);
+    const std::vector<MovingReach::Stroke> way =
+        MovingReach::ofWay(played, *layout, player_, wayMargin_);
     strokes.insert(strokes.end(), way.begin(), way.end());
   }
   const std::string moving = movingFault(*layout, drawn, strokes, least);

@@ -55,6 +55,32 @@ public:
   // Whether a tap's rings may be drawn over the object they tap (the rules
   // a box is made by; false unless told).
   void standRingsOnObjects(bool stand) { ringsOnObjects_ = stand; }
+  // How much farther than its picture the candy's way in a play reaches for
+  // the words (base units; none unless told): words placed on the phone stay
+  // clear of the ways the other devices' hints take, which stray a little
+  // from the phone's.
+  void widenTheWay(float margin) { wayMargin_ = margin; }
+  // Whether a rope's hook with a picture of its own is judged by the
+  // picture the scene draws for it without its rope (the rules a box is
+  // made by; false unless told): a helicopter's blades, a bee with the way
+  // it flies, a wheel, a spider on the hook and a slider's knob on its rail
+  // reach farther than the round picture of a plain hook, which it is
+  // judged by otherwise.
+  void judgeHooksAsDrawn(bool drawn) { hooksAsDrawn_ = drawn; }
+
+  // How far a picture reaches round its point (base units).
+  struct Reach {
+    float left = 0;
+    float right = 0;
+    float up = 0;
+    float down = 0;
+  };
+  // The reach of a hook's picture, what goes where the hook goes: a rope's
+  // hook's own picture as the scene draws it alone in the middle of the map
+  // without its rope and the way it moves along (a bee's body without its
+  // way, a slider's knob on a rail a unit long); a plain hook's (or a
+  // grabbing hook's, whose reach is drawn apart) round picture.
+  Reach hookReach(const LevelLayout::Piece& hook);
 
   // Why the level's pictures look wrong on this device, or empty; with a
   // play of the level (its path kept), also when words lie on the candy's
@@ -109,6 +135,9 @@ private:
   LevelPlayer& player_;
   bool movingThings_ = true;
   bool ringsOnObjects_ = false;
+  bool hooksAsDrawn_ = false;
+  float wayMargin_ = 0;
+  std::unordered_map<std::string, Reach> reaches_;
   std::unordered_map<std::string, RgbaImage> backgrounds_;
   std::unordered_map<std::string, std::vector<int>> drawn_;
   std::vector<int> caption_;

@@ -17,9 +17,8 @@ struct Followed {
   float radius;
 };
 
-// The scene's objects followed, by list.
+// The scene's objects followed, by list (the hooks by their own pictures).
 const Followed kFollowed[] = {{"star", &GameScene::stars, InViewCheck::kStarRadius},
-                              {"hook", &GameScene::bungees, InViewCheck::kHookRadius},
                               {"bubble", &GameScene::bubbles, InViewCheck::kObjectRadius},
                               {"pump", &GameScene::pumps, InViewCheck::kObjectRadius},
                               {"sock", &GameScene::socks, InViewCheck::kObjectRadius},
@@ -42,15 +41,25 @@ std::string InViewCheck::fault(const std::string& levelText, int frames) {
   // A picture may reach onto a wall's inner half, not past its middle.
   const float wall = DrawnLayout::kSideWall / 2 * SCREEN_WIDTH / DrawnLayout::kTileWidth;
   const float strip = DrawnLayout::buttonsStripEnd();
-  // `across` the picture's half width, `up` how far it reaches up.
-  auto judge = [&](const char* name, Vector scenePoint, float across, float up, int frame) {
+  // The hooks' pictures, in the order of the scene's hooks.
+  std::vector<DrawnLayout::Reach> hooks;
+  if (const std::optional<LevelLayout> layout = LevelLayout::parse(levelText)) {
+    for (const LevelLayout::Piece& piece : layout->pieces) {
+      if (piece.name == "grab") hooks.push_back(drawn_.hookReach(piece));
+    }
+  }
+  const auto round = [](float radius) {
+    return DrawnLayout::Reach{radius, radius, radius, radius};
+  };
+  auto judge = [&](const char* name, Vector scenePoint, const DrawnLayout::Reach& reach,
+                   int frame) {
     if (!found.empty()) return;
     const Vector screen = player_.screenPoint(scenePoint);
-    const float r = across * scale;
-    const char* where = screen.x - r < wall                  ? "under the left wall"
-                        : screen.x + r > SCREEN_WIDTH - wall ? "under the right wall"
-                        : screen.y - up * scale < strip      ? "under the screen's buttons"
-                                                             : nullptr;
+    const char* where = screen.x - reach.left * scale < wall ? "under the left wall"
+                        : screen.x + reach.right * scale > SCREEN_WIDTH - wall
+                            ? "under the right wall"
+                        : screen.y - reach.up * scale < strip ? "under the screen's buttons"
+                                                              : nullptr;
     if (where == nullptr) return;
     found = std::string(name) + " " + where + " at " + at(player_.levelPoint(scenePoint)) +
             " at frame " + std::to_string(frame);
@@ -58,24 +67,26 @@ std::string InViewCheck::fault(const std::string& levelText, int frames) {
   player_.setFrameWatch([&](GameScene& scene, int frame) {
     const bool inPlay = !scene.isCandyInLantern;
     if (inPlay && !scene.noCandy && scene.candy) {
-      judge("candy", scene.candy->matPoint->pos, kCandyRadius, kCandyRadius, frame);
+      judge("candy", scene.candy->matPoint->pos, round(kCandyRadius), frame);
     }
     if (inPlay && !scene.noCandyL && scene.candyL) {
-      judge("candy half", scene.candyL->matPoint->pos, kCandyRadius, kCandyRadius, frame);
+      judge("candy half", scene.candyL->matPoint->pos, round(kCandyRadius), frame);
     }
     if (inPlay && !scene.noCandyR && scene.candyR) {
-      judge("candy half", scene.candyR->matPoint->pos, kCandyRadius, kCandyRadius, frame);
+      judge("candy half", scene.candyR->matPoint->pos, round(kCandyRadius), frame);
+    }
+    for (int i = 0; scene.bungees && i < scene.bungees->count(); ++i) {
+      const Grab* grab = scene.bungees->objectAs<Grab>(i);
+      if (grab == nullptr || static_cast<size_t>(i) >= hooks.size()) continue;
+      judge(grab->moveLength > 0 ? "slider's knob" : "hook", Vector{grab->x, grab->y},
+            hooks[static_cast<size_t>(i)], frame);
     }
     for (const Followed& followed : kFollowed) {
       const DynamicArray* list = (scene.*followed.list).get();
       for (int i = 0; list != nullptr && i < list->count(); ++i) {
         const BaseElement* element = list->objectAs<BaseElement>(i);
         if (element == nullptr) continue;
-        const auto* grab = dynamic_cast<const Grab*>(element);
-        const bool knob = grab != nullptr && grab->moveLength > 0;
-        // A knob stands on its track as a hook on the top bar's line does.
-        judge(knob ? "slider's knob" : followed.name, Vector{element->x, element->y},
-              knob ? kKnobRadius : followed.radius, followed.radius, frame);
+        judge(followed.name, Vector{element->x, element->y}, round(followed.radius), frame);
       }
     }
   });

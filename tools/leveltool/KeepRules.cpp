@@ -39,6 +39,7 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
   if (!verdict.reason.empty()) return verdict;
   drawn_.judgeMovingThings(options.movingThings);
   drawn_.standRingsOnObjects(options.lessonChecks);
+  drawn_.judgeHooksAsDrawn(options.inView);
   const int stars = layout->count("star");
   verdict.reason = idleFault(levelText);
   if (!verdict.reason.empty()) return verdict;
@@ -112,7 +113,7 @@ std::string KeepRules::lessonFault(const std::string& levelText,
                                    const Options& options) {
   if (options.inView) {
     const int firstAction = solution.empty() ? kIdleFrames : solution.front().frame;
-    const std::string hidden = InViewCheck(player_).fault(levelText, firstAction);
+    const std::string hidden = InViewCheck(player_, drawn_).fault(levelText, firstAction);
     if (!hidden.empty()) return hidden;
   }
   if (!options.lessonChecks) return {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -30,6 +31,22 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 
 // A pump stands this far beside the candy's column.
 constexpr int kPumpNearest = 45, kPumpFarthest = 85;
+// By the lesson rules a teaching pump stands this far under the candy at
+// most (a little over it at most), blowing at it: its blow swings the candy
+// on a rope this long at least, and up to the hook this low at the highest.
+constexpr int kPumpBox = 3;
+constexpr int kPumpOver = 10, kPumpUnder = 40;
+constexpr int kRestingRope = 50;
+constexpr int kRestingHookTop = LevelLayout::kTopBar;
+// The puzzle objects' box and its lessons of a sliding hook and of a wheel;
+// by the lesson rules the sliding hook's candy hangs this much lower, its
+// hook this low at the highest, with room for its sign over it.
+constexpr int kPuzzleBox = 6;
+constexpr int kSliderKind = 0, kWheelKind = 1, kSpikesKind = 2;
+constexpr int kHighSpikesCandy = 115;
+constexpr int kSpikesCandyLeft = 170, kSpikesCandyRight = 240;
+constexpr int kSliderLower = 50;
+constexpr int kSliderTop = 110;
 // The boxes whose object the candy meets without a hand: their teaching
 // levels hang the candy between two ropes, so that they need two actions
 // (past the first boxes every level does).
@@ -66,9 +83,20 @@ LevelLayout::Piece ropeHook(int x, int y, float longest, Random& random) {
   return {"grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}}};
 }
 
-LevelLayout::Piece& addRope(LevelLayout& layout, int x, int y, float longest, Random& random) {
-  const LevelLayout::Piece hook = ropeHook(x, y, longest, random);
-  return layout.add(hook.name, hook.x, hook.y, hook.attributes);
+// By the lesson rules a lesson's resting candy half hangs on a rope this
+// long at least.
+constexpr int kLeastHalfRope = 30;
+// Its hook stands this far under the swinging half's arc rope at least.
+constexpr int kUnderArcRope = 30;
+
+// Whether the candy hanging at `x` from the hook swings no nearer than this
+// to the map's sides (the far end of its swing mirrors it round the hook),
+// and how often a lesson's hook is drawn again until it does.
+constexpr int kSwingInside = 35;
+constexpr int kSwingDraws = 8;
+bool swingsInView(const LevelLayout::Piece& hook, int x) {
+  const int far = 2 * hook.x - x;
+  return far >= kSwingInside && far <= 320 - kSwingInside;
 }
 
 const LevelLayout::Piece& candyOf(const LevelLayout& layout) { return layout.pieces.front(); }
@@ -120,6 +148,10 @@ bool LayoutProposer::teachesNight(int box, int teachingKind) {
   return box == kNightBox && teachingKind == kNightKind;
 }
 
+bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
+  return box == kPumpBox || (box == kPuzzleBox && teachingKind != kWheelKind);
+}
+
 bool LayoutProposer::teachesSpiders(int box, int teachingKind) {
   return box == kSpiderBox && teachingKind == kSpiderKind;
 }
@@ -131,6 +163,21 @@ KeepRules::Mechanism LayoutProposer::teachingMechanism(int box, int teachingKind
 }
 
 bool LayoutProposer::canPropose(int box) { return box >= 1 && box <= kLastBox; }
+
+bool LayoutProposer::lessonRules() const { return rules_ >= BoxRules::kLessonRules; }
+
+int LayoutProposer::ownPictureTop() const {
+  return lessonRules() ? kOwnPictureTop : LevelLayout::kTopBar;
+}
+
+void LayoutProposer::lowerOwnPicture(LevelLayout& layout, LevelLayout::Piece& hook) const {
+  if (hook.y >= ownPictureTop()) return;
+  LevelLayout others = layout;
+  others.pieces.erase(others.pieces.begin() + (&hook - layout.pieces.data()));
+  LevelLayout::Piece lowered = hook;
+  lowered.y = ownPictureTop();
+  if (others.fits(lowered)) hook.y = lowered.y;
+}
 
 // Box 1 teaches a rope at rest, a swinging rope and two ropes; box 2 its
 // bubble with words and without; box 6 its sliding hooks, wheels and
@@ -205,7 +252,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   // A night level has fewer earlier objects: its bulb and rope take room.
   // The night's lesson shows it alone.
   const bool nightLesson = teaching && teachesNight(box, teachingKind);
-  const bool asOften = box == 14 || box == kLastBox || nightsAsOften_;
+  const bool asOften = box == 14 || box == kLastBox || rules_ >= BoxRules::kVarietyRules;
   const bool night = nightLesson || (!teaching && wanted(14) &&
                                      random.nextFloat() < (asOften ? kNight : kNightMixIn));
   if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
@@ -262,17 +309,55 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   }
   const int cx = teaching ? random.rangeInt(110, 210) : random.rangeInt(60, 260);
   const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, high ? kHighest : 220);
+  // By the lesson rules some lessons hang the candy at rest straight under
+  // its hook (hangsAtRest): cut alone, at any moment, it falls down its
+  // column. A sliding hook stands low enough for its sign over it; the
+  // candy over the turning bar hangs high and right of the middle: the
+  // creature it falls to stands clear of the level's caption, with room for
+  // the stars on the fall past the bar.
+  if (teaching && lessonRules() && hangsAtRest(box, teachingKind)) {
+    const bool slider = box == kPuzzleBox && teachingKind == kSliderKind;
+    const bool spikes = box == kPuzzleBox && teachingKind == kSpikesKind;
+    const int x = spikes ? random.rangeInt(kSpikesCandyLeft, kSpikesCandyRight) : cx;
+    const int y = slider   ? cy + kSliderLower
+                  : spikes ? random.rangeInt(kRestingHookTop + kRestingRope, kHighSpikesCandy)
+                           : cy;
+    const int top = slider ? kSliderTop : kRestingHookTop;
+    const int length = random.rangeInt(kRestingRope, std::max(kRestingRope, y - top));
+    layout.add("candy", x, y);
+    layout.add("grab", x, y - length, {{"length", number(length)}, {"radius", "-1"}});
+    return;
+  }
   layout.add("candy", cx, cy);
   const int most = 2 + (box >= 6 ? 1 : 0) + (box >= 12 ? 1 : 0);
   const bool twoRopes = teaching && std::ranges::count(kTwoRopeTeaching, box) > 0;
   const int ropes = twoRopes ? 2 : teaching ? 1 : random.rangeInt(1, most);
   for (int i = 0; i < ropes; ++i) {
-    LevelLayout::Piece& hook = addClear(
-        layout, [&] { return ropeHook(cx, cy, 130, random); }, box >= kClearFrom ? kClearDraws : 1);
     // The spiders' lesson puts one on the first rope.
-    const bool spider = teaching ? i == 0 && teachesSpiders(box, teachingKind)
-                                 : box >= 7 && random.nextFloat() < kSpider;
-    if (spider) hook.attributes.emplace_back("spider", "true");
+    const auto hasSpider = [&] {
+      return teaching ? i == 0 && teachesSpiders(box, teachingKind)
+                      : box >= 7 && random.nextFloat() < kSpider;
+    };
+    // By the lesson rules a spider's hook stands lower, drawn clear there.
+    const std::optional<bool> spiderFirst =
+        lessonRules() ? std::optional<bool>(hasSpider()) : std::nullopt;
+    // By the lesson rules a lesson's candy on one rope swings no farther
+    // than the map's side walls, in view before the player acts.
+    const bool inView = teaching && ropes == 1 && lessonRules();
+    LevelLayout::Piece& hook = addClear(
+        layout,
+        [&] {
+          LevelLayout::Piece drawn = ropeHook(cx, cy, 130, random);
+          for (int draw = 1; inView && !swingsInView(drawn, cx) && draw < kSwingDraws; ++draw) {
+            drawn = ropeHook(cx, cy, 130, random);
+          }
+          if (spiderFirst.value_or(false)) drawn.y = std::max(drawn.y, ownPictureTop());
+          return drawn;
+        },
+        box >= kClearFrom ? kClearDraws : 1);
+    if (spiderFirst.value_or(false) || (!spiderFirst && hasSpider())) {
+      hook.attributes.emplace_back("spider", "true");
+    }
   }
 }
 
@@ -318,6 +403,10 @@ void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Ran
 // Two halves side by side, each on one or two ropes of its own (a left
 // half's hooks say so): they must meet to make the candy the creature eats.
 void LayoutProposer::addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const {
+  if (teaching && lessonRules()) {
+    addHalvesLesson(layout, random);
+    return;
+  }
   layout.twoParts = true;
   const int cx = random.rangeInt(100, 220);
   const int cy = random.rangeInt(100, 200);
@@ -327,9 +416,63 @@ void LayoutProposer::addHalvesAndRopes(LevelLayout& layout, bool teaching, Rando
     layout.add(left ? "candyL" : "candyR", x, cy);
     const int ropes = teaching ? 1 : random.rangeInt(1, 2);
     for (int i = 0; i < ropes; ++i) {
-      LevelLayout::Piece& hook = addRope(layout, x, cy, 120, random);
+      LevelLayout::Piece hook = ropeHook(x, cy, 120, random);
+      if (left) hook.attributes.emplace_back("part", "L");
+      layout.add(hook.name, hook.x, hook.y, std::move(hook.attributes));
+    }
+  }
+}
+
+void LayoutProposer::addHalvesLesson(LevelLayout& layout, Random& random) const {
+  layout.twoParts = true;
+  // The arc's hook, its rope's length and the two halves' places on the arc
+  // (degrees below the level, the swinging half's nearer it).
+  const bool mirrored = random.nextFloat() < 0.5f;
+  const auto x = [&](double at) {
+    const int on = static_cast<int>(std::lround(at));
+    return mirrored ? layout.mapWidth - on : on;
+  };
+  const int hx = random.rangeInt(70, 110);
+  const int hy = random.rangeInt(60, 90);
+  const double arc = random.rangeFloat(80, 110);
+  const double swinging = random.rangeFloat(20, 35) * kRadians;
+  const double resting = swinging + random.rangeFloat(35, 50) * kRadians;
+  const int sy = clampY(hy + arc * std::sin(swinging));
+  const int ry = clampY(hy + arc * std::sin(resting));
+  const int sx = x(hx + arc * std::cos(swinging));
+  const int rx = x(hx + arc * std::cos(resting));
+  // The resting half's rope hangs straight, its hook under the arc's rope.
+  const double underArcRope = hy + (arc * std::cos(resting)) * std::tan(swinging) + kUnderArcRope;
+  const int restingRope = random.rangeInt(
+      kLeastHalfRope, std::max(kLeastHalfRope, static_cast<int>(ry - underArcRope)));
+  // The swinging half's outer rope pulls it up and out.
+  const int outerX = std::clamp(sx + (mirrored ? -1 : 1) * random.rangeInt(30, 60), 25, 295);
+  const int outerY = clampY(sy - random.rangeInt(40, 70));
+  const auto rope = [](int fromX, int fromY, int toX, int toY) {
+    return number(static_cast<int>(std::lround(std::hypot(toX - fromX, toY - fromY))));
+  };
+  // The left half is the one on the left: the resting one, unless mirrored.
+  const auto addResting = [&](bool left) {
+    layout.add(left ? "candyL" : "candyR", rx, ry);
+    LevelLayout::Piece& hook = layout.add("grab", rx, ry - restingRope,
+                                          {{"length", number(restingRope)}, {"radius", "-1"}});
+    if (left) hook.attributes.emplace_back("part", "L");
+  };
+  const auto addSwinging = [&](bool left) {
+    layout.add(left ? "candyL" : "candyR", sx, sy);
+    const std::vector<std::pair<int, int>> hooks = {{x(hx), hy}, {outerX, outerY}};
+    for (const auto& [at, height] : hooks) {
+      LevelLayout::Piece& hook =
+          layout.add("grab", at, height, {{"length", rope(at, height, sx, sy)}, {"radius", "-1"}});
       if (left) hook.attributes.emplace_back("part", "L");
     }
+  };
+  if (mirrored) {
+    addSwinging(true);
+    addResting(false);
+  } else {
+    addResting(true);
+    addSwinging(false);
   }
 }
 
@@ -383,9 +526,23 @@ void LayoutProposer::addPumps(LevelLayout& layout, bool teaching, Random& random
     // A tablet's pump reaches half as far against the level: the pump
     // stands near the candy's column so that its blast reaches the candy
     // on every device.
-    const bool left = teaching ? candy.x > 160 : random.nextFloat() < 0.5f;
+    // By the lesson rules a teaching pump stands between the candy and
+    // the nearer side and blows at the candy itself: the candy swings towards
+    // the middle of the map, where the creature stands.
+    const bool atCandy = teaching && lessonRules();
+    const bool left = atCandy    ? candy.x < 160
+                      : teaching ? candy.x > 160
+                                 : random.nextFloat() < 0.5f;
     const int beside = random.rangeInt(kPumpNearest, kPumpFarthest);
     const int x = std::clamp(left ? candy.x - beside : candy.x + beside, 25, 295);
+    if (atCandy) {
+      const int y = clampY(candy.y + random.rangeInt(-kPumpOver, kPumpUnder));
+      layout.add("pump", x, y,
+                 {{"angle", number(angleTowards(static_cast<float>(x), static_cast<float>(y),
+                                                static_cast<float>(candy.x),
+                                                static_cast<float>(candy.y)))}});
+      continue;
+    }
     const int y =
         clampY(candy.y + (teaching ? random.rangeInt(40, 120) : random.rangeInt(-40, 160)));
     const float towardsX = teaching ? static_cast<float>(candy.x)

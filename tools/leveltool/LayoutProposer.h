@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "BoxRules.h"
 #include "KeepRules.h"
 #include "LevelLayout.h"
 #include "platform/Random.h"
@@ -45,6 +46,12 @@ public:
   // that drops it.
   static constexpr int kWeightBox = 15, kWeightKind = 1;
   static bool teachesNight(int box, int teachingKind);
+  // Whether, by the lesson rules, the lesson's candy hangs at rest straight
+  // under its hook, so that cut alone at any moment it falls down its
+  // column: the pump's (its blow swings the candy over), the sliding hook's
+  // (a drag swings it) and the turning spikes' (the bar across the column
+  // turns upright beside it).
+  static bool hangsAtRest(int box, int teachingKind);
   static bool teachesSpiders(int box, int teachingKind);
   // What a lesson of that kind teaches (the box's object but for the night's
   // and the weight's).
@@ -69,10 +76,9 @@ public:
   // box that brought them: 2 bubbles, ..., 16 box gaps).
   static std::set<int> boxesOf(const LevelLayout& layout);
 
-  // Whether a puzzle of a later box that brings the lanterns back is at
-  // night as often as one of box 14 (by the keep rules of version 4 on),
-  // not now and then.
-  void setNightsAsOften(bool asOften) { nightsAsOften_ = asOften; }
+  // Proposes layouts by the keep rules of that version (BoxRules::kRules
+  // unless told): a box comes again from its seeds by the rules it was made by.
+  void setRules(int rules) { rules_ = rules; }
 
   LevelLayout propose(int box, bool teaching, int teachingKind, Random& random) const;
   LevelLayout propose(int box, bool teaching, int teachingKind, const std::vector<int>& mixIns,
@@ -87,6 +93,12 @@ private:
   // a taut rope, or between two hooks (`lower` units lower than box 1's).
   void addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random, int lower = 0) const;
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
+  // By the lesson rules a lesson's halves meet only when the player cuts:
+  // one hangs at rest under its hook, the other, higher and to its side,
+  // between two taut ropes; cut free of its outer rope, the higher half
+  // swings down on the other round an arc through the resting half, and
+  // they join.
+  void addHalvesLesson(LevelLayout& layout, Random& random) const;
   void addGrabbingHook(LevelLayout& layout, Random& random) const;
   // Spikes drawn `clear` of what lies on the map before them.
   void addSpikes(LevelLayout& layout, bool clear, Random& random) const;
@@ -144,5 +156,17 @@ private:
   void addTurningSpikes(LevelLayout& layout, bool teaching, Random& random) const;
   void addGravitySwitch(LevelLayout& layout, bool teaching, Random& random) const;
 
-  bool nightsAsOften_ = false;
+  // Whether the layouts are proposed by the lesson rules (BoxRules::kLessonRules).
+  bool lessonRules() const;
+  // By the lesson rules a rope's hook with a picture of its own (a
+  // helicopter's blades, a bee, a wheel, a spider on it, a slider's knob)
+  // stands this low at least, its picture below the screen's buttons, as
+  // the keep rules judge it; the highest a hook stands otherwise.
+  static constexpr int kOwnPictureTop = 80;
+  int ownPictureTop() const;
+  // Moves such a hook of the layout down to that height where it stays
+  // clear of the other pieces there.
+  void lowerOwnPicture(LevelLayout& layout, LevelLayout::Piece& hook) const;
+
+  int rules_ = BoxRules::kRules;
 };

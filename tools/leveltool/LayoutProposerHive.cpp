@@ -11,12 +11,13 @@ void makeHelicopter(LevelLayout::Piece& hook) {
   hook.attributes.emplace_back("helicopter", "true");
 }
 
-// A straight path from the hook and back, mostly across the map, at a bee's pace.
-void giveBee(LevelLayout::Piece& hook, const LevelLayout& layout, Random& random) {
+// A straight path from the hook and back, mostly across the map, at a bee's
+// pace, no higher than `top` anywhere.
+void giveBee(LevelLayout::Piece& hook, const LevelLayout& layout, int top, Random& random) {
   int dx = random.rangeInt(60, 160) * (random.nextFloat() < 0.5f ? -1 : 1);
   if (hook.x + dx < 20 || hook.x + dx > layout.mapWidth - 20) dx = -dx;
   // Its hook stays under the top bar all the way.
-  const int dy = std::max(random.rangeInt(-40, 40), LevelLayout::kTopBar - hook.y);
+  const int dy = std::max(random.rangeInt(-40, 40), top - hook.y);
   hook.attributes.emplace_back("path", std::to_string(dx) + "," + std::to_string(dy));
   hook.attributes.emplace_back("moveSpeed", std::to_string(random.rangeInt(30, 70)));
 }
@@ -32,10 +33,14 @@ void LayoutProposer::addHiveHooks(LevelLayout& layout, bool teaching, Random& ra
   const size_t first = static_cast<size_t>(random.nextInt(static_cast<int>(hooks.size())));
   LevelLayout::Piece& hook = layout.pieces[hooks[first]];
   const bool both = !teaching && hooks.size() > 1 && random.nextFloat() < 0.5f;
+  lowerOwnPicture(layout, hook);
   if (random.nextFloat() < 0.5f || both) {
     makeHelicopter(hook);
   } else {
-    giveBee(hook, layout, random);
+    giveBee(hook, layout, ownPictureTop(), random);
   }
-  if (both) giveBee(layout.pieces[hooks[(first + 1) % hooks.size()]], layout, random);
+  if (!both) return;
+  LevelLayout::Piece& bee = layout.pieces[hooks[(first + 1) % hooks.size()]];
+  lowerOwnPicture(layout, bee);
+  giveBee(bee, layout, ownPictureTop(), random);
 }

@@ -14,6 +14,12 @@ constexpr int kLeft = 25, kRight = 295, kTop = LevelLayout::kTopBar, kBottom = 4
 
 // A sign stands this far beside the object it shows.
 constexpr int kSignApart = 55;
+// By the lesson rules a teaching bar's middle stands this far beside the
+// candy's column at least (the candy and half the bar's thickness are 32
+// wide), and its end this far past the column at least.
+constexpr int kBarNearest = 40, kBarEnd = 7;
+// and this far under the candy, high on its fall: the stars have room under it.
+constexpr int kBarUnderNearest = 60, kBarUnderFarthest = 70;
 
 // The teaching layouts of box 6, by kind.
 enum TeachingKind { kSlider, kWheel, kSpikes };
@@ -79,8 +85,9 @@ void LayoutProposer::makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, b
                                 Random& random) const {
   const bool vertical = !teaching && random.nextFloat() < 0.3f;
   const int length = random.rangeInt(80, vertical ? 140 : 200);
+  lowerOwnPicture(layout, hook);
   const int at = vertical ? hook.y : hook.x;
-  const int least = vertical ? kTop : kLeft;
+  const int least = vertical ? std::min(at, ownPictureTop()) : kLeft;
   const int most = (vertical ? kBottom : kRight) - length;
   const int start = std::clamp(at - random.rangeInt(0, length), least, std::max(least, most));
   const int offset = std::clamp(at - start, 0, length);
@@ -96,6 +103,7 @@ void LayoutProposer::makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, b
 
 void LayoutProposer::makeWheel(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching) const {
   hook.attributes.emplace_back("wheel", "true");
+  lowerOwnPicture(layout, hook);
   if (teaching) addSign(layout, TutorialSigns::kLoopingArrow, besideX(hook.x), hook.y);
 }
 
@@ -108,10 +116,23 @@ void LayoutProposer::addTurningSpikes(LevelLayout& layout, bool teaching, Random
   const int group = teaching ? 1 : random.rangeInt(1, 2);
   static const int kAngles[] = {0, 0, 90, 45, -45};
   for (int i = 0; i < count; ++i) {
-    const int size = teaching ? 2 : random.rangeInt(1, 2);
+    // By the lesson rules the candy hangs at rest: the bar (of either of
+    // two lengths) reaches under it from the middle of the map's side, and
+    // turned upright it stands clear of the candy's fall.
+    const bool besideTheFall = teaching && lessonRules();
+    const int size = besideTheFall ? random.rangeInt(2, 3) : teaching ? 2 : random.rangeInt(1, 2);
     const int side = random.nextFloat() < 0.5f ? -1 : 1;
-    const int x = teaching ? candy.x + side * random.rangeInt(20, 40) : random.rangeInt(50, 270);
-    const int y = teaching ? candy.y + random.rangeInt(70, 120) : random.rangeInt(200, 430);
+    const int inwards = candy.x > 160 ? -1 : 1;
+    const int x =
+        !teaching ? random.rangeInt(50, 270)
+        : besideTheFall
+            ? candy.x +
+                  inwards * random.rangeInt(kBarNearest,
+                                            LevelLayout::kSpikeBarLengths[size - 1] / 2 - kBarEnd)
+            : candy.x + side * random.rangeInt(20, 40);
+    const int y = !teaching       ? random.rangeInt(200, 430)
+                  : besideTheFall ? candy.y + random.rangeInt(kBarUnderNearest, kBarUnderFarthest)
+                                  : candy.y + random.rangeInt(70, 120);
     const int angle = teaching ? 0 : kAngles[random.nextInt(5)];
     layout.add("spike" + std::to_string(size), std::clamp(x, kLeft + 20, kRight - 20),
                std::clamp(y, kTop, kBottom),

@@ -23,7 +23,7 @@ void LessonSurvey::measure(int level, const std::string& name, const std::string
   const std::vector<LevelAction> solution =
       found == solutions_.end() ? std::vector<LevelAction>{} : found->second;
   const int firstAction = solution.empty() ? KeepRules::kIdleFrames : solution.front().frame;
-  const std::string outOfView = InViewCheck(player_).fault(levelText, firstAction);
+  const std::string outOfView = InViewCheck(player_, drawn_).fault(levelText, firstAction);
   if (!outOfView.empty()) {
     ++boxCounts_.outOfView;
     ++total_.outOfView;

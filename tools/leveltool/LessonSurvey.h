@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnLayout.h"
 #include "LevelAction.h"
 #include "LevelPlayer.h"
 
@@ -16,7 +17,8 @@
 // totals.
 class LessonSurvey {
 public:
-  LessonSurvey(LevelPlayer& player, std::ostream& log) : player_(player), log_(log) {}
+  LessonSurvey(LevelPlayer& player, std::ostream& log)
+      : player_(player), drawn_(player), log_(log) {}
 
   // Starts a box of the folder's levels: reads its solutions.
   void startBox(int box, const std::string& folder);
@@ -40,6 +42,7 @@ private:
   };
 
   LevelPlayer& player_;
+  DrawnLayout drawn_;  // the hooks' pictures
   std::ostream& log_;
   int box_ = 0;
   std::map<int, std::vector<LevelAction>> solutions_;

@@ -65,13 +65,18 @@ constexpr float kJump = 30;
 // Points of the path left of this lie nowhere: the whole candy is not in play.
 constexpr float kOffMap = -1000;
 
-// The frame of the first action of that kind, or -1.
+// By the lesson rules a lesson's words keep this much farther (base units)
+// from the candy's way on the phone than its picture: the retina devices'
+// hints, cut at the same frames, take the candy up to some 12 units off it.
+constexpr float kOtherDevicesWay = 16;
+
 // The lessons whose object a finger taps: the tap's rings teach them.
 constexpr KeepRules::Mechanism kTaughtByTap[] = {
     KeepRules::Mechanism::Bubble, KeepRules::Mechanism::Pump,    KeepRules::Mechanism::Ghost,
     KeepRules::Mechanism::Steam,  KeepRules::Mechanism::Lantern, KeepRules::Mechanism::Gravity,
     KeepRules::Mechanism::Weight, KeepRules::Mechanism::Gap};
 
+// The frame of the first action of that kind, or -1.
 int firstFrameOf(const std::vector<LevelAction>& actions, LevelAction::Kind kind) {
   const auto first = std::find_if(actions.begin(), actions.end(),
                                   [kind](const LevelAction& a) { return a.kind == kind; });
@@ -159,6 +164,25 @@ bool overLantern(Vector p, const LevelLayout::Piece& lantern) {
   return std::ranges::any_of(LevelLayout::stops(lantern), [p](const LevelLayout::Piece& at) {
     return std::hypot((p.x - static_cast<float>(at.x)) / kStarFromLantern,
                       (p.y - static_cast<float>(at.y)) / kStarOverLantern) < 1;
+  });
+}
+
+// A spike bar's picture is this thick round its line together with a star's.
+constexpr float kStarFromBarLine = 40;
+
+// Whether a star at p lies clear of every spike bar's picture along its
+// whole length, as it stands.
+bool offSpikeBars(Vector p, const LevelLayout& layout) {
+  return std::ranges::none_of(layout.pieces, [p](const LevelLayout::Piece& piece) {
+    if (piece.name.rfind("spike", 0) != 0) return false;
+    const int size = std::clamp(std::atoi(piece.attribute("size").c_str()), 1, 4);
+    const float half = static_cast<float>(LevelLayout::kSpikeBarLengths[size - 1]) / 2;
+    const float angle = piece.angle();
+    const Vector along{std::cos(angle) * half, std::sin(angle) * half};
+    const Vector centre = pointOf(piece);
+    const Vector d{p.x - centre.x, p.y - centre.y};
+    const float t = std::clamp((d.x * along.x + d.y * along.y) / (half * half), -1.0f, 1.0f);
+    return distance(p, Vector{centre.x + along.x * t, centre.y + along.y * t}) < kStarFromBarLine;
   });
 }
 
@@ -280,6 +304,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   Random random(seed);
   rules_.drawn().judgeMovingThings(rules.movingThings);
   rules_.drawn().standRingsOnObjects(rules.lessonChecks);
+  rules_.drawn().judgeHooksAsDrawn(rules.inView);
+  rules_.drawn().widenTheWay(rules.lessonChecks ? kOtherDevicesWay : 0);
   const std::vector<int> mixIns = LayoutProposer::mixInsFor(box, teaching, seed);
   LevelLayout layout;
   for (int proposed = 0; proposed < layouts; ++proposed) {
@@ -311,8 +337,17 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   // Where the drop and the lazy player take the candy: the creature and
   // the stars stand away from it too.
   EasyWays easy(player_, probe, probeText, rules);
-  const Shunned shunned{idle.path, easy, rules.dropMayWin, rules.mostDropStars,
-                        !rules.starsMayStandInColumn};
+  // By the rules that keep what moves in view, the candy halves' swings
+  // before they join are shunned too: a half takes a star on its way.
+  std::vector<Vector> idleWay = idle.path;
+  if (rules.inView) idleWay.insert(idleWay.end(), idle.halves.begin(), idle.halves.end());
+  const Shunned shunned{idleWay,
+                        easy,
+                        rules.dropMayWin,
+                        rules.mostDropStars,
+                        !rules.starsMayStandInColumn,
+                        std::nullopt,
+                        rules.inView};
   for (int i = 0; i < tries; ++i) {
     // Every second teaching try takes its time; a lesson's first action
     // waits for the player.
@@ -330,7 +365,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     const int from = mechanismFrame(play, actions, rules.mechanism);
     if (from < 0 || actions.empty()) continue;
     const std::optional<LevelLayout> finished =
-        finish(layout, play, shunned, from, actions.front().frame, random);
+        finish(layout, play, withRings(shunned, play, actions, rules), from, actions.front().frame,
+               random);
     // A layout whose lazy player's ways were played is tried longer.
     if (easy.lazyPlayed()) tries = std::max(tries, kLazyShunningTries);
     if (!finished) continue;
@@ -364,6 +400,7 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     }
     level.metrics = verdict.metrics;
     level.teaching = teaching;
+    level.teachingKind = teachingKind;
     level.seed = seed;
     return level;
   }
@@ -551,6 +588,20 @@ int LevelGenerator::mechanismFrame(const PlayResult& play, const std::vector<Lev
   return actions.front().frame;
 }
 
+LevelGenerator::Shunned LevelGenerator::withRings(const Shunned& shunned, const PlayResult& play,
+                                                  const std::vector<LevelAction>& actions,
+                                                  const KeepRules::Options& rules) {
+  Shunned tried = shunned;
+  const auto tap = std::ranges::find_if(
+      actions, [](const LevelAction& a) { return LessonCheck::isTap(a.kind); });
+  const bool onCandy = tap != actions.end() && (tap->kind == LevelAction::Kind::Pop ||
+                                                tap->kind == LevelAction::Kind::Unload);
+  if (rules.lessonChecks && onCandy && tap->frame < static_cast<int>(play.path.size())) {
+    tried.rings = play.path[static_cast<size_t>(tap->frame)];
+  }
+  return tried;
+}
+
 std::optional<LevelLayout> LevelGenerator::finish(const LevelLayout& layout, const PlayResult& play,
                                                   const Shunned& shunned, int firstFrame,
                                                   int firstAction, Random& random) const {
@@ -648,9 +699,13 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
   };
   // The points of the way where a star fits, by their length along it.
   std::vector<std::pair<float, Vector>> fitting;
+  const auto offRings = [&](Vector p) {
+    return (!shunned.rings || distance(p, *shunned.rings) >= kStarFromObject) &&
+           (!shunned.offBars || offSpikeBars(p, level));
+  };
   for (int frame = from; frame < eaten; ++frame) {
     const Vector p = path[static_cast<size_t>(frame)];
-    if (starFits(p, level, {}) && nearestOn(idlePath, p) >= kStarFromIdle) {
+    if (starFits(p, level, {}) && nearestOn(idlePath, p) >= kStarFromIdle && offRings(p)) {
       fitting.emplace_back(along[static_cast<size_t>(frame - from)], p);
     }
   }

@@ -18,6 +18,7 @@ struct GeneratedLevel {
   std::vector<LevelAction> solution;
   LevelMetrics metrics;
   bool teaching = false;
+  int teachingKind = 0;  // what a teaching level teaches (LayoutProposer::teachingKinds)
   uint32_t seed = 0;
   bool insisted = false;  // made by LevelGenerator::insist
   bool dropWins = false;  // the drop wins it on a device (in a box whose rules let it)
@@ -75,7 +76,7 @@ public:
   // told): a box comes again from its seeds by the rules it was made by.
   void setRules(int rules) {
     rulesVersion_ = rules;
-    proposer_.setNightsAsOften(rules >= BoxRules::kVarietyRules);
+    proposer_.setRules(rules);
   }
 
   // Why the last seed gave no level.
@@ -105,7 +106,19 @@ private:
     bool dropMayWin = true;
     int mostDropStars = 3;
     bool spreadStars = false;
+    // Where a lesson's rings will stand on the candy its first tap touches
+    // (a bubble's pop, a weight's drop), by the lesson rules: the stars
+    // keep off them.
+    std::optional<Vector> rings = std::nullopt;
+    // Whether the stars keep off the spike bars' whole length, not only
+    // their middles (by the rules that keep what moves in view).
+    bool offBars = false;
   };
+  // What the stars of a try's play shun: by the lesson rules also the rings
+  // a lesson shows where its first tap touches the candy.
+  static Shunned withRings(const Shunned& shunned, const PlayResult& play,
+                           const std::vector<LevelAction>& actions,
+                           const KeepRules::Options& rules);
   // The layout with the creature where the play's candy is at `frame`, and
   // three stars on the candy's way there; nullopt when they find no room.
   std::optional<LevelLayout> finish(const LevelLayout& layout, const PlayResult& play,

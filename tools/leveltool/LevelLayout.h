@@ -36,6 +36,8 @@ struct LevelLayout {
   static constexpr float kMouseHalfWidth = 30;
   static constexpr float kMouseTop = -65;
   static constexpr float kMouseBottom = 13;
+  // A spike bar's picture is this long (base units) by its size, 1 to 4.
+  static constexpr int kSpikeBarLengths[] = {68, 118, 168, 218};
 
   int mapWidth = 320;
   int mapHeight = 480;

@@ -329,6 +329,11 @@ PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<Leve
     // there, and it rides the lantern's way unseen.
     const bool inPlay = !scene->noCandy && !scene->isCandyInLantern;
     if (keepPath) result.path.push_back(inPlay ? scene->candy->matPoint->pos : kNowhere);
+    if (keepPath && halves && scene->twoParts != 2) {
+      for (const auto& half : {scene->candyL, scene->candyR}) {
+        if (half && half->matPoint) result.halves.push_back(half->matPoint->pos);
+      }
+    }
     ++result.frames;
   }
   result.touches = handWork.records();

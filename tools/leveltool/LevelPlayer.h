@@ -68,6 +68,9 @@ struct PlayResult {
   // while it is not in play (before the halves join, inside a lantern,
   // after it is lost).
   std::vector<Vector> path;
+  // The candy halves' points at every frame before they join, when the path
+  // is asked for (the left half's, then the right's; none once joined).
+  std::vector<Vector> halves;
   // The touches the play handed the scene, as a hint records them.
   std::vector<Ref<TouchRecord>> touches;
 };

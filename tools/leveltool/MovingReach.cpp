@@ -68,7 +68,7 @@ std::vector<MovingReach::Stroke> MovingReach::of(const LevelLayout& layout) {
 
 std::vector<MovingReach::Stroke> MovingReach::ofWay(const PlayResult& play,
                                                     const LevelLayout& layout,
-                                                    const LevelPlayer& player) {
+                                                    const LevelPlayer& player, float margin) {
   std::vector<Stroke> strokes;
   const auto onMap = [&layout](Vector p) {
     return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(layout.mapWidth) &&
@@ -85,7 +85,7 @@ std::vector<MovingReach::Stroke> MovingReach::ofWay(const PlayResult& play,
     // The bubble carries it from then on, until it pops (a larger picture
     // for the rest of the way is the safe side).
     const bool bubble = play.bubbleFrame >= 0 && static_cast<int>(frame) >= play.bubbleFrame;
-    const float radius = bubble ? kBubbleRadius : kCandyRadius;
+    const float radius = (bubble ? kBubbleRadius : kCandyRadius) + margin;
     if (kept && std::hypot(p.x - last.x, p.y - last.y) < radius * kWayStep) continue;
     const char* what = bubble ? "the candy's rise in a bubble" : "the candy's way";
     strokes.push_back({kept ? last : p, p, radius, radius, what, false});

@@ -34,8 +34,9 @@ public:
   static constexpr float kBubbleRadius = 32;
 
   // The strokes of the layout's moving objects; those of the candy along a
-  // play's way (its path kept, in the scene's points the player maps back).
+  // play's way (its path kept, in the scene's points the player maps back),
+  // widened by `margin` (base units).
   static std::vector<Stroke> of(const LevelLayout& layout);
   static std::vector<Stroke> ofWay(const PlayResult& play, const LevelLayout& layout,
-                                   const LevelPlayer& player);
+                                   const LevelPlayer& player, float margin = 0);
 };

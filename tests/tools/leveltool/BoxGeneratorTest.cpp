@@ -304,11 +304,19 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
     int mostDropStars;
   } cases[] = {
       {1, 1, 1.01f, BoxRules::kTeachingWindow, 1, Mechanism::None, true, 3},
+      // The swinging rope's lesson is won by the cut of its one rope: the
+      // drop cuts it at every moment, the right one too.
       {1, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1, Mechanism::None,
+       true, 3},
+      {1, 3, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1, Mechanism::None,
        true, 2},
       {1, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::None,
        true, 2},
+      // The drop leaves the pump alone: a pump's lesson is won by the pump,
+      // a sock's lesson by the sock the falling candy meets.
       {3, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1, Mechanism::Pump,
+       false, 2},
+      {4, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Sock,
        true, 2},
       {3, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::Pump,
        false, 1},
@@ -333,6 +341,10 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
   // Before the rules that judge the drop on every device, a lesson's drop
   // might take every star.
   EXPECT_EQ(BoxRules::forLevel(3, 2, BoxRules::kDeviceRules - 1).mostDropStars, 3);
+  // Those rules let no swinging rope's lesson be made, and the drop win a
+  // pump's lesson.
+  EXPECT_EQ(BoxRules::forLevel(1, 2, BoxRules::kDeviceRules).mostDropStars, 2);
+  EXPECT_TRUE(BoxRules::forLevel(3, 2, BoxRules::kDeviceRules).dropMayWin);
 }
 
 }  // namespace

@@ -105,6 +105,40 @@ TEST_P(DrawnLayoutTest, MovingThingsAreJudgedWhereTheyGo) {
       << "a box made by older rules";
 }
 
+// By the lesson rules a rope's hook is judged by the picture the scene
+// draws for it: a fixed hook on a slider's rail is drawn over the rail (it
+// looks like a second knob), a helicopter hook on the top bar's line
+// reaches under the screen's buttons. As the round picture of a plain hook
+// (older rules), neither is.
+TEST_P(DrawnLayoutTest, HooksAreJudgedAsTheSceneDrawsThem) {
+  LevelPlayer player(generatedResourceFolder(), GetParam());
+  ASSERT_TRUE(player.ready()) << player.error();
+  player.setBox(10);
+  DrawnLayout drawn(player);
+  const auto alone = [](const std::string& objects) {
+    return "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
+           "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>" +
+           objects + "<target x='167' y='439'/></objects></level>";
+  };
+  const std::string onRail = alone(
+      "<candy x='88' y='149'/><grab x='132' y='85' length='75' radius='-1'/>"
+      "<grab x='40' y='85' length='78' radius='-1' moveLength='145' moveOffset='0'/>");
+  const std::string underButtons = alone(
+      "<candy x='236' y='104'/><grab x='233' y='55' length='43' radius='-1' helicopter='true'/>");
+  EXPECT_EQ(drawn.fault(onRail), "");
+  EXPECT_EQ(drawn.fault(underButtons), "");
+  drawn.judgeHooksAsDrawn(true);
+  EXPECT_NE(drawn.fault(onRail).find("grab at 132,85 is drawn over grab at 40,85"),
+            std::string::npos)
+      << drawn.fault(onRail);
+  EXPECT_NE(drawn.fault(underButtons).find("grab at 233,55 lies under the screen's buttons"),
+            std::string::npos)
+      << drawn.fault(underButtons);
+  const std::string lower = alone(
+      "<candy x='236' y='154'/><grab x='233' y='90' length='63' radius='-1' helicopter='true'/>");
+  EXPECT_EQ(drawn.fault(lower), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, DrawnLayoutTest,
                          ::testing::Values("phone", "retina", "tablet", "retina-tablet"),
                          [](const auto& info) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -111,6 +112,64 @@ TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
       EXPECT_LE(count, 300 / 10) << name << ", first " << first;
     }
   }
+}
+
+// By the lesson rules a lesson's object alone brings the candy to the
+// creature: the pump's lesson hangs the candy at rest straight under its
+// hook, the pump blowing at it from between it and the nearer side; the
+// halves' lesson hangs one half at rest under its hook and the other on an
+// arc round a hook through the resting half, held up by a second rope; a
+// lesson's candy on one rope swings no nearer the sides than 35 units.
+TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
+  LayoutProposer proposer;
+  proposer.setRules(BoxRules::kLessonRules);
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE(seed);
+    Random pumpRandom(seed);
+    const LevelLayout pump = proposer.propose(3, true, 0, pumpRandom);
+    const LevelLayout::Piece& candy = pump.pieces[0];
+    const LevelLayout::Piece& hook = pump.pieces[1];
+    const LevelLayout::Piece& blower = pump.pieces[2];
+    ASSERT_EQ(blower.name, "pump");
+    EXPECT_EQ(hook.x, candy.x) << "at rest";
+    EXPECT_EQ(std::stoi(hook.attribute("length")), candy.y - hook.y) << "at rest";
+    EXPECT_EQ(blower.x < candy.x, candy.x < 160) << "on the nearer side";
+    const double towards = std::atan2(candy.x - blower.x, -(candy.y - blower.y)) * 180 / M_PI;
+    EXPECT_NEAR(std::stoi(blower.attribute("angle")), towards, 1) << "blowing at the candy";
+
+    Random halvesRandom(seed);
+    const LevelLayout halves = proposer.propose(5, true, 0, halvesRandom);
+    ASSERT_EQ(halves.pieces.size(), 5u);
+    // The resting half with its hook, and the swinging one with its two.
+    const bool mirrored = halves.pieces[3].name == "candyR";
+    const LevelLayout::Piece& resting = halves.pieces[mirrored ? 3 : 0];
+    const LevelLayout::Piece& restingHook = halves.pieces[mirrored ? 4 : 1];
+    const LevelLayout::Piece& swinging = halves.pieces[mirrored ? 0 : 2];
+    const LevelLayout::Piece& arcHook = halves.pieces[mirrored ? 1 : 3];
+    EXPECT_EQ(restingHook.x, resting.x) << "at rest";
+    const auto apart = [](const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
+      return std::hypot(a.x - b.x, a.y - b.y);
+    };
+    EXPECT_NEAR(apart(arcHook, resting), apart(arcHook, swinging), 2) << "on the arc";
+    EXPECT_GT(resting.y, swinging.y);
+    EXPECT_EQ(halves.pieces[0].name, "candyL");
+    EXPECT_LT(halves.pieces[0].x, halves.pieces[mirrored ? 3 : 2].x) << "the left half on the left";
+  }
+  // A bubble's lesson: the far end of the swing mirrors the candy round its hook.
+  const auto outOfView = [](int rules) {
+    LayoutProposer proposer;
+    proposer.setRules(rules);
+    int out = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+      Random random(seed);
+      const LevelLayout swing = proposer.propose(2, true, 1, random);
+      const int far = 2 * swing.pieces[1].x - swing.pieces[0].x;
+      out += far < 35 || far > 285 ? 1 : 0;
+    }
+    return out;
+  };
+  EXPECT_LE(outOfView(BoxRules::kLessonRules), 2);
+  EXPECT_GE(outOfView(BoxRules::kDeviceRules), 10) << "older rules swing wider";
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ protected:
 // A lesson shows its signs and words from the level's start, by what it
 // teaches: by the rules of version 3 box 2's first a tap beside the bubble
 // and its words, box 3's a tap beside the pump; by the lesson rules box 8's
-// tap stands on the gravity switch it flips.
+// tap stands on the gravity switch it flips, box 3's on the pump that blows
+// the candy hanging at rest (the keep rules refuse the drop's win there).
 TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
   const struct {
     int box;
@@ -46,7 +47,8 @@ TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
     float mostApart;  // between the tap's rings and the object
   } cases[] = {{2, BoxRules::kDeviceRules, 114, "bubble", 2, 60},
                {3, BoxRules::kDeviceRules, 403, "pump", 1, 60},
-               {8, BoxRules::kLessonRules, 179, "gravitySwitch", 1, 20}};
+               {8, BoxRules::kLessonRules, 179, "gravitySwitch", 1, 20},
+               {3, BoxRules::kLessonRules, 16, "pump", 1, 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE("box " + std::to_string(c.box));
     player->setBox(c.box);
@@ -80,7 +82,8 @@ TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
 
 // Seeds of box 15 whose first layout overlaps: insisting proposes other
 // layouts from the same seed, bringing back the same earlier box, and keeps
-// a level the box's rules keep.
+// a level the box's rules keep (the rules the seeds were found by: the
+// lesson rules lay out other hooks).
 TEST_F(LevelGeneratorTest, InsistingProposesAgainPastAnOverlap) {
   ASSERT_TRUE(texts->ready()) << texts->error();
   player->setBox(15);
