@@ -47,6 +47,11 @@ constexpr int kHighSpikesCandy = 115;
 constexpr int kSpikesCandyLeft = 170, kSpikesCandyRight = 240;
 constexpr int kSliderLower = 50;
 constexpr int kSliderTop = 110;
+// The boxes whose lesson moves the hook itself: a belt under it, a
+// helicopter, a disc it lies on. By the lesson rules their candy hangs this
+// much lower, at rest under a hook low enough for the object's picture.
+constexpr int kBeltBox = 9, kHiveBox = 10, kDiscBox = 11;
+constexpr int kMovedHookLower = 30;
 // The boxes whose object the candy meets without a hand: their teaching
 // levels hang the candy between two ropes, so that they need two actions
 // (past the first boxes every level does).
@@ -149,7 +154,11 @@ bool LayoutProposer::teachesNight(int box, int teachingKind) {
 }
 
 bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
-  return box == kPumpBox || (box == kPuzzleBox && teachingKind != kWheelKind);
+  return box == kPumpBox || (box == kPuzzleBox && teachingKind != kWheelKind) || movesTheHook(box);
+}
+
+bool LayoutProposer::movesTheHook(int box) {
+  return box == kBeltBox || box == kHiveBox || box == kDiscBox;
 }
 
 bool LayoutProposer::teachesSpiders(int box, int teachingKind) {
@@ -311,18 +320,21 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   const int cy = teaching ? random.rangeInt(110, 170) : random.rangeInt(90, high ? kHighest : 220);
   // By the lesson rules some lessons hang the candy at rest straight under
   // its hook (hangsAtRest): cut alone, at any moment, it falls down its
-  // column. A sliding hook stands low enough for its sign over it; the
-  // candy over the turning bar hangs high and right of the middle: the
+  // column. A sliding hook stands low enough for its sign over it, a hook
+  // that a belt, a helicopter or a disc moves low enough for its picture;
+  // the candy over the turning bar hangs high and right of the middle: the
   // creature it falls to stands clear of the level's caption, with room for
   // the stars on the fall past the bar.
   if (teaching && lessonRules() && hangsAtRest(box, teachingKind)) {
     const bool slider = box == kPuzzleBox && teachingKind == kSliderKind;
     const bool spikes = box == kPuzzleBox && teachingKind == kSpikesKind;
+    const bool moved = movesTheHook(box);
     const int x = spikes ? random.rangeInt(kSpikesCandyLeft, kSpikesCandyRight) : cx;
     const int y = slider   ? cy + kSliderLower
+                  : moved  ? cy + kMovedHookLower
                   : spikes ? random.rangeInt(kRestingHookTop + kRestingRope, kHighSpikesCandy)
                            : cy;
-    const int top = slider ? kSliderTop : kRestingHookTop;
+    const int top = slider ? kSliderTop : moved ? ownPictureTop() : kRestingHookTop;
     const int length = random.rangeInt(kRestingRope, std::max(kRestingRope, y - top));
     layout.add("candy", x, y);
     layout.add("grab", x, y - length, {{"length", number(length)}, {"radius", "-1"}});

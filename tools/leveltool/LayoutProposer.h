@@ -49,9 +49,12 @@ public:
   // Whether, by the lesson rules, the lesson's candy hangs at rest straight
   // under its hook, so that cut alone at any moment it falls down its
   // column: the pump's (its blow swings the candy over), the sliding hook's
-  // (a drag swings it) and the turning spikes' (the bar across the column
-  // turns upright beside it).
+  // (a drag swings it), the turning spikes' (the bar across the column
+  // turns upright beside it) and those whose object moves the hook.
   static bool hangsAtRest(int box, int teachingKind);
+  // Whether the box's object moves a rope's hook at the player's hand: a
+  // belt under it, a helicopter, a disc it lies on.
+  static bool movesTheHook(int box);
   static bool teachesSpiders(int box, int teachingKind);
   // What a lesson of that kind teaches (the box's object but for the night's
   // and the weight's).

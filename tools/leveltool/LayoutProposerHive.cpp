@@ -24,9 +24,10 @@ void giveBee(LevelLayout::Piece& hook, const LevelLayout& layout, int top, Rando
 
 }  // namespace
 
-// A teaching level shows one of the two on the only rope; later levels turn
-// one rope's hook into a helicopter, another (when there is one) into a
-// bee's, or one hook into either.
+// A teaching level shows one of the two on the only rope (by the lesson
+// rules a helicopter, which the player drags: the lesson is its drag);
+// later levels turn one rope's hook into a helicopter, another (when there
+// is one) into a bee's, or one hook into either.
 void LayoutProposer::addHiveHooks(LevelLayout& layout, bool teaching, Random& random) const {
   const std::vector<size_t> hooks = ropeHooks(layout);
   if (hooks.empty()) return;
@@ -34,7 +35,8 @@ void LayoutProposer::addHiveHooks(LevelLayout& layout, bool teaching, Random& ra
   LevelLayout::Piece& hook = layout.pieces[hooks[first]];
   const bool both = !teaching && hooks.size() > 1 && random.nextFloat() < 0.5f;
   lowerOwnPicture(layout, hook);
-  if (random.nextFloat() < 0.5f || both) {
+  const bool dragged = teaching && lessonRules();
+  if (random.nextFloat() < 0.5f || both || dragged) {
     makeHelicopter(hook);
   } else {
     giveBee(hook, layout, ownPictureTop(), random);

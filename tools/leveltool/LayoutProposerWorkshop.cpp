@@ -33,8 +33,9 @@ std::string tenths(int count) {
 }
 
 // A belt under the hook: the hook lies on its centre line `before` from its
-// base point; false when the belt would leave the map.
-bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teaching,
+// base point; false when the belt would leave the map. It moves at the
+// player's hand half the time, or always when `byHand`.
+bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teaching, bool byHand,
                   Random& random) {
   static const int kAngles[] = {0, 0, 0, 15, -15, 30, -30, 180};
   const int angle = teaching ? 0 : kAngles[random.nextInt(8)];
@@ -49,7 +50,7 @@ bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
   const float farX = baseX + dx * static_cast<float>(length);
   const float farY = baseY + dy * static_cast<float>(length);
   if (!onMap(baseX, baseY, layout) || !onMap(farX, farY, layout)) return false;
-  const bool manual = random.nextFloat() < 0.5f;
+  const bool manual = random.nextFloat() < 0.5f || byHand;
   std::vector<std::pair<std::string, std::string>> attributes = {
       {"angle", std::to_string(angle)},
       {"width", std::to_string(kBandWidth)},
@@ -75,10 +76,13 @@ std::vector<std::pair<std::string, std::string>> sparking(Random& random) {
 
 }  // namespace
 
-// One belt under a rope's hook (two at most past the teaching levels).
+// One belt under a rope's hook (two at most past the teaching levels); by
+// the lesson rules a teaching belt moves at the player's hand: the lesson is
+// its drag.
 void LayoutProposer::addBelts(LevelLayout& layout, bool teaching, Random& random) const {
+  const bool manual = teaching && lessonRules();
   underRopeHooks(layout, teaching, random, [&](const LevelLayout::Piece& hook) {
-    return addBeltUnder(layout, hook, teaching, random);
+    return addBeltUnder(layout, hook, teaching, manual, random);
   });
 }
 

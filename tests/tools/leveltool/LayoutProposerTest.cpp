@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,7 @@ TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
 TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
   LayoutProposer proposer;
   proposer.setRules(BoxRules::kLessonRules);
+  std::map<int, int> missing;  // by box, the seeds whose object found no room
   for (uint32_t seed = 1; seed <= 100; ++seed) {
     SCOPED_TRACE(seed);
     Random pumpRandom(seed);
@@ -136,6 +138,37 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     EXPECT_EQ(blower.x < candy.x, candy.x < 160) << "on the nearer side";
     const double towards = std::atan2(candy.x - blower.x, -(candy.y - blower.y)) * 180 / M_PI;
     EXPECT_NEAR(std::stoi(blower.attribute("angle")), towards, 1) << "blowing at the candy";
+
+    // A belt, a helicopter and a disc move the resting candy's hook: the
+    // belt and the helicopter at the player's hand, the hook low enough
+    // for their pictures (the belt or the disc finds room round it mostly).
+    const struct {
+      int box;
+      const char* object;
+      const char* key;
+      const char* value;
+    } moved[] = {{9, "transporter", "type", "manual"},
+                 {10, "grab", "helicopter", "true"},
+                 {11, "rotatedCircle", "oneHandle", "true"}};
+    for (const auto& m : moved) {
+      SCOPED_TRACE(m.box);
+      Random random(seed);
+      const LevelLayout layout = proposer.propose(m.box, true, 0, random);
+      ASSERT_GE(layout.pieces.size(), 2u);
+      const LevelLayout::Piece& sweet = layout.pieces[0];
+      const LevelLayout::Piece& held = layout.pieces[1];
+      EXPECT_EQ(layout.count("grab"), 1);
+      EXPECT_EQ(held.x, sweet.x) << "at rest";
+      EXPECT_EQ(std::stoi(held.attribute("length")), sweet.y - held.y) << "at rest";
+      EXPECT_GE(held.y, 80);
+      const auto object = std::ranges::find_if(
+          layout.pieces, [&](const LevelLayout::Piece& piece) { return piece.name == m.object; });
+      if (object == layout.pieces.end()) {
+        ++missing[m.box];  // no room for it
+        continue;
+      }
+      EXPECT_EQ(object->attribute(m.key), m.value);
+    }
 
     Random halvesRandom(seed);
     const LevelLayout halves = proposer.propose(5, true, 0, halvesRandom);
@@ -155,6 +188,7 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     EXPECT_EQ(halves.pieces[0].name, "candyL");
     EXPECT_LT(halves.pieces[0].x, halves.pieces[mirrored ? 3 : 2].x) << "the left half on the left";
   }
+  for (const auto& [box, seeds] : missing) EXPECT_LE(seeds, 15) << "box " << box;
   // A bubble's lesson: the far end of the swing mirrors the candy round its hook.
   const auto outOfView = [](int rules) {
     LayoutProposer proposer;
