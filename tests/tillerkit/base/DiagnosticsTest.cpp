@@ -13,8 +13,17 @@ __attribute__((noinline)) void reportFromNamedFunction(std::string& out) {
   out = reportAssertion("k = 3, size = 2", "/src/libs/Text.m", 12, "f");
   asm volatile("");  // keeps the call from becoming a tail call
 }
+void reportFromOtherFunction(std::string& out);
+__attribute__((noinline)) void reportFromOtherFunction(std::string& out) {
+  out = reportAssertion("k = 3, size = 2", "/src/libs/Text.m", 12, "f");
+  asm volatile("");
+}
 
 namespace {
+
+std::string backtraceOf(const std::string& report) {
+  return report.substr(report.find("\r\n\r\n") + 4);
+}
 
 TEST(Diagnostics, ReportStartsWithMessageFileAndLine) {
   AssertionCapture reports;
@@ -27,8 +36,21 @@ TEST(Diagnostics, ReportStartsWithMessageFileAndLine) {
 TEST(Diagnostics, BacktraceStartsAtTheReportingFunction) {
   std::string r;
   reportFromNamedFunction(r);
-  std::string trace = r.substr(r.find("\r\n\r\n") + 4);
+  std::string trace = backtraceOf(r);
   EXPECT_EQ(trace.rfind("reportFromNamedFunction()", 0), 0u) << trace;
+}
+
+// The names of frames are kept from one report to the next: a report from
+// the same place names the same callers, one from elsewhere its own.
+TEST(Diagnostics, EachReportNamesItsOwnCallers) {
+  std::string first;
+  std::string again;
+  std::string other;
+  reportFromNamedFunction(first);
+  reportFromNamedFunction(again);
+  reportFromOtherFunction(other);
+  EXPECT_EQ(backtraceOf(again), backtraceOf(first));
+  EXPECT_EQ(backtraceOf(other).rfind("reportFromOtherFunction()", 0), 0u) << other;
 }
 
 TEST(Diagnostics, SourceLocationFormUsesTheCallersFile) {

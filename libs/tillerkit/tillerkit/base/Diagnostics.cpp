@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/Log.h"
 
@@ -163,22 +164,55 @@ __attribute__((noinline)) std::string callStackDescription(int skip) {
   return describeStack(frames + own, count - own, skip);
 }
 
-int symbolizeAddresses(void* const* addresses, SymbolRecord* records, int count) {
-  for (int i = 0; i < count; ++i) {
-    SymbolRecord& r = records[i];
-    r = SymbolRecord{};
-    r.address = reinterpret_cast<uintptr_t>(addresses[i]);
+namespace {
+
+// Naming a frame (dladdr) goes through the symbols of its file one by one,
+// and the programs export all of theirs: a report made on every frame of the
+// game spent milliseconds of the frame naming the same callers again. The
+// names of frames in this program's own file, which stays loaded, are kept
+// for later reports; a library's may be unloaded and its addresses reused.
+class FrameNames {
+public:
+  SymbolRecord name(void* address) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const auto found = known_.find(address);
+      if (found != known_.end()) return found->second;
+    }
+    SymbolRecord r;
+    r.address = reinterpret_cast<uintptr_t>(address);
     Dl_info info{};
-    if (dladdr(addresses[i], &info) == 0) {
-      continue;
-    }
-    if (info.dli_fname) {
-      r.imagePath = info.dli_fname;
-    }
-    if (info.dli_sname) {
-      r.name = withoutParameters(demangle(info.dli_sname));
-    }
+    if (dladdr(address, &info) == 0) return r;
+    if (info.dli_fname) r.imagePath = info.dli_fname;
+    if (info.dli_sname) r.name = withoutParameters(demangle(info.dli_sname));
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (info.dli_fbase == ownFile() && known_.size() < kMostKept) known_.emplace(address, r);
+    return r;
   }
+
+private:
+  // Enough for the call sites of every report a program makes.
+  static constexpr size_t kMostKept = 4096;
+
+  static const void* ownFile() {
+    static const void* base = [] {
+      static const char marker = 0;
+      Dl_info info{};
+      return dladdr(&marker, &info) != 0 ? info.dli_fbase : nullptr;
+    }();
+    return base;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<const void*, SymbolRecord> known_;
+};
+
+}  // namespace
+
+int symbolizeAddresses(void* const* addresses, SymbolRecord* records, int count) {
+  // Never destroyed: a thread may report while the program exits.
+  static FrameNames& names = *new FrameNames;
+  for (int i = 0; i < count; ++i) records[i] = names.name(addresses[i]);
   return count;
 }
 
