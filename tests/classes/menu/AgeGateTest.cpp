@@ -36,7 +36,7 @@ protected:
   // wait: the region rule decides at once.
   void decide() {
     KVBRootController::bannerFeedArrived();
-    game->frames(40);
+    game->framesDrawingTheLast(40);
   }
   View* view() { return game->menu()->getView(game->menu()->activeViewID()); }
   BaseElement* okButton() {
@@ -63,7 +63,7 @@ protected:
   // The wheel at rest on `age` (the first run of numbers).
   void turnTo(int age) {
     menu->roll->offsetY = Rollbar::offsetForCell(2 + 99 - age, menu->roll->centralCellHeight);
-    game->frames(10);
+    game->framesDrawingTheLast(10);
   }
 
   ScopedEnv env{"LC_ALL", "en_US.UTF-8"};

@@ -315,7 +315,7 @@ TEST_F(ChoosingALevelTest, OnlyATouchThatStaysWithinTheTapDistanceOpensABox) {
       SCOPED_TRACE(testing::Message() << c.gesture << " on box " << box);
       menu->showSeasonViewWithMovie(MENU_VIEW_PACK_SELECT, false);
       menu->packContainer->placeToScrollPoint(box);
-      game->frames(30);
+      game->framesDrawingTheLast(30);
       ASSERT_EQ(menu->activeViewID(), MENU_VIEW_PACK_SELECT);
       // Towards the next box from the first, back towards the first from the second.
       const float direction = box == 0 ? -1.0f : 1.0f;
@@ -326,12 +326,12 @@ TEST_F(ChoosingALevelTest, OnlyATouchThatStaysWithinTheTapDistanceOpensABox) {
         game->frames(1);
       }
       game->host().touchEnded(0, x + direction * c.length, y);
-      game->frames(40);
+      game->framesDrawingTheLast(40);
       const bool opened =
           box == 0 ? menu->activeViewID() == MENU_VIEW_LEVEL_SELECT : menu->popup != nullptr;
       EXPECT_EQ(opened, c.opens);
       if (menu->popup != nullptr) menu->onButtonPressed(MENU_BUTTON_BOX_MISSING_OK);
-      game->frames(30);
+      game->framesDrawingTheLast(30);
     }
   }
 }
