@@ -64,27 +64,6 @@ constexpr std::size_t kUploadStepBytes = 512 * 1024;
 constexpr double kHeapGiveBackDelay = 1.0;
 constexpr const char* kHeapGiveBack = "giveFreeHeapBack";
 
-// How much of the memory that the largest picture read from its file at
-// the upload will take is written ahead each frame while it waits for the
-// batch's end (see WarmPages): a 20 MiB picture (as the creature's whole
-// atlas was before its frames became pictures of their own) has its pages in
-// four frames, each taking up to 30 ms more on a loaded machine (about 5 ms
-// a MiB of fresh pages there) instead of one taking 70-100 ms more. A smaller
-// picture is warmed in fewer frames.
-constexpr std::size_t kWarmBytesPerFrame = 6 * 1024 * 1024;
-
-// The largest storage among the pictures that read their pixels from their
-// files at the upload and have not started it.
-std::size_t largestWaitingReader(const std::vector<Ref<Texture2D>>& uploads) {
-  std::size_t largest = 0;
-  for (const Ref<Texture2D>& texture : uploads) {
-    if (texture->readsPixelsAtUpload() && !texture->partlyUploaded()) {
-      largest = std::max<std::size_t>(largest, texture->inMemorySize());
-    }
-  }
-  return largest;
-}
-
 std::size_t pixelBytes(const std::vector<Ref<Texture2D>>& textures) {
   return std::accumulate(
       textures.begin(), textures.end(), std::size_t{0},
@@ -373,7 +352,6 @@ void ResourceMgr::paceBackgroundLoading(std::size_t bytes) {
   paceStepBytes_ = bytes;
   uploadsChanged_.notify_all();
   lock.unlock();
-  warmPagesForReaders();
   uploadWhile([bytes](std::size_t done) { return done < bytes; }, due, readersGo);
   if (!loadingThread_.joinable()) return;
   lock.lock();
@@ -416,29 +394,11 @@ void ResourceMgr::letGoOfUploads(const Object* freed) {
   uploadsChanged_.notify_all();
 }
 
-// The pictures read from their files at the upload wait for the batch's
-// last resource, and the largest of them then has its storage zeroed by the
-// driver in one frame: its pages are written ahead, a part each frame while
-// it waits.
-void ResourceMgr::warmPagesForReaders() {
-  std::size_t wanted = 0;
-  {
-    std::lock_guard<std::mutex> lock(uploadsMutex_);
-    if (batchRunning_ && !allPublished_) wanted = largestWaitingReader(uploads_);
-  }
-  if (wanted == 0) {
-    warmPages_.release();  // the readers go now (or were let go of)
-  } else if (wanted > warmPages_.size()) {
-    warmPages_.add(std::min(kWarmBytesPerFrame, wanted - warmPages_.size()));
-  }
-}
-
 void ResourceMgr::uploadLoadedTextures() {
   uploadWhile([](std::size_t) { return true; }, SIZE_MAX);
 }
 
 void ResourceMgr::uploadLoadedTexturesFor(std::chrono::steady_clock::duration time) {
-  warmPagesForReaders();
   const auto end = std::chrono::steady_clock::now() + time;
   uploadWhile([end](std::size_t) { return std::chrono::steady_clock::now() < end; }, SIZE_MAX);
 }
@@ -466,12 +426,7 @@ void ResourceMgr::uploadWhile(const std::function<bool(std::size_t)>& goOn, std:
       // reference is the last.
       if (uploads_[at]->retainCount() > 1) texture = uploads_[at];
     }
-    if (texture) {
-      // The pages written ahead go back just before the storage is made,
-      // which then takes them.
-      if (texture->readsPixelsAtUpload() && !texture->partlyUploaded()) warmPages_.release();
-      done += texture->uploadPart(kUploadStepBytes);
-    }
+    if (texture) done += texture->uploadPart(kUploadStepBytes);
     std::lock_guard<std::mutex> lock(uploadsMutex_);
     if (!texture || !texture->partlyUploaded()) {
       uploads_.erase(uploads_.begin() + static_cast<std::ptrdiff_t>(at));

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/WarmPages.h"
 #include "tillerkit/base/DynamicArray.h"
 #include "tillerkit/core/ResEntry.h"
 #include "tillerkit/core/ResourceMgrDelegate.h"
@@ -241,7 +240,6 @@ private:
   void postResourceLoaded(int id);
   void postAllResourcesLoaded();
   void giveFreeHeapBackLater();
-  void warmPagesForReaders();
   Ref<Object> loadByType(const ResEntry& row, XMLNode* info);
   Ref<Object> loadRegistered(int type, const std::string& path, XMLNode* info);
   void storeResource(Object* object, int id);
@@ -287,10 +285,6 @@ private:
   // prepared ahead of what it may publish.
   std::size_t paceStepBytes_ = 0;
   bool allPublished_ = false;
-
-  // Memory written ahead for the storage of the pictures read from their
-  // files at the upload; main thread.
-  WarmPages warmPages_;
 
   std::thread loadingThread_;
   // Posted delegate calls hold a weak copy, so calls that arrive after the
