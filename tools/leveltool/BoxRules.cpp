@@ -58,7 +58,9 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind, 
     // By the lesson rules some lessons hang their candy at rest: cut alone,
     // at any moment, it falls down one way, where the creature does not
     // stand; only the object taught takes it there, and the drop wins none.
-    if (version >= kLessonRules && LayoutProposer::hangsAtRest(box, teachingKind)) {
+    // The gravity switch's creature stands where only a candy falling
+    // upwards goes.
+    if (version >= kLessonRules && LayoutProposer::winsByItsObjectAlone(box, teachingKind)) {
       rules.dropMayWin = false;
     }
     return rules;

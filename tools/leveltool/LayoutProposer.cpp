@@ -52,6 +52,8 @@ constexpr int kSliderTop = 110;
 // much lower, at rest under a hook low enough for the object's picture.
 constexpr int kBeltBox = 9, kHiveBox = 10, kDiscBox = 11;
 constexpr int kMovedHookLower = 30;
+// The gravity switch's box.
+constexpr int kGravityBox = 8;
 // The boxes whose object the candy meets without a hand: their teaching
 // levels hang the candy between two ropes, so that they need two actions
 // (past the first boxes every level does).
@@ -155,6 +157,10 @@ bool LayoutProposer::teachesNight(int box, int teachingKind) {
 
 bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
   return box == kPumpBox || (box == kPuzzleBox && teachingKind != kWheelKind) || movesTheHook(box);
+}
+
+bool LayoutProposer::winsByItsObjectAlone(int box, int teachingKind) {
+  return hangsAtRest(box, teachingKind) || box == kGravityBox;
 }
 
 bool LayoutProposer::movesTheHook(int box) {

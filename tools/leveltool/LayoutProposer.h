@@ -52,6 +52,11 @@ public:
   // (a drag swings it), the turning spikes' (the bar across the column
   // turns upright beside it) and those whose object moves the hook.
   static bool hangsAtRest(int box, int teachingKind);
+  // Whether, by the lesson rules, no cut alone at any moment takes the
+  // lesson's candy to the creature: those that hang it at rest, and the
+  // gravity switch's, whose creature stands where only the candy falling
+  // upwards goes.
+  static bool winsByItsObjectAlone(int box, int teachingKind);
   // Whether the box's object moves a rope's hook at the player's hand: a
   // belt under it, a helicopter, a disc it lies on.
   static bool movesTheHook(int box);

@@ -318,6 +318,10 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
        false, 2},
       {4, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Sock,
        true, 2},
+      // The gravity switch's lesson is won only by the candy falling
+      // upwards: no cut alone takes it to the creature.
+      {8, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Gravity,
+       false, 2},
       {3, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::Pump,
        false, 1},
       // Box 14's third lesson teaches the night: no lantern takes part.
