@@ -48,9 +48,10 @@ public:
   static bool teachesNight(int box, int teachingKind);
   // Whether, by the lesson rules, the lesson's candy hangs at rest straight
   // under its hook, so that cut alone at any moment it falls down its
-  // column: the pump's (its blow swings the candy over), the sliding hook's
-  // (a drag swings it), the turning spikes' (the bar across the column
-  // turns upright beside it) and those whose object moves the hook.
+  // column: the pump's and the steam's (their blow swings the candy over),
+  // the sliding hook's (a drag swings it), the turning spikes' (the bar
+  // across the column turns upright beside it) and those whose object moves
+  // the hook.
   static bool hangsAtRest(int box, int teachingKind);
   // Whether, by the lesson rules, no cut alone at any moment takes the
   // lesson's candy to the creature: those that hang it at rest, and the

@@ -7,6 +7,15 @@
 
 namespace {
 
+// A lesson's steam tube blows at the candy from this far (base units): out
+// of the weak steam's reach (some 51), within the medium steam's (some 111).
+constexpr int kBeyondWeakSteam = 60, kMediumSteam = 95;
+// Its pipe, 64 long behind the nozzle, stays clear of the map's side walls.
+constexpr int kPipeFromSide = 85;
+// A candy at rest hangs this much lower than its rope's length puts it:
+// the rope stretches under it. The steam's column is some 45 units wide.
+constexpr int kRopeStretch = 30;
+
 // The forms a ghost may take, as its element's attributes name them.
 constexpr const char* kGhostForms[] = {"bubble", "grab", "bouncer"};
 
@@ -85,6 +94,18 @@ void LayoutProposer::addGhosts(LevelLayout& layout, bool teaching, Random& rando
 // slanted from below.
 void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
+  // By the lesson rules the tube lies level with the candy at rest, between
+  // it and a side, out of the weak steam's reach: a turn of the valve
+  // blows the candy aside on its rope, and a cut sends it on.
+  if (teaching && lessonRules()) {
+    const bool fromLeft = random.nextFloat() < 0.5f;
+    const int room = fromLeft ? candy.x - kPipeFromSide : layout.mapWidth - kPipeFromSide - candy.x;
+    const int reach =
+        random.rangeInt(kBeyondWeakSteam, std::max(kBeyondWeakSteam, std::min(kMediumSteam, room)));
+    layout.add("steamTube", fromLeft ? candy.x - reach : candy.x + reach, candy.y + kRopeStretch,
+               {{"angle", fromLeft ? "90" : "270"}});
+    return;
+  }
   const int count = teaching ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < count; ++i) {
     const bool across = teaching || random.nextFloat() < 0.6f;

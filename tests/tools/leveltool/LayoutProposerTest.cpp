@@ -117,7 +117,8 @@ TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
 
 // By the lesson rules a lesson's object alone brings the candy to the
 // creature: the pump's lesson hangs the candy at rest straight under its
-// hook, the pump blowing at it from between it and the nearer side; the
+// hook, the pump blowing at it from between it and the nearer side, the
+// steam at it from either side, beyond the reach of the tube's weak steam; the
 // halves' lesson hangs one half at rest under its hook and the other on an
 // arc round a hook through the resting half, held up by a second rope; a
 // lesson's candy on one rope swings no nearer the sides than 35 units.
@@ -138,6 +139,23 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     EXPECT_EQ(blower.x < candy.x, candy.x < 160) << "on the nearer side";
     const double towards = std::atan2(candy.x - blower.x, -(candy.y - blower.y)) * 180 / M_PI;
     EXPECT_NEAR(std::stoi(blower.attribute("angle")), towards, 1) << "blowing at the candy";
+
+    // The steam tube lies level with the candy at rest (its rope stretched
+    // under it), blowing at it from beyond the weak steam's reach (some 51
+    // units) and within the medium's (some 111), its pipe clear of the sides.
+    Random steamRandom(seed);
+    const LevelLayout steam = proposer.propose(13, true, 0, steamRandom);
+    ASSERT_EQ(steam.pieces.size(), 3u);
+    const LevelLayout::Piece& blown = steam.pieces[0];
+    const LevelLayout::Piece& tube = steam.pieces[2];
+    ASSERT_EQ(tube.name, "steamTube");
+    EXPECT_EQ(steam.pieces[1].x, blown.x) << "at rest";
+    EXPECT_EQ(tube.y, blown.y + 30);
+    const int reach = std::abs(tube.x - blown.x);
+    EXPECT_GT(reach, 55);
+    EXPECT_LT(reach, 105);
+    EXPECT_EQ(tube.attribute("angle"), tube.x < blown.x ? "90" : "270") << "blowing at it";
+    EXPECT_GE(std::min(tube.x, steam.mapWidth - tube.x), 80) << "its pipe on the map";
 
     // A belt, a helicopter and a disc move the resting candy's hook: the
     // belt and the helicopter at the player's hand, the hook low enough
