@@ -54,8 +54,9 @@ constexpr int kBeltBox = 9, kHiveBox = 10, kDiscBox = 11;
 constexpr int kMovedHookLower = 30;
 // The gravity switch's box.
 constexpr int kGravityBox = 8;
-// The steam tubes' box: by the lesson rules its candy hangs at rest near
-// the middle, with room on either side for the tube that blows at it.
+// The steam tubes' box: by the lesson rules its candy, and the rockets'
+// lesson's, hangs at rest near the middle, with room on either side for
+// the tube that blows at it.
 constexpr int kSteamBox = 13;
 constexpr int kSteamCandyLeft = 140, kSteamCandyRight = 180;
 // The boxes whose object the candy meets without a hand: their teaching
@@ -160,8 +161,9 @@ bool LayoutProposer::teachesNight(int box, int teachingKind) {
 }
 
 bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
-  return box == kPumpBox || box == kSteamBox || (box == kPuzzleBox && teachingKind != kWheelKind) ||
-         movesTheHook(box);
+  return box == kPumpBox || box == kSteamBox ||
+         (box == kWeightBox && teachingKind == kRocketKind) ||
+         (box == kPuzzleBox && teachingKind != kWheelKind) || movesTheHook(box);
 }
 
 bool LayoutProposer::winsByItsObjectAlone(int box, int teachingKind) {
@@ -340,9 +342,9 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     const bool slider = box == kPuzzleBox && teachingKind == kSliderKind;
     const bool spikes = box == kPuzzleBox && teachingKind == kSpikesKind;
     const bool moved = movesTheHook(box);
-    const bool steam = box == kSteamBox;
+    const bool blown = box == kSteamBox || box == kWeightBox;
     const int x = spikes  ? random.rangeInt(kSpikesCandyLeft, kSpikesCandyRight)
-                  : steam ? random.rangeInt(kSteamCandyLeft, kSteamCandyRight)
+                  : blown ? random.rangeInt(kSteamCandyLeft, kSteamCandyRight)
                           : cx;
     const int y = slider   ? cy + kSliderLower
                   : moved  ? cy + kMovedHookLower

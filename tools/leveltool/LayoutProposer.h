@@ -44,11 +44,12 @@ public:
   static constexpr int kSpiderBox = 7, kSpiderKind = 1;
   // Box 15's second lesson teaches its weight alone: the win needs the tap
   // that drops it.
-  static constexpr int kWeightBox = 15, kWeightKind = 1;
+  static constexpr int kWeightBox = 15, kWeightKind = 1, kRocketKind = 0;
   static bool teachesNight(int box, int teachingKind);
   // Whether, by the lesson rules, the lesson's candy hangs at rest straight
   // under its hook, so that cut alone at any moment it falls down its
-  // column: the pump's and the steam's (their blow swings the candy over),
+  // column: the pump's, the steam's and the rockets' (their blow swings
+  // the candy over, into the rocket in the rockets'),
   // the sliding hook's (a drag swings it), the turning spikes' (the bar
   // across the column turns upright beside it) and those whose object moves
   // the hook.
@@ -146,6 +147,13 @@ private:
   // The objects the player taps (LayoutProposerTapObjects.cpp).
   void addGhosts(LevelLayout& layout, bool teaching, Random& random) const;
   void addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const;
+  // A lesson's tube level with the candy where it rests, between it and a
+  // side, out of the weak steam's reach, blowing at it; whether it stands
+  // on the candy's left.
+  bool addTubeAtRestingCandy(LevelLayout& layout, Random& random) const;
+  // How low the candy hangs at rest: lower than its rope's length puts it,
+  // as the rope stretches under it.
+  static int restingY(const LevelLayout::Piece& candy);
   void addLanterns(LevelLayout& layout, bool teaching, Random& random) const;
   void addNight(LevelLayout& layout) const;
   // Box 15 objects (LayoutProposerPantry.cpp): rockets and weights, taught

@@ -18,6 +18,10 @@ constexpr double kDegrees = std::numbers::pi / 180;
 // A lesson's steam tube stands this far back from the swing's bottom along
 // its steam's way: the weak steam reaches about 50 units.
 constexpr int kLeastSteamBack = 35, kMostSteamBack = 50;
+// By the lesson rules a lesson's rocket waits this far beside the resting
+// candy, away from the steam: clear of it at rest (it lights when their
+// boxes meet, some 55 units apart), in its swing's way once blown.
+constexpr int kRocketAside = 62, kRocketAsideMore = 10;
 // A lesson's weight lies this share of the candy's swing up from its bottom:
 // far enough from the candy's start for the player to see it taken.
 constexpr double kWeightOnSwing = 0.25;
@@ -73,6 +77,16 @@ void LayoutProposer::addPantry(LevelLayout& layout, bool teaching, int teachingK
 // side with more room; later ones wait under it or anywhere lower.
 void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
+  // By the lesson rules the candy hangs at rest and a tube blows at it as
+  // in the steam's lesson; the rocket waits where the blown candy's swing
+  // first takes it, pushing it on away from the tube, level or upwards.
+  if (teaching && lessonRules()) {
+    const bool fromLeft = addTubeAtRestingCandy(layout, random);
+    const int aside = random.rangeInt(kRocketAside, kRocketAside + kRocketAsideMore);
+    addRocket(layout, candy.x + (fromLeft ? aside : -aside), restingY(candy),
+              rocketAngle(!fromLeft, random), random);
+    return;
+  }
   if (teaching) {
     addRocket(layout, inside(candy.x + random.rangeInt(-8, 8), 40, 280),
               inside(candy.y + random.rangeInt(70, 130), kTop, 420),

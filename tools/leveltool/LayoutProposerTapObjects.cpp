@@ -98,12 +98,7 @@ void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& r
   // it and a side, out of the weak steam's reach: a turn of the valve
   // blows the candy aside on its rope, and a cut sends it on.
   if (teaching && lessonRules()) {
-    const bool fromLeft = random.nextFloat() < 0.5f;
-    const int room = fromLeft ? candy.x - kPipeFromSide : layout.mapWidth - kPipeFromSide - candy.x;
-    const int reach =
-        random.rangeInt(kBeyondWeakSteam, std::max(kBeyondWeakSteam, std::min(kMediumSteam, room)));
-    layout.add("steamTube", fromLeft ? candy.x - reach : candy.x + reach, candy.y + kRopeStretch,
-               {{"angle", fromLeft ? "90" : "270"}});
+    addTubeAtRestingCandy(layout, random);
     return;
   }
   const int count = teaching ? 1 : random.rangeInt(1, 2);
@@ -123,6 +118,19 @@ void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& r
     layout.add("steamTube", random.rangeInt(50, 270), random.rangeInt(250, 430),
                {{"angle", std::to_string(kAngles[random.nextInt(4)])}});
   }
+}
+
+int LayoutProposer::restingY(const LevelLayout::Piece& candy) { return candy.y + kRopeStretch; }
+
+bool LayoutProposer::addTubeAtRestingCandy(LevelLayout& layout, Random& random) const {
+  const LevelLayout::Piece candy = layout.pieces.front();
+  const bool fromLeft = random.nextFloat() < 0.5f;
+  const int room = fromLeft ? candy.x - kPipeFromSide : layout.mapWidth - kPipeFromSide - candy.x;
+  const int reach =
+      random.rangeInt(kBeyondWeakSteam, std::max(kBeyondWeakSteam, std::min(kMediumSteam, room)));
+  layout.add("steamTube", fromLeft ? candy.x - reach : candy.x + reach, restingY(candy),
+             {{"angle", fromLeft ? "90" : "270"}});
+  return fromLeft;
 }
 
 // Lanterns: the first lies under the candy's fall and swallows it, the

@@ -118,7 +118,8 @@ TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
 // By the lesson rules a lesson's object alone brings the candy to the
 // creature: the pump's lesson hangs the candy at rest straight under its
 // hook, the pump blowing at it from between it and the nearer side, the
-// steam at it from either side, beyond the reach of the tube's weak steam; the
+// steam at it from either side, beyond the reach of the tube's weak steam,
+// and into the rocket of the rockets' lesson; the
 // halves' lesson hangs one half at rest under its hook and the other on an
 // arc round a hook through the resting half, held up by a second rope; a
 // lesson's candy on one rope swings no nearer the sides than 35 units.
@@ -142,20 +143,35 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
 
     // The steam tube lies level with the candy at rest (its rope stretched
     // under it), blowing at it from beyond the weak steam's reach (some 51
-    // units) and within the medium's (some 111), its pipe clear of the sides.
-    Random steamRandom(seed);
-    const LevelLayout steam = proposer.propose(13, true, 0, steamRandom);
-    ASSERT_EQ(steam.pieces.size(), 3u);
-    const LevelLayout::Piece& blown = steam.pieces[0];
-    const LevelLayout::Piece& tube = steam.pieces[2];
-    ASSERT_EQ(tube.name, "steamTube");
-    EXPECT_EQ(steam.pieces[1].x, blown.x) << "at rest";
-    EXPECT_EQ(tube.y, blown.y + 30);
-    const int reach = std::abs(tube.x - blown.x);
-    EXPECT_GT(reach, 55);
-    EXPECT_LT(reach, 105);
-    EXPECT_EQ(tube.attribute("angle"), tube.x < blown.x ? "90" : "270") << "blowing at it";
-    EXPECT_GE(std::min(tube.x, steam.mapWidth - tube.x), 80) << "its pipe on the map";
+    // units) and within the medium's (some 111), its pipe clear of the
+    // sides; in the rockets' lesson the rocket waits on the other side,
+    // beyond its reach at rest (some 55), pushing on away, not down.
+    for (const int box : {13, 15}) {
+      SCOPED_TRACE(box);
+      Random steamRandom(seed);
+      const LevelLayout steam = proposer.propose(box, true, 0, steamRandom);
+      ASSERT_EQ(steam.pieces.size(), box == 13 ? 3u : 4u);
+      const LevelLayout::Piece& blown = steam.pieces[0];
+      const LevelLayout::Piece& tube = steam.pieces[2];
+      ASSERT_EQ(tube.name, "steamTube");
+      EXPECT_EQ(steam.pieces[1].x, blown.x) << "at rest";
+      EXPECT_EQ(tube.y, blown.y + 30);
+      const int reach = std::abs(tube.x - blown.x);
+      EXPECT_GT(reach, 55);
+      EXPECT_LT(reach, 105);
+      const bool fromLeft = tube.x < blown.x;
+      EXPECT_EQ(tube.attribute("angle"), fromLeft ? "90" : "270") << "blowing at it";
+      EXPECT_GE(std::min(tube.x, steam.mapWidth - tube.x), 80) << "its pipe on the map";
+      if (box == 13) continue;
+      const LevelLayout::Piece& rocket = steam.pieces[3];
+      ASSERT_EQ(rocket.name, "rocket");
+      EXPECT_EQ(rocket.y, tube.y);
+      EXPECT_EQ(rocket.x > blown.x, fromLeft) << "on the other side";
+      EXPECT_GT(std::abs(rocket.x - blown.x), 55);
+      const double push = std::stoi(rocket.attribute("angle")) * M_PI / 180;
+      EXPECT_LE(std::sin(push), 0) << "not down";
+      EXPECT_EQ(std::cos(push) > 0, fromLeft) << "away from the tube";
+    }
 
     // A belt, a helicopter and a disc move the resting candy's hook: the
     // belt and the helicopter at the player's hand, the hook low enough
