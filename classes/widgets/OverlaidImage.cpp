@@ -14,6 +14,8 @@
 #include "platform/TimerQueue.h"
 #include "platform/gl/ContextExtensions.h"
 #include "platform/gl/GLBackend.h"
+#include "tillerkit/app/Application.h"
+#include "tillerkit/app/RootController.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/support/Grabber.h"
@@ -258,6 +260,46 @@ bool OverlaidImage::changedPart(const std::vector<DrawnState>& states,
 // A screen-sized picture, made at the first need: 16 bits a pixel (5, 6 and
 // 5 to red, green and blue), half the memory of 32, which the menus'
 // pictures (themselves 16 bits a pixel) lose nothing visible to.
+void OverlaidImage::hide() {
+  releasePictures();
+  Image::hide();
+}
+
+// Back to the state of a new element: nothing kept, nothing drawn, so that
+// the next drawing draws as the first did.
+void OverlaidImage::releasePictures() {
+  TimerQueue::shared().cancel(this, kMakeUnderlay);
+  underlay_ = nullptr;
+  drawnStates_.clear();
+  lastStates_.clear();
+  drawnSizes_.clear();
+  drawnBoxes_.clear();
+  overlying_ = nullptr;
+  overlyingStates_.clear();
+  lastOverlying_.clear();
+  overlyingKept_ = false;
+}
+
+void OverlaidImage::scheduleUnderlayPicture() {
+  TimerQueue::shared().schedule(this, kMakeUnderlay, 0, [this] {
+    if (screenChangeHoldsBothScreens()) {
+      scheduleUnderlayPicture();
+    } else {
+      makeUnderlayPicture();
+    }
+  });
+}
+
+// While a screen change holds the old screen's capture beside the new
+// one's, the screen's picture would be a third screen-sized texture in the
+// frames that hold the most. A fade lets the old capture go halfway, where
+// the picture is made, still before the change ends; the screen is drawn
+// from the captures until then.
+bool OverlaidImage::screenChangeHoldsBothScreens() {
+  const RootController* root = Application::sharedRootController();
+  return root != nullptr && root->isTransitionRunning() && root->heldScreenImages() >= 2;
+}
+
 bool OverlaidImage::makeUnderlayPicture() {
   if (underlay_) return true;
   if (!contextTakesTexturesOfAnySize()) return false;
@@ -383,7 +425,7 @@ void OverlaidImage::draw() {
   if (foldable) lastStates_ = states;
   if (foldable && !underlay_) {
     TimerQueue::shared().cancel(this, kMakeUnderlay);
-    TimerQueue::shared().schedule(this, kMakeUnderlay, 0, [this] { makeUnderlayPicture(); });
+    scheduleUnderlayPicture();
   }
   std::vector<ScreenBox> boxes;
   std::vector<std::size_t> sizes;

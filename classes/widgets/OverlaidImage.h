@@ -44,8 +44,15 @@ public:
   // even while a screen transition stops updates), not in the frame that
   // first draws from it: that frame also keeps the children after the
   // overlay, and the driver zeroes a new picture's storage (several
-  // milliseconds on a large screen).
+  // milliseconds on a large screen), nor while a screen change holds the
+  // captures of both screens.
   void draw() override;
+  // A hidden screen keeps no picture: the screen's picture and the kept
+  // children (several MiB each on a large screen) go with the view that
+  // hides, so that a menu keeps those of the view it shows alone, and a
+  // screen change does not hold the old view's beside the new one's. Shown
+  // again, it makes them again as at its first showing.
+  void hide() override;
 
   // How many times the picture beneath the overlay has been drawn into its
   // screen picture (for tests).
@@ -55,6 +62,8 @@ public:
   int overlyingDrawings() const { return overlyingDrawings_; }
   // Whether the screen's picture has been made (for tests).
   bool holdsUnderlay() const { return underlay_; }
+  // Whether the still children after the overlay are kept (for tests).
+  bool holdsOverlying() const { return overlyingKept_; }
 
   // The state an element's drawing depends on, in a form compared from one
   // frame to the next.
@@ -84,7 +93,10 @@ private:
                    const std::vector<std::size_t>& sizes, std::array<GLint, 4>& part) const;
   void drawUnderlay(int at);
   void drawOverlying(int from, const DrawnState& own);
+  void scheduleUnderlayPicture();
+  static bool screenChangeHoldsBothScreens();
   bool makeUnderlayPicture();
+  void releasePictures();
   bool placeOverlay();
   void drawChilds(int from, int to);
 

@@ -194,6 +194,37 @@ TEST_F(OverlaidImageTest, KeepsThePicturesAboveTheOverlayWhileTheyStandStill) {
   }
 }
 
+// Hidden with its view, it keeps neither the screen's picture nor the
+// pictures above the overlay, and a picture asked for before is not made;
+// shown again, it draws what the plain tree draws and keeps them again.
+TEST_F(OverlaidImageTest, AHiddenWallpaperKeepsNoPicture) {
+  Ref<Image> plain = tree<Image>();
+  Ref<OverlaidImage> folded = tree<OverlaidImage>();
+  folded->setOverlay(static_cast<Vignette*>(folded->getChild(1)));
+  const RgbaImage expected = drawn(*plain);
+  drawn(*folded);
+  TimerQueue::shared().runDue();
+  drawn(*folded);
+  ASSERT_TRUE(folded->holdsUnderlay());
+  ASSERT_TRUE(folded->holdsOverlying());
+  folded->hide();
+  EXPECT_FALSE(folded->holdsUnderlay());
+  EXPECT_FALSE(folded->holdsOverlying());
+  folded->show();
+  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  folded->hide();
+  TimerQueue::shared().runDue();
+  EXPECT_FALSE(folded->holdsUnderlay());
+  folded->show();
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+    TimerQueue::shared().runDue();
+  }
+  EXPECT_TRUE(folded->holdsUnderlay());
+  EXPECT_TRUE(folded->holdsOverlying());
+  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+}
+
 // The root controller lays a view out by drawing it into one pixel: that
 // drawing keeps no picture of the screen.
 TEST_F(OverlaidImageTest, ADrawingIntoOnePixelKeepsNoPicture) {
