@@ -63,6 +63,8 @@ constexpr int kSteamCandyLeft = 140, kSteamCandyRight = 180;
 // levels hang the candy between two ropes, so that they need two actions
 // (past the first boxes every level does).
 constexpr int kTwoRopeTeaching[] = {4, 7, 9, 10, 13, 15};
+// By the lesson rules box 1's first lesson hangs its candy this far right.
+constexpr int kRestingCutLeft = 225, kRestingCutRight = 250;
 // Box 1's teaching kind that hangs the candy between two hooks.
 constexpr int kBetweenTwoHooks = 2;
 // How much lower than box 1's the night's lesson hangs its candy and hooks.
@@ -395,8 +397,11 @@ void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Ran
   const int hy = random.rangeInt(58, 90);
   if (teachingKind == 0) {
     // Right of the middle: the creature under it stands clear of the
-    // level's caption in the bottom left corner.
-    const int x = random.rangeInt(170, 220);
+    // level's caption in the bottom left corner. By the lesson rules
+    // farther right, so that the words have the map's left part clear of
+    // its fall (kept farther off it for the other devices' ways).
+    const int x = lessonRules() ? random.rangeInt(kRestingCutLeft, kRestingCutRight)
+                                : random.rangeInt(170, 220);
     // At rest high up, straight under its hook, the rope as long as the way
     // to it: the stars have room on its fall.
     const int length = random.rangeInt(35, 55);
