@@ -338,11 +338,9 @@ PlayResult LessonCheck::playWithTap(const std::string& levelText,
       }
     });
   }
-  // Without actions the level is left alone as long as a play goes on
-  // after its last action.
-  const PlayResult result =
-      actions.empty() ? player_.idle(levelText, tapFrame + LevelPlayer::kSettleFrames, true)
-                      : player_.play(levelText, actions, true);
+  // The play goes on as long after the tap as after the lesson's own tap,
+  // however long before it the actions before it came.
+  const PlayResult result = player_.play(levelText, actions, true, tapFrame);
   player_.setFrameWatch(nullptr);
   return result;
 }

@@ -249,8 +249,8 @@ void LevelPlayer::finish(const GameScene& scene, PlayResult& result) {
 }
 
 PlayResult LevelPlayer::play(const std::string& levelText, const std::vector<LevelAction>& actions,
-                             bool keepPath) {
-  const int lastFrame = actions.empty() ? 0 : actions.back().frame;
+                             bool keepPath, int until) {
+  const int lastFrame = std::max(actions.empty() ? 0 : actions.back().frame, until);
   return run(levelText, actions, keepPath, std::min(lastFrame + kSettleFrames, kMostFrames));
 }
 

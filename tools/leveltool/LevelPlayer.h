@@ -107,8 +107,10 @@ public:
   int level() const;
   std::string error() const;
 
+  // The play goes on kSettleFrames after its last action, or after `until`
+  // when that comes later (a touch of a frame watch's own).
   PlayResult play(const std::string& levelText, const std::vector<LevelAction>& actions,
-                  bool keepPath = false);
+                  bool keepPath = false, int until = 0);
   // The level as the scene draws it after `frames` frames left alone, on a
   // black canvas; empty when the scene does not build it.
   RgbaImage picture(const std::string& levelText, int frames);

@@ -1,9 +1,12 @@
 // A lesson's sign stands on its object: a tap at the centre of its rings
-// does what the lesson's tap does; its signs stay on screen after the
+// does what the lesson's tap does, however long after the action before it;
+// its signs stay on screen after the
 // player first sees the level; a lesson that is won without its object is
 // found.
 
 #include "LessonCheck.h"
+
+#include <cmath>
 
 #include "LevelToolFixture.h"
 
@@ -40,6 +43,29 @@ TEST_F(LessonCheckTest, TheRingsMustStandWhereATapDoesWhatTheLessonTeaches) {
         LessonCheck(*player).signsCheck(text, kPumpThenCut, Mechanism::Pump);
     EXPECT_EQ(report.onObject.empty(), c.onObject) << c.name << ": " << report.onObject;
   }
+}
+
+// The candy in its bubble floats over the hook its rope ties it to, a second
+// rope slack to a hook high aside; popped, it falls past its hook into the
+// creature's mouth under it.
+const std::string kFloating =
+    "<candy x='160' y='260'/><bubble x='160' y='260'/>"
+    "<grab x='160' y='330' length='60' radius='-1'/>"
+    "<grab x='60' y='100' length='220' radius='-1'/><target x='160' y='420'/>";
+
+TEST_F(LessonCheckTest, TheRingsTapIsToldHoweverLongAfterTheActionBeforeIt) {
+  // The slack rope is cut at once, the pop comes nearly a play's settling
+  // time after the cut, and wins after that time has run out.
+  const int cut = 10;
+  const int pop = cut + LevelPlayer::kSettleFrames - 15;
+  const std::vector<LevelAction> solution = {{Kind::Cut, 1, cut}, {Kind::Pop, 0, pop}};
+  const PlayResult won = player->play(level(kFloating), solution, true);
+  ASSERT_TRUE(won.won);
+  ASSERT_GT(won.frames, cut + LevelPlayer::kSettleFrames);
+  const Vector at = won.path[static_cast<size_t>(pop)];
+  const std::string text = level(
+      kFloating + rings(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))));
+  EXPECT_EQ(LessonCheck(*player).signsCheck(text, solution, Mechanism::Bubble).onObject, "");
 }
 
 TEST_F(LessonCheckTest, ASignMustStayOnScreenAfterTheOpeningFlight) {
