@@ -48,4 +48,7 @@ fi
 ./scripts/check-layers.py
 ./scripts/check-format.sh
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# One test more than there are cores: with one a core, 2 cores stood idle
+# for 7% of the tests' time, spread over the whole run (tests wait for the
+# programs they start and for their servers' answers).
+ctest --output-on-failure -j "$(($(nproc) + 1))" "$@"
