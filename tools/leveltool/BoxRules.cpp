@@ -59,7 +59,7 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind, 
     // at any moment, it falls down one way, where the creature does not
     // stand; only the object taught takes it there, and the drop wins none.
     // The gravity switch's creature stands where only a candy falling
-    // upwards goes.
+    // upwards goes; the bubble's candy cut free rises away in its bubble.
     if (version >= kLessonRules && LayoutProposer::winsByItsObjectAlone(box, teachingKind)) {
       rules.dropMayWin = false;
     }

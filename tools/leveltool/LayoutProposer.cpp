@@ -38,6 +38,25 @@ constexpr int kPumpBox = 3;
 constexpr int kPumpOver = 10, kPumpUnder = 40;
 constexpr int kRestingRope = 50;
 constexpr int kRestingHookTop = LevelLayout::kTopBar;
+// By the lesson rules the bubble's lesson hangs the candy at rest under one
+// hook, its bubble straight under it, and ties it by a slack rope to a
+// second hook lower on the map and to its side, whose rope's length is the
+// farthest the bubble can lift the candy over it: cut down, the candy falls
+// into the bubble, which lifts it round that hook to straight over it; popped
+// there, it falls past the hook to the creature under it (cut free of both
+// ropes it rises away in the bubble, and without the pop never comes down).
+// The second hook's rope, its top under the screen's buttons, clear of the
+// words over it; how far aside the candy hangs (clear of the creature under
+// that hook), and its bubble under it.
+constexpr int kBubbleBox = 2;
+constexpr int kLiftRope = 130, kLongestLiftRope = 150;
+constexpr int kLiftTop = 125, kLowestLiftTop = 145;
+// The first lesson's words take the map's top, over the lift: it stands lower.
+constexpr int kWordsOverLift = 15;
+constexpr int kLiftHookLeft = 170, kLiftHookRight = 250;
+constexpr int kBubbleAside = 95, kBubbleFarthestAside = 115;
+constexpr int kLiftSlack = 20;
+constexpr int kBubbleUnder = 85, kBubbleFarthestUnder = 95;
 // The puzzle objects' box and its lessons of a sliding hook and of a wheel;
 // by the lesson rules the sliding hook's candy hangs this much lower, its
 // hook this low at the highest, with room for its sign over it.
@@ -169,7 +188,7 @@ bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
 }
 
 bool LayoutProposer::winsByItsObjectAlone(int box, int teachingKind) {
-  return hangsAtRest(box, teachingKind) || box == kGravityBox;
+  return hangsAtRest(box, teachingKind) || box == kGravityBox || box == kBubbleBox;
 }
 
 bool LayoutProposer::movesTheHook(int box) {
@@ -323,6 +342,10 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     addTeachingRopes(layout, teachingKind, random);
     return;
   }
+  if (teaching && box == kBubbleBox && lessonRules()) {
+    addBubbleLesson(layout, teachingKind == 0, random);
+    return;
+  }
   // The night's lesson hangs the candy between two taut ropes as box 1's
   // last lesson does: the dark and its light are all that is new in it, and
   // ropes that may hang slack rarely leave a moment wide enough to learn by.
@@ -433,6 +456,24 @@ void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Ran
   }
 }
 
+void LayoutProposer::addBubbleLesson(LevelLayout& layout, bool worded, Random& random) const {
+  const int rope = random.rangeInt(kLiftRope, kLongestLiftRope);
+  const int hookX = random.rangeInt(kLiftHookLeft, kLiftHookRight);
+  const int hookY =
+      rope + random.rangeInt(kLiftTop, kLowestLiftTop) + (worded ? kWordsOverLift : 0);
+  const int aside = random.rangeInt(kBubbleAside, kBubbleFarthestAside);
+  // Over the lifting hook, as high as its slack rope lets the candy hang.
+  const int reach = rope - kLiftSlack;
+  const int over = static_cast<int>(std::sqrt(std::max(0, reach * reach - aside * aside)));
+  const int x = hookX - aside;
+  const int y = hookY - random.rangeInt(0, over);
+  layout.add("candy", x, y);
+  const int holding = random.rangeInt(kRestingRope, kRestingRope + 30);
+  layout.add("grab", x, y - holding, {{"length", number(holding)}, {"radius", "-1"}});
+  layout.add("grab", hookX, hookY, {{"length", number(rope)}, {"radius", "-1"}});
+  layout.add("bubble", x, y + random.rangeInt(kBubbleUnder, kBubbleFarthestUnder));
+}
+
 // Two halves side by side, each on one or two ropes of its own (a left
 // half's hooks say so): they must meet to make the candy the creature eats.
 void LayoutProposer::addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const {
@@ -537,6 +578,7 @@ void LayoutProposer::addSpikes(LevelLayout& layout, bool clear, Random& random) 
 // A teaching bubble waits under the candy, out of the rope's reach.
 void LayoutProposer::addBubbles(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = candyOf(layout);
+  if (teaching && lessonRules()) return;  // laid with the candy's ropes
   if (teaching) {
     layout.add("bubble", candy.x + random.rangeInt(-10, 10), candy.y + random.rangeInt(90, 150));
     return;

@@ -55,9 +55,9 @@ public:
   // the hook.
   static bool hangsAtRest(int box, int teachingKind);
   // Whether, by the lesson rules, no cut alone at any moment takes the
-  // lesson's candy to the creature: those that hang it at rest, and the
+  // lesson's candy to the creature: those that hang it at rest, the
   // gravity switch's, whose creature stands where only the candy falling
-  // upwards goes.
+  // upwards goes, and the bubble's, whose candy cut free rises in its bubble.
   static bool winsByItsObjectAlone(int box, int teachingKind);
   // Whether the box's object moves a rope's hook at the player's hand: a
   // belt under it, a helicopter, a disc it lies on.
@@ -102,6 +102,10 @@ private:
   // Box 1's teaching layouts: the candy at rest under its hook, swinging on
   // a taut rope, or between two hooks (`lower` units lower than box 1's).
   void addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random, int lower = 0) const;
+  // By the lesson rules the bubble's lesson: the candy at rest over its
+  // bubble, tied by a slack rope to a lower hook aside, over which the
+  // bubble lifts it (lower where the lesson's words take the map's top).
+  void addBubbleLesson(LevelLayout& layout, bool worded, Random& random) const;
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
   // By the lesson rules a lesson's halves meet only when the player cuts:
   // one hangs at rest under its hook, the other, higher and to its side,

@@ -355,8 +355,12 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     // try, a puzzle with lanterns its lantern taps.
     const bool second = i % 2 == 1;
     const bool gaps = rules.mechanism == KeepRules::Mechanism::Gap && idle.space.mouse;
+    // By the lesson rules every second try of the bubble's lesson pops
+    // its bubble a while after the cut that lets the candy fall into it.
+    const bool pops = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Bubble;
     std::vector<LevelAction> actions =
-        teaching && second                  ? SolutionSearch::slowTry(idle.space, random)
+        teaching && second && pops          ? SolutionSearch::bubbleTry(idle.space, random)
+        : teaching && second                ? SolutionSearch::slowTry(idle.space, random)
         : second && gaps                    ? SolutionSearch::mouseTry(idle.space, random)
         : second && idle.space.lanterns > 0 ? SolutionSearch::lanternTry(idle.space, random)
                                             : SolutionSearch::plannedTry(idle.space, random);

@@ -25,6 +25,10 @@ constexpr int kLeastLanternWait = 30;
 // catches the falling candy, stays out its time and carries it on to
 // another gap meanwhile, where the tap lets it fall.
 constexpr int kLeastMouseWait = 60;
+// A bubble try's pop waits this many frames after its last cut at least,
+// up to four seconds: the bubble the cut lets the candy fall into lifts it
+// a while (round the hook its other rope ties it to) before the pop.
+constexpr int kLeastBubbleWait = 75, kLongestBubbleWait = 250;
 
 constexpr float kFrameSeconds = 0.016f;
 
@@ -177,6 +181,16 @@ std::vector<LevelAction> SolutionSearch::lanternTry(const ActionSpace& space, Ra
 std::vector<LevelAction> SolutionSearch::mouseTry(const ActionSpace& space, Random& random) {
   return tapsLast(plannedTry(space, random), LevelAction::Kind::Mouse, space.mouse ? 1 : 0,
                   kLeastMouseWait, kLongestSlowPause, random);
+}
+
+std::vector<LevelAction> SolutionSearch::bubbleTry(const ActionSpace& space, Random& random) {
+  std::vector<LevelAction> actions = plannedTry(space, random);
+  std::erase_if(actions, [](const LevelAction& a) { return a.kind == LevelAction::Kind::Pop; });
+  if (actions.empty() || space.bubbles == 0) return actions;
+  const int last = actions.back().frame;
+  actions.push_back(
+      {LevelAction::Kind::Pop, 0, last + random.rangeInt(kLeastBubbleWait, kLongestBubbleWait)});
+  return actions;
 }
 
 std::vector<LevelAction> SolutionSearch::tapsLast(std::vector<LevelAction> actions,

@@ -41,6 +41,10 @@ public:
   // come after every other action, the first a second or more after them,
   // when the mouse that caught the falling candy may hold it at another gap.
   static std::vector<LevelAction> mouseTry(const ActionSpace& space, Random& random);
+  // A planned try for a bubble's lesson: one pop after every other action,
+  // a second or more after them, when the bubble the candy fell into has
+  // lifted it a while.
+  static std::vector<LevelAction> bubbleTry(const ActionSpace& space, Random& random);
 
   // The first of `tries` planned and random tries that wins, with its path,
   // made as short as it can be (actions that the win does not need are dropped).

@@ -122,7 +122,13 @@ TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
 // and into the rocket of the rockets' lesson; the
 // halves' lesson hangs one half at rest under its hook and the other on an
 // arc round a hook through the resting half, held up by a second rope; a
-// lesson's candy on one rope swings no nearer the sides than 35 units.
+// lesson's candy on one rope swings no nearer the sides than 35 units; the
+// bubble's lesson hangs its candy at rest over its bubble, tied slack to a
+// hook aside over which the bubble lifts it.
+// A bubble is this wide round the candy it lifts, whose rope stretches
+// some 25 units under it.
+constexpr int kBubbleAndStretch = 55;
+
 TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
   LayoutProposer proposer;
   proposer.setRules(BoxRules::kLessonRules);
@@ -204,6 +210,30 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
       EXPECT_EQ(object->attribute(m.key), m.value);
     }
 
+    // The bubble's lesson: the candy at rest straight over its bubble, tied
+    // by a slack rope to a hook aside, over which the bubble lifts it no
+    // higher than the screen's buttons; the creature under that hook stands
+    // clear of the bubble.
+    for (const int kind : {0, 1}) {
+      Random bubbleRandom(seed);
+      const LevelLayout lift = proposer.propose(2, true, kind, bubbleRandom);
+      ASSERT_EQ(lift.pieces.size(), 4u);
+      const LevelLayout::Piece& sweet = lift.pieces[0];
+      const LevelLayout::Piece& holder = lift.pieces[1];
+      const LevelLayout::Piece& lifter = lift.pieces[2];
+      const LevelLayout::Piece& bubble = lift.pieces[3];
+      ASSERT_EQ(bubble.name, "bubble");
+      EXPECT_EQ(holder.x, sweet.x) << "at rest";
+      EXPECT_EQ(std::stoi(holder.attribute("length")), sweet.y - holder.y) << "at rest";
+      const int rope = std::stoi(lifter.attribute("length"));
+      EXPECT_GT(rope, std::hypot(lifter.x - sweet.x, lifter.y - sweet.y)) << "slack";
+      EXPECT_GE(lifter.y - rope, LevelLayout::kTopBar + kBubbleAndStretch)
+          << "lifted under the buttons";
+      EXPECT_EQ(bubble.x, sweet.x);
+      EXPECT_GT(bubble.y, sweet.y);
+      EXPECT_GE(std::abs(lifter.x - bubble.x), 90) << "the creature clear of the bubble";
+    }
+
     Random halvesRandom(seed);
     const LevelLayout halves = proposer.propose(5, true, 0, halvesRandom);
     ASSERT_EQ(halves.pieces.size(), 5u);
@@ -223,14 +253,15 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     EXPECT_LT(halves.pieces[0].x, halves.pieces[mirrored ? 3 : 2].x) << "the left half on the left";
   }
   for (const auto& [box, seeds] : missing) EXPECT_LE(seeds, 15) << "box " << box;
-  // A bubble's lesson: the far end of the swing mirrors the candy round its hook.
+  // A one-rope lesson (the ghost's): the far end of the swing mirrors the
+  // candy round its hook.
   const auto outOfView = [](int rules) {
     LayoutProposer proposer;
     proposer.setRules(rules);
     int out = 0;
     for (uint32_t seed = 1; seed <= 100; ++seed) {
       Random random(seed);
-      const LevelLayout swing = proposer.propose(2, true, 1, random);
+      const LevelLayout swing = proposer.propose(12, true, 0, random);
       const int far = 2 * swing.pieces[1].x - swing.pieces[0].x;
       out += far < 35 || far > 285 ? 1 : 0;
     }
