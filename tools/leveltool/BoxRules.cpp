@@ -39,6 +39,11 @@ KeepRules::Options BoxRules::forLevel(int box, bool teaching, int teachingKind, 
   rules.lessonChecks = teaching && version >= kLessonRules;
   rules.mechanism = teaching ? LayoutProposer::teachingMechanism(box, teachingKind)
                              : LayoutProposer::mechanismOf(box);
+  // By the lesson rules the spiders' lesson teaches the cut that saves the
+  // candy from its spider, a threat judged on its own, not as a bouncer.
+  if (teaching && version >= kLessonRules && LayoutProposer::teachesSpiders(box, teachingKind)) {
+    rules.mechanism = KeepRules::Mechanism::Spider;
+  }
   rules.leastActions = box >= kTwoActionsFrom ? 2 : 1;
   rules.forgivesAHand = version >= kHandRules;
   rules.lazyPlayer = version >= kHandRules;

@@ -265,6 +265,7 @@ std::string KeepRules::mechanismFault(const std::string& levelText,
       }
       return neededActionsFault(levelText, solution, LevelAction::Kind::Unload, "candy tap", stars);
     case Mechanism::Any: return anyFault(levelText, solution, won, stars);
+    case Mechanism::Spider: return spiderFault(levelText, solution);
   }
   return {};
 }
@@ -345,6 +346,20 @@ bool KeepRules::works(Mechanism mechanism, LevelAction::Kind kind) {
     case Mechanism::Gravity: return kind == Kind::Gravity;
     default: return false;
   }
+}
+
+std::string KeepRules::spiderFault(const std::string& levelText,
+                                   const std::vector<LevelAction>& solution) {
+  // A spider is a threat, not a way: its lesson teaches the cut that knocks
+  // it off before it reaches the candy, so the same play without that cut
+  // must lose the candy to it.
+  for (size_t i = 0; i < solution.size(); ++i) {
+    if (solution[i].kind != LevelAction::Kind::Cut) continue;
+    std::vector<LevelAction> without = solution;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+    if (player_.play(levelText, without).spiderFrame >= 0) return {};
+  }
+  return "no cut of the solution saves the candy from a spider";
 }
 
 std::string KeepRules::handWorkFault(const std::string& levelText,

@@ -41,7 +41,9 @@
 //   carries a weight, and the win needs the rockets and weights (in a
 //   weight's lesson the candy carries one and the win needs the tap that
 //   drops it); the gaps'
-//   mouse holds it and the win needs the taps that make it let go). A box
+//   mouse holds it and the win needs the taps that make it let go; in a
+//   spider's lesson the win needs the cut that knocks the spider off: the
+//   same play without it loses the candy to the spider). A box
 //   that brings nothing new (Any) needs one of the earlier boxes' objects to
 //   act on the candy, or the win to need more than cuts.
 //   A hand-worked object (sliding and wheel hooks and spike buttons, the
@@ -67,7 +69,8 @@ public:
     Pantry,
     Weight,
     Gap,
-    Any
+    Any,
+    Spider
   };
 
   // A player who waits this long (30 s) takes no star and does not win.
@@ -219,6 +222,9 @@ private:
                                    const std::vector<std::string>& names,
                                    const std::vector<LevelAction::Kind>& kinds,
                                    const std::string& what, int stars);
+  // Why the win needs no cut that saves the candy from a spider: the
+  // solution without any one of its cuts is not lost to a spider.
+  std::string spiderFault(const std::string& levelText, const std::vector<LevelAction>& solution);
   std::string handWorkFault(const std::string& levelText, const std::vector<LevelAction>& solution,
                             Mechanism mechanism, int stars);
 

@@ -303,7 +303,9 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
   if (wanted(4)) addSocks(layout, teaching && box == 4, box == 4, random);
-  if (wanted(7)) addBouncers(layout, teaching && box == 7, random);
+  // By the lesson rules the spiders' lesson shows its spider alone.
+  const bool spiderLesson = teaching && lessonRules() && teachesSpiders(box, teachingKind);
+  if (wanted(7) && !spiderLesson) addBouncers(layout, teaching && box == 7, random);
   if (box == 9) {
     addBelts(layout, teaching, random);
     if (!teaching) addElectricSpikes(layout, false, random);

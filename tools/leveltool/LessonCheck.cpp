@@ -81,6 +81,7 @@ std::vector<std::string> pointedAt(Mechanism mechanism) {
     case Mechanism::Sock: return {"sock"};
     case Mechanism::Halves: return {"candyL", "candyR"};
     case Mechanism::Bouncer: return {"bouncer1", "bouncer2", "grab"};
+    case Mechanism::Spider: return {"grab"};
     default: return {};
   }
 }

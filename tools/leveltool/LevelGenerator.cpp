@@ -587,6 +587,7 @@ int LevelGenerator::mechanismFrame(const PlayResult& play, const std::vector<Lev
       return acted < 0 ? worked->frame : std::min(acted, worked->frame);
     }
     case KeepRules::Mechanism::Gap: return play.mouseFrame;
+    case KeepRules::Mechanism::Spider:
     case KeepRules::Mechanism::None: break;
   }
   return actions.front().frame;

@@ -318,7 +318,10 @@ PlayResult LevelPlayer::run(const std::string& levelText, const std::vector<Leve
       result.sockFrame = result.frames;
     if (result.bounceFrame < 0 && bouncing(*scene)) result.bounceFrame = result.frames;
     // A spider that takes the candy ends the play: the loss follows its fall.
-    if (scene->spiderTookCandy) ++root_->lost;
+    if (scene->spiderTookCandy) {
+      ++root_->lost;
+      if (result.spiderFrame < 0) result.spiderFrame = result.frames;
+    }
     if (result.joinFrame < 0 && halves && scene->twoParts == 2) result.joinFrame = result.frames;
     noteTappedObjects(*scene, result);
     notePantry(*scene, result);

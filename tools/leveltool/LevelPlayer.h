@@ -62,6 +62,7 @@ struct PlayResult {
   int rocketFrame = -1;   // the first frame a rocket pushed the candy, or -1
   int weightFrame = -1;   // the first frame the candy carried a weight, or -1
   int mouseFrame = -1;    // the first frame the box gaps' mouse held the candy, or -1
+  int spiderFrame = -1;   // the frame a spider took the candy, or -1
   std::vector<int> starFrames;  // the frame each star was taken at, in order
   ActionSpace space;
   // The whole candy's point at every frame, when asked for; far off the map

@@ -48,6 +48,7 @@ const char* pointedObjectOf(KeepRules::Mechanism mechanism) {
     case KeepRules::Mechanism::Sock: return "sock";
     case KeepRules::Mechanism::Halves: return "candyL";
     case KeepRules::Mechanism::Bouncer: return "bouncer1";
+    case KeepRules::Mechanism::Spider: return "grab";
     default: return nullptr;
   }
 }

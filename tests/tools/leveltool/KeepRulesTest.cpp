@@ -21,6 +21,11 @@ const std::string kSwing =
     "<star x='137' y='248'/><star x='186' y='321'/>";
 const std::string kCreatureRight = "<target x='234' y='440'/>";
 const std::vector<LevelAction> kTimedCut = {{LevelAction::Kind::Cut, 0, 115}};
+// A spider's rope holds that candy, its spider walking down to it (it takes
+// the candy in some 4 s): its rope cut first, the candy swings as before.
+const std::string kSpiderAbove = "<grab x='230' y='60' length='50' radius='-1' spider='true'/>";
+const std::vector<LevelAction> kSpiderCutFirst = {{LevelAction::Kind::Cut, 1, 20},
+                                                  {LevelAction::Kind::Cut, 0, 127}};
 // The candy between two ropes over the creature: it falls straight into its
 // mouth when both are cut at once (the drop).
 const std::string kTwoRopes =
@@ -77,6 +82,18 @@ TEST_F(KeepRulesTest, ALevelWonOnlyByATimedCutIsKeptWithItsMetrics) {
   EXPECT_GT(verdict.metrics.window, 0.0f);
   EXPECT_LT(verdict.metrics.window, 1.5f);
   EXPECT_GT(verdict.metrics.frames, kTimedCut.back().frame);
+}
+
+// A spider is a threat: its lesson is won by the cut that knocks it off in
+// time, and the same play without that cut loses the candy to it.
+TEST_F(KeepRulesTest, ASpidersLessonIsKeptWhenItsWinNeedsTheCutThatSavesTheCandy) {
+  KeepRules rules(*player);
+  const std::string text = level(kSwing + kSpiderAbove + kCreatureRight);
+  EXPECT_GE(player->play(text, {kTimedCut.front()}).spiderFrame, 0);
+  // Its swing's window is narrow; the hand's rules are judged elsewhere.
+  const KeepRules::Verdict verdict =
+      rules.judge(text, kSpiderCutFirst, rulesFor(Mechanism::Spider, 0.0f));
+  EXPECT_TRUE(verdict.kept) << verdict.reason;
 }
 
 TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
@@ -186,6 +203,8 @@ TEST_F(KeepRulesTest, LevelsThatFailARuleAreRefusedWithTheReason) {
        {{LevelAction::Kind::Unload, 0, 30}, {LevelAction::Kind::Cut, 0, 60}},
        rulesFor(Mechanism::Weight),
        "before the player acts"},
+      {"a spider's lesson whose candy no spider threatens", kSwing + kCreatureRight, kTimedCut,
+       rulesFor(Mechanism::Spider), "saves the candy from a spider"},
       {"a box of everything won by cuts alone", kSwing + kCreatureRight, kTimedCut,
        rulesFor(Mechanism::Any), "no object but the ropes"},
       {"a gaps box's level whose mouse never holds the candy",
