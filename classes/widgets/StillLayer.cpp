@@ -93,47 +93,68 @@ void StillLayer::drawInto(Texture2D& target, const Box& window,
 }
 
 // The tiles where the drawing covers any pixel, as runs along each row of
-// tiles, and their box; the drawing is made band by band.
+// tiles, and their box; the drawing is made band by band. A run holds tiles
+// the drawing covers wholly (every pixel's alpha whole), or tiles it covers
+// in part.
 bool StillLayer::findTiles(const std::function<void()>& drawing) {
   const int w = screenWidth();
   const int h = screenHeight();
   Ref<Texture2D> band = drawingTarget(w, kBandRows);
   if (!band) return false;
   const int columns = (w + kTile - 1) / kTile;
-  std::vector<unsigned char> covered;
+  std::vector<Cover> cover;
   std::vector<unsigned char> pixels;
   for (int top = 0; top < h; top += kBandRows) {
-    covered.assign(static_cast<size_t>(columns) * (kBandRows / kTile), 0);
     drawInto(*band, Box{0, top, w, kBandRows}, drawing, &pixels);
-    for (int row = 0; row < kBandRows; ++row) {
-      const unsigned char* p = &pixels[static_cast<size_t>(kBandRows - 1 - row) * w * 4];
-      for (int x = 0; x < w; ++x) {
-        if (p[x * 4 + 3] != 0) covered[static_cast<size_t>(row / kTile * columns + x / kTile)] = 1;
-      }
-    }
-    for (int tileRow = 0; tileRow < kBandRows / kTile; ++tileRow) {
+    const int rows = std::min(kBandRows, h - top);
+    coverTiles(pixels, w, rows, cover);
+    for (int tileRow = 0; tileRow * kTile < rows; ++tileRow) {
+      const Cover* tiles = &cover[static_cast<size_t>(tileRow * columns)];
       const int y = top + tileRow * kTile;
-      if (y >= h) break;
-      const unsigned char* tiles = &covered[static_cast<size_t>(tileRow * columns)];
       for (int c = 0; c < columns; ++c) {
-        if (tiles[c] == 0) continue;
+        if (tiles[c] == Cover::NONE) continue;
         const int first = c;
-        while (c + 1 < columns && tiles[c + 1] != 0) ++c;
-        runs_.push_back(Box{first * kTile, y, std::min((c + 1) * kTile, w) - first * kTile,
-                            std::min(kTile, h - y)});
+        while (c + 1 < columns && tiles[c + 1] == tiles[first]) ++c;
+        runs_.push_back(Run{Box{first * kTile, y, std::min((c + 1) * kTile, w) - first * kTile,
+                                std::min(kTile, h - y)},
+                            tiles[first] == Cover::WHOLE});
       }
     }
   }
   if (runs_.empty()) return true;
+  // The wholly covered runs first: they are laid without blending.
+  std::stable_partition(runs_.begin(), runs_.end(), [](const Run& run) { return run.whole; });
   int left = w, top = h, right = 0, bottom = 0;
-  for (const Box& run : runs_) {
-    left = std::min(left, run.x);
-    top = std::min(top, run.y);
-    right = std::max(right, run.x + run.w);
-    bottom = std::max(bottom, run.y + run.h);
+  for (const Run& run : runs_) {
+    left = std::min(left, run.box.x);
+    top = std::min(top, run.box.y);
+    right = std::max(right, run.box.x + run.box.w);
+    bottom = std::max(bottom, run.box.y + run.box.h);
   }
   box_ = Box{left, top, right - left, bottom - top};
   return true;
+}
+
+// How the drawing covers each tile of a band's first `rows` rows, read from
+// its pixels (`width` a row, rows from the bottom of the band).
+void StillLayer::coverTiles(const std::vector<unsigned char>& pixels, int width, int rows,
+                            std::vector<Cover>& cover) {
+  const int columns = (width + kTile - 1) / kTile;
+  std::vector<unsigned char> any(static_cast<size_t>(columns) * (kBandRows / kTile), 0);
+  std::vector<unsigned char> all(any.size(), 1);
+  for (int row = 0; row < rows; ++row) {
+    const unsigned char* p = &pixels[static_cast<size_t>(kBandRows - 1 - row) * width * 4];
+    for (int x = 0; x < width; ++x) {
+      const unsigned char alpha = p[x * 4 + 3];
+      const auto tile = static_cast<size_t>(row / kTile * columns + x / kTile);
+      if (alpha != 0) any[tile] = 1;
+      if (alpha != 255) all[tile] = 0;
+    }
+  }
+  cover.resize(any.size());
+  for (size_t i = 0; i < any.size(); ++i) {
+    cover[i] = any[i] == 0 ? Cover::NONE : (all[i] != 0 ? Cover::WHOLE : Cover::PART);
+  }
 }
 
 // Two triangles a run, in screen pixels, and where the run lies in the
@@ -141,13 +162,14 @@ bool StillLayer::findTiles(const std::function<void()>& drawing) {
 void StillLayer::placeRuns() {
   vertices_.clear();
   texels_.clear();
+  wholeVertices_ = 0;
   const float s = picture_->maxS() / static_cast<float>(box_.w);
   const float t = picture_->maxT() / static_cast<float>(box_.h);
-  for (const Box& run : runs_) {
-    const float x0 = static_cast<float>(run.x);
-    const float x1 = static_cast<float>(run.x + run.w);
-    const float y0 = static_cast<float>(run.y);
-    const float y1 = static_cast<float>(run.y + run.h);
+  for (const Run& run : runs_) {
+    const float x0 = static_cast<float>(run.box.x);
+    const float x1 = static_cast<float>(run.box.x + run.box.w);
+    const float y0 = static_cast<float>(run.box.y);
+    const float y1 = static_cast<float>(run.box.y + run.box.h);
     const std::array<float, 2> corners[] = {{x0, y0}, {x1, y0}, {x0, y1},
                                             {x1, y1}, {x0, y1}, {x1, y0}};
     for (const auto& [x, y] : corners) {
@@ -155,6 +177,7 @@ void StillLayer::placeRuns() {
       texels_.insert(texels_.end(), {(x - static_cast<float>(box_.x)) * s,
                                      (static_cast<float>(box_.y + box_.h) - y) * t});
     }
+    if (run.whole) wholeVertices_ += static_cast<int>(std::size(corners));
   }
 }
 
@@ -173,7 +196,15 @@ void StillLayer::draw() {
   gl().loadIdentity();
   gl().vertexPointer(2, GL_FLOAT, 0, vertices_.data());
   gl().texCoordPointer(2, GL_FLOAT, 0, texels_.data());
-  gl().drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 2));
+  // Where the picture covers every pixel it shows just itself: laid without
+  // blending, the renderer reads nothing of the screen beneath it.
+  if (wholeVertices_ > 0) {
+    gl().disable(GL_BLEND);
+    gl().drawArrays(GL_TRIANGLES, 0, wholeVertices_);
+    gl().enable(GL_BLEND);
+  }
+  const auto partVertices = static_cast<GLsizei>(vertices_.size() / 2) - wholeVertices_;
+  if (partVertices > 0) gl().drawArrays(GL_TRIANGLES, wholeVertices_, partVertices);
   gl().popMatrix();
   gl().blendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
   gl().color4f(colour[0], colour[1], colour[2], colour[3]);

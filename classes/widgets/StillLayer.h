@@ -12,7 +12,8 @@ class Grabber;
 // labels), kept as a picture while they stand still. Drawn as they are, each
 // frame reads every one of their 16-bit pictures, filtered and blended, layer
 // over layer; kept, they cost one read of a 32-bit picture, texel for pixel,
-// over the tiles of the screen where they show anything.
+// over the tiles of the screen where they show anything, blended only on the
+// tiles they do not cover wholly.
 //
 // The picture holds what the elements add to the screen, with the share of
 // it they cover as its alpha (colours premultiplied by coverage), so laid
@@ -39,7 +40,16 @@ private:
   struct Box {
     int x = 0, y = 0, w = 0, h = 0;
   };
+  // How the drawing covers a tile: not at all, in part, or wholly.
+  enum class Cover : unsigned char { NONE, PART, WHOLE };
+  // A run of tiles along a row of them.
+  struct Run {
+    Box box;
+    bool whole = false;  // every pixel covered wholly
+  };
   bool findTiles(const std::function<void()>& drawing);
+  static void coverTiles(const std::vector<unsigned char>& pixels, int width, int rows,
+                         std::vector<Cover>& cover);
   void drawInto(Texture2D& target, const Box& window, const std::function<void()>& drawing,
                 std::vector<unsigned char>* pixels);
   void placeRuns();
@@ -47,7 +57,8 @@ private:
   Ref<Grabber> grabber_;
   Ref<Texture2D> picture_;       // the box's pixels, rows from the bottom
   Box box_;                      // where the picture lies on the screen
-  std::vector<Box> runs_;        // the tiles that show something, row by row
+  std::vector<Run> runs_;        // the tiles that show something, wholly covered first
   std::vector<float> vertices_;  // two triangles a run
+  int wholeVertices_ = 0;        // those of the wholly covered runs, first
   std::vector<float> texels_;
 };
