@@ -226,4 +226,59 @@ TEST_F(ImagePixelsTest, BatchDrawRangeIsClampedToTheBatch) {
   EXPECT_EQ(row(0, 2, 30), "..........BBBBMMMM..BBBBMMMM..");
 }
 
+// A linearly filtered picture drawn texel for pixel shows each texel on its
+// pixel (sampled nearest there, for less work); drawn between pixels, grown
+// or turned it blends neighbouring texels as ever, and the texture keeps its
+// own filtering after every draw.
+TEST_F(ImagePixelsTest, ALinearPictureShowsItsTexelsOnPixelsAndBlendsThemElsewhere) {
+  const TexParams linear;
+  Texture2D::setTexParameters(&linear);
+  // Columns alternately black and white, every row the same.
+  Ref<Texture2D> stripes = makeAtlas(16, 16, {{{0, 0, 16, 16}, {}}}, [](int x, int) {
+    return x % 2 == 0 ? 0x000000FFu : 0xFFFFFFFFu;
+  });
+  Ref<Image> image = Image::create(stripes);
+  image->setDrawQuad(0);
+  struct Case {
+    const char* what;
+    Vector at;
+    float scale;
+    float rotation;
+    bool texelForPixel;
+  } cases[] = {
+      {"at a pixel corner", {20, 20}, 1, 0, true},
+      {"half a pixel across", {20.5f, 20}, 1, 0, false},
+      {"grown", {20, 20}, 1.5f, 0, false},
+      {"turned a little", {20, 20}, 1, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    context.clear(0, 0, 0, 1);
+    place(image, c.at.x, c.at.y);
+    image->setScale(c.scale);
+    image->rotation = c.rotation;
+    image->draw();
+    // Grey pixels are blends of a black and a white texel.
+    const RgbaImage pixels = context.pixels();
+    int grey = 0;
+    for (int x = 22; x < 34; ++x) {
+      const int r = pixelAt(pixels, x, 23).r;
+      grey += r > 20 && r < 235 ? 1 : 0;
+    }
+    if (c.texelForPixel) {
+      EXPECT_EQ(grey, 0);
+      EXPECT_EQ(row(20, 23, 6), ".W.W.W");
+    } else {
+      EXPECT_GT(grey, 0);
+    }
+    GLint minFilter = 0;
+    GLint magFilter = 0;
+    glBindTexture(GL_TEXTURE_2D, stripes->getName());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+  }
+}
+
 }  // namespace

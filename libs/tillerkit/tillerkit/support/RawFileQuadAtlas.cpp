@@ -28,6 +28,11 @@ GLuint RawFileQuadAtlas::nameOfQuad(int q) {
   return texture->getName();
 }
 
+const Texture2D& RawFileQuadAtlas::quadTexture(int q) const {
+  if (const RawFileTexture* texture = textureOfQuad(q)) return *texture;
+  return *this;
+}
+
 bool RawFileQuadAtlas::quadUploaded(int q) const {
   const RawFileTexture* texture = textureOfQuad(q);
   return texture != nullptr && texture->name() != kNoName;

@@ -20,6 +20,7 @@ public:
   RawFileQuadAtlas(std::string path, const RawTextureFile& raw);
 
   GLuint nameOfQuad(int q) override;
+  const Texture2D& quadTexture(int q) const override;
   // Whether quad `q` has its GL texture.
   bool quadUploaded(int q) const;
 

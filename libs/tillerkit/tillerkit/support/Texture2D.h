@@ -140,6 +140,9 @@ class Texture2D : public Object {
   // their own (RawFileQuadAtlas). Its texture coordinates (quads) are in
   // that texture.
   virtual GLuint nameOfQuad(int /*q*/) { return getName(); }
+  // The texture quad `q` is drawn from (see nameOfQuad): its size is the
+  // one its texture coordinates are fractions of.
+  virtual const Texture2D& quadTexture(int /*q*/) const { return *this; }
 
   TextureSize contentSize() const { return size_; }
   int pixelFormat() const { return format_; }

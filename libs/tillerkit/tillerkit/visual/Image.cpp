@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "platform/gl/GLBackend.h"
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/base/XMLNode.h"
 #include "tillerkit/core/ResourceMgr.h"
 #include "tillerkit/core/SharedObjects.h"
 #include "tillerkit/support/GLDrawer.h"
 #include "tillerkit/visual/LayoutErrors.h"
+#include "tillerkit/visual/NearestSampling.h"
+#include "tillerkit/visual/PixelGrid.h"
 
 // --- Textures by resource id ---------------------------------------------------
 
@@ -245,7 +248,15 @@ void Image::drawQuad(int q) {
     y += quadOffset(*texture, q).y;
   }
   const Rectangle& rect = quadRect(*texture, q);
-  drawImage(name, texture->quads[static_cast<size_t>(q)], x, y, rect.w, rect.h);
+  const Quad2D& texels = texture->quads[static_cast<size_t>(q)];
+  const Texture2D& drawn = texture->quadTexture(q);
+  gl().bindTexture(GL_TEXTURE_2D, name);
+  const NearestSampling sampling(drawn, [&] {
+    return PixelGrid::current().texelsOnPixels(makeQuad2D(x, y, rect.w, rect.h), texels,
+                                               static_cast<float>(drawn.width()),
+                                               static_cast<float>(drawn.height()));
+  });
+  drawImage(name, texels, x, y, rect.w, rect.h);
 }
 
 bool Image::handleAction(const ActionData& action) {

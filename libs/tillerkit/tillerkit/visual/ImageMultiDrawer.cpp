@@ -1,11 +1,11 @@
 #include "tillerkit/visual/ImageMultiDrawer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/Diagnostics.h"
+#include "tillerkit/visual/NearestSampling.h"
 #include "tillerkit/visual/PixelGrid.h"
 
 namespace {
@@ -125,49 +125,20 @@ void ImageMultiDrawer::drawNumberOfQuadsStartingFrom(int n, int s) {
     return;
   }
   gl().bindTexture(GL_TEXTURE_2D, name);
-  const TexParams& own = texture->texParams();
-  const bool nearest = texelAligned &&
-                       (own.minFilter != GL_NEAREST || own.magFilter != GL_NEAREST) &&
-                       texelsOnPixels(*texture, start, count);
-  if (nearest) {
-    gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  }
+  const NearestSampling sampling(
+      *texture, [&] { return texelAligned && texelsOnPixels(*texture, start, count); });
   gl().vertexPointer(2, GL_FLOAT, 0, &vertices[static_cast<size_t>(start)]);
   gl().texCoordPointer(2, GL_FLOAT, 0, &texCoordinates[static_cast<size_t>(start)]);
   gl().drawElements(GL_TRIANGLES, count * kIndicesPerQuad, GL_UNSIGNED_SHORT, indices.data());
-  if (nearest) {
-    gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, own.minFilter);
-    gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, own.magFilter);
-  }
 }
-
-namespace {
-
-// Texel positions this close to whole are whole (texture coordinates are
-// floats of the texel position over a power of two or the picture's size).
-constexpr float TEXEL_TOLERANCE = 1e-3f;
-
-bool whole(float value) { return std::fabs(value - std::round(value)) <= TEXEL_TOLERANCE; }
-
-bool same(float a, float b) { return std::fabs(a - b) <= TEXEL_TOLERANCE; }
-
-}  // namespace
 
 bool ImageMultiDrawer::texelsOnPixels(const Texture2D& texture, int start, int count) const {
   const PixelGrid grid = PixelGrid::current();
-  if (!grid.unitIsPixel()) {
-    return false;
-  }
   const auto w = static_cast<float>(texture.width());
   const auto h = static_cast<float>(texture.height());
   for (int i = start; i < start + count; ++i) {
-    const Quad2D& v = vertices[static_cast<size_t>(i)];
-    const Quad2D& t = texCoordinates[static_cast<size_t>(i)];
-    const bool aligned =
-        whole(t.tlX * w) && whole(t.tlY * h) && same((t.trX - t.tlX) * w, v.trX - v.tlX) &&
-        same((t.blY - t.tlY) * h, v.blY - v.tlY) && grid.onPixelCorner(Vector{v.tlX, v.tlY});
-    if (!aligned) {
+    if (!grid.texelsOnPixels(vertices[static_cast<size_t>(i)],
+                             texCoordinates[static_cast<size_t>(i)], w, h)) {
       return false;
     }
   }

@@ -17,6 +17,14 @@ bool near(double value, double target, double tolerance) {
   return std::fabs(value - target) <= tolerance;
 }
 
+// Texel positions this close to whole are whole (texture coordinates are
+// floats of the texel position over a power of two or the picture's size).
+constexpr float TEXEL_TOLERANCE = 1e-3f;
+
+bool whole(float value) { return std::fabs(value - std::round(value)) <= TEXEL_TOLERANCE; }
+
+bool same(float a, float b) { return std::fabs(a - b) <= TEXEL_TOLERANCE; }
+
 }  // namespace
 
 PixelGrid::PixelGrid(const Matrix& projection, const Matrix& modelView,
@@ -63,4 +71,13 @@ bool PixelGrid::onPixelCorner(Vector point) const {
   const double windowY = (clipY + 1) * viewport_[3] / 2.0 + viewport_[1];
   return near(windowX, std::round(windowX), CORNER_TOLERANCE) &&
          near(windowY, std::round(windowY), CORNER_TOLERANCE);
+}
+
+bool PixelGrid::texelsOnPixels(const Quad2D& vertices, const Quad2D& texels, float width,
+                               float height) const {
+  const Quad2D& v = vertices;
+  const Quad2D& t = texels;
+  return unitIsPixel() && whole(t.tlX * width) && whole(t.tlY * height) &&
+         same((t.trX - t.tlX) * width, v.trX - v.tlX) &&
+         same((t.blY - t.tlY) * height, v.blY - v.tlY) && onPixelCorner(Vector{v.tlX, v.tlY});
 }

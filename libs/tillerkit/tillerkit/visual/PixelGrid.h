@@ -23,6 +23,12 @@ public:
   bool unitIsPixel() const;
   // Whether the point lands on a pixel corner.
   bool onPixelCorner(Vector point) const;
+  // Whether the texture coordinates `texels` of a texture `width` x `height`
+  // texels, drawn on the quad `vertices`, put its texels one for one on
+  // whole pixels (a quad cut at whole texels drawn at its texel size from a
+  // pixel corner).
+  bool texelsOnPixels(const Quad2D& vertices, const Quad2D& texels, float width,
+                      float height) const;
 
 private:
   std::array<double, 16> m_{};  // projection x model-view, column-major
