@@ -113,6 +113,15 @@ MenuController::~MenuController() {
   }
 }
 
+void MenuController::deleteViewsAndTheirPictures() {
+  if (activeViewID() != -1) return;  // a view shown goes with the menu
+  popup = nullptr;
+  const bool album = getView(MENU_VIEW_DRAWINGS) != nullptr;
+  deleteViews();
+  ResourceMgr* resources = Application::sharedResourceMgr();
+  if (album && resources != nullptr) resources->freePack(ResourcePacks::album());
+}
+
 MapPickerController* MenuController::mapPicker() {
   return dynamic_cast<MapPickerController*>(getChild(kMapPickerID));
 }

@@ -156,6 +156,12 @@ public:
   // map picker as child 0.
   explicit MenuController(ViewController* parent);
   ~MenuController() override;
+  // Deletes the views of a menu that shows none, with the popup, and frees
+  // the album's pictures when they were shown: the screen change that ends
+  // the menu keeps the menu until it is over, and the next screen, shown
+  // meanwhile, would come beside the menu's pictures, which its packs could
+  // not free while its views held them.
+  void deleteViewsAndTheirPictures();
 
   // --- Life cycle (MenuController.cpp) ---
   // Shows viewToShow, then the popups that are due, and starts the music.

@@ -266,9 +266,11 @@ void KVBRootController::mapPickerFinished() {
 
 // --- Helpers ----------------------------------------------------------------------------
 
-// The menu goes first: its views hold the pictures of its packs, which are
+// The menu goes first, its views at once (the menu that ends is kept until
+// its deactivation is over): they hold the pictures of its packs, which are
 // then freed for good instead of being reported as still held.
 void KVBRootController::deleteMenu() {
+  if (MenuController* menu = menuController()) menu->deleteViewsAndTheirPictures();
   if (getChild(ROOT_CHILD_MENU) != nullptr) deleteChild(ROOT_CHILD_MENU);
   freePack(ResourcePacks::menu1());
   freePack(ResourcePacks::menu2());

@@ -207,8 +207,19 @@ TEST_F(KVBRootControllerTest, EachTransitionFreesAndLoadsItsPacks) {
   launchToMenu();
   KVBRootController& root = game->root();
   const Ids menuLeft{kMenu1, kMenu2, kSelects, kMenu3, kBoosterPopups, kLoadingPicture};
-  expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, menuLeft,
-                   Ids{kSelects, 318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
+  {
+    // The menu's pictures are freed with its packs, not kept by its views
+    // while the level's loading screen comes; only the loading screen's own
+    // picture is still held by its screen when it is freed.
+    AssertionCapture reports;
+    expectTransition([&] { chooseLevel(3, 4); }, ROOT_CHILD_GAME, menuLeft,
+                     Ids{kSelects, 318 + 3, kGame, kPollen, kResultText, 284 + 2 * 3});
+    const std::string loadingPicture = "Resource ID: " + std::to_string(kLoadingPicture) + " (";
+    for (const std::string& message : reports.messages()) {
+      if (message.find("not freed") == std::string::npos) continue;
+      EXPECT_EQ(message.rfind(loadingPicture, 0), 0u) << message;
+    }
+  }
   // The loading screen asked the level for a greeting, and the level took it.
   EXPECT_FALSE(KVBRootController::isShowGreeting());
   bool greets = false;

@@ -148,6 +148,14 @@ void ViewController::deleteView(int viewID) {
   views_->setObjectAt(nullptr, viewID);
 }
 
+void ViewController::deleteViews() {
+  if (activeViewID_ != -1) {
+    reportAssertion("Assert");
+    return;
+  }
+  views_->unsetAll();
+}
+
 View* ViewController::getView(int viewID) { return dynamic_cast<View*>(stored(*views_, viewID)); }
 
 View* ViewController::activeView() {

@@ -61,6 +61,9 @@ public:
   // --- Views ---
   virtual void addViewWithID(View* view, int viewID);
   virtual void deleteView(int viewID);
+  // Deletes every view of a controller that shows none, so that what they
+  // hold goes before the controller itself does.
+  void deleteViews();
   virtual void hideActiveView();
   virtual void showView(int viewID);
   // The shown view; reported when none is shown.
