@@ -110,8 +110,12 @@ GLint truncated(float value) {
 // --- Textures ---------------------------------------------------------------
 
 void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, float h) {
-  const Quad2D vertices = makeQuad2D(x, y, w, h);
   gl().bindTexture(GL_TEXTURE_2D, name);
+  drawBoundImage(texels, x, y, w, h);
+}
+
+void drawBoundImage(const Quad2D& texels, float x, float y, float w, float h) {
+  const Quad2D vertices = makeQuad2D(x, y, w, h);
   gl().vertexPointer(2, GL_FLOAT, 0, &vertices);
   gl().texCoordPointer(2, GL_FLOAT, 0, &texels);
   gl().drawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -26,6 +26,9 @@
 // texture coordinates `texels`: one triangle strip of four points. The whole
 // picture, an atlas quad or any part of a texture is drawn with this.
 void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, float h);
+// The same with the texture already bound, for a caller that bound it to set
+// its sampling first.
+void drawBoundImage(const Quad2D& texels, float x, float y, float w, float h);
 
 // Texture `name` drawn through triangles (`count` indices into points of 2
 // floats of place each in `vertices`, read at `texels`), each point's colour

@@ -250,13 +250,14 @@ void Image::drawQuad(int q) {
   const Rectangle& rect = quadRect(*texture, q);
   const Quad2D& texels = texture->quads[static_cast<size_t>(q)];
   const Texture2D& drawn = texture->quadTexture(q);
+  // Bound first: the sampling is switched on the bound texture.
   gl().bindTexture(GL_TEXTURE_2D, name);
   const NearestSampling sampling(drawn, [&] {
     return PixelGrid::current().texelsOnPixels(makeQuad2D(x, y, rect.w, rect.h), texels,
                                                static_cast<float>(drawn.width()),
                                                static_cast<float>(drawn.height()));
   });
-  drawImage(name, texels, x, y, rect.w, rect.h);
+  drawBoundImage(texels, x, y, rect.w, rect.h);
 }
 
 bool Image::handleAction(const ActionData& action) {
