@@ -116,11 +116,13 @@ LevelLayout::Piece ropeHook(int x, int y, float longest, Random& random) {
   return {"grab", hx, hy, {{"length", number(length)}, {"radius", "-1"}}};
 }
 
-// By the lesson rules a lesson's resting candy half hangs on a rope this
-// long at least.
+// By the lesson rules the resting candy half hangs on a rope this long at
+// least.
 constexpr int kLeastHalfRope = 30;
 // Its hook stands this far under the swinging half's arc rope at least.
 constexpr int kUnderArcRope = 30;
+// A puzzle's resting half hangs on a second rope this often.
+constexpr float kSecondRestingRope = 0.5f;
 
 // Whether the candy hanging at `x` from the hook swings no nearer than this
 // to the map's sides (the far end of its swing mirrors it round the hook),
@@ -479,8 +481,8 @@ void LayoutProposer::addBubbleLesson(LevelLayout& layout, bool worded, Random& r
 // Two halves side by side, each on one or two ropes of its own (a left
 // half's hooks say so): they must meet to make the candy the creature eats.
 void LayoutProposer::addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const {
-  if (teaching && lessonRules()) {
-    addHalvesLesson(layout, random);
+  if (lessonRules()) {
+    addHalvesOnArc(layout, !teaching, random);
     return;
   }
   layout.twoParts = true;
@@ -499,19 +501,22 @@ void LayoutProposer::addHalvesAndRopes(LevelLayout& layout, bool teaching, Rando
   }
 }
 
-void LayoutProposer::addHalvesLesson(LevelLayout& layout, Random& random) const {
+void LayoutProposer::addHalvesOnArc(LevelLayout& layout, bool puzzle, Random& random) const {
   layout.twoParts = true;
   // The arc's hook, its rope's length and the two halves' places on the arc
-  // (degrees below the level, the swinging half's nearer it).
+  // (degrees below the level, the swinging half's nearer it). A puzzle's
+  // arc reaches wider, its halves farther apart on it, and no lower: the
+  // joined candy has a way to go and the objects it brings room under it.
   const bool mirrored = random.nextFloat() < 0.5f;
   const auto x = [&](double at) {
     const int on = static_cast<int>(std::lround(at));
     return mirrored ? layout.mapWidth - on : on;
   };
-  const int hx = random.rangeInt(70, 110);
-  const int hy = random.rangeInt(60, 90);
-  const double arc = random.rangeFloat(80, 110);
-  const double swinging = random.rangeFloat(20, 35) * kRadians;
+  const int hx = puzzle ? random.rangeInt(60, 130) : random.rangeInt(70, 110);
+  const int hy = puzzle ? random.rangeInt(55, 85) : random.rangeInt(60, 90);
+  const double arc = puzzle ? random.rangeFloat(75, 115) : random.rangeFloat(80, 110);
+  const double swinging =
+      (puzzle ? random.rangeFloat(10, 30) : random.rangeFloat(20, 35)) * kRadians;
   const double resting = swinging + random.rangeFloat(35, 50) * kRadians;
   const int sy = clampY(hy + arc * std::sin(swinging));
   const int ry = clampY(hy + arc * std::sin(resting));
@@ -522,33 +527,37 @@ void LayoutProposer::addHalvesLesson(LevelLayout& layout, Random& random) const 
   const int restingRope = random.rangeInt(
       kLeastHalfRope, std::max(kLeastHalfRope, static_cast<int>(ry - underArcRope)));
   // The swinging half's outer rope pulls it up and out.
-  const int outerX = std::clamp(sx + (mirrored ? -1 : 1) * random.rangeInt(30, 60), 25, 295);
+  const int outward = mirrored ? -1 : 1;
+  const int outerX = std::clamp(sx + outward * random.rangeInt(30, 60), 25, 295);
   const int outerY = clampY(sy - random.rangeInt(40, 70));
   const auto rope = [](int fromX, int fromY, int toX, int toY) {
     return number(static_cast<int>(std::lround(std::hypot(toX - fromX, toY - fromY))));
   };
+  // A puzzle's resting half is held now and then by a second taut rope,
+  // up and out on the far side from the arc's hook: the joined candy hangs
+  // on one more rope to cut.
+  std::vector<std::pair<int, int>> restingHooks = {{rx, ry - restingRope}};
+  if (puzzle && random.nextFloat() < kSecondRestingRope) {
+    restingHooks.emplace_back(std::clamp(rx + outward * random.rangeInt(40, 80), 25, 295),
+                              clampY(ry - random.rangeInt(40, 80)));
+  }
   // The left half is the one on the left: the resting one, unless mirrored.
-  const auto addResting = [&](bool left) {
-    layout.add(left ? "candyL" : "candyR", rx, ry);
-    LevelLayout::Piece& hook = layout.add("grab", rx, ry - restingRope,
-                                          {{"length", number(restingRope)}, {"radius", "-1"}});
-    if (left) hook.attributes.emplace_back("part", "L");
-  };
-  const auto addSwinging = [&](bool left) {
-    layout.add(left ? "candyL" : "candyR", sx, sy);
-    const std::vector<std::pair<int, int>> hooks = {{x(hx), hy}, {outerX, outerY}};
-    for (const auto& [at, height] : hooks) {
-      LevelLayout::Piece& hook =
-          layout.add("grab", at, height, {{"length", rope(at, height, sx, sy)}, {"radius", "-1"}});
+  const auto addHalf = [&](bool left, int at, int height,
+                           const std::vector<std::pair<int, int>>& hooks) {
+    layout.add(left ? "candyL" : "candyR", at, height);
+    for (const auto& [hookX, hookY] : hooks) {
+      LevelLayout::Piece& hook = layout.add(
+          "grab", hookX, hookY, {{"length", rope(hookX, hookY, at, height)}, {"radius", "-1"}});
       if (left) hook.attributes.emplace_back("part", "L");
     }
   };
+  const std::vector<std::pair<int, int>> swingingHooks = {{x(hx), hy}, {outerX, outerY}};
   if (mirrored) {
-    addSwinging(true);
-    addResting(false);
+    addHalf(true, sx, sy, swingingHooks);
+    addHalf(false, rx, ry, restingHooks);
   } else {
-    addResting(true);
-    addSwinging(false);
+    addHalf(true, rx, ry, restingHooks);
+    addHalf(false, sx, sy, swingingHooks);
   }
 }
 

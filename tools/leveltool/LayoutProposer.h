@@ -107,12 +107,14 @@ private:
   // bubble lifts it (lower where the lesson's words take the map's top).
   void addBubbleLesson(LevelLayout& layout, bool worded, Random& random) const;
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
-  // By the lesson rules a lesson's halves meet only when the player cuts:
-  // one hangs at rest under its hook, the other, higher and to its side,
-  // between two taut ropes; cut free of its outer rope, the higher half
-  // swings down on the other round an arc through the resting half, and
-  // they join.
-  void addHalvesLesson(LevelLayout& layout, Random& random) const;
+  // By the lesson rules the halves meet only when the player cuts: one
+  // hangs at rest under its hook (in a puzzle now and then between two),
+  // the other, higher and to its side, between two taut ropes; cut free of
+  // its outer rope, the higher half swings down on the other round an arc
+  // through the resting half, and they join. Halves that hang apart at
+  // random swing or fall past each other in most plays, and a cut that
+  // lets them fall together joins them nowhere.
+  void addHalvesOnArc(LevelLayout& layout, bool puzzle, Random& random) const;
   void addGrabbingHook(LevelLayout& layout, Random& random) const;
   // Spikes drawn `clear` of what lies on the map before them.
   void addSpikes(LevelLayout& layout, bool clear, Random& random) const;

@@ -121,7 +121,8 @@ TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
 // steam at it from either side, beyond the reach of the tube's weak steam,
 // and into the rocket of the rockets' lesson; the
 // halves' lesson hangs one half at rest under its hook and the other on an
-// arc round a hook through the resting half, held up by a second rope; a
+// arc round a hook through the resting half, held up by a second rope (a
+// puzzle's halves hang so too: cut apart at random they seldom met); a
 // lesson's candy on one rope swings no nearer the sides than 35 units; the
 // bubble's lesson hangs its candy at rest over its bubble, tied slack to a
 // hook aside over which the bubble lifts it.
@@ -234,23 +235,37 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
       EXPECT_GE(std::abs(lifter.x - bubble.x), 90) << "the creature clear of the bubble";
     }
 
-    Random halvesRandom(seed);
-    const LevelLayout halves = proposer.propose(5, true, 0, halvesRandom);
-    ASSERT_EQ(halves.pieces.size(), 5u);
-    // The resting half with its hook, and the swinging one with its two.
-    const bool mirrored = halves.pieces[3].name == "candyR";
-    const LevelLayout::Piece& resting = halves.pieces[mirrored ? 3 : 0];
-    const LevelLayout::Piece& restingHook = halves.pieces[mirrored ? 4 : 1];
-    const LevelLayout::Piece& swinging = halves.pieces[mirrored ? 0 : 2];
-    const LevelLayout::Piece& arcHook = halves.pieces[mirrored ? 1 : 3];
-    EXPECT_EQ(restingHook.x, resting.x) << "at rest";
-    const auto apart = [](const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
-      return std::hypot(a.x - b.x, a.y - b.y);
-    };
-    EXPECT_NEAR(apart(arcHook, resting), apart(arcHook, swinging), 2) << "on the arc";
-    EXPECT_GT(resting.y, swinging.y);
-    EXPECT_EQ(halves.pieces[0].name, "candyL");
-    EXPECT_LT(halves.pieces[0].x, halves.pieces[mirrored ? 3 : 2].x) << "the left half on the left";
+    // The halves of a lesson and of a puzzle: the resting one with its hook
+    // (a puzzle's now and then with a second), and the swinging one with
+    // its two; a puzzle brings more objects after them.
+    for (const bool teaching : {true, false}) {
+      SCOPED_TRACE(teaching ? "lesson" : "puzzle");
+      Random halvesRandom(seed);
+      const LevelLayout halves = proposer.propose(5, teaching, 0, halvesRandom);
+      const auto right = std::ranges::find_if(
+          halves.pieces, [](const LevelLayout::Piece& piece) { return piece.name == "candyR"; });
+      ASSERT_NE(right, halves.pieces.end());
+      const size_t r = static_cast<size_t>(right - halves.pieces.begin());
+      if (teaching) {
+        EXPECT_EQ(halves.pieces.size(), 5u);
+      }
+      // The resting half hangs straight under its first hook, the other not.
+      const auto straight = [&](size_t half) {
+        return halves.pieces[half + 1].x == halves.pieces[half].x;
+      };
+      ASSERT_NE(straight(0), straight(r)) << "one half at rest";
+      const size_t resting = straight(0) ? 0 : r, swinging = straight(0) ? r : 0;
+      const LevelLayout::Piece& rest = halves.pieces[resting];
+      const LevelLayout::Piece& swing = halves.pieces[swinging];
+      const LevelLayout::Piece& arcHook = halves.pieces[swinging + 1];
+      const auto apart = [](const LevelLayout::Piece& a, const LevelLayout::Piece& b) {
+        return std::hypot(a.x - b.x, a.y - b.y);
+      };
+      EXPECT_NEAR(apart(arcHook, rest), apart(arcHook, swing), 2) << "on the arc";
+      EXPECT_GT(rest.y, swing.y);
+      EXPECT_EQ(halves.pieces[0].name, "candyL");
+      EXPECT_LT(halves.pieces[0].x, halves.pieces[r].x) << "the left half on the left";
+    }
   }
   for (const auto& [box, seeds] : missing) EXPECT_LE(seeds, 15) << "box " << box;
   // A one-rope lesson (the ghost's): the far end of the swing mirrors the
