@@ -317,7 +317,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(10)) addHiveHooks(layout, teaching && box == 10, random);
   if (wanted(11)) addDiscs(layout, teaching && box == 11, random);
   if (wanted(12)) addGhosts(layout, teaching && box == 12, random);
-  if (wanted(13)) addSteamTubes(layout, teaching && box == 13, random);
+  if (wanted(13)) addSteamTubes(layout, teaching && box == 13, box == 13, random);
   if (wanted(14) && !nightLesson) addLanterns(layout, teaching && box == 14, random);
   if (wanted(15)) addPantry(layout, teaching && box == 15, teachingKind, random);
   if (wanted(16)) addGaps(layout, teaching && box == 16, random);
@@ -366,8 +366,10 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   // that a belt, a helicopter or a disc moves low enough for its picture;
   // the candy over the turning bar hangs high and right of the middle: the
   // creature it falls to stands clear of the level's caption, with room for
-  // the stars on the fall past the bar.
-  if (teaching && lessonRules() && hangsAtRest(box, teachingKind)) {
+  // the stars on the fall past the bar. The steam's own puzzles hang it so
+  // too: steam across a falling candy's way blows it to a side or off the
+  // map in most plays.
+  if (lessonRules() && (teaching ? hangsAtRest(box, teachingKind) : box == kSteamBox)) {
     const bool slider = box == kPuzzleBox && teachingKind == kSliderKind;
     const bool spikes = box == kPuzzleBox && teachingKind == kSpikesKind;
     const bool moved = movesTheHook(box);
@@ -378,7 +380,7 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     const int y = slider   ? cy + kSliderLower
                   : moved  ? cy + kMovedHookLower
                   : spikes ? random.rangeInt(kRestingHookTop + kRestingRope, kHighSpikesCandy)
-                           : cy;
+                           : std::max(cy, kRestingHookTop + kRestingRope);
     const int top = slider ? kSliderTop : moved ? ownPictureTop() : kRestingHookTop;
     const int length = random.rangeInt(kRestingRope, std::max(kRestingRope, y - top));
     layout.add("candy", x, y);

@@ -152,7 +152,9 @@ private:
                              const std::function<bool(const LevelLayout::Piece&)>& layUnder);
   // The objects the player taps (LayoutProposerTapObjects.cpp).
   void addGhosts(LevelLayout& layout, bool teaching, Random& random) const;
-  void addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const;
+  // By the lesson rules a tube of the steam's own box (`ownBox`) blows at
+  // its candy hanging at rest, a puzzle's second anywhere.
+  void addSteamTubes(LevelLayout& layout, bool teaching, bool ownBox, Random& random) const;
   // A lesson's tube level with the candy where it rests, between it and a
   // side, out of the weak steam's reach, blowing at it; whether it stands
   // on the candy's left.

@@ -92,16 +92,16 @@ void LayoutProposer::addGhosts(LevelLayout& layout, bool teaching, Random& rando
 // A steam tube blows across the candy's fall from the side (a teaching one
 // always), its column reaching farther at each turn of the valve, or up or
 // slanted from below.
-void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, Random& random) const {
+void LayoutProposer::addSteamTubes(LevelLayout& layout, bool teaching, bool ownBox,
+                                   Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   // By the lesson rules the tube lies level with the candy at rest, between
   // it and a side, out of the weak steam's reach: a turn of the valve
   // blows the candy aside on its rope, and a cut sends it on.
-  if (teaching && lessonRules()) {
-    addTubeAtRestingCandy(layout, random);
-    return;
-  }
-  const int count = teaching ? 1 : random.rangeInt(1, 2);
+  const bool atRest = ownBox && lessonRules();
+  if (atRest) addTubeAtRestingCandy(layout, random);
+  if (teaching && atRest) return;
+  const int count = teaching ? 1 : atRest ? random.rangeInt(0, 1) : random.rangeInt(1, 2);
   for (int i = 0; i < count; ++i) {
     const bool across = teaching || random.nextFloat() < 0.6f;
     if (across) {

@@ -152,15 +152,21 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     // under it), blowing at it from beyond the weak steam's reach (some 51
     // units) and within the medium's (some 111), its pipe clear of the
     // sides; in the rockets' lesson the rocket waits on the other side,
-    // beyond its reach at rest (some 55), pushing on away, not down.
-    for (const int box : {13, 15}) {
+    // beyond its reach at rest (some 55), pushing on away, not down. The
+    // steam's own puzzles blow so at their candy first.
+    for (const auto& [box, teaching] : {std::pair{13, true}, {15, true}, {13, false}}) {
       SCOPED_TRACE(box);
+      SCOPED_TRACE(teaching ? "lesson" : "puzzle");
       Random steamRandom(seed);
-      const LevelLayout steam = proposer.propose(box, true, 0, steamRandom);
-      ASSERT_EQ(steam.pieces.size(), box == 13 ? 3u : 4u);
+      const LevelLayout steam = proposer.propose(box, teaching, 0, steamRandom);
+      if (teaching) {
+        ASSERT_EQ(steam.pieces.size(), box == 13 ? 3u : 4u);
+      }
       const LevelLayout::Piece& blown = steam.pieces[0];
-      const LevelLayout::Piece& tube = steam.pieces[2];
-      ASSERT_EQ(tube.name, "steamTube");
+      const auto tubeAt = std::ranges::find_if(
+          steam.pieces, [](const LevelLayout::Piece& piece) { return piece.name == "steamTube"; });
+      ASSERT_NE(tubeAt, steam.pieces.end());
+      const LevelLayout::Piece& tube = *tubeAt;
       EXPECT_EQ(steam.pieces[1].x, blown.x) << "at rest";
       EXPECT_EQ(tube.y, blown.y + 30);
       const int reach = std::abs(tube.x - blown.x);
