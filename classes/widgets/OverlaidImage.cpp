@@ -326,7 +326,7 @@ void OverlaidImage::drawChilds(int from, int to) {
 
 // The overlay's points on the screen, by the matrix it draws with, and in
 // the screen's picture (whose rows run from the bottom up). False where
-// its mesh leaves a corner of the screen uncovered.
+// its fan of triangles leaves a corner of the screen uncovered.
 bool OverlaidImage::placeOverlay() {
   overlay_->preDraw();
   std::array<GLfloat, 16> m{};
@@ -335,7 +335,7 @@ bool OverlaidImage::placeOverlay() {
   restoreColor(overlay_);
   const float cx = overlay_->drawX + overlay_->width / 2;
   const float cy = overlay_->drawY + overlay_->height / 2;
-  const Vignette::Mesh& mesh = overlay_->mesh();
+  const Vignette::Fan& fan = overlay_->fan();
   std::array<float, 6> inverse{};
   if (!invert(m, inverse)) return false;
   const float w = REAL_SCREEN_WIDTH;
@@ -343,16 +343,16 @@ bool OverlaidImage::placeOverlay() {
   for (const Vector corner : {Vector{0, 0}, Vector{w, 0}, Vector{0, h}, Vector{w, h}}) {
     const float x = inverse[0] * corner.x + inverse[2] * corner.y + inverse[4] - cx;
     const float y = inverse[1] * corner.x + inverse[3] * corner.y + inverse[5] - cy;
-    if (std::hypot(x, y) > mesh.reach) return false;
+    if (std::hypot(x, y) > fan.reach) return false;
   }
-  const size_t n = mesh.vertices.size();
+  const size_t n = fan.vertices.size();
   placed_.resize(n);
   texels_.resize(n);
   const float s = underlay_->maxS() / w;
   const float t = underlay_->maxT() / h;
   for (size_t i = 0; i < n; i += 2) {
-    const float x = cx + mesh.vertices[i];
-    const float y = cy + mesh.vertices[i + 1];
+    const float x = cx + fan.vertices[i];
+    const float y = cy + fan.vertices[i + 1];
     placed_[i] = m[0] * x + m[4] * y + m[12];
     placed_[i + 1] = m[1] * x + m[5] * y + m[13];
     texels_[i] = placed_[i] * s;
@@ -466,16 +466,18 @@ void OverlaidImage::draw() {
   if (passColorToChilds) restoreColor(this);
 }
 
-// The screen's picture through the overlay's mesh, or, where the mesh does
-// not cover the screen, the picture, then the overlay over it.
+// The screen's picture through the overlay's fan, the overlay's picture laid
+// over it, or, where the fan does not cover the screen, the screen's picture,
+// then the overlay over it.
 void OverlaidImage::drawUnderlay(int at) {
   const bool placed = placeOverlay();
   gl().pushMatrix();
   gl().loadIdentity();
   if (placed) {
-    const Vignette::Mesh& mesh = overlay_->mesh();
-    drawImageUnderColours(underlay_->getName(), placed_.data(), texels_.data(), mesh.colours.data(),
-                          mesh.triangles.data(), static_cast<int>(mesh.triangles.size()));
+    const Vignette::Fan& fan = overlay_->fan();
+    drawImageUnderImage(underlay_->getName(), overlay_->picture()->getName(), placed_.data(),
+                        texels_.data(), fan.texels.data(), fan.triangles.data(),
+                        static_cast<int>(fan.triangles.size()));
   } else {
     const float s = underlay_->maxS();
     const float t = underlay_->maxT();

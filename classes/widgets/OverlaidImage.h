@@ -19,7 +19,8 @@ class Vignette;
 // drawn again only when something in them changed and then stood still for
 // a frame (or, while what changes covers a small part of the screen, that
 // part of it at once), and each frame draws that picture through the
-// overlay's mesh, its colours laid over it in the same pass. The children
+// overlay's fan of triangles, the overlay's picture laid over it in the same
+// pass. The children
 // after the overlay (the menu's buttons) that stood still since the last
 // frame are kept the same way, as a picture laid over the screen
 // (StillLayer); those from the first that moves on (the hand showing the
@@ -29,7 +30,7 @@ class Vignette;
 // Where that cannot be told (an element beneath the overlay that draws from
 // state of its own, no overlay, no screen-sized texture), it draws as an
 // Image does, keeping only the still children after the overlay; where the
-// overlay's mesh does not cover the screen, the picture of the screen is
+// overlay's fan does not cover the screen, the picture of the screen is
 // drawn, then the overlay over it.
 class OverlaidImage : public Image {
 public:

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "platform/gl/GLBackend.h"
+#include "tillerkit/base/WeakRef.h"
 #include "tillerkit/support/GLDrawer.h"
+#include "tillerkit/support/Texture2D.h"
 
 // The art's vignette (art/menu-vignette.svg): a disc of radius 150 whose
 // rays lie from 0 to 11.25 degrees and every 22.5 degrees round, white at
@@ -26,13 +30,7 @@ constexpr std::array<float, 3> kWhite{1, 1, 1};
 constexpr std::array<float, 3> kRim{0x30 / 255.0f, 0x35 / 255.0f, 0x4f / 255.0f};
 constexpr int kRays = 16;
 constexpr float kSoftEdge = 1 / 150.0f;  // of the radius
-
-// The rings of points, as fractions of the radius: the stops, between
-// which the colours run straight (where rays and rim overlap, within a
-// 255th); a ring just outside the rim's first stop, where the gaps between
-// the rays turn from nothing to the rim's colour; and the ring where the
-// soft rim has faded out.
-constexpr float kRings[] = {0, 0.12f, 0.4f, 0.7f, 0.71f, 0.8f, 0.88f, 0.96f, 1, 1 + kSoftEdge};
+constexpr float kPeriod = 2 * std::numbers::pi_v<float> / kRays;  // a ray and a gap
 
 float opacity(const Stop* stops, int count, float at) {
   if (at <= stops[0].at || at > stops[count - 1].at) return 0;
@@ -56,26 +54,15 @@ float rimOpacity(float at) {
   return std::max(0.0f, kRimStops[2].opacity * (1 - (at - 1) / kSoftEdge));
 }
 
-// The points of one period of the rays (a ray, then a gap) on a ring: at
-// each edge, one on either side of its soft band. The ring's colour runs
-// straight between them, within a 255th of the circle's.
-struct Column {
-  float place;  // in the period, as a fraction of it
-  float soft;   // the shift from there, in widths of the soft band
-  bool inRay;
-};
-constexpr Column kColumns[] = {
-    {0, 0.5f, true}, {0.5f, -0.5f, true}, {0.5f, 0.5f, false}, {1, -0.5f, false}};
-
-constexpr float kPeriod = 2 * std::numbers::pi_v<float> / kRays;
-constexpr int kColumnsRound = kRays * static_cast<int>(std::size(kColumns));
-
-// The colour of the light beneath the rim and the alpha it is laid with.
-std::array<float, 4> colourAt(float at, bool inRay) {
-  const float light = inRay ? opacity(kRayStops, at) : 0;
+// The colour of the light beneath the rim and the alpha it is laid with,
+// the rays' light times `inRay` (1 in a ray, 0 between two, and between the
+// two across a ray's soft edge).
+std::array<float, 4> colourAt(float at, float inRay) {
+  const float light = inRay * opacity(kRayStops, at);
   const float rim = rimOpacity(at);
   const float alpha = 1 - (1 - light) * (1 - rim);
-  // Where nothing is laid, the colour of what is laid nearby.
+  // Where nothing is laid, the colour of what is laid nearby, which
+  // filtering blends into its neighbours.
   std::array<float, 4> colour{0, 0, 0, alpha};
   for (size_t k = 0; k < 3; ++k) {
     colour[k] = alpha > 0 ? (kWhite[k] * light * (1 - rim) + kRim[k] * rim) / alpha
@@ -84,74 +71,108 @@ std::array<float, 4> colourAt(float at, bool inRay) {
   return colour;
 }
 
-// The points of the ring `at` of the radius.
-void addRing(Vignette::Mesh& mesh, float radius, float at) {
-  // The soft band is kSoftEdge of the radius across at every ring (an
-  // angle), at most a fifth of the ray near the middle, where it is dark.
+// How much of a ray's light lies at angle `angle` from a ray's first edge
+// at `at` of the radius: the rays' edges run straight from the middle, soft
+// over a band kSoftEdge of the radius across (an angle), at most a fifth
+// of the ray near the middle, where it is dark.
+float inRay(float at, float angle) {
   const float soft = at > 0 ? std::min(kSoftEdge / at, kPeriod / 10) : kPeriod / 10;
-  for (int i = 0; i < kColumnsRound; ++i) {
-    const Column& c = kColumns[static_cast<size_t>(i) % std::size(kColumns)];
-    const auto turn = static_cast<float>(i / static_cast<int>(std::size(kColumns)));
-    const float angle = kPeriod * (turn + c.place) + c.soft * soft;
-    mesh.vertices.push_back(at * radius * std::cos(angle));
-    mesh.vertices.push_back(at * radius * std::sin(angle));
-    const std::array<float, 4> colour = colourAt(at, c.inRay);
-    mesh.colours.insert(mesh.colours.end(), colour.begin(), colour.end());
-  }
+  const float inPeriod = angle - kPeriod * std::floor(angle / kPeriod);
+  const float half = kPeriod / 2;
+  // Signed: into the ray positive, into the gap negative.
+  const float fromEdge = inPeriod < half ? std::min(inPeriod, half - inPeriod)
+                                         : -std::min(inPeriod - half, kPeriod - inPeriod);
+  return std::clamp(0.5f + fromEdge / soft, 0.0f, 1.0f);
 }
 
-// Two triangles between each two neighbours of a ring and the next ring's
-// (one where the first ring, a single point, is the inner one).
-void addTriangles(Vignette::Mesh& mesh) {
-  const auto point = [](int ring, int column) {
-    return static_cast<GLushort>(ring * kColumnsRound + column % kColumnsRound);
-  };
-  for (int r = 0; r + 1 < static_cast<int>(std::size(kRings)); ++r) {
-    for (int i = 0; i < kColumnsRound; ++i) {
-      if (r > 0)
-        mesh.triangles.insert(mesh.triangles.end(),
-                              {point(r, i), point(r, i + 1), point(r + 1, i)});
-      mesh.triangles.insert(mesh.triangles.end(),
-                            {point(r + 1, i), point(r, i + 1), point(r + 1, i + 1)});
+// The pattern is the same mirrored about the middle of each ray and each
+// gap: the fan's triangles run from the middle of a ray to the middle of the
+// gap beside it, and on to the next ray's, the angle kPiece each, so far
+// out that their outer edges pass beyond the rim's soft edge.
+constexpr int kTriangles = 2 * kRays;
+constexpr float kPiece = kPeriod / 2;
+const float kFanRadius = (1 + 2 * kSoftEdge) / std::cos(kPiece / 2);
+
+// The picture of one triangle: across (s) from the middle along the ray's
+// middle to the fan's radius, up (t) towards the gap's middle as far as the
+// triangle reaches, both in fractions of the fan's radius. Its texels at
+// the triangle's sides and beyond show the pattern beyond it, which is the
+// same mirrored, so that a pixel on a side takes the texel it lies on. It
+// is read nearest: a texel is 1.2 pixels on the retina phone, 2.4 on the
+// retina tablet, where the rays' soft edges are 4 and 8 pixels across, and
+// linear filtering cost the renderer twice the read of the whole pass.
+constexpr int kPictureWide = 512;
+constexpr int kPictureHigh = 128;
+
+std::vector<std::uint8_t> pictureTexels() {
+  std::vector<std::uint8_t> texels;
+  texels.reserve(4 * kPictureWide * kPictureHigh);
+  const float high = kFanRadius * std::sin(kPiece);
+  for (int row = 0; row < kPictureHigh; ++row) {
+    for (int column = 0; column < kPictureWide; ++column) {
+      const float x = (static_cast<float>(column) + 0.5f) / kPictureWide * kFanRadius;
+      const float y = (static_cast<float>(row) + 0.5f) / kPictureHigh * high;
+      const float at = std::hypot(x, y);
+      // The ray's middle lies half a ray from its first edge.
+      const std::array<float, 4> colour = colourAt(at, inRay(at, kPeriod / 4 + std::atan2(y, x)));
+      for (const float c : colour) {
+        texels.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)));
+      }
     }
   }
+  return texels;
+}
+
+// One picture for every vignette while any is shown.
+Ref<Texture2D> sharedPicture() {
+  static WeakRef<Texture2D> shared;
+  if (Texture2D* picture = shared.get()) return Ref<Texture2D>(picture);
+  const std::vector<std::uint8_t> texels = pictureTexels();
+  Ref<Texture2D> picture =
+      ::create<Texture2D>(texels.data(), PIXEL_FORMAT_RGBA8888, kPictureWide, kPictureHigh,
+                          TextureSize{kPictureWide, kPictureHigh});
+  picture->setTexParams({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+  shared = picture.get();
+  return picture;
+}
+
+// The middle, then the points at the middles of the rays and gaps round
+// the fan, the first again at the end; the rays' middles show the picture's
+// lower edge, the gaps' its upper one.
+Vignette::Fan makeFan(float radius) {
+  Vignette::Fan fan;
+  fan.vertices = {0, 0};
+  fan.texels = {0, 0};
+  const float outer = kFanRadius * radius;
+  for (int i = 0; i <= kTriangles; ++i) {
+    const float angle = kPeriod / 4 + kPiece * static_cast<float>(i);
+    fan.vertices.push_back(outer * std::cos(angle));
+    fan.vertices.push_back(outer * std::sin(angle));
+    const bool rayMiddle = i % 2 == 0;
+    fan.texels.push_back(rayMiddle ? 1 : std::cos(kPiece));
+    fan.texels.push_back(rayMiddle ? 0 : 1);
+  }
+  for (int i = 0; i < kTriangles; ++i) {
+    fan.triangles.insert(fan.triangles.end(),
+                         {0, static_cast<GLushort>(i + 1), static_cast<GLushort>(i + 2)});
+  }
+  fan.reach = outer * std::cos(kPiece / 2);
+  return fan;
 }
 
 }  // namespace
 
-Vignette::Vignette(float size) {
+Vignette::Vignette(float size) : fan_(makeFan(size / 2)), picture_(sharedPicture()) {
   width = size;
   height = size;
-  const float radius = size / 2;
-  for (const float at : kRings) addRing(mesh_, radius, at);
-  addTriangles(mesh_);
-  // The widest step between a ring's points is half the period.
-  mesh_.reach = kRings[std::size(kRings) - 1] * radius * std::cos(kPeriod / 4);
-  for (size_t t = 0; t < mesh_.triangles.size(); t += 3) {
-    const GLushort* corners = &mesh_.triangles[t];
-    if (std::any_of(corners, corners + 3,
-                    [&](GLushort p) { return mesh_.colours[4 * p + 3] > 0; })) {
-      lit_.insert(lit_.end(), corners, corners + 3);
-    }
-  }
-  premultiplied_.resize(mesh_.colours.size());
 }
 
 void Vignette::draw() {
   preDraw();
-  std::array<GLfloat, 4> tint{};
-  gl().getFloatv(GL_CURRENT_COLOR, tint.data());
-  for (size_t p = 0; p < mesh_.colours.size(); p += 4) {
-    const float a = mesh_.colours[p + 3];
-    for (size_t k = 0; k < 3; ++k) premultiplied_[p + k] = mesh_.colours[p + k] * a * tint[k];
-    premultiplied_[p + 3] = a * tint[3];
-  }
   gl().pushMatrix();
   gl().translatef(drawX + width / 2, drawY + height / 2, 0);
-  gl().disable(GL_TEXTURE_2D);
-  drawColouredTriangles(mesh_.vertices.data(), premultiplied_.data(), lit_.data(),
-                        static_cast<int>(lit_.size()));
-  gl().enable(GL_TEXTURE_2D);
+  drawStraightImageTriangles(picture_->getName(), fan_.vertices.data(), fan_.texels.data(),
+                             fan_.triangles.data(), static_cast<int>(fan_.triangles.size()));
   gl().popMatrix();
   postDraw();
 }

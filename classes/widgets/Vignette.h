@@ -4,16 +4,23 @@
 
 #include <vector>
 
+#include "tillerkit/base/Object.h"
 #include "tillerkit/visual/BaseElement.h"
+
+class Texture2D;
 
 // The menus' vignette over the disc inscribed in its box: sixteen soft rays
 // of white light from its middle and a rim darkening towards its edge, as
-// its art draws them, drawn as triangles whose points carry its colours. It
-// reads no picture: a picture of it, magnified over the whole screen, cost
-// a texture read a pixel. Drawn by itself, its colours go premultiplied,
-// times the colour in force, through the blend function in force; a
-// wallpaper beneath it can instead lay its mesh over its own picture in the
-// same pass.
+// its art draws them. Its pattern is the same mirrored about the middle of
+// each ray and of each gap, so a small picture of it from a ray's middle to
+// the gap's beside it (one for every vignette), drawn through a fan of 32
+// triangles round the middle, shows the whole disc. The renderer pays for
+// every triangle by the blocks of pixels along its edges: the vignette drawn
+// as some 1,200 thin triangles whose points carried its colours cost more
+// than reading this picture at every pixel. Drawn by itself, its colours go
+// premultiplied, times the colour in force, through the blend function in
+// force; a wallpaper beneath it can instead lay its picture over its own in
+// the same pass.
 class Vignette : public BaseElement {
 public:
   // A disc `size` across.
@@ -21,20 +28,21 @@ public:
 
   void draw() override;
 
-  // Triangles about the disc's middle, in the element's units: points (x,
-  // y), each with its colour and the alpha it is laid over what lies
-  // beneath with (r, g, b, a, not premultiplied).
-  struct Mesh {
+  // Triangles about the disc's middle: points (x, y) in the element's units,
+  // each with its place (s, t) in the picture.
+  struct Fan {
     std::vector<float> vertices;
-    std::vector<float> colours;
+    std::vector<float> texels;
     std::vector<GLushort> triangles;
     // Every place within this distance of the middle lies in a triangle.
     float reach = 0;
   };
-  const Mesh& mesh() const { return mesh_; }
+  const Fan& fan() const { return fan_; }
+  // The picture the fan shows: colours and the alpha they are laid over what
+  // lies beneath with, not premultiplied.
+  Texture2D* picture() const { return picture_.get(); }
 
 private:
-  Mesh mesh_;
-  std::vector<GLushort> lit_;         // the triangles that add something
-  std::vector<float> premultiplied_;  // their colours as drawn by itself
+  Fan fan_;
+  Ref<Texture2D> picture_;
 };

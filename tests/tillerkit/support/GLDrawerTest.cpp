@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -257,35 +258,69 @@ TEST_F(GLDrawerPixels, MagnifiedTilesTakeInNoColourAroundTheirQuad) {
   gl().deleteTextures(1, &texture);
 }
 
-// Colours laid over a picture through triangles show it beneath them by
-// one less their alpha, in one pass that leaves blending as it was and the
-// texture environment modulating.
-TEST_F(GLDrawerPixels, ColoursLaidOverAPictureShowItBeneathByTheirAlpha) {
-  const GLuint picture = makeCoordinateTexture();
-  const float vertices[] = {0, 0, 8, 0, 0, 8, 8, 8};
-  const float texels[] = {0, 0, 1, 0, 0, 1, 1, 1};
-  const GLushort triangles[] = {0, 1, 2, 2, 1, 3};
-  for (const float alpha : {0.0f, 0.5f, 1.0f}) {
-    SCOPED_TRACE(alpha);
-    std::vector<float> colours;
-    for (int i = 0; i < 4; ++i) colours.insert(colours.end(), {1, 0.5f, 0.25f, alpha});
+// A 1 x 1 texture of one colour, not premultiplied.
+GLuint makeColourTexture(std::array<std::uint8_t, 4> rgba) {
+  GLuint name = 0;
+  gl().genTextures(1, &name);
+  gl().bindTexture(GL_TEXTURE_2D, name);
+  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl().texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return name;
+}
+
+// The 8 x 8 square at the origin, as two triangles.
+constexpr float kSquare[] = {0, 0, 8, 0, 0, 8, 8, 8};
+constexpr float kSquareTexels[] = {0, 0, 1, 0, 0, 1, 1, 1};
+constexpr GLushort kSquareTriangles[] = {0, 1, 2, 2, 1, 3};
+
+// A picture laid over another through triangles shows the one beneath by
+// one less its alpha, in one pass that leaves blending as it was; what is
+// drawn next is drawn as if it had not been (the second unit off, the
+// first modulating).
+TEST_F(GLDrawerPixels, APictureLaidOverAnotherShowsItBeneathByOneLessItsAlpha) {
+  const GLuint beneath = makeCoordinateTexture();
+  for (const std::uint8_t alpha : {0, 128, 255}) {
+    SCOPED_TRACE(static_cast<int>(alpha));
+    const GLuint over = makeColourTexture({255, 128, 64, alpha});
     context.clear(0, 0, 0, 1);
-    drawImageUnderColours(picture, vertices, texels, colours.data(), triangles, 6);
+    drawImageUnderImage(beneath, over, kSquare, kSquareTexels, kSquareTexels, kSquareTriangles, 6);
     const RgbaImage image = context.pixels();
+    const float a = alpha / 255.0f;
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
-        const auto over = [alpha](float c, int beneath) {
-          return static_cast<int>(std::lround(255 * c * alpha + beneath * (1 - alpha)));
+        const auto laid = [a](int c, int under) {
+          return static_cast<int>(std::lround(c * a + under * (1 - a)));
         };
-        const Rgba expected{over(1, 32 * x), over(0.5f, 32 * y), over(0.25f, 0), 255};
-        ASSERT_TRUE(near(pixelAt(image, x, y), expected, 1)) << x << ", " << y;
+        const Rgba expected{laid(255, 32 * x), laid(128, 32 * y), laid(64, 0), 255};
+        ASSERT_TRUE(near(pixelAt(image, x, y), expected, 2)) << x << ", " << y;
       }
     }
+    gl().deleteTextures(1, &over);
   }
   EXPECT_TRUE(gl().isEnabled(GL_BLEND));
-  GLint mode = 0;
-  gl().getTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-  EXPECT_EQ(mode, GL_MODULATE);
+  const GLuint plain = makeColourTexture({10, 20, 30, 255});
+  gl().color4f(1, 1, 1, 1);
+  drawImage(plain, Quad2D{0, 0, 1, 0, 0, 1, 1, 1}, 0, 0, 8, 8);
+  EXPECT_TRUE(near(pixelAt(context.pixels(), 4, 4), Rgba{10, 20, 30, 255}, 0));
+  gl().deleteTextures(1, &plain);
+  gl().deleteTextures(1, &beneath);
+}
+
+// A picture of colours not premultiplied is laid premultiplied by its alpha
+// and times the colour in force, through the blend function in force.
+TEST_F(GLDrawerPixels, AStraightPictureIsLaidPremultipliedTimesTheColour) {
+  const GLuint picture = makeColourTexture({255, 128, 64, 128});
+  context.clear(0.5f, 0.5f, 0.5f, 1);
+  gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl().color4f(0.5f, 0.5f, 0.5f, 0.5f);
+  drawStraightImageTriangles(picture, kSquare, kSquareTexels, kSquareTriangles, 6);
+  gl().color4f(1, 1, 1, 1);
+  const float a = 128 / 255.0f * 0.5f;
+  const auto laid = [a](int c) {
+    return static_cast<int>(std::lround(c * (128 / 255.0f) * 0.5f + 127.5f * (1 - a)));
+  };
+  EXPECT_TRUE(near(pixelAt(context.pixels(), 4, 4), Rgba{laid(255), laid(128), laid(64), 255}, 2));
   gl().deleteTextures(1, &picture);
 }
 

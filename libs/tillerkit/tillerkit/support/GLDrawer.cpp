@@ -121,30 +121,112 @@ void drawBoundImage(const Quad2D& texels, float x, float y, float w, float h) {
   gl().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void drawImageUnderColours(GLuint name, const float* vertices, const float* texels,
-                           const float* colours, const GLushort* indices, int count) {
-  gl().bindTexture(GL_TEXTURE_2D, name);
+namespace {
+
+// A texture environment that combines: the function of the colours and
+// of the alphas, with the source and operand of each of their arguments
+// (those a function does not take are 0).
+struct Combine {
+  GLint rgb;
+  std::array<GLint, 6> rgbArguments;
+  GLint alpha;
+  std::array<GLint, 4> alphaArguments;
+};
+
+// The combinations drawn here: a picture's colour, and what lies beneath by
+// one less its alpha, keeping beneath's alpha; a picture's colour times its
+// alpha; what came before times the colour in force.
+constexpr Combine kLayOver{
+    GL_INTERPOLATE,
+    {GL_TEXTURE, GL_SRC_COLOR, GL_PREVIOUS, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_ALPHA},
+    GL_REPLACE,
+    {GL_PREVIOUS, GL_SRC_ALPHA, 0, 0}};
+constexpr Combine kPremultiply{GL_MODULATE,
+                               {GL_TEXTURE, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_ALPHA, 0, 0},
+                               GL_REPLACE,
+                               {GL_TEXTURE, GL_SRC_ALPHA, 0, 0}};
+constexpr Combine kTint{GL_MODULATE,
+                        {GL_PREVIOUS, GL_SRC_COLOR, GL_PRIMARY_COLOR, GL_SRC_COLOR, 0, 0},
+                        GL_MODULATE,
+                        {GL_PREVIOUS, GL_SRC_ALPHA, GL_PRIMARY_COLOR, GL_SRC_ALPHA}};
+
+void combine(const Combine& c) {
+  constexpr GLenum kRgbNames[] = {GL_SRC0_RGB,     GL_OPERAND0_RGB, GL_SRC1_RGB,
+                                  GL_OPERAND1_RGB, GL_SRC2_RGB,     GL_OPERAND2_RGB};
+  constexpr GLenum kAlphaNames[] = {GL_SRC0_ALPHA, GL_OPERAND0_ALPHA, GL_SRC1_ALPHA,
+                                    GL_OPERAND1_ALPHA};
   gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PRIMARY_COLOR);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_PRIMARY_COLOR);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
-  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
-  const GLboolean blending = gl().isEnabled(GL_BLEND);
-  gl().disable(GL_BLEND);
-  gl().enableClientState(GL_COLOR_ARRAY);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, c.rgb);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, c.alpha);
+  for (size_t i = 0; i < c.rgbArguments.size(); ++i) {
+    if (c.rgbArguments[i] != 0) gl().texEnvi(GL_TEXTURE_ENV, kRgbNames[i], c.rgbArguments[i]);
+  }
+  for (size_t i = 0; i < c.alphaArguments.size(); ++i) {
+    if (c.alphaArguments[i] != 0) gl().texEnvi(GL_TEXTURE_ENV, kAlphaNames[i], c.alphaArguments[i]);
+  }
+}
+
+// Unit 1 on with texture `name`, read at `texels` (null: at no array of
+// its own), combining as `c` says; unit 0 stays the active one.
+void startUnit1(GLuint name, const float* texels, const Combine& c) {
+  gl().activeTexture(GL_TEXTURE1);
+  gl().enable(GL_TEXTURE_2D);
+  gl().bindTexture(GL_TEXTURE_2D, name);
+  combine(c);
+  if (texels != nullptr) {
+    gl().clientActiveTexture(GL_TEXTURE1);
+    gl().enableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl().texCoordPointer(2, GL_FLOAT, 0, texels);
+    gl().clientActiveTexture(GL_TEXTURE0);
+  }
+  gl().activeTexture(GL_TEXTURE0);
+}
+
+void stopUnit1(bool texels) {
+  gl().activeTexture(GL_TEXTURE1);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  gl().disable(GL_TEXTURE_2D);
+  if (texels) {
+    gl().clientActiveTexture(GL_TEXTURE1);
+    gl().disableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl().clientActiveTexture(GL_TEXTURE0);
+  }
+  gl().activeTexture(GL_TEXTURE0);
+}
+
+void drawTriangles(const float* vertices, const float* texels, const GLushort* indices, int count) {
   gl().vertexPointer(2, GL_FLOAT, 0, vertices);
   gl().texCoordPointer(2, GL_FLOAT, 0, texels);
-  gl().colorPointer(4, GL_FLOAT, 0, colours);
   gl().drawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
-  gl().disableClientState(GL_COLOR_ARRAY);
+}
+
+}  // namespace
+
+void drawImageUnderImage(GLuint under, GLuint over, const float* vertices, const float* underTexels,
+                         const float* overTexels, const GLushort* indices, int count) {
+  startUnit1(over, overTexels, kLayOver);
+  gl().bindTexture(GL_TEXTURE_2D, under);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  const GLboolean blending = gl().isEnabled(GL_BLEND);
+  gl().disable(GL_BLEND);
+  drawTriangles(vertices, underTexels, indices, count);
   if (blending) gl().enable(GL_BLEND);
   gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  stopUnit1(true);
+}
+
+void drawStraightImageTriangles(GLuint name, const float* vertices, const float* texels,
+                                const GLushort* indices, int count) {
+  // Unit 1 reads its texture at one place, and uses nothing of it.
+  startUnit1(name, nullptr, kTint);
+  gl().bindTexture(GL_TEXTURE_2D, name);
+  combine(kPremultiply);
+  drawTriangles(vertices, texels, indices, count);
+  // Its other users set the sources they combine, not the operands: those
+  // stay as GL starts them.
+  gl().texEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  stopUnit1(false);
 }
 
 Quad2D getTextureCoordinates(float invWidth, float invHeight, float x, float y, float w, float h) {
@@ -273,15 +355,6 @@ void drawRadialGradient(float x, float y, const RadialStop* stops, int count, in
     gl().colorPointer(4, GL_FLOAT, 0, colourStore.data());
     drawVertices(GL_TRIANGLE_STRIP, vertexStore.data(), static_cast<int>(2 * points));
   }
-  gl().disableClientState(GL_COLOR_ARRAY);
-}
-
-void drawColouredTriangles(const float* vertices, const float* colours, const GLushort* indices,
-                           int count) {
-  gl().enableClientState(GL_COLOR_ARRAY);
-  gl().vertexPointer(2, GL_FLOAT, 0, vertices);
-  gl().colorPointer(4, GL_FLOAT, 0, colours);
-  gl().drawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
   gl().disableClientState(GL_COLOR_ARRAY);
 }
 

@@ -30,14 +30,22 @@ void drawImage(GLuint name, const Quad2D& texels, float x, float y, float w, flo
 // its sampling first.
 void drawBoundImage(const Quad2D& texels, float x, float y, float w, float h);
 
-// Texture `name` drawn through triangles (`count` indices into points of 2
-// floats of place each in `vertices`, read at `texels`), each point's colour
-// (4 floats in `colours`: red, green, blue, and the alpha it is laid over the
-// texture with) laid over it in the same pass: colour times alpha plus
-// texture times one less alpha. The texture is taken as opaque and drawn
-// without blending; the texture environment is left modulating.
-void drawImageUnderColours(GLuint name, const float* vertices, const float* texels,
-                           const float* colours, const GLushort* indices, int count);
+// Texture `under` drawn through triangles (`count` indices into points of 2
+// floats of place each in `vertices`, read at `underTexels`), with texture
+// `over` read at `overTexels` (colours not premultiplied, and the alpha they
+// are laid with) laid over it in the same pass on a second texture unit:
+// over's colour times its alpha plus under's times one less it. Under is
+// taken as opaque and drawn without blending; unit 0 is left the active one,
+// modulating, and unit 1 off.
+void drawImageUnderImage(GLuint under, GLuint over, const float* vertices, const float* underTexels,
+                         const float* overTexels, const GLushort* indices, int count);
+
+// Texture `name` (colours not premultiplied) drawn through triangles, its
+// colours premultiplied by its alpha and times the colour in force, with the
+// blend function in force: a second texture unit multiplies by the colour,
+// and is left off.
+void drawStraightImageTriangles(GLuint name, const float* vertices, const float* texels,
+                                const GLushort* indices, int count);
 
 // The texture coordinates of the pixel rectangle (x, y, w, h) of a texture
 // whose inverse width and height are `invWidth`, `invHeight`.
@@ -95,12 +103,6 @@ struct RadialStop {
 // rise): one triangle strip per band between two stops, n points around,
 // with per-vertex colours. The blend function in force applies.
 void drawRadialGradient(float x, float y, const RadialStop* stops, int count, int n);
-
-// Triangles (`count` indices into points of 2 floats of place each in
-// `vertices`) coloured by their points (4 floats each in `colours`), with the
-// blend function in force.
-void drawColouredTriangles(const float* vertices, const float* colours, const GLushort* indices,
-                           int count);
 
 // Writes n points (n at least 2) of the arc from angle `start` to `end`, both
 // included, into `out`.
