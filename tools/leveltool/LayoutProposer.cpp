@@ -309,8 +309,10 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   const bool spiderLesson = teaching && lessonRules() && teachesSpiders(box, teachingKind);
   if (wanted(7) && !spiderLesson) addBouncers(layout, teaching && box == 7, random);
   if (box == 9) {
-    addBelts(layout, teaching, random);
-    if (!teaching) addElectricSpikes(layout, false, random);
+    addBelts(layout, teaching, true, random);
+    // By the lesson rules its bar stands beside the candy's way, as the
+    // last box's does: low on the map it barred the way of most tries.
+    if (!teaching) addElectricSpikes(layout, lessonRules(), random);
   } else if (wanted(9)) {
     addWorkshop(layout, box == kLastBox, random);
   }
@@ -332,7 +334,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
 // spikes always, beside the candy's way (they are its rarest objects).
 void LayoutProposer::addWorkshop(LevelLayout& layout, bool lastBox, Random& random) const {
   const int which = random.nextInt(3);
-  if (which != 1) addBelts(layout, false, random);
+  if (which != 1) addBelts(layout, false, false, random);
   if (which != 0 || lastBox) addElectricSpikes(layout, lastBox, random);
 }
 
@@ -366,10 +368,12 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   // that a belt, a helicopter or a disc moves low enough for its picture;
   // the candy over the turning bar hangs high and right of the middle: the
   // creature it falls to stands clear of the level's caption, with room for
-  // the stars on the fall past the bar. The steam's own puzzles hang it so
-  // too: steam across a falling candy's way blows it to a side or off the
-  // map in most plays.
-  if (lessonRules() && (teaching ? hangsAtRest(box, teachingKind) : box == kSteamBox)) {
+  // the stars on the fall past the bar. The steam's and the belts' own
+  // puzzles hang it so too: steam across a falling candy's way blows it to
+  // a side or off the map in most plays, and a hook drawn at random lies
+  // too high for a belt under it in half of them.
+  if (lessonRules() &&
+      (teaching ? hangsAtRest(box, teachingKind) : box == kSteamBox || box == kBeltBox)) {
     const bool slider = box == kPuzzleBox && teachingKind == kSliderKind;
     const bool spikes = box == kPuzzleBox && teachingKind == kSpikesKind;
     const bool moved = movesTheHook(box);
@@ -377,11 +381,15 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     const int x = spikes  ? random.rangeInt(kSpikesCandyLeft, kSpikesCandyRight)
                   : blown ? random.rangeInt(kSteamCandyLeft, kSteamCandyRight)
                           : cx;
-    const int y = slider   ? cy + kSliderLower
-                  : moved  ? cy + kMovedHookLower
-                  : spikes ? random.rangeInt(kRestingHookTop + kRestingRope, kHighSpikesCandy)
-                           : std::max(cy, kRestingHookTop + kRestingRope);
     const int top = slider ? kSliderTop : moved ? ownPictureTop() : kRestingHookTop;
+    // A puzzle's candy, drawn higher than a lesson's, hangs low enough for
+    // its rope under that top.
+    const int y =
+        std::max(top + kRestingRope,
+                 slider   ? cy + kSliderLower
+                 : moved  ? cy + kMovedHookLower
+                 : spikes ? random.rangeInt(kRestingHookTop + kRestingRope, kHighSpikesCandy)
+                          : cy);
     const int length = random.rangeInt(kRestingRope, std::max(kRestingRope, y - top));
     layout.add("candy", x, y);
     layout.add("grab", x, y - length, {{"length", number(length)}, {"radius", "-1"}});

@@ -129,7 +129,8 @@ private:
   // Boxes 9 to 11, in LayoutProposerWorkshop.cpp, LayoutProposerHive.cpp
   // and LayoutProposerDisco.cpp: these turn the ropes' hooks into the box's
   // hooks, or lay the box's object under them.
-  void addBelts(LevelLayout& layout, bool teaching, Random& random) const;
+  // A belt of the belts' own box (`ownBox`) moves by hand by the lesson rules.
+  void addBelts(LevelLayout& layout, bool teaching, bool ownBox, Random& random) const;
   // Low on the map, or one `besideTheWay` of the candy's fall, above the
   // creature's ground.
   void addElectricSpikes(LevelLayout& layout, bool besideTheWay, Random& random) const;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <vector>
 
 #include "LayoutProposer.h"
 
@@ -13,6 +15,8 @@ namespace {
 // Belts and spikes lie this far inside the map.
 constexpr float kInside = 15;
 constexpr int kBandWidth = 34;
+// A hook lies this far at least from either end of its belt.
+constexpr int kHookFromEnd = 25;
 // Electric spikes stand between these sides; beside the candy's fall, this
 // far from its column and this far under it, and no lower than this.
 constexpr int kSparkLeft = 40, kSparkRight = 280;
@@ -27,6 +31,26 @@ bool onMap(float x, float y, const LevelLayout& layout) {
          y <= static_cast<float>(layout.mapHeight) - kInside;
 }
 
+// An electric bar's picture reaches this far along it from its middle.
+constexpr double kSparkReach = 110;
+
+// Whether the bar's whole picture lies on the map, under the top bar.
+bool barOnMap(const LevelLayout::Piece& bar, const LevelLayout& layout) {
+  const double radians = std::atof(bar.attribute("angle").c_str()) * std::numbers::pi / 180.0;
+  const float dx = static_cast<float>(kSparkReach * std::abs(std::cos(radians)));
+  const float dy = static_cast<float>(kSparkReach * std::abs(std::sin(radians)));
+  const float x = static_cast<float>(bar.x), y = static_cast<float>(bar.y);
+  return onMap(x - dx, y - dy, layout) && onMap(x + dx, y + dy, layout);
+}
+
+// Whether the layout's last piece, a bar, lies whole on the map and clear
+// of the pieces before it.
+bool lastBarClear(const LevelLayout& layout) {
+  LevelLayout before = layout;
+  before.pieces.pop_back();
+  return before.fits(layout.pieces.back()) && barOnMap(layout.pieces.back(), layout);
+}
+
 // Seconds written from tenths: 15 gives "1.5".
 std::string tenths(int count) {
   return std::to_string(count / 10) + "." + std::to_string(count % 10);
@@ -34,9 +58,10 @@ std::string tenths(int count) {
 
 // A belt under the hook: the hook lies on its centre line `before` from its
 // base point; false when the belt would leave the map. It moves at the
-// player's hand half the time, or always when `byHand`.
+// player's hand half the time, or always when `byHand`. A `fitted` belt
+// lies along the hook where it stays on the map, if it can.
 bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teaching, bool byHand,
-                  Random& random) {
+                  bool fitted, Random& random) {
   static const int kAngles[] = {0, 0, 0, 15, -15, 30, -30, 180};
   const int angle = teaching ? 0 : kAngles[random.nextInt(8)];
   const double radians = angle * std::numbers::pi / 180.0;
@@ -44,12 +69,23 @@ bool addBeltUnder(LevelLayout& layout, const LevelLayout::Piece& hook, bool teac
   const float dx = static_cast<float>(std::cos(radians));
   const float dy = static_cast<float>(-std::sin(radians));
   const int length = random.rangeInt(140, 260);
-  const int before = random.rangeInt(25, length - 25);
+  const auto onMapFrom = [&](int before) {
+    const float baseX = static_cast<float>(hook.x) - dx * static_cast<float>(before);
+    const float baseY = static_cast<float>(hook.y) - dy * static_cast<float>(before);
+    return onMap(baseX, baseY, layout) && onMap(baseX + dx * static_cast<float>(length),
+                                                baseY + dy * static_cast<float>(length), layout);
+  };
+  std::vector<int> fitting;
+  for (int before = kHookFromEnd; fitted && before <= length - kHookFromEnd; ++before) {
+    if (onMapFrom(before)) fitting.push_back(before);
+  }
+  if (fitted && fitting.empty()) return false;
+  const int before =
+      fitted ? fitting[static_cast<size_t>(random.nextInt(static_cast<int>(fitting.size())))]
+             : random.rangeInt(kHookFromEnd, length - kHookFromEnd);
+  if (!onMapFrom(before)) return false;
   const float baseX = static_cast<float>(hook.x) - dx * static_cast<float>(before);
   const float baseY = static_cast<float>(hook.y) - dy * static_cast<float>(before);
-  const float farX = baseX + dx * static_cast<float>(length);
-  const float farY = baseY + dy * static_cast<float>(length);
-  if (!onMap(baseX, baseY, layout) || !onMap(farX, farY, layout)) return false;
   const bool manual = random.nextFloat() < 0.5f || byHand;
   std::vector<std::pair<std::string, std::string>> attributes = {
       {"angle", std::to_string(angle)},
@@ -77,12 +113,17 @@ std::vector<std::pair<std::string, std::string>> sparking(Random& random) {
 }  // namespace
 
 // One belt under a rope's hook (two at most past the teaching levels); by
-// the lesson rules a teaching belt moves at the player's hand: the lesson is
-// its drag.
-void LayoutProposer::addBelts(LevelLayout& layout, bool teaching, Random& random) const {
-  const bool manual = teaching && lessonRules();
+// the lesson rules a belt of the belts' own box moves at the player's hand:
+// the lesson is its drag, and a puzzle's candy at rest, carried off by a
+// belt that runs alone, would need a single cut.
+void LayoutProposer::addBelts(LevelLayout& layout, bool teaching, bool ownBox,
+                              Random& random) const {
+  const bool manual = ownBox && lessonRules();
+  // A puzzle's belt there lies where it stays on the map: drawn at random
+  // along its hook, a quarter of them found no room.
+  const bool fitted = manual && !teaching;
   underRopeHooks(layout, teaching, random, [&](const LevelLayout::Piece& hook) {
-    return addBeltUnder(layout, hook, teaching, manual, random);
+    return addBeltUnder(layout, hook, teaching, manual, fitted, random);
   });
 }
 
@@ -91,14 +132,18 @@ void LayoutProposer::addBelts(LevelLayout& layout, bool teaching, Random& random
 // they often bar every way of the candy down and every place of the
 // creature; one beside the fall and above the creature's ground leaves more
 // of both open, so that levels with them are found among the last box's.
+// By the lesson rules each is drawn again (up to kClearDraws times in all)
+// until its whole picture lies on the map, clear of what lies there: a bar
+// is long, and half the bars drawn once reached off the map or onto
+// another object.
 void LayoutProposer::addElectricSpikes(LevelLayout& layout, bool besideTheWay,
                                        Random& random) const {
   const int count = besideTheWay ? 1 : random.rangeInt(1, 2);
-  for (int i = 0; i < count; ++i) {
+  const auto addBar = [&] {
     if (!besideTheWay) {
       layout.add("electro", random.rangeInt(kSparkLeft, kSparkRight), random.rangeInt(220, 440),
                  sparking(random));
-      continue;
+      return;
     }
     const LevelLayout::Piece& candy = layout.pieces.front();
     const int side = random.nextFloat() < 0.5f ? -1 : 1;
@@ -108,5 +153,12 @@ void LayoutProposer::addElectricSpikes(LevelLayout& layout, bool besideTheWay,
     x = std::clamp(x, kSparkLeft, kSparkRight);
     const int y = std::min(candy.y + random.rangeInt(kBelowLeast, kBelowMost), kBesideLowest);
     layout.add("electro", x, y, sparking(random));
+  };
+  for (int i = 0; i < count; ++i) {
+    addBar();
+    for (int drawn = 1; lessonRules() && drawn < kClearDraws && !lastBarClear(layout); ++drawn) {
+      layout.pieces.pop_back();
+      addBar();
+    }
   }
 }

@@ -133,7 +133,7 @@ constexpr int kBubbleAndStretch = 55;
 TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
   LayoutProposer proposer;
   proposer.setRules(BoxRules::kLessonRules);
-  std::map<int, int> missing;  // by box, the seeds whose object found no room
+  std::map<std::string, int> missing;  // the seeds whose object found no room
   for (uint32_t seed = 1; seed <= 100; ++seed) {
     SCOPED_TRACE(seed);
     Random pumpRandom(seed);
@@ -189,29 +189,37 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     // A belt, a helicopter and a disc move the resting candy's hook: the
     // belt and the helicopter at the player's hand, the hook low enough
     // for their pictures (the belt or the disc finds room round it mostly).
+    // The belts' own puzzles hang their candy so too, under a belt moved by
+    // hand (one that runs alone would carry the candy off with no hand).
     const struct {
       int box;
+      bool teaching;
       const char* object;
       const char* key;
       const char* value;
-    } moved[] = {{9, "transporter", "type", "manual"},
-                 {10, "grab", "helicopter", "true"},
-                 {11, "rotatedCircle", "oneHandle", "true"}};
+    } moved[] = {{9, true, "transporter", "type", "manual"},
+                 {10, true, "grab", "helicopter", "true"},
+                 {11, true, "rotatedCircle", "oneHandle", "true"},
+                 {9, false, "transporter", "type", "manual"}};
     for (const auto& m : moved) {
-      SCOPED_TRACE(m.box);
+      const std::string what =
+          "box " + std::to_string(m.box) + (m.teaching ? " lesson" : " puzzle");
+      SCOPED_TRACE(what);
       Random random(seed);
-      const LevelLayout layout = proposer.propose(m.box, true, 0, random);
+      const LevelLayout layout = proposer.propose(m.box, m.teaching, 0, random);
       ASSERT_GE(layout.pieces.size(), 2u);
       const LevelLayout::Piece& sweet = layout.pieces[0];
       const LevelLayout::Piece& held = layout.pieces[1];
-      EXPECT_EQ(layout.count("grab"), 1);
+      if (m.teaching) {
+        EXPECT_EQ(layout.count("grab"), 1);
+      }
       EXPECT_EQ(held.x, sweet.x) << "at rest";
       EXPECT_EQ(std::stoi(held.attribute("length")), sweet.y - held.y) << "at rest";
       EXPECT_GE(held.y, 80);
       const auto object = std::ranges::find_if(
           layout.pieces, [&](const LevelLayout::Piece& piece) { return piece.name == m.object; });
       if (object == layout.pieces.end()) {
-        ++missing[m.box];  // no room for it
+        ++missing[what];  // no room for it
         continue;
       }
       EXPECT_EQ(object->attribute(m.key), m.value);
@@ -273,7 +281,7 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
       EXPECT_LT(halves.pieces[0].x, halves.pieces[r].x) << "the left half on the left";
     }
   }
-  for (const auto& [box, seeds] : missing) EXPECT_LE(seeds, 15) << "box " << box;
+  for (const auto& [what, seeds] : missing) EXPECT_LE(seeds, 15) << what;
   // A one-rope lesson (the ghost's): the far end of the swing mirrors the
   // candy round its hook.
   const auto outOfView = [](int rules) {
