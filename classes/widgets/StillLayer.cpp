@@ -48,25 +48,30 @@ bool StillLayer::make(const std::function<void()>& drawing) {
     return false;
   }
   if (!grabber_) grabber_ = ::create<Grabber>();
-  if (!findTiles(drawing)) return false;
+  Ref<Texture2D> band = drawingTarget(screenWidth(), kBandRows);
+  if (!band) return false;
+  findTiles(*band, drawing);
   if (runs_.empty()) return true;  // nothing shows: nothing to lay over the screen
-  picture_ = drawingTarget(box_.w, box_.h);
+  const Box size = packRuns();
+  picture_ = drawingTarget(size.w, size.h);
   if (!picture_) {
     runs_.clear();
     return false;
   }
-  drawInto(*picture_, box_, drawing, nullptr);
-  placeRuns();
+  copyRuns(*band, drawing);
+  placeRuns(size);
   return true;
 }
+
+unsigned StillLayer::keptBytes() const { return picture_ ? picture_->inMemorySize() : 0; }
 
 // Draws into the target the screen's pixels of `window` (the viewport moved
 // so that the window falls on the target): the colours the drawing blends
 // in, then the share of each pixel it covers, a + (1 - a) * covered, as the
-// alpha. With `pixels`, reads the target back, rows from the bottom.
+// alpha. `drawn` is called while the target is still drawn into.
 void StillLayer::drawInto(Texture2D& target, const Box& window,
                           const std::function<void()>& drawing,
-                          std::vector<unsigned char>* pixels) {
+                          const std::function<void()>& drawn) {
   std::array<GLint, 4> viewport{};
   gl().getIntegerv(GL_VIEWPORT, viewport.data());
   GLint source = 0;
@@ -83,29 +88,26 @@ void StillLayer::drawInto(Texture2D& target, const Box& window,
   drawing();
   gl().colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl().blendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
-  if (pixels != nullptr) {
-    pixels->resize(static_cast<size_t>(window.w) * static_cast<size_t>(window.h) * 4);
-    gl().readPixels(0, 0, window.w, window.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
-  }
+  drawn();
   grabber_->afterRender(&target);
   grabber_->letGo();
   gl().viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 // The tiles where the drawing covers any pixel, as runs along each row of
-// tiles, and their box; the drawing is made band by band. A run holds tiles
-// the drawing covers wholly (every pixel's alpha whole), or tiles it covers
-// in part.
-bool StillLayer::findTiles(const std::function<void()>& drawing) {
+// tiles; the drawing is made band by band into `band`. A run holds tiles the
+// drawing covers wholly (every pixel's alpha whole), or tiles it covers in
+// part.
+void StillLayer::findTiles(Texture2D& band, const std::function<void()>& drawing) {
   const int w = screenWidth();
   const int h = screenHeight();
-  Ref<Texture2D> band = drawingTarget(w, kBandRows);
-  if (!band) return false;
   const int columns = (w + kTile - 1) / kTile;
   std::vector<Cover> cover;
-  std::vector<unsigned char> pixels;
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * kBandRows * 4);
   for (int top = 0; top < h; top += kBandRows) {
-    drawInto(*band, Box{0, top, w, kBandRows}, drawing, &pixels);
+    drawInto(band, Box{0, top, w, kBandRows}, drawing, [&] {
+      gl().readPixels(0, 0, w, kBandRows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    });
     const int rows = std::min(kBandRows, h - top);
     coverTiles(pixels, w, rows, cover);
     for (int tileRow = 0; tileRow * kTile < rows; ++tileRow) {
@@ -121,18 +123,29 @@ bool StillLayer::findTiles(const std::function<void()>& drawing) {
       }
     }
   }
-  if (runs_.empty()) return true;
   // The wholly covered runs first: they are laid without blending.
   std::stable_partition(runs_.begin(), runs_.end(), [](const Run& run) { return run.whole; });
-  int left = w, top = h, right = 0, bottom = 0;
-  for (const Run& run : runs_) {
-    left = std::min(left, run.box.x);
-    top = std::min(top, run.box.y);
-    right = std::max(right, run.box.x + run.box.w);
-    bottom = std::max(bottom, run.box.y + run.box.h);
+}
+
+// The bands the runs lie on drawn again into `band`, each run's rows of a
+// band copied to the run's place in the picture.
+void StillLayer::copyRuns(Texture2D& band, const std::function<void()>& drawing) {
+  for (int top = 0; top < screenHeight(); top += kBandRows) {
+    const auto inBand = [top](const Run& run) {
+      return run.box.y < top + kBandRows && run.box.y + run.box.h > top;
+    };
+    if (std::none_of(runs_.begin(), runs_.end(), inBand)) continue;
+    drawInto(band, Box{0, top, screenWidth(), kBandRows}, drawing, [&] {
+      gl().bindTexture(GL_TEXTURE_2D, picture_->getName());
+      for (const Run& run : runs_) {
+        if (!inBand(run)) continue;
+        const int first = std::max(run.box.y, top);
+        const int end = std::min(run.box.y + run.box.h, top + kBandRows);
+        gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, run.x, run.y + run.box.y + run.box.h - end,
+                               run.box.x, top + kBandRows - end, run.box.w, end - first);
+      }
+    });
   }
-  box_ = Box{left, top, right - left, bottom - top};
-  return true;
 }
 
 // How the drawing covers each tile of a band's first `rows` rows, read from
@@ -157,14 +170,50 @@ void StillLayer::coverTiles(const std::vector<unsigned char>& pixels, int width,
   }
 }
 
+// Places the runs in the picture on shelves a row of tiles high and as
+// wide as the box around them, the widest first, each on the first shelf
+// with room for it; or, where that would take more rows than the box, as
+// they lie on the screen. The picture's size.
+StillLayer::Box StillLayer::packRuns() {
+  int left = screenWidth(), top = screenHeight(), right = 0, bottom = 0;
+  for (const Run& run : runs_) {
+    left = std::min(left, run.box.x);
+    top = std::min(top, run.box.y);
+    right = std::max(right, run.box.x + run.box.w);
+    bottom = std::max(bottom, run.box.y + run.box.h);
+  }
+  std::vector<Run*> widestFirst;
+  for (Run& run : runs_) widestFirst.push_back(&run);
+  std::stable_sort(widestFirst.begin(), widestFirst.end(),
+                   [](const Run* a, const Run* b) { return a->box.w > b->box.w; });
+  std::vector<int> shelves;  // the width taken on each
+  int width = 0;
+  for (Run* run : widestFirst) {
+    auto shelf = std::find_if(shelves.begin(), shelves.end(),
+                              [&](int taken) { return taken + run->box.w <= right - left; });
+    if (shelf == shelves.end()) shelf = shelves.insert(shelves.end(), 0);
+    run->x = *shelf;
+    run->y = static_cast<int>(shelf - shelves.begin()) * kTile;
+    *shelf += run->box.w;
+    width = std::max(width, *shelf);
+  }
+  const int height = static_cast<int>(shelves.size()) * kTile;
+  if (height <= bottom - top) return Box{0, 0, width, height};
+  for (Run& run : runs_) {
+    run.x = run.box.x - left;
+    run.y = bottom - run.box.y - run.box.h;
+  }
+  return Box{0, 0, right - left, bottom - top};
+}
+
 // Two triangles a run, in screen pixels, and where the run lies in the
-// picture.
-void StillLayer::placeRuns() {
+// picture of `size`.
+void StillLayer::placeRuns(const Box& size) {
   vertices_.clear();
   texels_.clear();
   wholeVertices_ = 0;
-  const float s = picture_->maxS() / static_cast<float>(box_.w);
-  const float t = picture_->maxT() / static_cast<float>(box_.h);
+  const float s = picture_->maxS() / static_cast<float>(size.w);
+  const float t = picture_->maxT() / static_cast<float>(size.h);
   for (const Run& run : runs_) {
     const float x0 = static_cast<float>(run.box.x);
     const float x1 = static_cast<float>(run.box.x + run.box.w);
@@ -174,8 +223,8 @@ void StillLayer::placeRuns() {
                                             {x1, y1}, {x0, y1}, {x1, y0}};
     for (const auto& [x, y] : corners) {
       vertices_.insert(vertices_.end(), {x, y});
-      texels_.insert(texels_.end(), {(x - static_cast<float>(box_.x)) * s,
-                                     (static_cast<float>(box_.y + box_.h) - y) * t});
+      texels_.insert(texels_.end(), {(x - x0 + static_cast<float>(run.x)) * s,
+                                     (y1 - y + static_cast<float>(run.y)) * t});
     }
     if (run.whole) wholeVertices_ += static_cast<int>(std::size(corners));
   }

@@ -21,8 +21,10 @@ class Grabber;
 // drawing them shows, within the rounding of 8 bits. That needs the
 // elements to blend with one less the source's alpha as the destination
 // factor, as the element tree does, and a context that draws into textures
-// of any size. The picture takes only the tiles' box: a column of buttons
-// on the retina screen keeps 0.6 MiB.
+// of any size. The picture holds only the tiles that show something, packed
+// side by side: the main menu's buttons, logo candy and hand on the retina
+// tablet keep 2.5 MiB where the box around them would take 6.2. It is drawn
+// band by band twice, once to find the tiles and once to copy them.
 class StillLayer : public Object {
 public:
   StillLayer();
@@ -34,6 +36,8 @@ public:
   bool make(const std::function<void()>& drawing);
   // Lays the picture over the screen.
   void draw();
+  // The bytes of the picture kept, 0 for none.
+  unsigned keptBytes() const;
 
 private:
   // A rectangle of screen pixels, rows from the top.
@@ -42,21 +46,24 @@ private:
   };
   // How the drawing covers a tile: not at all, in part, or wholly.
   enum class Cover : unsigned char { NONE, PART, WHOLE };
-  // A run of tiles along a row of them.
+  // A run of tiles along a row of them, and where its pixels lie in the
+  // picture: from (x, y), rows from the bottom.
   struct Run {
     Box box;
     bool whole = false;  // every pixel covered wholly
+    int x = 0, y = 0;
   };
-  bool findTiles(const std::function<void()>& drawing);
+  void findTiles(Texture2D& band, const std::function<void()>& drawing);
   static void coverTiles(const std::vector<unsigned char>& pixels, int width, int rows,
                          std::vector<Cover>& cover);
+  Box packRuns();
   void drawInto(Texture2D& target, const Box& window, const std::function<void()>& drawing,
-                std::vector<unsigned char>* pixels);
-  void placeRuns();
+                const std::function<void()>& drawn);
+  void copyRuns(Texture2D& band, const std::function<void()>& drawing);
+  void placeRuns(const Box& size);
 
   Ref<Grabber> grabber_;
-  Ref<Texture2D> picture_;       // the box's pixels, rows from the bottom
-  Box box_;                      // where the picture lies on the screen
+  Ref<Texture2D> picture_;       // the runs' pixels, packed
   std::vector<Run> runs_;        // the tiles that show something, wholly covered first
   std::vector<float> vertices_;  // two triangles a run
   int wholeVertices_ = 0;        // those of the wholly covered runs, first

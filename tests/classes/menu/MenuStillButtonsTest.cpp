@@ -17,6 +17,7 @@
 #include "classes/widgets/OverlaidImage.h"
 #include "classes/widgets/QuadPictures.h"
 #include "classes/widgets/Vignette.h"
+#include "support/ColourDifference.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedRealScreen.h"
 #include "tillerkit/base/DeviceFlags.h"
@@ -57,18 +58,6 @@ Ref<OverlaidImage> mainMenu(Texture2D& flat, Ref<BaseElement> mover,
 GenericButton& playButton(BaseElement& wallpaper) {
   BaseElement* column = wallpaper.getChild(wallpaper.childsCount() - 1);
   return *static_cast<GenericButton*>(column->getChild(0));
-}
-
-int largestDifference(const RgbaImage& a, const RgbaImage& b) {
-  int largest = 0;
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        largest = std::max(largest, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
-      }
-    }
-  }
-  return largest;
 }
 
 // A device's screen with the menu's art, cleared and drawn by `draw`.
@@ -130,7 +119,7 @@ TEST(MenuStillButtonsTest, KeptButtonsShowWhatDrawingThemShows) {
       playButton(*kept).setState(step.state);
       mover->x += 1;
       const RgbaImage expected = screen.drawn(*eachFrame);
-      EXPECT_LE(largestDifference(screen.drawn(*kept), expected), 1);
+      EXPECT_LE(largestColourDifference(screen.drawn(*kept), expected), 1);
       EXPECT_EQ(kept->overlyingDrawings(), step.kept);
       EXPECT_EQ(eachFrame->overlyingDrawings(), 0);
       // The buttons are there: a good part of the screen is theirs.
@@ -166,7 +155,7 @@ TEST(MenuStillButtonsTest, ABouncingPictureBeneathTheVignetteShowsAsItWouldStand
       EXPECT_EQ(bouncing->underlayDrawings(), ++drawingsBeneath);
       Ref<OverlaidImage> standing = menuWithCandy(scale);
       screen.drawn(*standing);
-      EXPECT_LE(largestDifference(moving, screen.drawn(*standing)), 1);
+      EXPECT_LE(largestColourDifference(moving, screen.drawn(*standing)), 1);
     }
   }
 }

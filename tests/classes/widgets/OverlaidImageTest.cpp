@@ -11,6 +11,7 @@
 
 #include "classes/widgets/Vignette.h"
 #include "platform/TimerQueue.h"
+#include "support/ColourDifference.h"
 #include "support/GLTestContext.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/AtlasFixture.h"
@@ -84,17 +85,6 @@ protected:
   // rather than blended, round apart by one more.
   static constexpr int kLevel = 9;
 
-  static int largestDifference(const RgbaImage& a, const RgbaImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height; ++y) {
-      for (int x = 0; x < a.width; ++x) {
-        for (int c = 0; c < 3; ++c)
-          largest = std::max(largest, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
-      }
-    }
-    return largest;
-  }
-
   GLTestContext context{kSide, kSide};
   float savedWidth = 0;
   float savedHeight = 0;
@@ -106,34 +96,34 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
   Ref<OverlaidImage> folded = tree<OverlaidImage>();
   folded->setOverlay(static_cast<Vignette*>(folded->getChild(1)));
   const RgbaImage expected = drawn(*plain);
-  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), expected), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 0);
-  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), expected), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
   // The overlay turns: only the fold changes.
   plain->getChild(1)->rotation = folded->getChild(1)->rotation = 75;
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
   // A picture beneath it moves a little: the part of the screen's picture it
   // left and the part it took are drawn again at once.
   plain->getChild(0)->x = folded->getChild(0)->x = 30;
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 2);
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 2);
   // Grown over much of the screen: drawn as it is while it changes, the
   // pictures beneath are drawn again once it stands still.
   plain->getChild(0)->setScale(3);
   folded->getChild(0)->setScale(3);
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 2);
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 3);
   // Shrunk, the vignette leaves the screen's corners uncovered: the screen's
   // picture is drawn, then the vignette over it.
   plain->getChild(1)->setScale(1);
   folded->getChild(1)->setScale(1);
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 3);
   // Texturing is left to the first unit alone.
   GLint active = 0;
@@ -154,11 +144,11 @@ TEST_F(OverlaidImageTest, TheScreensPictureIsMadeAtTheTurnAfterTheFirstDrawing) 
   Ref<OverlaidImage> folded = tree<OverlaidImage>();
   folded->setOverlay(static_cast<Vignette*>(folded->getChild(1)));
   const RgbaImage expected = drawn(*plain);
-  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), expected), kLevel);
   EXPECT_FALSE(folded->holdsUnderlay());
   TimerQueue::shared().runDue();
   EXPECT_TRUE(folded->holdsUnderlay());
-  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), expected), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
 }
 
@@ -189,7 +179,7 @@ TEST_F(OverlaidImageTest, KeepsThePicturesAboveTheOverlayWhileTheyStandStill) {
       plain->getChild(step.child)->x += 3;
       folded->getChild(step.child)->x += 3;
     }
-    EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+    EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
     EXPECT_EQ(folded->overlyingDrawings(), step.kept);
   }
 }
@@ -211,18 +201,18 @@ TEST_F(OverlaidImageTest, AHiddenWallpaperKeepsNoPicture) {
   EXPECT_FALSE(folded->holdsUnderlay());
   EXPECT_FALSE(folded->holdsOverlying());
   folded->show();
-  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), expected), kLevel);
   folded->hide();
   TimerQueue::shared().runDue();
   EXPECT_FALSE(folded->holdsUnderlay());
   folded->show();
   for (int frame = 0; frame < 2; ++frame) {
-    EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+    EXPECT_LE(largestColourDifference(drawn(*folded), expected), kLevel);
     TimerQueue::shared().runDue();
   }
   EXPECT_TRUE(folded->holdsUnderlay());
   EXPECT_TRUE(folded->holdsOverlying());
-  EXPECT_LE(largestDifference(drawn(*folded), expected), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), expected), kLevel);
 }
 
 // The root controller lays a view out by drawing it into one pixel: that
@@ -238,7 +228,7 @@ TEST_F(OverlaidImageTest, ADrawingIntoOnePixelKeepsNoPicture) {
   }
   EXPECT_EQ(folded->underlayDrawings(), 0);
   drawn(*folded);
-  EXPECT_LE(largestDifference(drawn(*folded), drawn(*plain)), kLevel);
+  EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
   EXPECT_EQ(folded->underlayDrawings(), 1);
 }
 
