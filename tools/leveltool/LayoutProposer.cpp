@@ -190,7 +190,8 @@ bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
 }
 
 bool LayoutProposer::winsByItsObjectAlone(int box, int teachingKind) {
-  return hangsAtRest(box, teachingKind) || box == kGravityBox || box == kBubbleBox;
+  return hangsAtRest(box, teachingKind) || box == kGravityBox || box == kBubbleBox ||
+         (box == kPuzzleBox && teachingKind == kWheelKind);
 }
 
 bool LayoutProposer::movesTheHook(int box) {
@@ -350,6 +351,10 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   }
   if (teaching && box == kBubbleBox && lessonRules()) {
     addBubbleLesson(layout, teachingKind == 0, random);
+    return;
+  }
+  if (teaching && box == kPuzzleBox && teachingKind == kWheelKind && lessonRules()) {
+    addWheelLesson(layout, random);
     return;
   }
   // The night's lesson hangs the candy between two taut ropes as box 1's

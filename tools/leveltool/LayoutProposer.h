@@ -57,7 +57,9 @@ public:
   // Whether, by the lesson rules, no cut alone at any moment takes the
   // lesson's candy to the creature: those that hang it at rest, the
   // gravity switch's, whose creature stands where only the candy falling
-  // upwards goes, and the bubble's, whose candy cut free rises in its bubble.
+  // upwards goes, the bubble's, whose candy cut free rises in its bubble,
+  // and the wheel's, whose creature stands higher than its candy swings
+  // before its rope is wound in.
   static bool winsByItsObjectAlone(int box, int teachingKind);
   // Whether the box's object moves a rope's hook at the player's hand: a
   // belt under it, a helicopter, a disc it lies on.
@@ -106,6 +108,9 @@ private:
   // bubble, tied by a slack rope to a lower hook aside, over which the
   // bubble lifts it (lower where the lesson's words take the map's top).
   void addBubbleLesson(LevelLayout& layout, bool worded, Random& random) const;
+  // By the lesson rules the wheel's lesson: the candy swinging low on the
+  // map on a taut rope from a hook near the middle, which becomes the wheel.
+  void addWheelLesson(LevelLayout& layout, Random& random) const;
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
   // By the lesson rules the halves meet only when the player cuts: one
   // hangs at rest under its hook (in a puzzle now and then between two),

@@ -2,6 +2,7 @@
 // turn at their button) and the gravity switch of box 8.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "LayoutProposer.h"
@@ -20,6 +21,21 @@ constexpr int kSignApart = 55;
 constexpr int kBarNearest = 40, kBarEnd = 7;
 // and this far under the candy, high on its fall: the stars have room under it.
 constexpr int kBarUnderNearest = 60, kBarUnderFarthest = 70;
+
+// By the lesson rules the wheel's lesson swings its candy low on the map,
+// on a taut rope from a hook near the middle: cut alone at any moment it
+// falls from no higher than it starts, and the creature stands higher.
+// Winding the rope in lifts the candy's swing, which the wheel's turns
+// quicken too: it swings higher than it started, and comes down there to
+// the creature, on its rope or cut free. The candy starts this
+// low (the creature keeps 80 units over its swing, 230 under the map's top
+// at least), on a rope this long, this far to the side of its hook.
+constexpr int kWheelCandyTop = 340, kWheelCandyBottom = 370;
+constexpr int kWheelHookLeft = 125, kWheelHookRight = 195;
+constexpr int kWheelRope = 130, kLongestWheelRope = 160;
+constexpr int kWheelSwing = 70, kWidestWheelSwing = 100;
+// Its far swing, mirrored round the hook, keeps this far from the map's sides.
+constexpr int kSwingInside = 35;
 
 // The teaching layouts of box 6, by kind.
 enum TeachingKind { kSlider, kWheel, kSpikes };
@@ -45,6 +61,18 @@ void addSign(LevelLayout& layout, TutorialSigns::Sign sign, int x, int y) {
 int besideX(int x) { return x < 160 ? x + kSignApart : x - kSignApart; }
 
 }  // namespace
+
+void LayoutProposer::addWheelLesson(LevelLayout& layout, Random& random) const {
+  const int y = random.rangeInt(kWheelCandyTop, kWheelCandyBottom);
+  const int hookX = random.rangeInt(kWheelHookLeft, kWheelHookRight);
+  const int rope = random.rangeInt(kWheelRope, kLongestWheelRope);
+  const int side = random.nextFloat() < 0.5f ? -1 : 1;
+  const int room = std::min(hookX, layout.mapWidth - hookX) - kSwingInside;
+  const int aside = std::min(random.rangeInt(kWheelSwing, kWidestWheelSwing), room);
+  const int under = static_cast<int>(std::lround(std::sqrt(rope * rope - aside * aside)));
+  layout.add("candy", hookX + side * aside, y);
+  layout.add("grab", hookX, y - under, {{"length", std::to_string(rope)}, {"radius", "-1"}});
+}
 
 // Teaching: the candy's one hook becomes the object taught, or a spike bar
 // blocks its fall. Otherwise one or two of the three, on random hooks.

@@ -358,8 +358,12 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     // By the lesson rules every second try of the bubble's lesson pops
     // its bubble a while after the cut that lets the candy fall into it.
     const bool pops = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Bubble;
+    // Every second try of the wheel's lesson winds its rope in, then cuts.
+    const bool winds = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Puzzle &&
+                       !idle.space.wheels.empty();
     std::vector<LevelAction> actions =
         teaching && second && pops          ? SolutionSearch::bubbleTry(idle.space, random)
+        : teaching && second && winds       ? SolutionSearch::windingTry(idle.space, random)
         : teaching && second                ? SolutionSearch::slowTry(idle.space, random)
         : second && gaps                    ? SolutionSearch::mouseTry(idle.space, random)
         : second && idle.space.lanterns > 0 ? SolutionSearch::lanternTry(idle.space, random)

@@ -139,6 +139,13 @@ void drawAmounts(LevelAction& action, const ActionSpace& space, Random& random) 
   }
 }
 
+// A random order (Fisher-Yates with the tool's own random source).
+void shuffle(std::vector<LevelAction>& actions, Random& random) {
+  for (size_t i = actions.size(); i > 1; --i) {
+    std::swap(actions[i - 1], actions[static_cast<size_t>(random.nextInt(static_cast<int>(i)))]);
+  }
+}
+
 void byFrame(std::vector<LevelAction>& actions) {
   std::stable_sort(actions.begin(), actions.end(),
                    [](const LevelAction& a, const LevelAction& b) { return a.frame < b.frame; });
@@ -193,6 +200,30 @@ std::vector<LevelAction> SolutionSearch::bubbleTry(const ActionSpace& space, Ran
   return actions;
 }
 
+std::vector<LevelAction> SolutionSearch::windingTry(const ActionSpace& space, Random& random) {
+  std::vector<LevelAction> winds;
+  for (const int hook : space.wheels) {
+    for (const int turn : kWheelTurns) {
+      if (turn < 0) winds.push_back({LevelAction::Kind::Wheel, hook, 0, {turn}});
+    }
+  }
+  std::vector<LevelAction> cuts;
+  for (int hook = 0; hook < space.hooks; ++hook) cuts.push_back({LevelAction::Kind::Cut, hook, 0});
+  std::vector<LevelAction> actions;
+  int frame = random.rangeInt(0, kLongestPause / 2);
+  for (std::vector<LevelAction>* kind : {&winds, &cuts}) {
+    shuffle(*kind, random);
+    kind->resize(static_cast<size_t>(
+        random.rangeInt(std::min<int>(1, kind->size()), static_cast<int>(kind->size()))));
+    for (LevelAction action : *kind) {
+      action.frame = frame;
+      actions.push_back(action);
+      frame += random.rangeInt(1, kLongestPause);
+    }
+  }
+  return actions;
+}
+
 std::vector<LevelAction> SolutionSearch::tapsLast(std::vector<LevelAction> actions,
                                                   LevelAction::Kind kind, int objects,
                                                   int leastWait, int longestWait, Random& random) {
@@ -216,10 +247,8 @@ std::vector<LevelAction> SolutionSearch::tapsLast(std::vector<LevelAction> actio
 std::vector<LevelAction> SolutionSearch::tryWithPauses(const ActionSpace& space, Random& random,
                                                        int longestPause) {
   std::vector<LevelAction> choices = distinctActions(space);
-  // A random order (Fisher-Yates with the tool's own random source), then a random length.
-  for (size_t i = choices.size(); i > 1; --i) {
-    std::swap(choices[i - 1], choices[static_cast<size_t>(random.nextInt(static_cast<int>(i)))]);
-  }
+  // A random order, then a random length.
+  shuffle(choices, random);
   if (choices.empty()) return choices;
   choices.resize(static_cast<size_t>(random.rangeInt(1, static_cast<int>(choices.size()))));
   int frame = random.rangeInt(0, longestPause / 2);

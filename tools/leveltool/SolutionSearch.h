@@ -45,6 +45,10 @@ public:
   // a second or more after them, when the bubble the candy fell into has
   // lifted it a while.
   static std::vector<LevelAction> bubbleTry(const ActionSpace& space, Random& random);
+  // A planned try for a wheel's lesson: its wheel wound in by one or both
+  // of its turns, then one or more ropes cut, in a random order, each after
+  // a pause: the candy lifted towards the wheel swings higher once cut free.
+  static std::vector<LevelAction> windingTry(const ActionSpace& space, Random& random);
 
   // The first of `tries` planned and random tries that wins, with its path,
   // made as short as it can be (actions that the win does not need are dropped).

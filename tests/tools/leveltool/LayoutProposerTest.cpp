@@ -249,6 +249,23 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
       EXPECT_GE(std::abs(lifter.x - bubble.x), 90) << "the creature clear of the bubble";
     }
 
+    // The wheel's lesson swings its candy on the wheel's taut rope, low
+    // enough for the creature to stand 80 units over its swing and 230
+    // under the map's top, its far swing clear of the sides.
+    Random wheelRandom(seed);
+    const LevelLayout wheel = proposer.propose(6, true, 1, wheelRandom);
+    ASSERT_EQ(wheel.count("grab"), 1);
+    const LevelLayout::Piece& swung = wheel.pieces[0];
+    const LevelLayout::Piece& winder = wheel.pieces[1];
+    EXPECT_EQ(winder.attribute("wheel"), "true");
+    EXPECT_NEAR(std::hypot(winder.x - swung.x, winder.y - swung.y),
+                std::stoi(winder.attribute("length")), 1)
+        << "taut";
+    EXPECT_GE(swung.y, 230 + 80);
+    const int farSwing = 2 * winder.x - swung.x;
+    EXPECT_GE(std::min(farSwing, wheel.mapWidth - farSwing), 35);
+    EXPECT_GE(std::min(swung.x, wheel.mapWidth - swung.x), 35);
+
     // The halves of a lesson and of a puzzle: the resting one with its hook
     // (a puzzle's now and then with a second), and the swinging one with
     // its two; a puzzle brings more objects after them.
