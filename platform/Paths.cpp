@@ -36,11 +36,8 @@ std::string defaultDataDir() {
   if (!xdg.empty()) {
     return xdg + "/gulpo";
   }
-  std::string home = nonEmptyEnv("HOME");
-  if (home.empty()) {
-    home = ".";
-  }
-  return home + "/.local/share/gulpo";
+  const std::string home = nonEmptyEnv("HOME");
+  return (home.empty() ? std::string(".") : home) + "/.local/share/gulpo";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "resgen/HighResolution.h"
 
+#include <string>
+
 #include "resgen/ManifestValues.h"
 
 namespace resgen {
@@ -32,7 +34,7 @@ TextureEntry highResolutionCopy(const TextureEntry& texture) {
   TextureEntry hd = texture;
   hd.file = texture.hdFile;
   hd.hdFile.clear();
-  hd.scale = "2";
+  hd.scale = std::to_string(kFactor);
   const FileFormat named = fileFormatOfName(hd.file);
   hd.fileFormat = named == fileFormatOfName(texture.file) ? texture.fileFormat : named;
   hd.width *= kFactor;

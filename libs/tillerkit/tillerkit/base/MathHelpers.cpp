@@ -94,11 +94,12 @@ std::string hexOf(const unsigned char* digest, unsigned int length) {
   return hex;
 }
 
-std::string hexDigest(std::string_view bytes, const EVP_MD* type, const char* name) {
+// `unavailable` is reported when the library cannot make the digest.
+std::string hexDigest(std::string_view bytes, const EVP_MD* type, const char* unavailable) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, type, nullptr) != 1) {
-    reportAssertion(std::string(name) + " digest is not available");
+    reportAssertion(unavailable);
     return std::string();
   }
   return hexOf(digest, length);
@@ -234,7 +235,7 @@ std::string md5HexString(std::string_view text) {
 }
 
 std::string sha256HexDigest(std::string_view bytes) {
-  return hexDigest(bytes, EVP_sha256(), "SHA-256");
+  return hexDigest(bytes, EVP_sha256(), "SHA-256 digest is not available");
 }
 
 std::string hexEncode(std::string_view bytes) {
