@@ -47,7 +47,7 @@ TEST_F(LevelGeneratorTest, ALessonShowsItsSignsFromTheStartByItsObject) {
     float mostApart;  // between the tap's rings and the object
   } cases[] = {{2, BoxRules::kDeviceRules, 114, "bubble", 2, 60},
                {3, BoxRules::kDeviceRules, 403, "pump", 1, 60},
-               {8, BoxRules::kLessonRules, 179, "gravitySwitch", 1, 20},
+               {8, BoxRules::kLessonRules, 209, "gravitySwitch", 1, 20},
                {3, BoxRules::kLessonRules, 16, "pump", 1, 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE("box " + std::to_string(c.box));
