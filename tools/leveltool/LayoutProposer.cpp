@@ -82,6 +82,32 @@ constexpr int kSteamCandyLeft = 140, kSteamCandyRight = 180;
 // levels hang the candy between two ropes, so that they need two actions
 // (past the first boxes every level does).
 constexpr int kTwoRopeTeaching[] = {4, 7, 9, 10, 13, 15};
+// By the lesson rules the sock's lesson hangs the candy at rest right of the
+// middle between two short taut ropes, one to each side of its column, and
+// ties it by a third, taut, to a hook higher on the right: cut free of the
+// first two (in either order, at any moment), it swings on the third to the
+// far end of its swing, into the sock there, and comes out of the other
+// high on the left, over the creature; cut free of all three it falls down
+// its own column. A stroke across the first two crosses the third too. How
+// far right of the middle the candy rests and how low, its two holding hooks
+// (aside of its column and over it), the swinging hook (across and over, in
+// degrees).
+constexpr int kSockBox = 4;
+constexpr int kSwingRestLeast = 0, kSwingRestMost = 12;
+constexpr int kSwingRestTop = 225, kSwingRestBottom = 265;
+constexpr int kHolderAside = 12, kHolderFarthestAside = 15;
+constexpr int kHolderRope = 25, kHolderLongestRope = 30;
+constexpr int kSwingAcross = 45, kSwingFarthestAcross = 55;
+constexpr int kSwingLeastRise = 45, kSwingRise = 55;
+// The far end of the swing lies this much nearer the hook than the candy
+// mirrored round it, and this much lower than the candy rests, its ropes
+// stretching: the sock that takes the candy lies there, its mouth down to
+// the rising candy; the one that throws it down stands on the candy's other
+// side, high on the map, over the creature's room.
+constexpr int kSwingEndIn = 8, kSwingEndFarthestIn = 14;
+constexpr int kSwingEndLower = 42, kSwingEndLowest = 48;
+constexpr int kOutSockNearest = 75, kOutSockFarthest = 100;
+constexpr int kOutSockTop = 85, kOutSockLowest = 140;
 // By the lesson rules box 1's first lesson hangs its candy this far right.
 constexpr int kRestingCutLeft = 225, kRestingCutRight = 250;
 // Box 1's teaching kind that hangs the candy between two hooks.
@@ -191,7 +217,7 @@ bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
 
 bool LayoutProposer::winsByItsObjectAlone(int box, int teachingKind) {
   return hangsAtRest(box, teachingKind) || box == kGravityBox || box == kBubbleBox ||
-         (box == kPuzzleBox && teachingKind == kWheelKind);
+         (box == kPuzzleBox && teachingKind == kWheelKind) || box == kSockBox;
 }
 
 bool LayoutProposer::movesTheHook(int box) {
@@ -357,6 +383,10 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     addWheelLesson(layout, random);
     return;
   }
+  if (teaching && box == kSockBox && lessonRules()) {
+    addSockLesson(layout, random);
+    return;
+  }
   // The night's lesson hangs the candy between two taut ropes as box 1's
   // last lesson does: the dark and its light are all that is new in it, and
   // ropes that may hang slack rarely leave a moment wide enough to learn by.
@@ -491,6 +521,39 @@ void LayoutProposer::addBubbleLesson(LevelLayout& layout, bool worded, Random& r
   layout.add("grab", x, y - holding, {{"length", number(holding)}, {"radius", "-1"}});
   layout.add("grab", hookX, hookY, {{"length", number(rope)}, {"radius", "-1"}});
   layout.add("bubble", x, y + random.rangeInt(kBubbleUnder, kBubbleFarthestUnder));
+}
+
+void LayoutProposer::addSockLesson(LevelLayout& layout, Random& random) const {
+  const int restX = layout.mapWidth / 2 + random.rangeInt(kSwingRestLeast, kSwingRestMost);
+  const int restY = random.rangeInt(kSwingRestTop, kSwingRestBottom);
+  layout.add("candy", restX, restY);
+  const auto tie = [&](int x, int y) {
+    const double rope = std::hypot(x - restX, y - restY);
+    layout.add("grab", x, y,
+               {{"length", number(static_cast<int>(std::lround(rope)))}, {"radius", "-1"}});
+  };
+  for (const int side : {-1, 1}) {
+    const int aside = random.rangeInt(kHolderAside, kHolderFarthestAside);
+    const int over = random.rangeInt(kHolderRope, kHolderLongestRope);
+    tie(restX + side * aside, restY - over);
+  }
+  const int across = random.rangeInt(kSwingAcross, kSwingFarthestAcross);
+  const double rise = random.rangeFloat(kSwingLeastRise, kSwingRise) * kRadians;
+  const int hookX = restX + across;
+  tie(hookX, static_cast<int>(std::lround(restY - across * std::tan(rise))));
+  // A sock's angle: 90 opens it downwards (see addSocks).
+  const int farEnd = 2 * hookX - restX;
+  const int inX = farEnd - random.rangeInt(kSwingEndIn, kSwingEndFarthestIn);
+  const int inY = restY + random.rangeInt(kSwingEndLower, kSwingEndLowest);
+  layout.add("sock", inX, inY, {{"group", "0"}, {"angle", "90"}});
+  addClear(
+      layout,
+      [&]() -> LevelLayout::Piece {
+        const int outX = restX - random.rangeInt(kOutSockNearest, kOutSockFarthest);
+        const int outY = random.rangeInt(kOutSockTop, kOutSockLowest);
+        return {"sock", outX, outY, {{"group", "0"}, {"angle", "90"}}};
+      },
+      kSwingDraws);
 }
 
 // Two halves side by side, each on one or two ropes of its own (a left
@@ -664,6 +727,7 @@ void LayoutProposer::addPumps(LevelLayout& layout, bool teaching, Random& random
 // tablet, while a throw downwards lands alike on every device.
 void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, bool throwsDown,
                               Random& random) const {
+  if (teaching && lessonRules()) return;  // laid with the candy's ropes
   constexpr int kDown = 90;
   constexpr int kDownTilt = 20;
   const LevelLayout::Piece candy = candyOf(layout);

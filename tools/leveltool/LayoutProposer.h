@@ -23,7 +23,8 @@
 // mixes in two or three of them (from all sixteen boxes before it; electric
 // spikes whenever box 9's objects come back). Later boxes hang the candy from more ropes.
 // A teaching layout shows the box's new object alone with one rope (two
-// where the candy meets the object without a hand: two actions at least).
+// where the candy meets the object without a hand: two actions at least;
+// by the lesson rules the sock's three).
 // Box 6 brings puzzle objects worked by hand (sliding hooks, wheel hooks,
 // spike bars that turn at a button), box 8 the gravity switch; their teaching
 // layouts show a tutorial sign of the gesture beside the object.
@@ -58,8 +59,9 @@ public:
   // lesson's candy to the creature: those that hang it at rest, the
   // gravity switch's, whose creature stands where only the candy falling
   // upwards goes, the bubble's, whose candy cut free rises in its bubble,
-  // and the wheel's, whose creature stands higher than its candy swings
-  // before its rope is wound in.
+  // the wheel's, whose creature stands higher than its candy swings
+  // before its rope is wound in, and the sock's, whose candy cut free
+  // falls where no sock waits.
   static bool winsByItsObjectAlone(int box, int teachingKind);
   // Whether the box's object moves a rope's hook at the player's hand: a
   // belt under it, a helicopter, a disc it lies on.
@@ -111,6 +113,11 @@ private:
   // By the lesson rules the wheel's lesson: the candy swinging low on the
   // map on a taut rope from a hook near the middle, which becomes the wheel.
   void addWheelLesson(LevelLayout& layout, Random& random) const;
+  // By the lesson rules the sock's lesson: the candy at rest between two
+  // short holding ropes, tied taut to a higher hook aside, round which it
+  // swings once cut down into the sock at the far end of its swing; the
+  // other sock high on the candy's other side throws it down.
+  void addSockLesson(LevelLayout& layout, Random& random) const;
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
   // By the lesson rules the halves meet only when the player cuts: one
   // hangs at rest under its hook (in a puzzle now and then between two),

@@ -313,11 +313,12 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
       {1, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::None,
        true, 2},
       // The drop leaves the pump alone: a pump's lesson is won by the pump,
-      // a sock's lesson by the sock the falling candy meets.
+      // a sock's lesson by the sock the swinging candy meets (cut free of
+      // every rope it falls where no sock waits).
       {3, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1, Mechanism::Pump,
        false, 2},
       {4, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Sock,
-       true, 2},
+       false, 2},
       // The gravity switch's lesson is won only by the candy falling
       // upwards: no cut alone takes it to the creature.
       {8, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Gravity,

@@ -70,8 +70,9 @@ TEST_F(EasyWaysTest, OnlyTheDropIsShunnedByOlderRulesAndWhereItMayWin) {
     bool drops;
   } cases[] = {{BoxRules::forLevel(2, false, 0, BoxRules::kDeviceRules), true},
                // A lesson: the drop may win there, taking two stars at most
-               // (the socks', not the bubble's: its candy cut free rises away).
-               {BoxRules::forLevel(4, true, 0, BoxRules::kHandRules), true},
+               // (the bouncers', not the bubble's or the sock's: their candy
+               // cut free rises away or falls where no sock waits).
+               {BoxRules::forLevel(7, true, 0, BoxRules::kHandRules), true},
                {BoxRules::forLevel(1, true, 0, BoxRules::kHandRules), false}};
   for (const auto& c : cases) {
     EasyWays ways(*player, *layout, text, c.rules);

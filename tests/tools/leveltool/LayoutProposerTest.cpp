@@ -125,7 +125,8 @@ TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
 // puzzle's halves hang so too: cut apart at random they seldom met); a
 // lesson's candy on one rope swings no nearer the sides than 35 units; the
 // bubble's lesson hangs its candy at rest over its bubble, tied slack to a
-// hook aside over which the bubble lifts it.
+// hook aside over which the bubble lifts it; the sock's swings its candy
+// from between two holding ropes into a sock at the far end of its swing.
 // A bubble is this wide round the candy it lifts, whose rope stretches
 // some 25 units under it.
 constexpr int kBubbleAndStretch = 55;
@@ -248,6 +249,38 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
       EXPECT_GT(bubble.y, sweet.y);
       EXPECT_GE(std::abs(lifter.x - bubble.x), 90) << "the creature clear of the bubble";
     }
+
+    // The sock's lesson: the candy at rest between two holding ropes, one to
+    // each side of its column, and tied taut to a higher hook towards a
+    // side, whose rope a stroke across the holding ones crosses too; the
+    // sock that takes it lies off its column, at the far end of its swing
+    // round that hook, inside the map's sides; the one that throws it down
+    // stands on the candy's other side, high over the swing.
+    Random sockRandom(seed);
+    const LevelLayout socks = proposer.propose(4, true, 0, sockRandom);
+    ASSERT_EQ(socks.pieces.size(), 6u);
+    const LevelLayout::Piece& held = socks.pieces[0];
+    const LevelLayout::Piece& swinger = socks.pieces[3];
+    const LevelLayout::Piece& taker = socks.pieces[4];
+    const LevelLayout::Piece& thrower = socks.pieces[5];
+    ASSERT_EQ(thrower.name, "sock");
+    EXPECT_LT((socks.pieces[1].x - held.x) * (socks.pieces[2].x - held.x), 0) << "either side";
+    for (size_t hook = 1; hook <= 3; ++hook) {
+      const LevelLayout::Piece& tied = socks.pieces[hook];
+      EXPECT_NEAR(std::stoi(tied.attribute("length")), std::hypot(tied.x - held.x, tied.y - held.y),
+                  1)
+          << "taut";
+      if (hook < 3) {
+        EXPECT_GT(tied.y, swinger.y) << "the swinging hook highest";
+      }
+    }
+    const int side = swinger.x > held.x ? 1 : -1;
+    EXPECT_GE(side * (taker.x - held.x), 60) << "off the candy's column";
+    EXPECT_LE(side * (taker.x - (2 * swinger.x - held.x)), 0) << "at the far end";
+    EXPECT_GE(std::min(taker.x, socks.mapWidth - taker.x), 35) << "inside the sides";
+    EXPECT_EQ(thrower.attribute("angle"), "90") << "throwing down";
+    EXPECT_GE(side * (held.x - thrower.x), 60) << "on the candy's other side";
+    EXPECT_LT(thrower.y, swinger.y) << "over the swing";
 
     // The wheel's lesson swings its candy on the wheel's taut rope, low
     // enough for the creature to stand 80 units over its swing and 230
