@@ -70,6 +70,8 @@ constexpr int kSliderTop = 110;
 // helicopter, a disc it lies on. By the lesson rules their candy hangs this
 // much lower, at rest under a hook low enough for the object's picture.
 constexpr int kBeltBox = 9, kHiveBox = 10, kDiscBox = 11;
+// The socks' box.
+constexpr int kSockBox = 4;
 constexpr int kMovedHookLower = 30;
 // The gravity switch's box.
 constexpr int kGravityBox = 8;
@@ -327,7 +329,13 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   const bool asOften = box == 14 || box == kLastBox || rules_ >= BoxRules::kVarietyRules;
   const bool night = nightLesson || (!teaching && wanted(14) &&
                                      random.nextFloat() < (asOften ? kNight : kNightMixIn));
-  if (!teaching && random.nextFloat() < kGrabbingHook) addGrabbingHook(layout, random);
+  // By the lesson rules a sock puzzle of the socks' own box has one
+  // grabbing hook, the one that catches the socks' throw: another took the
+  // candy before the first sock in most of its tries.
+  const bool catchesOnly = lessonRules() && box == 4 && !teaching;
+  if (!teaching && random.nextFloat() < kGrabbingHook && !catchesOnly) {
+    addGrabbingHook(layout, random);
+  }
   // Box 2's first teaching kind sends its bubble into the top right corner.
   if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
@@ -403,12 +411,13 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   // that a belt, a helicopter or a disc moves low enough for its picture;
   // the candy over the turning bar hangs high and right of the middle: the
   // creature it falls to stands clear of the level's caption, with room for
-  // the stars on the fall past the bar. The steam's and the belts' own
-  // puzzles hang it so too: steam across a falling candy's way blows it to
-  // a side or off the map in most plays, and a hook drawn at random lies
-  // too high for a belt under it in half of them.
-  if (lessonRules() &&
-      (teaching ? hangsAtRest(box, teachingKind) : box == kSteamBox || box == kBeltBox)) {
+  // the stars on the fall past the bar. The steam's, the belts' and the
+  // socks' own puzzles hang it so too: steam across a falling candy's way
+  // blows it to a side or off the map in most plays, a hook drawn at random
+  // lies too high for a belt under it in half of them, and a candy swinging
+  // from its hooks missed the sock under it in most tries.
+  if (lessonRules() && (teaching ? hangsAtRest(box, teachingKind)
+                                 : box == kSteamBox || box == kBeltBox || box == kSockBox)) {
     const bool slider = box == kPuzzleBox && teachingKind == kSliderKind;
     const bool spikes = box == kPuzzleBox && teachingKind == kSpikesKind;
     const bool moved = movesTheHook(box);
@@ -719,6 +728,18 @@ void LayoutProposer::addPumps(LevelLayout& layout, bool teaching, Random& random
   }
 }
 
+// A sock puzzle's second sock stands this high on the map by the lesson
+// rules, with room under it for the hook that catches its throw, the
+// candy's swing on that hook and the creature under the swing. The hook
+// grabs with a radius this wide, its middle under the reach of its grab by
+// this much (the candy comes out of the sock clear of it) and aside from
+// the throw by this share of its reach: the candy caught off its middle
+// swings on.
+constexpr int kHighestThrow = 85, kLowestThrow = 120;
+constexpr int kLeastCatch = 40, kWidestCatch = 50;
+constexpr int kUnderReach = 5, kFarUnderReach = 25;
+constexpr float kLeastAside = 0.4f, kMostAside = 0.85f;
+
 // A pair of socks: the first lies under the candy's fall and takes it (its
 // mouth upwards), the other throws it back out somewhere else. In the socks'
 // own box the other throws it down (a teaching level's straight down, a
@@ -731,12 +752,18 @@ void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, bool throwsDow
   constexpr int kDown = 90;
   constexpr int kDownTilt = 20;
   const LevelLayout::Piece candy = candyOf(layout);
-  const int inX = clampX(candy.x + (teaching ? random.rangeInt(-5, 5) : random.rangeInt(-50, 50)));
+  // By the lesson rules a sock puzzle of the socks' own box throws the
+  // candy down past a hook that grabs it, from a higher second sock; its
+  // candy hangs at rest straight over the first.
+  const bool catches = throwsDown && !teaching && lessonRules();
+  const int inX =
+      clampX(candy.x + (teaching || catches ? random.rangeInt(-5, 5) : random.rangeInt(-50, 50)));
   const int inY = clampY(candy.y + random.rangeInt(90, 170));
   const bool outLeft = inX > 160;
   const int outX = outLeft ? random.rangeInt(35, std::max(40, inX - 110))
                            : random.rangeInt(std::min(280, inX + 110), 285);
-  const int outY = random.rangeInt(150, 350);
+  const int outY =
+      catches ? random.rangeInt(kHighestThrow, kLowestThrow) : random.rangeInt(150, 350);
   // A sock sends along (0, -1) turned by its angle plus the quarter turn it
   // is given when built: -90 opens upwards, 90 downwards.
   const int sideways = throwsDown
@@ -749,6 +776,23 @@ void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, bool throwsDow
   const int outAngle = throwsDown ? kDown + tilt : sideways;
   layout.add("sock", inX, inY, {{"group", "0"}, {"angle", "-90"}});
   layout.add("sock", outX, outY, {{"group", "0"}, {"angle", number(outAngle)}});
+  if (catches) addCatchingHook(layout, outX, outY, tilt, random);
+}
+
+void LayoutProposer::addCatchingHook(LevelLayout& layout, int x, int y, int tilt,
+                                     Random& random) const {
+  const int radius = random.rangeInt(kLeastCatch, kWidestCatch);
+  // The hook takes the candy this near (its radius and 15 units more).
+  const int reach = radius + 15;
+  const int depth = reach + random.rangeInt(kUnderReach, kFarUnderReach);
+  // The throw along the sock's angle, 90 + tilt: down, and aside by its tilt.
+  const double throwX = x - depth * std::tan(tilt * kRadians);
+  // Towards the middle of the map: the candy caught on its outer side
+  // swings on over the map, not off it.
+  const int side = throwX < layout.mapWidth / 2 ? 1 : -1;
+  const double aside = random.rangeFloat(kLeastAside, kMostAside) * reach;
+  layout.add("grab", clampX(throwX + side * aside), clampY(y + depth),
+             {{"radius", number(radius)}});
 }
 
 // Bouncers stand in the candy's fall, tilted to throw it aside; a teaching

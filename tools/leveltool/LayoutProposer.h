@@ -136,6 +136,12 @@ private:
   void addWorkshop(LevelLayout& layout, bool lastBox, Random& random) const;
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
   void addSocks(LevelLayout& layout, bool teaching, bool throwsDown, Random& random) const;
+  // A hook that grabs the candy thrown from the sock at (x, y) down, tilted
+  // by `tilt` degrees: the candy swings on it, and a cut at a moment of its
+  // swing sends it on. Every way through the socks leaves the second sock
+  // alike, the drop's too: only the swing after them tells a hand's timing
+  // from the drop's.
+  void addCatchingHook(LevelLayout& layout, int x, int y, int tilt, Random& random) const;
   void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
 
   // Boxes 9 to 11, in LayoutProposerWorkshop.cpp, LayoutProposerHive.cpp

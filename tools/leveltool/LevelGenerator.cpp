@@ -264,6 +264,19 @@ bool addLight(LevelLayout& level, const std::vector<Vector>& way, Random& random
   return true;
 }
 
+// The hooks that grab the candy passing by, by their index among the hooks.
+std::vector<int> grabbingHooks(const LevelLayout& layout) {
+  std::vector<int> grabbing;
+  int index = 0;
+  for (const LevelLayout::Piece& piece : layout.pieces) {
+    if (piece.name != "grab") continue;
+    const std::string radius = piece.attribute("radius");
+    if (!radius.empty() && radius != "-1") grabbing.push_back(index);
+    ++index;
+  }
+  return grabbing;
+}
+
 // The level's text as its file reads back: each element's attributes in
 // the layout's order.
 std::string readBack(const std::string& text) {
@@ -341,6 +354,14 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   // before they join are shunned too: a half takes a star on its way.
   std::vector<Vector> idleWay = idle.path;
   if (rules.inView) idleWay.insert(idleWay.end(), idle.halves.begin(), idle.halves.end());
+  // By the rules that keep the creature off the lazy player's ways, a sock
+  // puzzle's hook catches the candy the socks throw, and its every try cuts
+  // that hook last, a while after the other actions: cut before the candy
+  // reached it, it holds nothing, and never cut, it holds the candy.
+  const std::vector<int> grabbing =
+      !teaching && rules.lazyPlayer && rules.mechanism == KeepRules::Mechanism::Sock
+          ? grabbingHooks(layout)
+          : std::vector<int>{};
   const Shunned shunned{idleWay,
                         easy,
                         rules.dropMayWin,
@@ -367,7 +388,8 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
         : teaching && second                ? SolutionSearch::slowTry(idle.space, random)
         : second && gaps                    ? SolutionSearch::mouseTry(idle.space, random)
         : second && idle.space.lanterns > 0 ? SolutionSearch::lanternTry(idle.space, random)
-                                            : SolutionSearch::plannedTry(idle.space, random);
+        : !grabbing.empty() ? SolutionSearch::grabbingCutTry(idle.space, grabbing, random)
+                            : SolutionSearch::plannedTry(idle.space, random);
     for (LevelAction& action : actions) action.frame += rules.earliestAction;
     const PlayResult play = player_.play(probeText, actions, true);
     const int from = mechanismFrame(play, actions, rules.mechanism);
@@ -741,21 +763,38 @@ bool LevelGenerator::addStars(LevelLayout& level, const std::vector<Vector>& pat
     }
   }
   // Else any three points of it apart from each other (a way that doubles
-  // back on itself, as a bubble's rise and fall, has few).
-  for (int draw = 0;
-       draw < kStarDraws && (static_cast<int>(stars.size()) < kStars || askNoWay(stars)); ++draw) {
-    stars.clear();
-    std::vector<size_t> order(fitting.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (size_t i = order.size(); i > 1; --i) {
-      std::swap(order[i - 1], order[static_cast<size_t>(random.nextInt(static_cast<int>(i)))]);
-    }
-    for (const size_t i : order) {
-      if (static_cast<int>(stars.size()) < kStars && starFits(fitting[i].second, level, stars)) {
-        stars.push_back(fitting[i].second);
+  // back on itself, as a bubble's rise and fall, has few); `spare`, no more
+  // of them on the drop's ways than it may take.
+  const auto onDrop = [&](Vector p) {
+    return std::ranges::any_of(shunned.easy.drops(), [&](const std::vector<Vector>& way) {
+      return nearestOn(way, p) < kStarFromIdle;
+    });
+  };
+  const auto anyThree = [&](bool spare) {
+    for (int draw = 0;
+         draw < kStarDraws && (static_cast<int>(stars.size()) < kStars || askNoWay(stars));
+         ++draw) {
+      stars.clear();
+      int dropped = 0;
+      std::vector<size_t> order(fitting.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      for (size_t i = order.size(); i > 1; --i) {
+        std::swap(order[i - 1], order[static_cast<size_t>(random.nextInt(static_cast<int>(i)))]);
+      }
+      for (const size_t i : order) {
+        const Vector p = fitting[i].second;
+        if (static_cast<int>(stars.size()) >= kStars || !starFits(p, level, stars)) continue;
+        if (spare && onDrop(p) && ++dropped > shunned.mostDropStars) continue;
+        stars.push_back(p);
       }
     }
-  }
+  };
+  anyThree(false);
+  // By the rules that shun the lazy player's ways too, a puzzle's creature
+  // stands where the drop's ways leave room, and a way that leaves them late
+  // (a sock puzzle's, after the swing on the hook that catches the socks'
+  // throw) has most of its points on them: its stars are drawn again so.
+  if (shunned.spreadStars && shunned.easy.shunsLazyPlayer()) anyThree(true);
   if (static_cast<int>(stars.size()) < kStars || askNoWay(stars)) return false;
   // Stars go before the creature, as in the hand-made levels.
   const LevelLayout::Piece target = level.pieces.back();

@@ -30,6 +30,10 @@ constexpr int kLeastMouseWait = 60;
 // a while (round the hook its other rope ties it to) before the pop.
 constexpr int kLeastBubbleWait = 75, kLongestBubbleWait = 250;
 
+// A grabbing hook's cut waits this many frames at least after the last other
+// action: the candy reaches the hook meanwhile.
+constexpr int kLeastGrabbingWait = 40;
+
 constexpr float kFrameSeconds = 0.016f;
 
 void addRepeated(std::vector<LevelAction>& actions, LevelAction::Kind kind, int objects,
@@ -221,6 +225,21 @@ std::vector<LevelAction> SolutionSearch::windingTry(const ActionSpace& space, Ra
       frame += random.rangeInt(1, kLongestPause);
     }
   }
+  return actions;
+}
+
+std::vector<LevelAction> SolutionSearch::grabbingCutTry(const ActionSpace& space,
+                                                        const std::vector<int>& grabbing,
+                                                        Random& random) {
+  std::vector<LevelAction> actions = plannedTry(space, random);
+  if (grabbing.empty()) return actions;
+  const int hook = grabbing[static_cast<size_t>(random.nextInt(static_cast<int>(grabbing.size())))];
+  std::erase_if(actions, [hook](const LevelAction& a) {
+    return a.kind == LevelAction::Kind::Cut && a.index == hook;
+  });
+  const int last = actions.empty() ? 0 : actions.back().frame;
+  actions.push_back({LevelAction::Kind::Cut, hook,
+                     last + random.rangeInt(kLeastGrabbingWait, kLongestSlowPause)});
   return actions;
 }
 

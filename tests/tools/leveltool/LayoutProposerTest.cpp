@@ -75,6 +75,43 @@ TEST(LayoutProposer, TheSocksOwnBoxThrowsDownwards) {
   EXPECT_TRUE(std::any_of(later.begin(), later.end(), [](int a) { return std::abs(a - 90) > 20; }));
 }
 
+// By the lesson rules a sock puzzle of the socks' own box hangs its candy at
+// rest straight over the first sock, and its one grabbing hook catches the
+// candy the second throws down: the throw, tilted as the sock is, passes
+// within the hook's reach (its radius and 15 units) and off its middle, and
+// the candy comes out of the sock clear of it.
+TEST(LayoutProposer, TheSocksPuzzlesCatchTheThrowOnAHook) {
+  LayoutProposer proposer;
+  proposer.setRules(BoxRules::kLessonRules);
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
+    Random random(seed);
+    const LevelLayout layout =
+        proposer.propose(4, false, 0, LayoutProposer::mixInsFor(4, false, seed), random);
+    SCOPED_TRACE(layout.text());
+    std::vector<const LevelLayout::Piece*> socks, grabbing;
+    for (const LevelLayout::Piece& piece : layout.pieces) {
+      if (piece.name == "sock") socks.push_back(&piece);
+      if (piece.name == "grab" && piece.attribute("radius") != "-1") grabbing.push_back(&piece);
+    }
+    ASSERT_EQ(socks.size(), 2u);
+    ASSERT_EQ(grabbing.size(), 1u);
+    const LevelLayout::Piece& candy = layout.pieces.front();
+    EXPECT_LE(std::abs(socks[0]->x - candy.x), 5) << "over the first sock";
+    const LevelLayout::Piece& thrower = *socks[1];
+    const LevelLayout::Piece& hook = *grabbing.front();
+    const int reach = std::stoi(hook.attribute("radius")) + 15;
+    const double depth = hook.y - thrower.y;
+    EXPECT_GT(depth, reach) << "out of the sock clear of the hook";
+    // The sock throws along (cos a, sin a) for its angle a, 90 straight down.
+    const double angle = std::stoi(thrower.attribute("angle")) * M_PI / 180;
+    const double throwX = thrower.x + depth * std::cos(angle) / std::sin(angle);
+    if (hook.x > 25 && hook.x < 295) {  // not held in by the map's side
+      EXPECT_LT(std::abs(hook.x - throwX), reach) << "in its reach";
+      EXPECT_GT(std::abs(hook.x - throwX), reach / 4) << "off its middle";
+    }
+  }
+}
+
 // Of the layouts proposed from seeds 1 to 300, the number in which a piece
 // of that kind overlaps a piece placed before it (anywhere along the ways of
 // those that glide) or leaves the map, and the first such.
