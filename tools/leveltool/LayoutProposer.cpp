@@ -70,8 +70,6 @@ constexpr int kSliderTop = 110;
 // helicopter, a disc it lies on. By the lesson rules their candy hangs this
 // much lower, at rest under a hook low enough for the object's picture.
 constexpr int kBeltBox = 9, kHiveBox = 10, kDiscBox = 11;
-// The socks' box.
-constexpr int kSockBox = 4;
 constexpr int kMovedHookLower = 30;
 // The gravity switch's box.
 constexpr int kGravityBox = 8;
