@@ -135,6 +135,49 @@ bool invert(const std::array<GLfloat, 16>& m, std::array<float, 6>& inverse) {
   return true;
 }
 
+// Whether box `outer` holds box `inner` (x, y, width, height).
+bool holds(const std::array<GLint, 4>& outer, const std::array<GLint, 4>& inner) {
+  return inner[0] >= outer[0] && inner[1] >= outer[1] &&
+         inner[0] + inner[2] <= outer[0] + outer[2] && inner[1] + inner[3] <= outer[1] + outer[3];
+}
+
+// The elements whose drawing is their own picture, if any, then their
+// children's: a walk of the tree can draw some of them and only place the
+// others.
+bool drawsPlainly(const BaseElement& element) {
+  const std::type_info& type = typeid(element);
+  return type == typeid(BaseElement) || type == typeid(Image) || type == typeid(CutImage) ||
+         type == typeid(TouchImage);
+}
+
+// Draws the elements of the tree whose places in the order of drawing
+// (`index` is the root's, moved past the tree) lie from `from` up to `to`;
+// the others only place and tint their children. `sizes` holds each
+// element's number of elements in its tree.
+void drawRange(BaseElement& e, const std::vector<std::size_t>& sizes, std::size_t& index,
+               std::size_t from, std::size_t to) {
+  const std::size_t at = index;
+  index += sizes[at];
+  if (at >= to || !e.visible) return;
+  Ref<BaseElement> hold(&e);
+  if (at >= from && at + sizes[at] <= to) {
+    e.draw();
+    return;
+  }
+  e.preDraw();
+  if (at >= from && typeid(e) != typeid(BaseElement) && !(e.color == RGBAColor{0, 0, 0, 0})) {
+    static_cast<Image&>(e).drawPicture();
+  }
+  if (!e.passTransformationsToChilds) restoreTransformations(&e);
+  if (!e.passColorToChilds) restoreColor(&e);
+  std::size_t child = at + 1;
+  for (int i = 0; i < e.childsCount(); ++i) {
+    if (BaseElement* c = e.getChild(i)) drawRange(*c, sizes, child, from, to);
+  }
+  if (e.passTransformationsToChilds) restoreTransformations(&e);
+  if (e.passColorToChilds) restoreColor(&e);
+}
+
 }  // namespace
 
 OverlaidImage::OverlaidImage(Texture2D* texture) : Image(texture) {}
@@ -274,6 +317,8 @@ void OverlaidImage::releasePictures() {
   lastStates_.clear();
   drawnSizes_.clear();
   drawnBoxes_.clear();
+  still_ = nullptr;
+  stillStates_.clear();
   overlying_ = nullptr;
   overlyingStates_.clear();
   lastOverlying_.clear();
@@ -433,27 +478,35 @@ void OverlaidImage::draw() {
   std::array<GLint, 4> part{};
   const bool partly = !steady && underlay_ && changedPart(states, boxes, sizes, part);
   const bool folded = foldable && (steady || partly) && makeUnderlayPicture();
-  if (!folded || redraw) {
-    if (folded) {
-      if (partly) {
-        gl().enable(GL_SCISSOR_TEST);
-        gl().scissor(part[0], part[1], part[2], part[3]);
+  // A part that changed is drawn over a picture of what stands still there.
+  const bool inPart = folded && redraw && partly && part[2] > 0 && part[3] > 0;
+  if (inPart) {
+    redrawPart(at, states, sizes, part);
+  } else {
+    if (!folded || redraw) {
+      if (folded) {
+        if (partly) {
+          gl().enable(GL_SCISSOR_TEST);
+          gl().scissor(part[0], part[1], part[2], part[3]);
+        }
+        grabber_->grab(underlay_.get());
+        grabber_->beforeRender(underlay_.get());
       }
-      grabber_->grab(underlay_.get());
-      grabber_->beforeRender(underlay_.get());
+      drawPicture();
     }
-    drawPicture();
+    if (!passTransformationsToChilds) restoreTransformations(this);
+    if (!passColorToChilds) restoreColor(this);
   }
-  if (!passTransformationsToChilds) restoreTransformations(this);
-  if (!passColorToChilds) restoreColor(this);
   if (!folded) {
     drawChilds(0, at + 1);
   } else {
-    if (redraw) {
+    if (redraw && !inPart) {
       drawChilds(0, at);
       grabber_->afterRender(underlay_.get());
       grabber_->letGo();
       if (partly) gl().disable(GL_SCISSOR_TEST);
+    }
+    if (redraw) {
       drawnStates_ = std::move(states);
       drawnBoxes_ = std::move(boxes);
       drawnSizes_ = std::move(sizes);
@@ -486,4 +539,130 @@ void OverlaidImage::drawUnderlay(int at) {
   }
   gl().popMatrix();
   if (!placed) drawChilds(at, at + 1);
+}
+
+// The first element, in the order of drawing, that changed since the
+// screen's picture was drawn.
+std::size_t OverlaidImage::firstChange(const std::vector<DrawnState>& states) const {
+  std::size_t i = 0;
+  while (i < states.size() && i < drawnStates_.size() && states[i] == drawnStates_[i]) ++i;
+  return i;
+}
+
+// Whether the picture round a moving part shows what lies beneath the part
+// now: the elements it shows are unchanged, and the part lies within it.
+bool OverlaidImage::stillShows(const std::vector<DrawnState>& states,
+                               const std::array<GLint, 4>& part) const {
+  const std::size_t n = stillStates_.size();
+  return still_ && n > 0 && n <= states.size() &&
+         std::equal(stillStates_.begin(), stillStates_.end(), states.begin()) &&
+         holds(stillBox_, part);
+}
+
+// Room for the part to grow (a glow swelling as it fades in, a bounce): the
+// part and the box kept before, with a quarter of their size on each side.
+std::array<GLint, 4> OverlaidImage::stillBoxFor(const std::array<GLint, 4>& part) const {
+  if (still_ && holds(stillBox_, part)) return stillBox_;
+  GLint left = part[0], bottom = part[1];
+  GLint right = part[0] + part[2], top = part[1] + part[3];
+  if (still_) {
+    left = std::min(left, stillBox_[0]);
+    bottom = std::min(bottom, stillBox_[1]);
+    right = std::max(right, stillBox_[0] + stillBox_[2]);
+    top = std::max(top, stillBox_[1] + stillBox_[3]);
+  }
+  const GLint dx = (right - left) / 4;
+  const GLint dy = (top - bottom) / 4;
+  left = std::max(left - dx, 0);
+  bottom = std::max(bottom - dy, 0);
+  right = std::min(right + dx, static_cast<GLint>(REAL_SCREEN_WIDTH));
+  top = std::min(top + dy, static_cast<GLint>(REAL_SCREEN_HEIGHT));
+  return {left, bottom, right - left, top - bottom};
+}
+
+// A picture of the box's size, 16 bits a pixel as the screen's picture.
+bool OverlaidImage::keepStill(const std::array<GLint, 4>& box) {
+  if (!still_ || box[2] != stillBox_[2] || box[3] != stillBox_[3]) {
+    still_ = Texture2D::createDrawingTarget(
+        PIXEL_FORMAT_RGB565, box[2], box[3],
+        TextureSize{static_cast<double>(box[2]), static_cast<double>(box[3])});
+    if (still_) still_->setTexParams({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+  }
+  stillBox_ = box;
+  stillStates_.clear();
+  if (still_ && still_->getName() != Texture2D::kNoName) return true;
+  still_ = nullptr;
+  return false;
+}
+
+// Opaque, texel for pixel, in white.
+void OverlaidImage::layStill() {
+  std::array<GLfloat, 4> colour{};
+  gl().getFloatv(GL_CURRENT_COLOR, colour.data());
+  const bool blended = gl().isEnabled(GL_BLEND) != 0;
+  gl().disable(GL_BLEND);
+  gl().color4f(1, 1, 1, 1);
+  gl().pushMatrix();
+  gl().loadIdentity();
+  const float s = still_->maxS();
+  const float t = still_->maxT();
+  const float top = REAL_SCREEN_HEIGHT - static_cast<float>(stillBox_[1] + stillBox_[3]);
+  drawImage(still_->getName(), Quad2D{0, t, s, t, 0, 0, s, 0}, static_cast<float>(stillBox_[0]),
+            top, static_cast<float>(stillBox_[2]), static_cast<float>(stillBox_[3]));
+  gl().popMatrix();
+  gl().color4f(colour[0], colour[1], colour[2], colour[3]);
+  if (blended) gl().enable(GL_BLEND);
+}
+
+// The part of the screen's picture where something moves beneath the
+// overlay, drawn again: the elements before the first that changed stand
+// still, so a picture of them round the part is kept at the first such
+// drawing, and later ones lay it and draw only the elements from there on.
+// Called with this element's transformations applied; leaves them as
+// draw() does after its own picture.
+void OverlaidImage::redrawPart(int at, const std::vector<DrawnState>& states,
+                               const std::vector<std::size_t>& sizes,
+                               const std::array<GLint, 4>& part) {
+  const bool shown = stillShows(states, part);
+  std::size_t keepTo = shown ? 0 : firstChange(states);
+  const auto stillOnes = states.begin() + static_cast<std::ptrdiff_t>(keepTo);
+  if (keepTo > 0 && !std::all_of(states.begin() + 1, stillOnes,
+                                 [](const DrawnState& d) { return drawsPlainly(*d.element); })) {
+    keepTo = 0;
+  }
+  std::array<GLint, 4> box = keepTo > 0 ? stillBoxFor(part) : part;
+  if (keepTo > 0 && !keepStill(box)) {
+    keepTo = 0;
+    box = part;
+  }
+  gl().enable(GL_SCISSOR_TEST);
+  gl().scissor(box[0], box[1], box[2], box[3]);
+  grabber_->grab(underlay_.get());
+  grabber_->beforeRender(underlay_.get());
+  std::size_t from = 0;
+  if (shown) {
+    layStill();
+    from = stillStates_.size();
+  } else {
+    drawPicture();
+  }
+  if (!passTransformationsToChilds) restoreTransformations(this);
+  if (!passColorToChilds) restoreColor(this);
+  const auto walk = [&](std::size_t first, std::size_t last) {
+    std::size_t index = 1;
+    for (int i = 0; i < at; ++i) {
+      if (BaseElement* child = getChild(i)) drawRange(*child, sizes, index, first, last);
+    }
+  };
+  if (keepTo > 0) {
+    walk(1, keepTo);
+    gl().bindTexture(GL_TEXTURE_2D, still_->getName());
+    gl().copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, box[0], box[1], box[2], box[3]);
+    stillStates_.assign(states.begin(), stillOnes);
+    from = keepTo;
+  }
+  walk(std::max<std::size_t>(from, 1), states.size());
+  grabber_->afterRender(underlay_.get());
+  grabber_->letGo();
+  gl().disable(GL_SCISSOR_TEST);
 }

@@ -18,11 +18,13 @@ class Vignette;
 // children before the overlay are drawn once into a picture of the screen,
 // drawn again only when something in them changed and then stood still for
 // a frame (or, while what changes covers a small part of the screen, that
-// part of it at once), and each frame draws that picture through the
-// overlay's fan of triangles, the overlay's picture laid over it in the same
-// pass. The children
-// after the overlay (the menu's buttons) that stood still since the last
-// frame are kept the same way, as a picture laid over the screen
+// part of it at once, over a small picture kept of the elements that stand
+// still there beneath the first that changed: the logo candy's glow is
+// drawn over the wallpaper, logo and base read at once), and each frame
+// draws that picture through the overlay's fan of triangles, the overlay's
+// picture laid over it in the same pass. The children after the overlay
+// (the menu's buttons) that stood still since the last frame are kept the
+// same way, as a picture laid over the screen
 // (StillLayer); those from the first that moves on (the hand showing the
 // logo candy) are drawn over it as usual. What comes out is what the
 // element tree draws.
@@ -63,6 +65,9 @@ public:
   int overlyingDrawings() const { return overlyingDrawings_; }
   // Whether the screen's picture has been made (for tests).
   bool holdsUnderlay() const { return underlay_; }
+  // Whether a picture of what stands still round a part moving beneath the
+  // overlay is kept (for tests).
+  bool holdsStillPart() const { return still_; }
   // Whether the still children after the overlay are kept (for tests).
   bool holdsOverlying() const { return overlyingKept_; }
 
@@ -93,6 +98,13 @@ private:
   bool changedPart(const std::vector<DrawnState>& states, const std::vector<ScreenBox>& boxes,
                    const std::vector<std::size_t>& sizes, std::array<GLint, 4>& part) const;
   void drawUnderlay(int at);
+  std::size_t firstChange(const std::vector<DrawnState>& states) const;
+  bool stillShows(const std::vector<DrawnState>& states, const std::array<GLint, 4>& part) const;
+  std::array<GLint, 4> stillBoxFor(const std::array<GLint, 4>& part) const;
+  bool keepStill(const std::array<GLint, 4>& box);
+  void layStill();
+  void redrawPart(int at, const std::vector<DrawnState>& states,
+                  const std::vector<std::size_t>& sizes, const std::array<GLint, 4>& part);
   void drawOverlying(int from, const DrawnState& own);
   void scheduleUnderlayPicture();
   static bool screenChangeHoldsBothScreens();
@@ -110,6 +122,9 @@ private:
   std::vector<DrawnState> lastStates_;   // as the last drawing found them
   std::vector<std::size_t> drawnSizes_;  // how many elements each one's tree holds
   std::vector<ScreenBox> drawnBoxes_;    // where each one's drawing lay
+  Ref<Texture2D> still_;                 // the screen's picture round a moving part, without it
+  std::array<GLint, 4> stillBox_{};      // where, in GL's window pixels
+  std::vector<DrawnState> stillStates_;  // the elements it shows, as it shows them
   Ref<StillLayer> overlying_;            // the still children after the overlay
   std::vector<DrawnState> overlyingStates_;             // as their picture shows them
   std::vector<std::vector<DrawnState>> lastOverlying_;  // child by child, last frame

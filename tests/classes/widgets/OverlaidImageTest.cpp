@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "classes/widgets/Vignette.h"
@@ -134,6 +135,48 @@ TEST_F(OverlaidImageTest, ShowsWhatThePlainTreeShows) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   }
   glActiveTexture(GL_TEXTURE0);
+}
+
+// A picture beneath the overlay with a child that moves (the logo base and
+// its candy): the part drawn again while the child moves is drawn over a
+// picture kept of what stands still round it, made again when the child
+// leaves it or what it shows changes; what the screen shows stays what the
+// plain tree shows.
+TEST_F(OverlaidImageTest, APartMovingBeneathTheOverlayIsDrawnOverWhatStandsStillThere) {
+  Ref<Image> plain = tree<Image>();
+  Ref<OverlaidImage> folded = tree<OverlaidImage>();
+  folded->setOverlay(static_cast<Vignette*>(folded->getChild(1)));
+  const std::array<BaseElement*, 2> roots{plain.get(), folded.get()};
+  for (BaseElement* root : roots) {
+    Ref<Image> mover = Image::create(above.get());
+    mover->x = 4;
+    mover->y = 4;
+    root->getChild(0)->addChild(mover.get());
+  }
+  struct Step {
+    const char* what;
+    bool parent;  // the picture beneath moves, else its child
+    float dx;
+    bool kept;  // whether a picture of what stands still is kept by then
+  };
+  const Step steps[] = {
+      {"the screen's picture is made", false, 0, false},
+      {"the child moves: what stands still round it is kept", false, 2, true},
+      {"it moves on within what was kept", false, 2, true},
+      {"it moves out of it: kept again round both places", false, 12, true},
+      {"the picture beneath moves as well", true, 1, true},
+      {"the child moves on", false, 1, true},
+  };
+  drawn(*folded);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (BaseElement* root : roots) {
+      BaseElement* under = root->getChild(0);
+      (step.parent ? under : under->getChild(0))->x += step.dx;
+    }
+    EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
+    EXPECT_EQ(folded->holdsStillPart(), step.kept);
+  }
 }
 
 // The screen's picture is made at the timer queue's next turn after the

@@ -118,6 +118,10 @@ public:
   // cut transparency is restored); subclasses and owners draw other quads of
   // the same atlas with it. An index outside the atlas is reported.
   virtual void drawQuad(int q);
+  // Its own picture (the quad or the whole texture) at its place: draw()
+  // between preDraw() and postDraw(), and a walk of a tree that draws only
+  // some of its elements.
+  void drawPicture();
   // The base actions, and "ACTION_SET_DRAWQUAD" (setDrawQuad actionParam).
   bool handleAction(const ActionData& action) override;
 
@@ -125,10 +129,6 @@ protected:
   // An element of the class without a picture of its own: it draws only its
   // children (a game object made of several images).
   Image() = default;
-
-  // Its own picture (the quad or the whole texture) at its place: draw()
-  // between preDraw() and postDraw().
-  void drawPicture();
   // Whether q names a quad of the texture; reports when it does not.
   bool checkQuad(int q) const;
 
