@@ -165,9 +165,8 @@ void drawRange(BaseElement& e, const std::vector<std::size_t>& sizes, std::size_
     return;
   }
   e.preDraw();
-  if (at >= from && typeid(e) != typeid(BaseElement) && !(e.color == RGBAColor{0, 0, 0, 0})) {
-    static_cast<Image&>(e).drawPicture();
-  }
+  Image* image = at >= from ? dynamic_cast<Image*>(&e) : nullptr;
+  if (image && !(e.color == RGBAColor{0, 0, 0, 0})) image->drawPicture();
   if (!e.passTransformationsToChilds) restoreTransformations(&e);
   if (!e.passColorToChilds) restoreColor(&e);
   std::size_t child = at + 1;
