@@ -44,13 +44,17 @@ std::vector<BaseElement*> textsOnPictures(BaseElement& popup) {
 
 class PopupCardsTest : public GameTest, public ::testing::WithParamInterface<const char*> {
 protected:
-  // The game on the device, over the menu or in the first level.
+  // The game on the device, over the menu or in the first level. The checks
+  // draw their popups alone: the screen under them is not drawn on the way
+  // (drawing is most of a frame's time under the software driver).
   void start(bool inALevel) {
     if (inALevel) {
       ASSERT_TRUE(launch({}, GetParam(), 1, 1).ready()) << game->error();
+      game->root().setDrawing(false);
       ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_GAME));
     } else {
       ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
+      game->root().setDrawing(false);
       ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
     }
   }
@@ -80,7 +84,7 @@ TEST_P(PopupCardsTest, EveryPopupsTextKeepsAMarginInsideItsCard) {
       if (!inALevel) {
         game->menu()->changeLang();
         game->menu()->showView(MENU_VIEW_MAIN);
-        game->frames(5);  // the language's pictures are in
+        game->frames(5);  // the language's pictures are in (undrawn)
       }
       for (const game_popups::GamePopup& row : game_popups::all()) {
         if (row.overALevel == inALevel) check(row, std::string(language) + " " + row.name);
