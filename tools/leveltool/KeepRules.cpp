@@ -1,6 +1,7 @@
 #include "KeepRules.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "DrawnLayout.h"
 #include "InViewCheck.h"
@@ -64,12 +65,18 @@ KeepRules::Verdict KeepRules::judge(const std::string& levelText,
     verdict.reason = "its stars stand in one column";
     return verdict;
   }
-  for (const std::string& fault :
-       {earnedStarsFault(won, solution), gestureFault(won, *layout), dropFault(levelText, options),
-        mechanismFault(levelText, solution, won, options, stars), drawn_.fault(levelText, won)}) {
-    if (fault.empty()) continue;
-    verdict.reason = fault;
-    return verdict;
+  // In order, each only while the ones before found nothing: the later ones
+  // play the level many times over.
+  const std::function<std::string()> faults[] = {
+      [&] { return earnedStarsFault(won, solution); },
+      [&] { return gestureFault(won, *layout); },
+      [&] { return dropFault(levelText, options); },
+      [&] { return mechanismFault(levelText, solution, won, options, stars); },
+      [&] { return drawn_.fault(levelText, won); },
+  };
+  for (const std::function<std::string()>& fault : faults) {
+    verdict.reason = fault();
+    if (!verdict.reason.empty()) return verdict;
   }
   verdict.reason = lessonFault(levelText, solution, won, options);
   if (!verdict.reason.empty()) return verdict;
