@@ -56,6 +56,7 @@ protected:
       ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
       game->root().setDrawing(false);
       ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+      game->root().setViewTransition(TRANSITION_NONE);  // no captures of the screen to fade
     }
   }
 

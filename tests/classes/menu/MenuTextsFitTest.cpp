@@ -97,6 +97,9 @@ class MenuTextsFitTest : public GameTest, public ::testing::WithParamInterface<c
 TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
   ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  // The views change without their fade: its captures of the screen, drawn
+  // at the device's size, were most of the test's time, and place nothing.
+  game->root().setViewTransition(TRANSITION_NONE);
   KVBPreferences::setAgeRestrictionsProcessed();
   KVBPreferences::turnAgeRestrictionsOff();
   MenuController* menu = game->menu();
@@ -132,6 +135,7 @@ TEST_P(MenuTextsFitTest, EveryMenuTextFitsItsRoomInEveryLanguage) {
 TEST_P(MenuTextsFitTest, APadlocksTagLiesOnItsLabel) {
   ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  game->root().setViewTransition(TRANSITION_NONE);  // no captures of the screen to fade
   MenuController* menu = game->menu();
   menu->showView(MENU_VIEW_PACK_SELECT);
   View* view = menu->getView(MENU_VIEW_PACK_SELECT);
@@ -139,7 +143,7 @@ TEST_P(MenuTextsFitTest, APadlocksTagLiesOnItsLabel) {
       findElement(view, [](BaseElement* e) { return dynamic_cast<ScrollableContainer*>(e); }));
   ASSERT_NE(list, nullptr);
   list->placeToScrollPoint(1);  // the second box, locked for a new player
-  game->frames(30);
+  game->framesDrawingTheLast(30);
   BaseElement* tag = findElement(view, [](BaseElement* e) {
     return dynamic_cast<HBox*>(e) != nullptr && e->parent != nullptr &&
            e->parent->parent != nullptr && e->parent->parent->name == "box" &&
@@ -165,6 +169,7 @@ TEST_F(GameTest, ASeasonTitleIsTheRetinaPhonesOnItsSignOnBothTablets) {
   const auto titles = [&](const char* device) {
     EXPECT_TRUE(launch({}, device).ready()) << game->error();
     EXPECT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    game->root().setViewTransition(TRANSITION_NONE);  // no captures of the screen to fade
     game->menu()->showView(MENU_VIEW_SEASON_SELECT);
     BaseElement* view = game->menu()->getView(MENU_VIEW_SEASON_SELECT);
     layOut(*view);
@@ -234,6 +239,7 @@ TEST_F(GameTest, TheAboutScreenKeepsItsMarginsWholeWordsAndOneLabelSize) {
     SCOPED_TRACE(device);
     ASSERT_TRUE(launch({}, device).ready()) << game->error();
     ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+    game->root().setViewTransition(TRANSITION_NONE);  // no captures of the screen to fade
     const float frameLeft = layoutFrameOffset().x;
     const float frameWidth = layoutFrameSize().x;
     for (const char* language : texts_fit::kLanguages) {

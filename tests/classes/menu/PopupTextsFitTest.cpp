@@ -26,6 +26,7 @@ class PopupTextsFitTest : public GameTest, public ::testing::WithParamInterface<
 TEST_P(PopupTextsFitTest, EveryPopupTextFitsItsPopupInEveryLanguage) {
   ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  game->root().setViewTransition(TRANSITION_NONE);  // no captures of the screen to fade
   MenuController* menu = game->menu();
   for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
