@@ -152,13 +152,15 @@ TEST_F(GalleryTest, ThePlayersCloseButtonHasTheGamesSizeOnEveryDevice) {
     ASSERT_NE(gallery, nullptr);
     const std::vector<VideoElement*> tiles = gallery->whatsNewContainer->tiles();
     ASSERT_EQ(tiles.size(), 1u);
+    // Only the screen the player shows at last is read.
+    game->root().setDrawing(false);
     game->frames(30);
     press(tiles[0]);
     ASSERT_TRUE(framesUntil([] {
       VideoPlayerView* view = VideoPlayer::instance()->playerView();
       return view != nullptr && view->currentVideoId() != 0;
     }));
-    game->frames(10);
+    game->framesDrawingTheLast(10);
     PlayerCloseButton& close = VideoPlayer::instance()->playerView()->closeButton();
     const Rectangle box = close.frame();
     EXPECT_FLOAT_EQ(box.w, d.side);
