@@ -16,6 +16,9 @@ constexpr int kTile = 32;
 // The screen is searched for what the drawing shows in bands of this many
 // rows, so that the search needs no picture of the whole screen.
 constexpr int kBandRows = 4 * kTile;
+// A run's tiles covered in part are split by rows, then the rows covered in
+// part by columns, and so on this many times.
+constexpr int kSplits = 2;
 
 int screenWidth() { return static_cast<int>(REAL_SCREEN_WIDTH); }
 int screenHeight() { return static_cast<int>(REAL_SCREEN_HEIGHT); }
@@ -95,9 +98,9 @@ void StillLayer::drawInto(Texture2D& target, const Box& window,
 }
 
 // The tiles where the drawing covers any pixel, as runs along each row of
-// tiles; the drawing is made band by band into `band`. A run holds tiles the
-// drawing covers wholly (every pixel's alpha whole), or tiles it covers in
-// part.
+// tiles, with the pieces of them it shows something on; the drawing is made
+// band by band into `band`. A run holds tiles the drawing covers wholly
+// (every pixel's alpha whole), or tiles it covers in part.
 void StillLayer::findTiles(Texture2D& band, const std::function<void()>& drawing) {
   const int w = screenWidth();
   const int h = screenHeight();
@@ -110,6 +113,7 @@ void StillLayer::findTiles(Texture2D& band, const std::function<void()>& drawing
     });
     const int rows = std::min(kBandRows, h - top);
     coverTiles(pixels, w, rows, cover);
+    const BandAlpha alpha{pixels, w, top};
     for (int tileRow = 0; tileRow * kTile < rows; ++tileRow) {
       const Cover* tiles = &cover[static_cast<size_t>(tileRow * columns)];
       const int y = top + tileRow * kTile;
@@ -117,14 +121,57 @@ void StillLayer::findTiles(Texture2D& band, const std::function<void()>& drawing
         if (tiles[c] == Cover::NONE) continue;
         const int first = c;
         while (c + 1 < columns && tiles[c + 1] == tiles[first]) ++c;
-        runs_.push_back(Run{Box{first * kTile, y, std::min((c + 1) * kTile, w) - first * kTile,
-                                std::min(kTile, h - y)},
-                            tiles[first] == Cover::WHOLE});
+        Run run{Box{first * kTile, y, std::min((c + 1) * kTile, w) - first * kTile,
+                    std::min(kTile, h - y)},
+                {}};
+        if (tiles[first] == Cover::WHOLE) {
+          run.pieces.push_back(Piece{run.box, true});
+        } else {
+          splitPieces(alpha, run.box, true, kSplits, run.pieces);
+        }
+        runs_.push_back(std::move(run));
       }
     }
   }
-  // The wholly covered runs first: they are laid without blending.
-  std::stable_partition(runs_.begin(), runs_.end(), [](const Run& run) { return run.whole; });
+}
+
+unsigned char StillLayer::BandAlpha::at(int x, int y) const {
+  const int row = kBandRows - 1 - (y - top);
+  return pixels[(static_cast<size_t>(row) * static_cast<size_t>(width) + x) * 4 + 3];
+}
+
+// The pieces of `box` that show something: its lines (rows, or columns) in
+// bands of one cover, those covered in part split again across them, down
+// to `depth` more splits.
+void StillLayer::splitPieces(const BandAlpha& alpha, const Box& box, bool byRows, int depth,
+                             std::vector<Piece>& pieces) {
+  const int lines = byRows ? box.h : box.w;
+  const int along = byRows ? box.w : box.h;
+  std::vector<Cover> covers(static_cast<size_t>(lines));
+  for (int line = 0; line < lines; ++line) {
+    bool any = false;
+    bool all = true;
+    for (int i = 0; i < along; ++i) {
+      const unsigned char a =
+          byRows ? alpha.at(box.x + i, box.y + line) : alpha.at(box.x + line, box.y + i);
+      any = any || a != 0;
+      all = all && a == 255;
+    }
+    covers[static_cast<size_t>(line)] = !any ? Cover::NONE : (all ? Cover::WHOLE : Cover::PART);
+  }
+  for (int first = 0; first < lines;) {
+    const Cover cover = covers[static_cast<size_t>(first)];
+    int end = first + 1;
+    while (end < lines && covers[static_cast<size_t>(end)] == cover) ++end;
+    const Box part = byRows ? Box{box.x, box.y + first, box.w, end - first}
+                            : Box{box.x + first, box.y, end - first, box.h};
+    if (cover == Cover::PART && depth > 0) {
+      splitPieces(alpha, part, !byRows, depth - 1, pieces);
+    } else if (cover != Cover::NONE) {
+      pieces.push_back(Piece{part, cover == Cover::WHOLE});
+    }
+    first = end;
+  }
 }
 
 // The bands the runs lie on drawn again into `band`, each run's rows of a
@@ -206,27 +253,39 @@ StillLayer::Box StillLayer::packRuns() {
   return Box{0, 0, right - left, bottom - top};
 }
 
-// Two triangles a run, in screen pixels, and where the run lies in the
-// picture of `size`.
+// Two triangles a piece, in screen pixels, and where the piece lies in the
+// picture of `size`: the wholly covered pieces first.
 void StillLayer::placeRuns(const Box& size) {
   vertices_.clear();
   texels_.clear();
   wholeVertices_ = 0;
+  laidPixels_ = 0;
+  blendedPixels_ = 0;
   const float s = picture_->maxS() / static_cast<float>(size.w);
   const float t = picture_->maxT() / static_cast<float>(size.h);
-  for (const Run& run : runs_) {
-    const float x0 = static_cast<float>(run.box.x);
-    const float x1 = static_cast<float>(run.box.x + run.box.w);
-    const float y0 = static_cast<float>(run.box.y);
-    const float y1 = static_cast<float>(run.box.y + run.box.h);
-    const std::array<float, 2> corners[] = {{x0, y0}, {x1, y0}, {x0, y1},
-                                            {x1, y1}, {x0, y1}, {x1, y0}};
-    for (const auto& [x, y] : corners) {
-      vertices_.insert(vertices_.end(), {x, y});
-      texels_.insert(texels_.end(), {(x - x0 + static_cast<float>(run.x)) * s,
-                                     (y1 - y + static_cast<float>(run.y)) * t});
+  for (const bool whole : {true, false}) {
+    for (const Run& run : runs_) {
+      for (const Piece& piece : run.pieces) {
+        if (piece.whole != whole) continue;
+        const Box& b = piece.box;
+        const float x0 = static_cast<float>(b.x);
+        const float x1 = static_cast<float>(b.x + b.w);
+        const float y0 = static_cast<float>(b.y);
+        const float y1 = static_cast<float>(b.y + b.h);
+        const std::array<float, 2> corners[] = {{x0, y0}, {x1, y0}, {x0, y1},
+                                                {x1, y1}, {x0, y1}, {x1, y0}};
+        // The run's bottom row lies at row run.y of the picture.
+        const float bottom = static_cast<float>(run.box.y + run.box.h + run.y);
+        for (const auto& [x, y] : corners) {
+          vertices_.insert(vertices_.end(), {x, y});
+          texels_.insert(texels_.end(),
+                         {(x - static_cast<float>(run.box.x - run.x)) * s, (bottom - y) * t});
+        }
+        if (whole) wholeVertices_ += static_cast<int>(std::size(corners));
+        laidPixels_ += b.w * b.h;
+        if (!whole) blendedPixels_ += b.w * b.h;
+      }
     }
-    if (run.whole) wholeVertices_ += static_cast<int>(std::size(corners));
   }
 }
 
@@ -234,11 +293,13 @@ void StillLayer::draw() {
   if (!picture_) return;
   GLint source = 0;
   GLint destination = 0;
+  GLint environment = 0;
   gl().getIntegerv(GL_BLEND_SRC, &source);
   gl().getIntegerv(GL_BLEND_DST, &destination);
-  std::array<GLfloat, 4> colour{};
-  gl().getFloatv(GL_CURRENT_COLOR, colour.data());
-  gl().color4f(1, 1, 1, 1);
+  gl().getTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+  // The texels as they are: the renderer pays for multiplying them by a
+  // colour even where it is white.
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl().bindTexture(GL_TEXTURE_2D, picture_->getName());
   gl().pushMatrix();
@@ -256,5 +317,5 @@ void StillLayer::draw() {
   if (partVertices > 0) gl().drawArrays(GL_TRIANGLES, wholeVertices_, partVertices);
   gl().popMatrix();
   gl().blendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
-  gl().color4f(colour[0], colour[1], colour[2], colour[3]);
+  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
 }

@@ -22,7 +22,9 @@ Ref<Texture2D> picture(int w, int h, uint32_t colour) {
 // Pictures in opposite corners of the screen and one two tiles wide over a
 // row of tiles and part of the next: the kept picture holds the six tiles
 // they show on, side by side in two rows of tiles (half the screen), not the
-// whole screen that the box around them takes, and lays what they show.
+// whole screen that the box around them takes, and lays what they show:
+// the pixels of those tiles the pictures cover, blending only the half
+// covered ones.
 TEST(StillLayerTest, KeepsOnlyTheTilesThatShowSomething) {
   GLTestContext context{kSide, kSide};
   ASSERT_TRUE(context.ready()) << context.error();
@@ -49,6 +51,8 @@ TEST(StillLayerTest, KeepsOnlyTheTilesThatShowSomething) {
   Ref<StillLayer> layer = ::create<StillLayer>();
   ASSERT_TRUE(layer->make(drawing));
   EXPECT_EQ(layer->keptBytes(), 8 * kTileBytes);
+  EXPECT_EQ(layer->laidPixels(), 16 * 16 + 64 * 40 + 16 * 16);
+  EXPECT_EQ(layer->blendedPixels(), 16 * 16);
   EXPECT_LE(largestColourDifference(drawn([&] { layer->draw(); }), drawn(drawing)), 1);
 }
 
