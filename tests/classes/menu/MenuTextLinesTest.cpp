@@ -36,6 +36,7 @@ int inkRuns(const RgbaImage& image) {
 TEST_P(MenuTextLinesTest, TheAboutTextsLinesLeaveRoomBetweenThem) {
   ASSERT_TRUE(launch({}, GetParam()).ready()) << game->error();
   ASSERT_TRUE(game->framesUntilActive(ROOT_CHILD_MENU));
+  game->root().setViewTransition(TRANSITION_NONE);  // no captures of the screen to fade
   MenuController* menu = game->menu();
   for (const char* language : texts_fit::kLanguages) {
     SCOPED_TRACE(language);
