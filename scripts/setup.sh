@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config python3 clang-format clang-16 libclang-rt-16-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev libplist-dev libssl-dev libexpat1-dev libjpeg-dev libcairo2-dev librsvg2-dev
+  libpng-dev libplist-dev libssl-dev libmd-dev libexpat1-dev libjpeg-dev libcairo2-dev librsvg2-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev
   libopenal-dev libasound2-dev libsndfile1-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-comic-neue fonts-wqy-microhei

@@ -1,12 +1,11 @@
 #include "tillerkit/base/MathHelpers.h"
 
-// MD5 (every start checks the saved progress with it) is taken from
-// OpenSSL's one-shot function, which its version 3 deprecates: the digest
-// API would load and set up the library's providers for it, 2 MiB of its
-// pages resident for the whole run.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/evp.h>
-#include <openssl/md5.h>
+// MD5 (every start checks the saved progress with it) and SHA-256 come from
+// libmd, a few kilobytes the sound and window libraries load anyway: the
+// general crypto library kept some 1.4 MiB of its pages resident for the
+// whole run (its symbol tables and relocated data) for these two digests.
+#include <md5.h>
+#include <sha2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,22 +86,8 @@ void appendHexByte(std::string& out, unsigned char byte) {
   out += digits;
 }
 
-std::string hexOf(const unsigned char* digest, unsigned int length) {
-  std::string hex;
-  hex.reserve(2 * length);
-  for (unsigned int i = 0; i < length; ++i) appendHexByte(hex, digest[i]);
-  return hex;
-}
-
-// `unavailable` is reported when the library cannot make the digest.
-std::string hexDigest(std::string_view bytes, const EVP_MD* type, const char* unavailable) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, type, nullptr) != 1) {
-    reportAssertion(unavailable);
-    return std::string();
-  }
-  return hexOf(digest, length);
+const std::uint8_t* bytesOf(std::string_view text) {
+  return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
 }  // namespace
@@ -229,13 +214,13 @@ uint32_t nextPowerOfTwo(uint32_t n) {
 std::string md5HexString(std::string_view text) {
   // The text is taken as a C string would be: up to its first zero byte.
   const std::string_view string = text.substr(0, text.find('\0'));
-  unsigned char digest[MD5_DIGEST_LENGTH];
-  MD5(reinterpret_cast<const unsigned char*>(string.data()), string.size(), digest);
-  return hexOf(digest, MD5_DIGEST_LENGTH);
+  char hex[MD5_DIGEST_STRING_LENGTH];
+  return MD5Data(bytesOf(string), string.size(), hex);
 }
 
 std::string sha256HexDigest(std::string_view bytes) {
-  return hexDigest(bytes, EVP_sha256(), "SHA-256 digest is not available");
+  char hex[SHA256_DIGEST_STRING_LENGTH];
+  return SHA256Data(bytesOf(bytes), bytes.size(), hex);
 }
 
 std::string hexEncode(std::string_view bytes) {

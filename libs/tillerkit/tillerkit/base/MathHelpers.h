@@ -64,8 +64,7 @@ uint32_t nextPowerOfTwo(uint32_t n);
 // digits.
 std::string md5HexString(std::string_view text);
 
-// The SHA-256 digest of all the bytes, as 64 lower-case hex digits ("" after a
-// report when the digest is not available).
+// The SHA-256 digest of all the bytes, as 64 lower-case hex digits.
 std::string sha256HexDigest(std::string_view bytes);
 
 // Each byte as two lower-case hex digits: any text becomes a safe file-name
