@@ -7,6 +7,7 @@
 #include "tillerkit/base/Diagnostics.h"
 #include "tillerkit/visual/NearestSampling.h"
 #include "tillerkit/visual/PixelGrid.h"
+#include "tillerkit/visual/UnmodulatedTexturing.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ void ImageMultiDrawer::drawNumberOfQuadsStartingFrom(int n, int s) {
   gl().bindTexture(GL_TEXTURE_2D, name);
   const NearestSampling sampling(
       *texture, [&] { return texelAligned && texelsOnPixels(*texture, start, count); });
+  const UnmodulatedTexturing texelsAsTheyAre;
   gl().vertexPointer(2, GL_FLOAT, 0, &vertices[static_cast<size_t>(start)]);
   gl().texCoordPointer(2, GL_FLOAT, 0, &texCoordinates[static_cast<size_t>(start)]);
   gl().drawElements(GL_TRIANGLES, count * kIndicesPerQuad, GL_UNSIGNED_SHORT, indices.data());
