@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float DT = 0.016f;
+constexpr float kStep = 0.016f;
 
 class MaterialPointTest : public ::testing::Test {
 protected:
@@ -66,21 +66,21 @@ TEST_F(MaterialPointTest, ThePointsOwnGravityIsTheSameOnEveryDevice) {
 // An Euler step of h from rest moves a free point by 784 h^2; n equal
 // sub-steps of one step dt move it by 784 dt^2 (n + 1) / (2n).
 TEST_F(MaterialPointTest, UpdateWithPrecisionSplitsTheStepOrRefusesPrecisionZero) {
-  const float fall = 784.0f * DT * DT;
+  const float fall = 784.0f * kStep * kStep;
   struct Case {
     float precision;
     float expectedFall;
     int assertions;
   } cases[] = {
-      {1.0f, fall, 0},                 // dt / precision < 1: one step
-      {DT, fall * 3 / 4, 0},           // exactly 1: two sub-steps
-      {0.005f, fall * 5 / 8, 0},       // 3.2: four sub-steps
-      {0.0f, 0.0f, 1},                 // refused, nothing moves
+      {1.0f, fall, 0},            // dt / precision < 1: one step
+      {kStep, fall * 3 / 4, 0},   // exactly 1: two sub-steps
+      {0.005f, fall * 5 / 8, 0},  // 3.2: four sub-steps
+      {0.0f, 0.0f, 1},            // refused, nothing moves
   };
   for (const Case& c : cases) {
     auto p = create<MaterialPoint>();
     AssertionCapture capture;
-    p->updateWithPrecision(DT, c.precision);
+    p->updateWithPrecision(kStep, c.precision);
     EXPECT_NEAR(p->pos.y, c.expectedFall, 1e-6f) << "precision " << c.precision;
     EXPECT_EQ(capture.count(), c.assertions) << "precision " << c.precision;
   }

@@ -22,7 +22,7 @@ namespace {
 
 using P = KVBPreferences;
 
-struct Owner : SuperpowersPopupDelegate, BluePopupDelegate {
+struct RewardOwner : SuperpowersPopupDelegate, BluePopupDelegate {
   void superpowersCountChangedAnimated(bool a) override { changed.push_back("sp" + flag(a)); }
   void hintsCountChangedAnimated(bool a) override { changed.push_back("hint" + flag(a)); }
   void magnetsCountChangedAnimated(bool a) override { changed.push_back("magnet" + flag(a)); }
@@ -32,7 +32,7 @@ struct Owner : SuperpowersPopupDelegate, BluePopupDelegate {
   int finished = 0;
 };
 
-struct EventLog : AnalyticsEvents {
+struct TakenGifts : AnalyticsEvents {
   void logEvent(const std::string& name, const PlistValue::Dictionary& parameters) override {
     if (name == "DAILYGIFT_SCREEN_TAKEN") taken.push_back(parameters);
   }
@@ -106,8 +106,8 @@ protected:
   MenuArtScope art{"phone"};  // before the launch: it sets the device up anew
   Random random{7};
   Ref<MenuView> view = create<MenuView>();
-  Owner owner;
-  EventLog log;
+  RewardOwner owner;
+  TakenGifts log;
   Reminders reminders;
 };
 

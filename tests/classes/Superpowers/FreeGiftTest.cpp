@@ -72,14 +72,14 @@ private:
   TagStore& store_;
 };
 
-struct Owner : SuperpowersPopupDelegate {
+struct GiftOwner : SuperpowersPopupDelegate {
   void superpowersCountChangedAnimated(bool animated) override { changes.push_back(animated); }
   void hintsCountChangedAnimated(bool) override {}
   void magnetsCountChangedAnimated(bool) override {}
   std::vector<bool> changes;
 };
 
-struct EventLog : AnalyticsEvents {
+struct AddedSuperpowers : AnalyticsEvents {
   void logEvent(const std::string& name, const PlistValue::Dictionary& parameters) override {
     if (name == "PRESSCR_SUPERPOWER_ADDED") added.push_back(parameters);
   }
@@ -119,7 +119,7 @@ protected:
   TagStore tags;
   InMemoryServer memory{tags};
   PushClient& client = PushClient::shared();
-  EventLog log;
+  AddedSuperpowers log;
 };
 
 // Over HTTP: the answer comes back through the main thread; the gift is
@@ -148,7 +148,7 @@ TEST_F(FreeGiftTest, AGiftTagFromThePushServerIsBookedOnceAndGivenByTheGiftPopup
   EXPECT_EQ(tags.gift(), "0");
   client.setTransport(&memory);
 
-  Owner owner;
+  GiftOwner owner;
   Ref<FreeSuperpowersPopup> popup = FreeSuperpowersPopup::createWithDelegate(&owner);
   popup->onButtonPressed(FreeSuperpowersPopup::BUTTON_OK);
   checkForGift();  // the tag reads "0" now

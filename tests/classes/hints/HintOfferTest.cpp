@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr HintPopupType O = HINT_POPUP_NONE;
-constexpr HintPopupType S = HINT_POPUP_SHINE;
-constexpr HintPopupType P = HINT_POPUP_PROMOTION;
+constexpr HintPopupType NONE = HINT_POPUP_NONE;
+constexpr HintPopupType SHINE = HINT_POPUP_SHINE;
+constexpr HintPopupType PROMOTION = HINT_POPUP_PROMOTION;
 
 class HintOfferTest : public GameSceneTest {
 protected:
@@ -27,20 +27,23 @@ protected:
 
 TEST_F(HintOfferTest, TheFirstRunOnlyMarksTheOfferAndTheNextMakesIt) {
   HintOffer firstRun;
-  EXPECT_EQ(restarts(firstRun, 6), (std::vector{O, O, S, O, O, S}));
+  EXPECT_EQ(restarts(firstRun, 6), (std::vector{NONE, NONE, SHINE, NONE, NONE, SHINE}));
   EXPECT_TRUE(considered());
-  EXPECT_EQ(restarts(firstRun, 3, 0, 1), (std::vector{O, O, S})) << "nothing more in this run";
+  EXPECT_EQ(restarts(firstRun, 3, 0, 1), (std::vector{NONE, NONE, SHINE}))
+      << "nothing more in this run";
   HintOffer secondRun;
-  EXPECT_EQ(restarts(secondRun, 9), (std::vector{O, O, P, O, O, S, O, O, S}));
-  EXPECT_EQ(restarts(secondRun, 3, 0, 1), (std::vector{O, O, S})) << "once per run";
+  EXPECT_EQ(restarts(secondRun, 9),
+            (std::vector{NONE, NONE, PROMOTION, NONE, NONE, SHINE, NONE, NONE, SHINE}));
+  EXPECT_EQ(restarts(secondRun, 3, 0, 1), (std::vector{NONE, NONE, SHINE})) << "once per run";
 }
 
 TEST_F(HintOfferTest, ALevelWithThreeStarsOnlyShines) {
   Preferences::sharedSetBooleanForKey(true, "PREFS_FREE_HINTS_GIFT");
   KVBPreferences::setStarsForPackLevel(3, 2, 7);
   HintOffer offer;
-  EXPECT_EQ(restarts(offer, 6, 2, 7), (std::vector{O, O, S, O, O, S}));
-  EXPECT_EQ(restarts(offer, 3, 2, 8), (std::vector{O, O, P})) << "the next level still offers it";
+  EXPECT_EQ(restarts(offer, 6, 2, 7), (std::vector{NONE, NONE, SHINE, NONE, NONE, SHINE}));
+  EXPECT_EQ(restarts(offer, 3, 2, 8), (std::vector{NONE, NONE, PROMOTION}))
+      << "the next level still offers it";
 }
 
 TEST_F(HintOfferTest, EachLevelCountsItsOwnRestarts) {
@@ -56,7 +59,8 @@ TEST_F(HintOfferTest, ALevelOutsideTheBoxesIsReportedAndCallsForNothing) {
   HintOffer offer;
   AssertionCapture reports;
   for (auto [box, level] : {std::pair{17, 0}, {0, 25}, {-1, 3}, {2, -1}}) {
-    EXPECT_EQ(restarts(offer, 3, box, level), (std::vector{O, O, O})) << box << "-" << level;
+    EXPECT_EQ(restarts(offer, 3, box, level), (std::vector{NONE, NONE, NONE}))
+        << box << "-" << level;
     EXPECT_EQ(offer.restarts(box, level), 0);
   }
   EXPECT_EQ(reports.count(), 12);

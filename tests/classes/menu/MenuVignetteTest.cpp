@@ -21,7 +21,7 @@
 namespace {
 
 // The wallpaper's one colour, exact in 16 bits a pixel (5, 6 and 5 bits).
-constexpr std::uint32_t kWallpaper = 0x8482CEFF;
+constexpr std::uint32_t kWallpaperColour = 0x8482CEFF;
 constexpr int kWallpaperRed = 0x84;
 
 // A place in the vignette's own picture: a fraction of its radius and an
@@ -67,7 +67,7 @@ TEST(MenuVignetteTest, TheVignetteShowsItsRaysAndRimAsItsPictureDid) {
     const Ref<Texture2D> flat =
         makeAtlas(profile->width, profile->height,
                   {{{0, 0, float(profile->width), float(profile->height)}, {}}},
-                  [](int, int) { return kWallpaper; });
+                  [](int, int) { return kWallpaperColour; });
     Ref<OverlaidImage> wallpaper = Image::create<OverlaidImage>(flat.get());
     Ref<Vignette> vignette = MenuController::createVignette();
     wallpaper->addChild(vignette.get());

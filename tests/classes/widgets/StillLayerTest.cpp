@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kSide = 128;  // four tiles a side
+constexpr int kLayerSide = 128;  // four tiles a side
 constexpr unsigned kTileBytes = 32 * 32 * 4;
 
 Ref<Texture2D> picture(int w, int h, uint32_t colour) {
@@ -26,9 +26,9 @@ Ref<Texture2D> picture(int w, int h, uint32_t colour) {
 // the pixels of those tiles the pictures cover, blending only the half
 // covered ones.
 TEST(StillLayerTest, KeepsOnlyTheTilesThatShowSomething) {
-  GLTestContext context{kSide, kSide};
+  GLTestContext context{kLayerSide, kLayerSide};
   ASSERT_TRUE(context.ready()) << context.error();
-  const ScopedRealScreen screen(kSide, kSide);
+  const ScopedRealScreen screen(kLayerSide, kLayerSide);
   // Premultiplied: half-covering red, and opaque green and blue.
   const Ref<Texture2D> red = picture(16, 16, 0x80000080u);
   const Ref<Texture2D> green = picture(64, 40, 0x00FF00FFu);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class Presses : public ButtonDelegate {
+class TimedPresses : public ButtonDelegate {
 public:
   void onButtonPressed(int buttonID) override { ids.push_back(buttonID); }
   std::vector<int> ids;
@@ -35,7 +35,7 @@ struct HeldButton {
   }
   bool showsDown() { return button->getChild(1)->visible && !button->getChild(0)->visible; }
 
-  Presses presses;
+  TimedPresses presses;
   Ref<TimedButton> button;
 };
 

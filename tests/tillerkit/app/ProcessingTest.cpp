@@ -204,7 +204,7 @@ TEST(ProcessingWithoutResources, StillBuildsAndSwallowsTouches) {
 bool grey(Rgba p, int level) {
   return std::abs(p.r - level) <= 2 && std::abs(p.g - level) <= 2 && std::abs(p.b - level) <= 2;
 }
-bool white(Rgba p) { return p.r > 250 && p.g > 250 && p.b > 250; }
+bool nearlyWhite(Rgba p) { return p.r > 250 && p.g > 250 && p.b > 250; }
 bool green(Rgba p) { return p.g > 250 && p.r < 5 && p.b < 5; }
 bool red(Rgba p) { return p.r > 250 && p.g < 5 && p.b < 5; }
 
@@ -235,7 +235,7 @@ TEST_F(ProcessingPixelsTest, DrawsTheVeilAndCentresSpinnerCaptionAndElement) {
   // y 27, 58 wide and centred (x 31); the spinner at its left, turning
   // about its centre; the caption 10 to its right, centred on the row.
   EXPECT_TRUE(red(pixelAt(image, 31 + 8, 27 + 8)));
-  EXPECT_EQ(boundingBox(image, white), (PixelBox{57, 29, 88, 40}));
+  EXPECT_EQ(boundingBox(image, nearlyWhite), (PixelBox{57, 29, 88, 40}));
   EXPECT_EQ(boundingBox(image, green), (PixelBox{40, 43, 79, 52}));
 }
 

@@ -19,7 +19,7 @@ public:
   virtual void hello() { calls.push_back("Target hello"); }
 };
 
-class Derived : public Target {
+class PingTarget : public Target {
 public:
   void hello() override { calls.push_back("Derived hello"); }
 };
@@ -52,7 +52,7 @@ TEST_F(SelectorTest, EqualExactlyForTheSameMemberFunction) {
   EXPECT_NE(Selector::of(&Target::ping), Selector::of(&Target::pong));
   EXPECT_NE(Selector::of(&Target::ping), Selector::of(&Other::ping));
   EXPECT_NE(Selector::of(&Target::take), Selector::of(&Target::ping));
-  EXPECT_EQ(Selector::of(&Derived::ping), Selector::of(&Target::ping))
+  EXPECT_EQ(Selector::of(&PingTarget::ping), Selector::of(&Target::ping))
       << "inherited: the same function";
   EXPECT_EQ(Selector(), Selector());
   EXPECT_TRUE(Selector().isNull());
@@ -64,7 +64,7 @@ TEST_F(SelectorTest, PerformsWithOrWithoutTheParam) {
   Selector::of(&Target::ping).perform(&target, &param);
   Selector::of(&Target::take).perform(&target, &param);
   Selector::of(&Target::take).perform(&target, nullptr);
-  Derived derived;
+  PingTarget derived;
   Selector::of(&Target::hello).perform(&derived, nullptr);
   Selector().perform(&target, nullptr);
   Selector::of(&Target::ping).perform(nullptr, nullptr);

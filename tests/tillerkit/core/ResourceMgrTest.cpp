@@ -59,10 +59,10 @@ enum Row {
   BROKEN_XML,
   RAW_PICTURE,
   BIG_PICTURE,
-  ROW_COUNT,
+  TABLE_ROWS,
 };
 
-const ResEntry kTable[ROW_COUNT] = {
+const ResEntry kTable[TABLE_ROWS] = {
     {"a.bin", RESOURCE_TYPE_BINARY, nullptr},
     {"b.bin", RESOURCE_TYPE_BINARY, nullptr},
     {"missing.bin", RESOURCE_TYPE_BINARY, nullptr},
@@ -97,7 +97,7 @@ protected:
         makeRawTextureFile(512, 512, PIXEL_FORMAT_RGBA8888, std::vector<uint8_t>(1 << 20, 0x40));
     write("big.raw", std::string(big.begin(), big.end()));
     std::ofstream(dir.file("outside.bin")) << "secret";
-    mgr->setResList(kTable, ROW_COUNT);
+    mgr->setResList(kTable, TABLE_ROWS);
     mgr->setResourcesDelegate(&delegate);
     MainThreadQueue::shared().drain();
   }

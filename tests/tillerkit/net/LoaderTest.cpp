@@ -27,7 +27,7 @@ struct Call {
   std::thread::id thread;
 };
 
-class RecordingDelegate : public LoaderDelegate {
+class RecordingLoaderDelegate : public LoaderDelegate {
 public:
   void loaderFinishedWithFromWithSuccess(const std::string* data, const std::string& url,
                                          bool success) override {
@@ -59,7 +59,7 @@ protected:
 
   TempDir dir;
   std::unique_ptr<LoopbackServer> server = std::make_unique<LoopbackServer>();
-  RecordingDelegate delegate;
+  RecordingLoaderDelegate delegate;
   Ref<Loader> loader = create<Loader>();
   std::vector<AlertRequest> alerts;
 };

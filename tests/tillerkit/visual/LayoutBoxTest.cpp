@@ -7,7 +7,7 @@
 
 namespace {
 
-Ref<BaseElement> sized(float w, float h) {
+Ref<BaseElement> sizedBox(float w, float h) {
   Ref<BaseElement> e = create<BaseElement>();
   e->setSize({w, h});
   return e;
@@ -15,25 +15,25 @@ Ref<BaseElement> sized(float w, float h) {
 
 TEST(VBoxTest, ChildrenHangBelowEachOtherAndTheLastExtraGapIsNotCounted) {
   Ref<VBox> box = create<VBox>(10, HCENTER, 100);
-  Ref<BaseElement> first = sized(20, 50);
+  Ref<BaseElement> first = sizedBox(20, 50);
   box->addChild(first);
   EXPECT_EQ(first->anchor, HCENTER | TOP);
   EXPECT_EQ(first->parentAnchor, HCENTER | TOP);
-  Ref<BaseElement> second = sized(20, 30);
+  Ref<BaseElement> second = sizedBox(20, 30);
   box->addChildWithAdditionalOffset(second, 5);
   EXPECT_EQ(first->y, 0);
   EXPECT_EQ(second->y, 65);
   EXPECT_EQ(box->height, 90);
   EXPECT_EQ(box->width, 100);
   // An earlier extra gap counts once another child follows.
-  box->addChild(sized(20, 10));
+  box->addChild(sizedBox(20, 10));
   EXPECT_EQ(box->height, 115);
 }
 
 TEST(VBoxTest, RemovingTheLastChildGivesBackItsHeightButNotItsGap) {
   Ref<VBox> box = create<VBox>(10, LEFT, 100);
-  box->addChild(sized(20, 50));
-  box->addChild(sized(20, 30));
+  box->addChild(sizedBox(20, 50));
+  box->addChild(sizedBox(20, 30));
   box->removeChildWithID(0);  // from the middle: nothing moves
   EXPECT_EQ(box->nextElementY, 100);
   box->removeChildWithID(1);
@@ -50,7 +50,7 @@ TEST(VBoxTest, RemovingTheLastChildGivesBackItsHeightButNotItsGap) {
 
 TEST(VBoxTest, ChildrenAddedAtAnIdAreNotStacked) {
   Ref<VBox> box = create<VBox>(10, LEFT, 100);
-  Ref<BaseElement> free = sized(20, 50);
+  Ref<BaseElement> free = sizedBox(20, 50);
   free->y = 7;
   box->addChildWithID(free, 3);
   EXPECT_EQ(free->y, 7);
@@ -59,8 +59,8 @@ TEST(VBoxTest, ChildrenAddedAtAnIdAreNotStacked) {
 
 TEST(HBoxTest, ChildrenGoRightOfEachOtherAndRearrangeClosesGaps) {
   Ref<HBox> box = create<HBox>(4, VCENTER, 40);
-  Ref<BaseElement> first = sized(20, 10);
-  Ref<BaseElement> second = sized(30, 10);
+  Ref<BaseElement> first = sizedBox(20, 10);
+  Ref<BaseElement> second = sizedBox(30, 10);
   box->addChild(first);
   box->addChild(second);
   EXPECT_EQ(second->anchor, VCENTER | LEFT);
@@ -79,10 +79,10 @@ TEST(HBoxTest, ChildrenGoRightOfEachOtherAndRearrangeClosesGaps) {
 TEST(LayoutBoxTest, AWrongAlignmentIsReportedButChildrenAreStillStacked) {
   AssertionCapture reports;
   Ref<HBox> box = create<HBox>(0, LEFT, 40);
-  Ref<BaseElement> child = sized(20, 10);
+  Ref<BaseElement> child = sizedBox(20, 10);
   child->anchor = BOTTOM;
   box->addChild(child);
-  box->addChild(sized(5, 5));
+  box->addChild(sizedBox(5, 5));
   EXPECT_EQ(reports.count(), 3);
   EXPECT_EQ(child->anchor, BOTTOM);
   EXPECT_EQ(box->width, 25);

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000FF;
+constexpr uint32_t kContentRed = 0xFF0000FF;
 
-bool isRed(Rgba p) { return p.r > 200 && p.g < 50 && p.b < 50; }
+bool isContentRed(Rgba p) { return p.r > 200 && p.g < 50 && p.b < 50; }
 
 class ScrollableContainerPixelsTest : public ::testing::Test {
 protected:
@@ -32,15 +32,15 @@ private:
 TEST_F(ScrollableContainerPixelsTest, ContentIsClippedToTheViewportAndFollowsTheScroll) {
   Ref<ScrollableContainer> s = create<ScrollableContainer>(32.0f, 32.0f, 128.0f, 64.0f);
   s->setPosition(Vector{16, 16});
-  Ref<Image> picture = Image::create(makeAtlas(48, 48, {}, [](int, int) { return kRed; }));
+  Ref<Image> picture = Image::create(makeAtlas(48, 48, {}, [](int, int) { return kContentRed; }));
   s->addChild(picture);
   s->draw();
-  EXPECT_EQ(boundingBox(context.pixels(), isRed), (PixelBox{16, 16, 47, 47}));
+  EXPECT_EQ(boundingBox(context.pixels(), isContentRed), (PixelBox{16, 16, 47, 47}));
 
   context.clear(0, 0, 0, 1);
   s->setScroll(Vector{24.4f, 0});  // drawn on whole pixels: 24
   s->draw();
-  EXPECT_EQ(boundingBox(context.pixels(), isRed), (PixelBox{16, 16, 39, 47}));
+  EXPECT_EQ(boundingBox(context.pixels(), isContentRed), (PixelBox{16, 16, 39, 47}));
   EXPECT_EQ(s->container->x, -24.4f);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string level(const std::string& objects) {
+std::string drawnLevel(const std::string& objects) {
   return "<?xml version='1.0'?><level><settings><map width='320' height='480'/>"
          "<gameDesign zoviPhysicsSpeed='1'/></settings><objects>"
          "<candy x='190' y='90'/><grab x='110' y='90' length='80' radius='-1'/>"
@@ -29,19 +29,19 @@ TEST_P(DrawnLayoutTest, PicturesAreJudgedWhereTheScreenShowsThem) {
   ASSERT_TRUE(player.ready()) << player.error();
   player.setBox(1);
   DrawnLayout drawn(player);
-  EXPECT_EQ(drawn.fault(level("<star x='292' y='250'/>")), "");
-  EXPECT_NE(drawn.fault(level("<rotatedCircle x='260' y='100' size='60' handleAngle='0'/>"))
+  EXPECT_EQ(drawn.fault(drawnLevel("<star x='292' y='250'/>")), "");
+  EXPECT_NE(drawn.fault(drawnLevel("<rotatedCircle x='260' y='100' size='60' handleAngle='0'/>"))
                 .find("under the screen's buttons"),
             std::string::npos);
   const std::string words =
       "' text='Cut the rope when it swings' width='200' special='0' locale='en'/>";
-  EXPECT_NE(drawn.fault(level("<tutorialText x='40' y='150" + words))
+  EXPECT_NE(drawn.fault(drawnLevel("<tutorialText x='40' y='150" + words))
                 .find("where the candy or a rope goes"),
             std::string::npos);
-  EXPECT_EQ(drawn.fault(level("<tutorialText x='40' y='300" + words)), "");
-  EXPECT_EQ(drawn.fault(level("<lightBulb x='60' y='300' bulbNumber='first' litRadius='150'/>"
-                              "<grab x='60' y='260' length='38' radius='-1' bindBulb='true' "
-                              "bulbNumber='first'/><star x='130' y='330'/>")),
+  EXPECT_EQ(drawn.fault(drawnLevel("<tutorialText x='40' y='300" + words)), "");
+  EXPECT_EQ(drawn.fault(drawnLevel("<lightBulb x='60' y='300' bulbNumber='first' litRadius='150'/>"
+                                   "<grab x='60' y='260' length='38' radius='-1' bindBulb='true' "
+                                   "bulbNumber='first'/><star x='130' y='330'/>")),
             "");
 }
 
@@ -92,16 +92,16 @@ TEST_P(DrawnLayoutTest, MovingThingsAreJudgedWhereTheyGo) {
        "the gaps' mouse"},
   };
   for (const auto& c : cases) {
-    EXPECT_NE(faultOf(level(c.objects)).find(std::string("lies under ") + c.fault),
+    EXPECT_NE(faultOf(drawnLevel(c.objects)).find(std::string("lies under ") + c.fault),
               std::string::npos)
-        << c.objects << " -> " << faultOf(level(c.objects));
+        << c.objects << " -> " << faultOf(drawnLevel(c.objects));
   }
-  const std::string walled = faultOf(level("<pump x='290' y='300' angle='180'/>"));
+  const std::string walled = faultOf(drawnLevel("<pump x='290' y='300' angle='180'/>"));
   const bool tablet = std::string(GetParam()).find("tablet") != std::string::npos;
   EXPECT_EQ(walled.find("is cut by the box's side wall") != std::string::npos, !tablet) << walled;
-  EXPECT_EQ(faultOf(level("<pump x='280' y='300' angle='180'/>")), "");
+  EXPECT_EQ(faultOf(drawnLevel("<pump x='280' y='300' angle='180'/>")), "");
   drawn.judgeMovingThings(false);
-  EXPECT_EQ(faultOf(level("<pump x='290' y='300' angle='180'/>")), "")
+  EXPECT_EQ(faultOf(drawnLevel("<pump x='290' y='300' angle='180'/>")), "")
       << "a box made by older rules";
 }
 

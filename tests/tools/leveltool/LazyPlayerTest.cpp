@@ -17,12 +17,12 @@ using Kind = LevelAction::Kind;
 using LazyPlayerTest = LevelToolTest;
 
 // The candy between two ropes over the creature: cut both, it falls into its mouth.
-const std::string kTwoRopes =
+const std::string kTwoRopesLevel =
     "<candy x='160' y='170'/><grab x='100' y='100' length='92' radius='-1'/>"
     "<grab x='220' y='100' length='92' radius='-1'/><target x='160' y='430'/>";
 
 TEST_F(LazyPlayerTest, AStrokeThatMeetsNothingIsLeftOutOfTheFamily) {
-  const std::vector<LazyPlayer::Gesture> family = LazyPlayer(*player).family(level(kTwoRopes));
+  const std::vector<LazyPlayer::Gesture> family = LazyPlayer(*player).family(level(kTwoRopesLevel));
   int strokes = 0;
   for (const LazyPlayer::Gesture& gesture : family) {
     ASSERT_FALSE(gesture.actions.empty()) << gesture.kind;
@@ -36,13 +36,13 @@ TEST_F(LazyPlayerTest, AStrokeThatMeetsNothingIsLeftOutOfTheFamily) {
   EXPECT_GT(strokes, 0);
   EXPECT_TRUE(std::ranges::any_of(
       family, [](const LazyPlayer::Gesture& gesture) { return gesture.kind == "tap candy"; }));
-  EXPECT_TRUE(std::ranges::none_of(LazyPlayer(*player).family(level(kTwoRopes), false),
+  EXPECT_TRUE(std::ranges::none_of(LazyPlayer(*player).family(level(kTwoRopesLevel), false),
                                    [](const LazyPlayer::Gesture& gesture) {
                                      return gesture.kind.find("tap") != std::string::npos;
                                    }));
   // Without its strokes: the ropes cut in order and the taps.
   const std::vector<LazyPlayer::Gesture> unstroked =
-      LazyPlayer(*player).family(level(kTwoRopes), true, false);
+      LazyPlayer(*player).family(level(kTwoRopesLevel), true, false);
   EXPECT_TRUE(std::ranges::none_of(unstroked, [](const LazyPlayer::Gesture& gesture) {
     return gesture.actions[0].kind == Kind::Stroke;
   }));
@@ -52,7 +52,7 @@ TEST_F(LazyPlayerTest, AStrokeThatMeetsNothingIsLeftOutOfTheFamily) {
 }
 
 TEST_F(LazyPlayerTest, ALevelTheRopesCuttingWinsIsWonAndTheFirstWinMayEndThePlays) {
-  const std::string text = level(kTwoRopes);
+  const std::string text = level(kTwoRopesLevel);
   const LazyPlayer::Tally all = LazyPlayer(*player).play(text);
   ASSERT_TRUE(all.win.has_value());
   EXPECT_TRUE(all.everyStar.has_value()) << "a level without stars is won with all of them";
@@ -65,7 +65,7 @@ TEST_F(LazyPlayerTest, ALevelTheRopesCuttingWinsIsWonAndTheFirstWinMayEndThePlay
 }
 
 TEST_F(LazyPlayerTest, APuzzleTheLazyPlayerWinsIsRefused) {
-  const std::string text = level(kTwoRopes);
+  const std::string text = level(kTwoRopesLevel);
   const LazyPlayer::Tally tally = LazyPlayer(*player).play(text);
   ASSERT_TRUE(tally.win.has_value());
   EXPECT_GT(tally.played, 0);

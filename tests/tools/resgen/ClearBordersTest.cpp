@@ -58,7 +58,7 @@ struct Atlas {
   }
 };
 
-std::vector<int> numbersIn(const std::string& text, const std::string& tag) {
+std::vector<int> numbersInTag(const std::string& text, const std::string& tag) {
   const size_t start = text.find("<" + tag + ">") + tag.size() + 2;
   std::vector<int> numbers;
   for (size_t at = start; at < text.find("</" + tag + ">");) {
@@ -73,8 +73,8 @@ Atlas atlasOf(const resgen::GeneratedFiles& files, const std::string& name) {
   const Bytes& file = files.at(name);
   const Bytes& info = files.at(name + ".info.xml");
   const std::string description(info.begin(), info.end());
-  const std::vector<int> rects = numbersIn(description, "quads");
-  const std::vector<int> offsets = numbersIn(description, "offsets");
+  const std::vector<int> rects = numbersInTag(description, "quads");
+  const std::vector<int> offsets = numbersInTag(description, "offsets");
   Atlas atlas;
   atlas.width = file[2] | file[3] << 8;
   for (size_t q = 0; q * 4 < rects.size(); ++q) {

@@ -27,7 +27,7 @@ namespace {
 
 using nlohmann::json;
 
-json record(const json& changes) { return promoRecord(changes); }
+json serverRecord(const json& changes) { return promoRecord(changes); }
 
 // The campaign's sequences on a retina phone with the campaign's art, the
 // first box's scene, and the promotion server on this machine. Time runs in
@@ -85,10 +85,10 @@ protected:
   int frames = 0;
 };
 
-struct Rgb {
+struct Colour {
   int r, g, b;
 };
-Rgb at(const RgbaImage& image, int x, int y) {
+Colour colourAt(const RgbaImage& image, int x, int y) {
   const std::uint8_t* p = image.at(x, y);
   return {p[0], p[1], p[2]};
 }
@@ -101,7 +101,7 @@ Rgb at(const RgbaImage& image, int x, int y) {
 // and notify button coming 45/42 s later; the notify button leads to the
 // choice between telephone and e-mail.
 TEST_F(CrossPromoSequencesTest, TheTeaserRevealsTheSceneSendsTheLetterAndOpensThePopup) {
-  Ref<CrossPromoKvb3View> view = viewWith(record({}));
+  Ref<CrossPromoKvb3View> view = viewWith(serverRecord({}));
   ASSERT_EQ(view->getPhaseData(), PROMO_PHASE_TEASER);
   view->playPortalAnimation();
   BaseElement* scene = view->getChildWithName("teaserLevel");
@@ -144,7 +144,7 @@ TEST_F(CrossPromoSequencesTest, TheTeaserRevealsTheSceneSendsTheLetterAndOpensTh
 // A player who already left an address sees the days without the notify
 // button; the thank-you stage follows valid input.
 TEST_F(CrossPromoSequencesTest, AKnownAddressShowsTheDaysAloneAndThanksFollowInput) {
-  Ref<CrossPromoKvb3View> view = viewWith(record({{"email", "ab@c.d"}}));
+  Ref<CrossPromoKvb3View> view = viewWith(serverRecord({{"email", "ab@c.d"}}));
   view->showNotifyPopup();
   BaseElement* popup = view->popupSlot();
   runTo(view.get(), 70);  // the envelope's key frame at 45/42 s
@@ -166,7 +166,7 @@ TEST_F(CrossPromoSequencesTest, AKnownAddressShowsTheDaysAloneAndThanksFollowInp
 // bird has settled, and the release popup follows with its text and play
 // button.
 TEST_F(CrossPromoSequencesTest, TheWandOnTheCreatureBringsTheBirdTheLetterAndTheReleasePopup) {
-  Ref<CrossPromoKvb3View> view = viewWith(record({{"released", true}}));
+  Ref<CrossPromoKvb3View> view = viewWith(serverRecord({{"released", true}}));
   ASSERT_EQ(view->getPhaseData(), PROMO_PHASE_RELEASED);
   view->createReleasePromoLevel();
   MagicWandAnimController* wand = view->_wand;
@@ -227,16 +227,16 @@ TEST_F(CrossPromoSequencesTest, TheWandOnTheCreatureBringsTheBirdTheLetterAndThe
 // cream sheet.
 TEST_F(CrossPromoSequencesTest, TheSceneAndTheLetterPopupAreDrawnWithTheirArt) {
   ASSERT_TRUE(context.ready()) << context.error();
-  Ref<CrossPromoKvb3View> view = viewWith(record({}));
+  Ref<CrossPromoKvb3View> view = viewWith(serverRecord({}));
   view->playPortalAnimation();
   runTo(view.get(), 76);
   const RgbaImage scene = draw(view.get());
-  const Rgb frameEdge = at(scene, 320, 6);  // the purple frame along the top
+  const Colour frameEdge = colourAt(scene, 320, 6);  // the purple frame along the top
   EXPECT_GT(frameEdge.b, frameEdge.g + 30);
   int creatureGreen = 0;  // Gulpo's body on its stand
   for (int y = 640; y < 780; ++y) {
     for (int x = 250; x < 390; ++x) {
-      const Rgb p = at(scene, x, y);
+      const Colour p = colourAt(scene, x, y);
       if (p.g > p.r + 30 && p.g > p.b + 30) ++creatureGreen;
     }
   }
@@ -245,12 +245,12 @@ TEST_F(CrossPromoSequencesTest, TheSceneAndTheLetterPopupAreDrawnWithTheirArt) {
   view->showNotifyPopup();
   runTo(view.get(), 76 + 150);
   const RgbaImage popup = draw(view.get());
-  const Rgb front = at(popup, 100, 820);  // the envelope's card-coloured front
+  const Colour front = colourAt(popup, 100, 820);  // the envelope's card-coloured front
   EXPECT_GT(front.r, 170);
   EXPECT_GT(front.r, front.b + 50);
-  const Rgb ribbon = at(popup, 150, 230);
+  const Colour ribbon = colourAt(popup, 150, 230);
   EXPECT_GT(ribbon.b, ribbon.g + 40);
-  const Rgb sheet = at(popup, 200, 560);
+  const Colour sheet = colourAt(popup, 200, 560);
   EXPECT_GT(sheet.r + sheet.g + sheet.b, 3 * 200);
 }
 
@@ -259,7 +259,7 @@ TEST_F(CrossPromoSequencesTest, TheSceneAndTheLetterPopupAreDrawnWithTheirArt) {
 // no pixel is brighter than that.
 TEST_F(CrossPromoSequencesTest, TheDaysOnTheRibbonAreWhiteLettersAtEightyFivePercent) {
   ASSERT_TRUE(context.ready()) << context.error();
-  Ref<CrossPromoKvb3View> view = viewWith(record({}));
+  Ref<CrossPromoKvb3View> view = viewWith(serverRecord({}));
   view->showNotifyPopup();
   runTo(view.get(), 200);  // the text came at 45/42 s and settled 45/42 s later
   BaseElement* days = view->popupSlot()->getChildWithName("ntextBox");
@@ -294,7 +294,7 @@ TEST_F(CrossPromoSequencesTest, TheDaysOnTheRibbonAreWhiteLettersAtEightyFivePer
 // small font's own ink under the white tint).
 TEST_F(CrossPromoSequencesTest, TheReleaseTextReadsOnTheCreamSheet) {
   ASSERT_TRUE(context.ready()) << context.error();
-  Ref<CrossPromoKvb3View> view = viewWith(record({{"released", true}}));
+  Ref<CrossPromoKvb3View> view = viewWith(serverRecord({{"released", true}}));
   view->showReleasePopup();
   runTo(view.get(), 150);
   const RgbaImage popup = draw(view.get());
@@ -309,7 +309,7 @@ TEST_F(CrossPromoSequencesTest, TheReleaseTextReadsOnTheCreamSheet) {
   const int top = static_cast<int>(text->drawY);
   for (int y = std::max(top, 0); y < std::min<int>(top + text->height, popup.height); ++y) {
     for (int x = std::max(left, 0); x < std::min<int>(left + text->width, popup.width); ++x) {
-      const Rgb p = at(popup, x, y);
+      const Colour p = colourAt(popup, x, y);
       if (p.r + p.g + p.b > 3 * 200) ++sheet;
       if (p.r + p.g + p.b < 3 * 60) ++ink;
     }

@@ -21,17 +21,17 @@
 
 namespace {
 
-class RecordedEvents : public AnalyticsEvents {
+class BannerEvents : public AnalyticsEvents {
 public:
-  RecordedEvents() { install(this); }
-  ~RecordedEvents() override { install(nullptr); }
+  BannerEvents() { install(this); }
+  ~BannerEvents() override { install(nullptr); }
   void logEvent(const std::string& name, const PlistValue::Dictionary& parameters) override {
     if (name == "BOXSEL_MOREGAMES_PRESSED") appIDs.push_back(parameters.at("app_id").asString());
   }
   std::vector<std::string> appIDs;
 };
 
-class Host : public MoreGamesBannerDelegate {
+class BannerHost : public MoreGamesBannerDelegate {
 public:
   void openInternalLink(const std::string& link) override { links.push_back(link); }
   std::vector<std::string> links;
@@ -92,8 +92,8 @@ protected:
 
   MenuArtScope art{"phone"};
   GLTestContext context{320, 480};
-  RecordedEvents events;
-  Host host;
+  BannerEvents events;
+  BannerHost host;
 };
 
 // The lightest game is on top; the jars take turns; a game whose picture
