@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kViewID = 0;
+constexpr int kStartupViewID = 0;
 
 }  // namespace
 
@@ -24,9 +24,9 @@ StartupController::~StartupController() {
 
 void StartupController::activate() {
   ViewController::activate();
-  addViewWithID(create<StartupView>(), kViewID);
+  addViewWithID(create<StartupView>(), kStartupViewID);
   queueResources();
-  showView(kViewID);
+  showView(kStartupViewID);
 }
 
 // Retina devices play music from files, so the music pack is loaded only on

@@ -26,7 +26,7 @@ struct Stop {
 };
 constexpr Stop kRayStops[] = {{0.12f, 0}, {0.4f, 0.2f}, {0.8f, 0.14f}, {1, 0}};
 constexpr Stop kRimStops[] = {{0.7f, 0}, {0.96f, 0.24f}, {1, 0.26f}};
-constexpr std::array<float, 3> kWhite{1, 1, 1};
+constexpr std::array<float, 3> kWhiteRgb{1, 1, 1};
 constexpr std::array<float, 3> kRim{0x30 / 255.0f, 0x35 / 255.0f, 0x4f / 255.0f};
 constexpr int kRays = 16;
 constexpr float kSoftEdge = 1 / 150.0f;  // of the radius
@@ -65,8 +65,8 @@ std::array<float, 4> colourAt(float at, float inRay) {
   // filtering blends into its neighbours.
   std::array<float, 4> colour{0, 0, 0, alpha};
   for (size_t k = 0; k < 3; ++k) {
-    colour[k] = alpha > 0 ? (kWhite[k] * light * (1 - rim) + kRim[k] * rim) / alpha
-                          : (at > kRimStops[0].at ? kRim[k] : kWhite[k]);
+    colour[k] = alpha > 0 ? (kWhiteRgb[k] * light * (1 - rim) + kRim[k] * rim) / alpha
+                          : (at > kRimStops[0].at ? kRim[k] : kWhiteRgb[k]);
   }
   return colour;
 }

@@ -36,7 +36,7 @@ constexpr int kGlowPulse = 0;
 constexpr int kGlowStart = 1;
 const RGBAColor kTransparent{0, 0, 0, 0};
 
-bool isKnownGroup(int group) { return group == -1 || group == 1 || group == 2; }
+bool isSpikeGroup(int group) { return group == -1 || group == 1 || group == 2; }
 
 Ref<Image> buttonImage(int quad) {
   Ref<Image> image = Image::createWithResIDQuad(Spikes::BUTTON_RESOURCE, quad);
@@ -71,7 +71,7 @@ Ref<BaseElement> glowBox(int w, int h, int i, int n) {
 }  // namespace
 
 int Spikes::resourceFor(int widthClass, int group) {
-  if (!isKnownGroup(group)) {
+  if (!isSpikeGroup(group)) {
     reportAssertion("Spike group " + std::to_string(group) + " is not -1, 1 or 2");
     return -1;
   }

@@ -9,7 +9,7 @@
 namespace {
 
 // Banner pictures are screen-sized at most.
-constexpr int kMaxPictureSide = 4096;
+constexpr int kMaxBannerPictureSide = 4096;
 
 std::string childText(XMLNode* node, const char* name) {
   XMLNode* child = node->findChildWithTagNameRecursively(name, false);
@@ -74,7 +74,7 @@ Ref<Image> BaseBanner::getImage() const {
   if (imgPath.empty()) return nullptr;
   std::vector<std::uint8_t> bytes;
   if (!readWholeFile(imgPath, bytes)) return nullptr;
-  Ref<PlatformImage> picture = decodeImageData(bytes, kMaxPictureSide);
+  Ref<PlatformImage> picture = decodeImageData(bytes, kMaxBannerPictureSide);
   if (!picture) return nullptr;
   Ref<Texture2D> texture = Texture2D::createWithImage(picture.get());
   return texture ? Image::create(texture.get()) : nullptr;

@@ -11,7 +11,7 @@
 namespace {
 
 // Signs compared as the path step does: zero counts as positive.
-bool sameSign(float a, float b) { return (a >= 0) == (b >= 0); }
+bool signsAgree(float a, float b) { return (a >= 0) == (b >= 0); }
 
 }  // namespace
 
@@ -177,7 +177,7 @@ bool Mover::moveTowardTarget(Vector target, float delta) {
   }
   pos.x += t * offset.x;
   pos.y += t * offset.y;
-  if (sameSign(offset.x, target.x - pos.x) && sameSign(offset.y, target.y - pos.y)) {
+  if (signsAgree(offset.x, target.x - pos.x) && signsAgree(offset.y, target.y - pos.y)) {
     return false;  // still ahead
   }
   overrun = vectLength(Vector{pos.x - target.x, pos.y - target.y}) / vectLength(offset);

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kColorsPerQuad = 4;
-constexpr int kIndicesPerQuad = 6;
+constexpr int kIndicesPerParticle = 6;
 
 Texture2D* gridTexture(Image* imageGrid) {
   return imageGrid != nullptr ? imageGrid->texture.get() : nullptr;
@@ -98,7 +98,7 @@ void MultiParticles::draw() {
     gl().bindBuffer(GL_ARRAY_BUFFER, colorsID);
     gl().colorPointer(4, GL_FLOAT, 0, nullptr);
     const int quads = std::min(particleIdx, drawer->totalQuads);
-    gl().drawElements(GL_TRIANGLES, quads * kIndicesPerQuad, GL_UNSIGNED_SHORT,
+    gl().drawElements(GL_TRIANGLES, quads * kIndicesPerParticle, GL_UNSIGNED_SHORT,
                       drawer->indices.data());
     gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl().bindBuffer(GL_ARRAY_BUFFER, 0);
