@@ -56,6 +56,9 @@ constexpr int kWordsOverLift = 15;
 constexpr int kLiftHookLeft = 170, kLiftHookRight = 250;
 constexpr int kBubbleAside = 95, kBubbleFarthestAside = 115;
 constexpr int kLiftSlack = 20;
+// A puzzle's lifting rope and the candy's way aside of its hook reach wider.
+constexpr int kPuzzleLiftRope = 120, kPuzzleLongestLiftRope = 165;
+constexpr int kPuzzleBubbleAside = 90, kPuzzleBubbleFarthestAside = 125;
 constexpr int kBubbleUnder = 85, kBubbleFarthestUnder = 95;
 // The puzzle objects' box and its lessons of a sliding hook and of a wheel;
 // by the lesson rules the sliding hook's candy hangs this much lower, its
@@ -335,7 +338,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
     addGrabbingHook(layout, random);
   }
   // Box 2's first teaching kind sends its bubble into the top right corner.
-  if (wanted(2)) addBubbles(layout, teaching && box == 2, random);
+  if (wanted(2)) addBubbles(layout, teaching && box == 2, box == kBubbleBox, random);
   if (wanted(3)) addPumps(layout, teaching && box == 3, random);
   if (wanted(4)) addSocks(layout, teaching && box == 4, box == 4, random);
   // By the lesson rules the spiders' lesson shows its spider alone.
@@ -381,8 +384,13 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     addTeachingRopes(layout, teachingKind, random);
     return;
   }
-  if (teaching && box == kBubbleBox && lessonRules()) {
-    addBubbleLesson(layout, teachingKind == 0, random);
+  // By the lesson rules the bubble's own puzzles hang their candy as its
+  // lessons do, to either side of the lifting hook: a bubble under a candy
+  // hanging at random lifts it straight up off the map, and popped it falls
+  // back down the same column, where the drop and a lazy player's taps
+  // take it too.
+  if (box == kBubbleBox && lessonRules()) {
+    addBubbleLift(layout, teaching && teachingKind == 0, !teaching, random);
     return;
   }
   if (teaching && box == kPuzzleBox && teachingKind == kWheelKind && lessonRules()) {
@@ -512,16 +520,23 @@ void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Ran
   }
 }
 
-void LayoutProposer::addBubbleLesson(LevelLayout& layout, bool worded, Random& random) const {
-  const int rope = random.rangeInt(kLiftRope, kLongestLiftRope);
-  const int hookX = random.rangeInt(kLiftHookLeft, kLiftHookRight);
+void LayoutProposer::addBubbleLift(LevelLayout& layout, bool worded, bool puzzle,
+                                   Random& random) const {
+  const int rope = puzzle ? random.rangeInt(kPuzzleLiftRope, kPuzzleLongestLiftRope)
+                          : random.rangeInt(kLiftRope, kLongestLiftRope);
+  // A puzzle's lifting hook stands on either side of the candy.
+  const bool mirrored = puzzle && random.nextFloat() < 0.5f;
+  const int drawnX = random.rangeInt(kLiftHookLeft, kLiftHookRight);
+  const int hookX = mirrored ? layout.mapWidth - drawnX : drawnX;
   const int hookY =
       rope + random.rangeInt(kLiftTop, kLowestLiftTop) + (worded ? kWordsOverLift : 0);
-  const int aside = random.rangeInt(kBubbleAside, kBubbleFarthestAside);
   // Over the lifting hook, as high as its slack rope lets the candy hang.
   const int reach = rope - kLiftSlack;
+  const int aside =
+      puzzle ? random.rangeInt(kPuzzleBubbleAside, std::min(kPuzzleBubbleFarthestAside, reach - 10))
+             : random.rangeInt(kBubbleAside, kBubbleFarthestAside);
   const int over = static_cast<int>(std::sqrt(std::max(0, reach * reach - aside * aside)));
-  const int x = hookX - aside;
+  const int x = mirrored ? hookX + aside : hookX - aside;
   const int y = hookY - random.rangeInt(0, over);
   layout.add("candy", x, y);
   const int holding = random.rangeInt(kRestingRope, kRestingRope + 30);
@@ -672,9 +687,10 @@ void LayoutProposer::addSpikes(LevelLayout& layout, bool clear, Random& random) 
 }
 
 // A teaching bubble waits under the candy, out of the rope's reach.
-void LayoutProposer::addBubbles(LevelLayout& layout, bool teaching, Random& random) const {
+void LayoutProposer::addBubbles(LevelLayout& layout, bool teaching, bool ownBox,
+                                Random& random) const {
   const LevelLayout::Piece candy = candyOf(layout);
-  if (teaching && lessonRules()) return;  // laid with the candy's ropes
+  if (ownBox && lessonRules()) return;  // laid with the candy's ropes
   if (teaching) {
     layout.add("bubble", candy.x + random.rangeInt(-10, 10), candy.y + random.rangeInt(90, 150));
     return;

@@ -106,10 +106,11 @@ private:
   // Box 1's teaching layouts: the candy at rest under its hook, swinging on
   // a taut rope, or between two hooks (`lower` units lower than box 1's).
   void addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random, int lower = 0) const;
-  // By the lesson rules the bubble's lesson: the candy at rest over its
-  // bubble, tied by a slack rope to a lower hook aside, over which the
-  // bubble lifts it (lower where the lesson's words take the map's top).
-  void addBubbleLesson(LevelLayout& layout, bool worded, Random& random) const;
+  // By the lesson rules the bubble's lessons and puzzles: the candy at rest
+  // over its bubble, tied by a slack rope to a lower hook aside, over which
+  // the bubble lifts it (lower where the lesson's words take the map's top;
+  // a puzzle's hook on either side).
+  void addBubbleLift(LevelLayout& layout, bool worded, bool puzzle, Random& random) const;
   // By the lesson rules the wheel's lesson: the candy swinging low on the
   // map on a taut rope from a hook near the middle, which becomes the wheel.
   void addWheelLesson(LevelLayout& layout, Random& random) const;
@@ -130,7 +131,9 @@ private:
   void addGrabbingHook(LevelLayout& layout, Random& random) const;
   // Spikes drawn `clear` of what lies on the map before them.
   void addSpikes(LevelLayout& layout, bool clear, Random& random) const;
-  void addBubbles(LevelLayout& layout, bool teaching, Random& random) const;
+  // By the lesson rules the bubble of the bubble's own box (`ownBox`) is
+  // laid with the candy's ropes.
+  void addBubbles(LevelLayout& layout, bool teaching, bool ownBox, Random& random) const;
   // Belts, electric spikes or both, as an earlier box's objects (in the
   // last box electric spikes always, beside the candy's way).
   void addWorkshop(LevelLayout& layout, bool lastBox, Random& random) const;

@@ -377,13 +377,16 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     const bool second = i % 2 == 1;
     const bool gaps = rules.mechanism == KeepRules::Mechanism::Gap && idle.space.mouse;
     // By the lesson rules every second try of the bubble's lesson pops
-    // its bubble a while after the cut that lets the candy fall into it.
-    const bool pops = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Bubble;
+    // its bubble a while after the cut that lets the candy fall into it,
+    // and by the rules that shun the lazy player's ways so does every
+    // second try of the bubble's own puzzles, which hang the candy alike.
+    const bool pops = rules.mechanism == KeepRules::Mechanism::Bubble &&
+                      (teaching ? rules.lessonChecks : rules.lazyPlayer);
     // Every second try of the wheel's lesson winds its rope in, then cuts.
     const bool winds = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Puzzle &&
                        !idle.space.wheels.empty();
     std::vector<LevelAction> actions =
-        teaching && second && pops          ? SolutionSearch::bubbleTry(idle.space, random)
+        second && pops                      ? SolutionSearch::bubbleTry(idle.space, random)
         : teaching && second && winds       ? SolutionSearch::windingTry(idle.space, random)
         : teaching && second                ? SolutionSearch::slowTry(idle.space, random)
         : second && gaps                    ? SolutionSearch::mouseTry(idle.space, random)

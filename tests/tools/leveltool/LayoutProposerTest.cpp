@@ -266,11 +266,14 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     // The bubble's lesson: the candy at rest straight over its bubble, tied
     // by a slack rope to a hook aside, over which the bubble lifts it no
     // higher than the screen's buttons; the creature under that hook stands
-    // clear of the bubble.
-    for (const int kind : {0, 1}) {
+    // clear of the bubble. The bubble's own puzzles hang it so too.
+    for (const auto& [teaching, kind] : {std::pair{true, 0}, {true, 1}, {false, 0}}) {
+      SCOPED_TRACE(teaching ? "lesson" : "puzzle");
       Random bubbleRandom(seed);
-      const LevelLayout lift = proposer.propose(2, true, kind, bubbleRandom);
-      ASSERT_EQ(lift.pieces.size(), 4u);
+      const LevelLayout lift = proposer.propose(2, teaching, kind, bubbleRandom);
+      if (teaching) {
+        ASSERT_EQ(lift.pieces.size(), 4u);
+      }
       const LevelLayout::Piece& sweet = lift.pieces[0];
       const LevelLayout::Piece& holder = lift.pieces[1];
       const LevelLayout::Piece& lifter = lift.pieces[2];
