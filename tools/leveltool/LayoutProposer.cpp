@@ -81,6 +81,8 @@ constexpr int kGravityBox = 8;
 // the tube that blows at it.
 constexpr int kSteamBox = 13;
 constexpr int kSteamCandyLeft = 140, kSteamCandyRight = 180;
+// The box gaps' box.
+constexpr int kGapsBox = 16;
 // The boxes whose object the candy meets without a hand: their teaching
 // levels hang the candy between two ropes, so that they need two actions
 // (past the first boxes every level does).
@@ -332,8 +334,9 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
                                      random.nextFloat() < (asOften ? kNight : kNightMixIn));
   // By the lesson rules a sock puzzle of the socks' own box has one
   // grabbing hook, the one that catches the socks' throw: another took the
-  // candy before the first sock in most of its tries.
-  const bool catchesOnly = lessonRules() && box == 4 && !teaching;
+  // candy before the first sock in most of its tries. A puzzle of the gaps'
+  // own box has one too, under the gap where the mouse lets the candy go.
+  const bool catchesOnly = lessonRules() && (box == kSockBox || box == kGapsBox) && !teaching;
   if (!teaching && random.nextFloat() < kGrabbingHook && !catchesOnly) {
     addGrabbingHook(layout, random);
   }
@@ -358,7 +361,7 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(13)) addSteamTubes(layout, teaching && box == 13, box == 13, random);
   if (wanted(14) && !nightLesson) addLanterns(layout, teaching && box == 14, random);
   if (wanted(15)) addPantry(layout, teaching && box == 15, teachingKind, random);
-  if (wanted(16)) addGaps(layout, teaching && box == 16, random);
+  if (wanted(16)) addGaps(layout, teaching && box == kGapsBox, box == kGapsBox, random);
   if (night) addNight(layout);
   if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, box >= kClearFrom, random);
   if (wanted(6)) addPuzzle(layout, teaching && box == 6, teachingKind, random);
@@ -790,11 +793,11 @@ void LayoutProposer::addSocks(LevelLayout& layout, bool teaching, bool throwsDow
   const int outAngle = throwsDown ? kDown + tilt : sideways;
   layout.add("sock", inX, inY, {{"group", "0"}, {"angle", "-90"}});
   layout.add("sock", outX, outY, {{"group", "0"}, {"angle", number(outAngle)}});
-  if (catches) addCatchingHook(layout, outX, outY, tilt, random);
+  if (catches) layout.pieces.push_back(catchingHook(layout, outX, outY, tilt, random));
 }
 
-void LayoutProposer::addCatchingHook(LevelLayout& layout, int x, int y, int tilt,
-                                     Random& random) const {
+LevelLayout::Piece LayoutProposer::catchingHook(const LevelLayout& layout, int x, int y, int tilt,
+                                                Random& random) {
   const int radius = random.rangeInt(kLeastCatch, kWidestCatch);
   // The hook takes the candy this near (its radius and 15 units more).
   const int reach = radius + 15;
@@ -805,8 +808,7 @@ void LayoutProposer::addCatchingHook(LevelLayout& layout, int x, int y, int tilt
   // swings on over the map, not off it.
   const int side = throwX < layout.mapWidth / 2 ? 1 : -1;
   const double aside = random.rangeFloat(kLeastAside, kMostAside) * reach;
-  layout.add("grab", clampX(throwX + side * aside), clampY(y + depth),
-             {{"radius", number(radius)}});
+  return {"grab", clampX(throwX + side * aside), clampY(y + depth), {{"radius", number(radius)}}};
 }
 
 // Bouncers stand in the candy's fall, tilted to throw it aside; a teaching

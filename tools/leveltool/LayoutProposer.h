@@ -139,12 +139,14 @@ private:
   void addWorkshop(LevelLayout& layout, bool lastBox, Random& random) const;
   void addPumps(LevelLayout& layout, bool teaching, Random& random) const;
   void addSocks(LevelLayout& layout, bool teaching, bool throwsDown, Random& random) const;
-  // A hook that grabs the candy thrown from the sock at (x, y) down, tilted
-  // by `tilt` degrees: the candy swings on it, and a cut at a moment of its
-  // swing sends it on. Every way through the socks leaves the second sock
-  // alike, the drop's too: only the swing after them tells a hand's timing
-  // from the drop's.
-  void addCatchingHook(LevelLayout& layout, int x, int y, int tilt, Random& random) const;
+  // A hook that grabs the candy thrown down from (x, y), tilted by `tilt`
+  // degrees, by a sock or let go by the gaps' mouse: the candy swings on
+  // it, and a cut at a moment of its swing sends it on. Every way through
+  // the socks leaves the second sock alike, and every candy let go at a gap
+  // falls alike, the drop's too: only the swing after them tells a hand's
+  // timing from the drop's.
+  static LevelLayout::Piece catchingHook(const LevelLayout& layout, int x, int y, int tilt,
+                                         Random& random);
   void addBouncers(LevelLayout& layout, bool teaching, Random& random) const;
 
   // Boxes 9 to 11, in LayoutProposerWorkshop.cpp, LayoutProposerHive.cpp
@@ -193,8 +195,13 @@ private:
   void addWeights(LevelLayout& layout, bool teaching, Random& random) const;
   // A weight lesson's weight on the candy's swing and the steam across it.
   void addWeightOnSwing(LevelLayout& layout, Random& random) const;
-  // Box 16's gaps (LayoutProposerCushion.cpp).
-  void addGaps(LevelLayout& layout, bool teaching, Random& random) const;
+  // Box 16's gaps (LayoutProposerCushion.cpp). By the lesson rules a
+  // puzzle of the gaps' own box (`ownBox`) lets the candy go at its second
+  // gap over a hook that grabs it.
+  void addGaps(LevelLayout& layout, bool teaching, bool ownBox, Random& random) const;
+  // That second gap and its hook, clear of the candy's fall and of the first
+  // gap's, at `firstX`.
+  void addSecondGapOverHook(LevelLayout& layout, int firstX, Random& random) const;
   // Box 6 and 8 objects (LayoutProposerPuzzle.cpp).
   void addPuzzle(LevelLayout& layout, bool teaching, int teachingKind, Random& random) const;
   void makeSlider(LevelLayout& layout, LevelLayout::Piece& hook, bool teaching,

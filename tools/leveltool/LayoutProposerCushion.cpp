@@ -48,6 +48,10 @@ constexpr int kSecondActive[] = {25, 45};
 // A gap is drawn again this many times at most until the candy falls clear
 // past it.
 constexpr int kDraws = 8;
+// The mouse out of its hole holds the candy this far over the hole's middle,
+// and a grabbing hook takes the candy this much farther than its radius.
+constexpr int kHeldOver = 17;
+constexpr int kGrabReach = 15;
 
 int inside(int value, int least, int most) { return std::clamp(value, least, most); }
 
@@ -143,7 +147,8 @@ LevelLayout::Piece drawnClear(Draw draw, Clear clear) {
 // clear of other pieces to a place for the creature. Each is drawn again
 // (up to kClearDraws times) until it lies clear of what stands already, its
 // mouse on the screen.
-void LayoutProposer::addGaps(LevelLayout& layout, bool teaching, Random& random) const {
+void LayoutProposer::addGaps(LevelLayout& layout, bool teaching, bool ownBox,
+                             Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   const LevelLayout::Piece& first = addClear(layout, [&] {
     return drawnClear(
@@ -157,6 +162,10 @@ void LayoutProposer::addGaps(LevelLayout& layout, bool teaching, Random& random)
         });
   });
   const int firstX = first.x;
+  if (ownBox && !teaching && lessonRules()) {
+    addSecondGapOverHook(layout, firstX, random);
+    return;
+  }
   addClear(layout, [&] {
     return drawnClear(
         [&] {
@@ -165,4 +174,36 @@ void LayoutProposer::addGaps(LevelLayout& layout, bool teaching, Random& random)
         },
         [&](const LevelLayout::Piece& piece) { return fallsToCreature(layout, piece); });
   });
+}
+
+// By the lesson rules a puzzle of the gaps' own box lets the candy go at its
+// second gap over a hook that grabs it: every candy the mouse lets go there
+// falls alike, the drop's and the lazy player's taps too, so only the cut
+// of that hook at a moment of the candy's swing on it tells a hand's timing
+// from theirs. The hook stands out of reach of the candy's fall and of the
+// first gap's, where it would grab what the drop lets fall: drawn nearer,
+// it moves back towards the second gap as far as the candy let go there
+// still meets it off its middle.
+void LayoutProposer::addSecondGapOverHook(LevelLayout& layout, int firstX, Random& random) const {
+  const LevelLayout::Piece candy = layout.pieces.front();
+  // Moves the hook out of reach of the falls; whether it still meets the
+  // candy let go at `outX` off its middle, out of their reach.
+  const auto movedClearOfFalls = [&](LevelLayout::Piece& hook, int outX) {
+    const int reach = std::atoi(hook.attribute("radius").c_str()) + kGrabReach;
+    for (const int fall : {candy.x, firstX}) {
+      if (std::abs(hook.x - fall) >= reach) continue;
+      hook.x = fall + (outX > fall ? reach : -reach);
+    }
+    const int aside = std::abs(hook.x - outX);
+    return aside > reach / 4 && aside < reach && std::abs(hook.x - candy.x) >= reach &&
+           std::abs(hook.x - firstX) >= reach;
+  };
+  LevelLayout::Piece second, hook;
+  for (int draw = 0; draw < kDraws; ++draw) {
+    second = gap(2, across(firstX, random), random.rangeInt(kTop, kSecondBottom), false, random);
+    hook = catchingHook(layout, second.x, second.y - kHeldOver, 0, random);
+    if (movedClearOfFalls(hook, second.x) && layout.fits(second) && layout.fits(hook)) break;
+  }
+  layout.pieces.push_back(second);
+  layout.pieces.push_back(hook);
 }

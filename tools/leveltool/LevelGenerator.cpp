@@ -344,8 +344,22 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     refusal_ = "the scene does not build it";
     return std::nullopt;
   }
-  const bool rare = layouts > 1 || (box == LayoutProposer::kLastBox &&
-                                    (layout.count("gap") > 0 || layout.count("electro") > 0));
+  // By the rules that keep the creature off the lazy player's ways, a sock
+  // puzzle's hook catches the candy the socks throw, a gap puzzle's the
+  // candy the mouse lets go, and its every try cuts that hook last, a while
+  // after the other actions: cut before the candy reached it, it holds
+  // nothing, and never cut, it holds the candy.
+  const bool catches =
+      rules.mechanism == KeepRules::Mechanism::Sock || rules.mechanism == KeepRules::Mechanism::Gap;
+  const std::vector<int> grabbing =
+      !teaching && rules.lazyPlayer && catches ? grabbingHooks(layout) : std::vector<int>{};
+  // A gap puzzle whose mouse lets the candy go over such a hook is tried as
+  // long as the rarest layouts: few tries tap the mouse while it holds the
+  // candy at the gap over the hook.
+  const bool overHook = rules.mechanism == KeepRules::Mechanism::Gap && !grabbing.empty();
+  const bool rare =
+      layouts > 1 || overHook ||
+      (box == LayoutProposer::kLastBox && (layout.count("gap") > 0 || layout.count("electro") > 0));
   int tries = teaching ? kTeachingTries : rare ? kRareTries : kTries;
   // Where the drop and the lazy player take the candy: the creature and
   // the stars stand away from it too.
@@ -354,14 +368,6 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
   // before they join are shunned too: a half takes a star on its way.
   std::vector<Vector> idleWay = idle.path;
   if (rules.inView) idleWay.insert(idleWay.end(), idle.halves.begin(), idle.halves.end());
-  // By the rules that keep the creature off the lazy player's ways, a sock
-  // puzzle's hook catches the candy the socks throw, and its every try cuts
-  // that hook last, a while after the other actions: cut before the candy
-  // reached it, it holds nothing, and never cut, it holds the candy.
-  const std::vector<int> grabbing =
-      !teaching && rules.lazyPlayer && rules.mechanism == KeepRules::Mechanism::Sock
-          ? grabbingHooks(layout)
-          : std::vector<int>{};
   const Shunned shunned{idleWay,
                         easy,
                         rules.dropMayWin,
@@ -373,9 +379,10 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     // Every second teaching try takes its time; a lesson's first action
     // waits for the player.
     // A puzzle of box gaps tries its mouse taps after the cuts every second
-    // try, a puzzle with lanterns its lantern taps.
+    // try (every try over a hook), a puzzle with lanterns its lantern taps.
     const bool second = i % 2 == 1;
-    const bool gaps = rules.mechanism == KeepRules::Mechanism::Gap && idle.space.mouse;
+    const bool gaps =
+        rules.mechanism == KeepRules::Mechanism::Gap && idle.space.mouse && (second || overHook);
     // By the lesson rules every second try of the bubble's lesson pops
     // its bubble a while after the cut that lets the candy fall into it,
     // and by the rules that shun the lazy player's ways so does every
@@ -389,10 +396,10 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
         second && pops                      ? SolutionSearch::bubbleTry(idle.space, random)
         : teaching && second && winds       ? SolutionSearch::windingTry(idle.space, random)
         : teaching && second                ? SolutionSearch::slowTry(idle.space, random)
-        : second && gaps                    ? SolutionSearch::mouseTry(idle.space, random)
+        : gaps                              ? SolutionSearch::mouseTry(idle.space, random)
         : second && idle.space.lanterns > 0 ? SolutionSearch::lanternTry(idle.space, random)
-        : !grabbing.empty() ? SolutionSearch::grabbingCutTry(idle.space, grabbing, random)
-                            : SolutionSearch::plannedTry(idle.space, random);
+                                            : SolutionSearch::plannedTry(idle.space, random);
+    actions = SolutionSearch::grabbingCutLast(std::move(actions), grabbing, random);
     for (LevelAction& action : actions) action.frame += rules.earliestAction;
     const PlayResult play = player_.play(probeText, actions, true);
     const int from = mechanismFrame(play, actions, rules.mechanism);

@@ -228,10 +228,9 @@ std::vector<LevelAction> SolutionSearch::windingTry(const ActionSpace& space, Ra
   return actions;
 }
 
-std::vector<LevelAction> SolutionSearch::grabbingCutTry(const ActionSpace& space,
-                                                        const std::vector<int>& grabbing,
-                                                        Random& random) {
-  std::vector<LevelAction> actions = plannedTry(space, random);
+std::vector<LevelAction> SolutionSearch::grabbingCutLast(std::vector<LevelAction> actions,
+                                                         const std::vector<int>& grabbing,
+                                                         Random& random) {
   if (grabbing.empty()) return actions;
   const int hook = grabbing[static_cast<size_t>(random.nextInt(static_cast<int>(grabbing.size())))];
   std::erase_if(actions, [hook](const LevelAction& a) {

@@ -41,12 +41,13 @@ public:
   // come after every other action, the first a second or more after them,
   // when the mouse that caught the falling candy may hold it at another gap.
   static std::vector<LevelAction> mouseTry(const ActionSpace& space, Random& random);
-  // A planned try that cuts one of the hooks that grab the candy passing by
-  // (`grabbing`, by index among the hooks) after every other action, a
-  // while after them: such a hook holds the candy only once the other
-  // actions have sent it there.
-  static std::vector<LevelAction> grabbingCutTry(const ActionSpace& space,
-                                                 const std::vector<int>& grabbing, Random& random);
+  // The try's actions with one of the hooks that grab the candy passing by
+  // (`grabbing`, by index among the hooks) cut after every other action, a
+  // while after them, and at no other moment: such a hook holds the candy
+  // only once the other actions have sent it there (without such hooks the
+  // actions as they are).
+  static std::vector<LevelAction> grabbingCutLast(std::vector<LevelAction> actions,
+                                                  const std::vector<int>& grabbing, Random& random);
   // A planned try for a bubble's lesson: one pop after every other action,
   // a second or more after them, when the bubble the candy fell into has
   // lifted it a while.

@@ -76,38 +76,58 @@ TEST(LayoutProposer, TheSocksOwnBoxThrowsDownwards) {
 }
 
 // By the lesson rules a sock puzzle of the socks' own box hangs its candy at
-// rest straight over the first sock, and its one grabbing hook catches the
-// candy the second throws down: the throw, tilted as the sock is, passes
-// within the hook's reach (its radius and 15 units) and off its middle, and
-// the candy comes out of the sock clear of it.
-TEST(LayoutProposer, TheSocksPuzzlesCatchTheThrowOnAHook) {
+// rest straight over the first sock, and a gap puzzle of the gaps' own box
+// lets it go at the second gap, where the mouse holds it some 17 units over
+// the hole: in both the one grabbing hook catches the candy thrown or let
+// go down there (its throw, tilted as the sock is, passes within the hook's
+// reach, its radius and 15 units, and off its middle), and the candy comes
+// out clear of it. The gaps' hook stands clear of the candy's fall and the
+// first gap's, where the drop lets it fall.
+TEST(LayoutProposer, ThePuzzlesCatchWhatTheSocksThrowOrTheMouseLetsGoOnAHook) {
   LayoutProposer proposer;
   proposer.setRules(BoxRules::kLessonRules);
-  for (uint32_t seed = 1; seed <= 100; ++seed) {
-    Random random(seed);
-    const LevelLayout layout =
-        proposer.propose(4, false, 0, LayoutProposer::mixInsFor(4, false, seed), random);
-    SCOPED_TRACE(layout.text());
-    std::vector<const LevelLayout::Piece*> socks, grabbing;
-    for (const LevelLayout::Piece& piece : layout.pieces) {
-      if (piece.name == "sock") socks.push_back(&piece);
-      if (piece.name == "grab" && piece.attribute("radius") != "-1") grabbing.push_back(&piece);
-    }
-    ASSERT_EQ(socks.size(), 2u);
-    ASSERT_EQ(grabbing.size(), 1u);
-    const LevelLayout::Piece& candy = layout.pieces.front();
-    EXPECT_LE(std::abs(socks[0]->x - candy.x), 5) << "over the first sock";
-    const LevelLayout::Piece& thrower = *socks[1];
-    const LevelLayout::Piece& hook = *grabbing.front();
-    const int reach = std::stoi(hook.attribute("radius")) + 15;
-    const double depth = hook.y - thrower.y;
-    EXPECT_GT(depth, reach) << "out of the sock clear of the hook";
-    // The sock throws along (cos a, sin a) for its angle a, 90 straight down.
-    const double angle = std::stoi(thrower.attribute("angle")) * M_PI / 180;
-    const double throwX = thrower.x + depth * std::cos(angle) / std::sin(angle);
-    if (hook.x > 25 && hook.x < 295) {  // not held in by the map's side
-      EXPECT_LT(std::abs(hook.x - throwX), reach) << "in its reach";
-      EXPECT_GT(std::abs(hook.x - throwX), reach / 4) << "off its middle";
+  for (const int box : {4, 16}) {
+    SCOPED_TRACE(box);
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+      Random random(seed);
+      const LevelLayout layout =
+          proposer.propose(box, false, 0, LayoutProposer::mixInsFor(box, false, seed), random);
+      SCOPED_TRACE(layout.text());
+      std::vector<const LevelLayout::Piece*> socks, gaps, grabbing;
+      for (const LevelLayout::Piece& piece : layout.pieces) {
+        if (piece.name == "sock") socks.push_back(&piece);
+        if (piece.name == "gap") gaps.push_back(&piece);
+        if (piece.name == "grab" && piece.attribute("radius") != "-1") grabbing.push_back(&piece);
+      }
+      ASSERT_EQ(grabbing.size(), 1u);
+      const LevelLayout::Piece& candy = layout.pieces.front();
+      const LevelLayout::Piece& hook = *grabbing.front();
+      const int reach = std::stoi(hook.attribute("radius")) + 15;
+      // Where the candy comes out, and its way down along (cos a, sin a)
+      // for the angle a, 90 straight down.
+      double outX = 0, outY = 0, angle = M_PI / 2;
+      if (box == 4) {
+        ASSERT_EQ(socks.size(), 2u);
+        EXPECT_LE(std::abs(socks[0]->x - candy.x), 5) << "over the first sock";
+        outX = socks[1]->x;
+        outY = socks[1]->y;
+        angle = std::stoi(socks[1]->attribute("angle")) * M_PI / 180;
+      } else {
+        ASSERT_EQ(gaps.size(), 2u);
+        ASSERT_EQ(gaps[1]->attribute("index"), "2");
+        outX = gaps[1]->x;
+        outY = gaps[1]->y - 17;
+        for (const int fall : {candy.x, gaps[0]->x}) {
+          EXPECT_GE(std::abs(hook.x - fall), reach) << "clear of the fall at " << fall;
+        }
+      }
+      const double depth = hook.y - outY;
+      EXPECT_GT(depth, reach) << "out clear of the hook";
+      const double throwX = outX + depth * std::cos(angle) / std::sin(angle);
+      if (hook.x > 25 && hook.x < 295) {  // not held in by the map's side
+        EXPECT_LT(std::abs(hook.x - throwX), reach) << "in its reach";
+        EXPECT_GT(std::abs(hook.x - throwX), reach / 4) << "off its middle";
+      }
     }
   }
 }
