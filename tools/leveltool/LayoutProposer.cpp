@@ -113,6 +113,25 @@ constexpr int kSwingEndIn = 8, kSwingEndFarthestIn = 14;
 constexpr int kSwingEndLower = 42, kSwingEndLowest = 48;
 constexpr int kOutSockNearest = 75, kOutSockFarthest = 100;
 constexpr int kOutSockTop = 85, kOutSockLowest = 140;
+// By the lesson rules the bouncers' lesson hangs the candy at rest between
+// two such holding ropes, high on one side of the map, and ties it by a
+// long taut rope to a hook high on the other side: cut free of the holding
+// ropes it swings down a wide arc, onto a bouncer lying nearly flat on the
+// arc, which throws it up inside the arc, across to the creature; the
+// candy cut free of every rope falls down its own column, and swinging on
+// the long rope alone it never comes inside its arc. How far from the
+// middle the candy rests and the hook stands, how high each, where along
+// the arc (a share of the way across to the hook) the bouncer lies and
+// how far it is tilted from flat (degrees).
+constexpr int kBouncerBox = 7;
+constexpr int kBounceRestLeast = 80, kBounceRestMost = 120;
+constexpr int kBounceRestTop = 120, kBounceRestBottom = 200;
+constexpr int kBounceHookLeast = 100, kBounceHookMost = 140;
+constexpr int kBounceHookTop = 70, kBounceHookBottom = 100;
+constexpr float kBouncerAlong = 0.2f, kBouncerFarthestAlong = 0.35f;
+constexpr int kBouncerTilt = 20;
+// Cut down, the candy swings on its rope stretched this much (base units).
+constexpr int kSwingStretch = 35;
 // By the lesson rules box 1's first lesson hangs its candy this far right.
 constexpr int kRestingCutLeft = 225, kRestingCutRight = 250;
 // Box 1's teaching kind that hangs the candy between two hooks.
@@ -222,7 +241,8 @@ bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
 
 bool LayoutProposer::winsByItsObjectAlone(int box, int teachingKind) {
   return hangsAtRest(box, teachingKind) || box == kGravityBox || box == kBubbleBox ||
-         (box == kPuzzleBox && teachingKind == kWheelKind) || box == kSockBox;
+         (box == kPuzzleBox && teachingKind == kWheelKind) || box == kSockBox ||
+         (box == kBouncerBox && !teachesSpiders(box, teachingKind));
 }
 
 bool LayoutProposer::movesTheHook(int box) {
@@ -404,6 +424,10 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     addSockLesson(layout, random);
     return;
   }
+  if (teaching && box == kBouncerBox && !teachesSpiders(box, teachingKind) && lessonRules()) {
+    addBouncerLesson(layout, random);
+    return;
+  }
   // The night's lesson hangs the candy between two taut ropes as box 1's
   // last lesson does: the dark and its light are all that is new in it, and
   // ropes that may hang slack rarely leave a moment wide enough to learn by.
@@ -552,20 +576,12 @@ void LayoutProposer::addSockLesson(LevelLayout& layout, Random& random) const {
   const int restX = layout.mapWidth / 2 + random.rangeInt(kSwingRestLeast, kSwingRestMost);
   const int restY = random.rangeInt(kSwingRestTop, kSwingRestBottom);
   layout.add("candy", restX, restY);
-  const auto tie = [&](int x, int y) {
-    const double rope = std::hypot(x - restX, y - restY);
-    layout.add("grab", x, y,
-               {{"length", number(static_cast<int>(std::lround(rope)))}, {"radius", "-1"}});
-  };
-  for (const int side : {-1, 1}) {
-    const int aside = random.rangeInt(kHolderAside, kHolderFarthestAside);
-    const int over = random.rangeInt(kHolderRope, kHolderLongestRope);
-    tie(restX + side * aside, restY - over);
-  }
+  addHoldingRopes(layout, restX, restY, random);
   const int across = random.rangeInt(kSwingAcross, kSwingFarthestAcross);
   const double rise = random.rangeFloat(kSwingLeastRise, kSwingRise) * kRadians;
   const int hookX = restX + across;
-  tie(hookX, static_cast<int>(std::lround(restY - across * std::tan(rise))));
+  tieTaut(layout, hookX, static_cast<int>(std::lround(restY - across * std::tan(rise))), restX,
+          restY);
   // A sock's angle: 90 opens it downwards (see addSocks).
   const int farEnd = 2 * hookX - restX;
   const int inX = farEnd - random.rangeInt(kSwingEndIn, kSwingEndFarthestIn);
@@ -579,6 +595,42 @@ void LayoutProposer::addSockLesson(LevelLayout& layout, Random& random) const {
         return {"sock", outX, outY, {{"group", "0"}, {"angle", "90"}}};
       },
       kSwingDraws);
+}
+
+void LayoutProposer::addHoldingRopes(LevelLayout& layout, int x, int y, Random& random) {
+  for (const int side : {-1, 1}) {
+    const int aside = random.rangeInt(kHolderAside, kHolderFarthestAside);
+    const int over = random.rangeInt(kHolderRope, kHolderLongestRope);
+    tieTaut(layout, x + side * aside, y - over, x, y);
+  }
+}
+
+void LayoutProposer::tieTaut(LevelLayout& layout, int hookX, int hookY, int x, int y) {
+  const double rope = std::hypot(hookX - x, hookY - y);
+  layout.add("grab", hookX, hookY,
+             {{"length", number(static_cast<int>(std::lround(rope)))}, {"radius", "-1"}});
+}
+
+void LayoutProposer::addBouncerLesson(LevelLayout& layout, Random& random) const {
+  // The side of the swinging hook; the candy rests on the other.
+  const int side = random.nextFloat() < 0.5f ? -1 : 1;
+  const int middle = layout.mapWidth / 2;
+  const int restX = middle - side * random.rangeInt(kBounceRestLeast, kBounceRestMost);
+  const int restY = random.rangeInt(kBounceRestTop, kBounceRestBottom);
+  const int hookX = middle + side * random.rangeInt(kBounceHookLeast, kBounceHookMost);
+  const int hookY = random.rangeInt(kBounceHookTop, kBounceHookBottom);
+  layout.add("candy", restX, restY);
+  addHoldingRopes(layout, restX, restY, random);
+  tieTaut(layout, hookX, hookY, restX, restY);
+  const double swing = std::hypot(hookX - restX, hookY - restY) + kSwingStretch;
+  const double x =
+      restX + random.rangeFloat(kBouncerAlong, kBouncerFarthestAlong) * (hookX - restX);
+  const double y = hookY + std::sqrt(std::max(0.0, swing * swing - (x - hookX) * (x - hookX)));
+  const int size = random.rangeInt(1, 2);
+  layout.add(
+      size == 1 ? "bouncer1" : "bouncer2", static_cast<int>(std::lround(x)),
+      static_cast<int>(std::lround(y)),
+      {{"size", number(size)}, {"angle", number(random.rangeInt(-kBouncerTilt, kBouncerTilt))}});
 }
 
 // Two halves side by side, each on one or two ropes of its own (a left
@@ -814,6 +866,7 @@ LevelLayout::Piece LayoutProposer::catchingHook(const LevelLayout& layout, int x
 // Bouncers stand in the candy's fall, tilted to throw it aside; a teaching
 // one lies right under the candy.
 void LayoutProposer::addBouncers(LevelLayout& layout, bool teaching, Random& random) const {
+  if (teaching && lessonRules()) return;  // laid with the candy's ropes
   const LevelLayout::Piece candy = candyOf(layout);
   const int count = teaching ? 1 : random.rangeInt(1, 2);
   for (int i = 0; i < count; ++i) {

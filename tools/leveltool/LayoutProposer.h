@@ -24,7 +24,7 @@
 // spikes whenever box 9's objects come back). Later boxes hang the candy from more ropes.
 // A teaching layout shows the box's new object alone with one rope (two
 // where the candy meets the object without a hand: two actions at least;
-// by the lesson rules the sock's three).
+// by the lesson rules the sock's and the bouncers' three).
 // Box 6 brings puzzle objects worked by hand (sliding hooks, wheel hooks,
 // spike bars that turn at a button), box 8 the gravity switch; their teaching
 // layouts show a tutorial sign of the gesture beside the object.
@@ -60,8 +60,9 @@ public:
   // gravity switch's, whose creature stands where only the candy falling
   // upwards goes, the bubble's, whose candy cut free rises in its bubble,
   // the wheel's, whose creature stands higher than its candy swings
-  // before its rope is wound in, and the sock's, whose candy cut free
-  // falls where no sock waits.
+  // before its rope is wound in, the sock's, whose candy cut free falls
+  // where no sock waits, and the bouncers', whose creature stands higher
+  // than the candy rests, where only a bouncer's throw takes it.
   static bool winsByItsObjectAlone(int box, int teachingKind);
   // Whether the box's object moves a rope's hook at the player's hand: a
   // belt under it, a helicopter, a disc it lies on.
@@ -119,6 +120,16 @@ private:
   // swings once cut down into the sock at the far end of its swing; the
   // other sock high on the candy's other side throws it down.
   void addSockLesson(LevelLayout& layout, Random& random) const;
+  // By the lesson rules the bouncers' lesson: the candy at rest between
+  // two short holding ropes, low on the map, tied taut to a hook high on
+  // one side, round which it swings once cut down into the bouncer on the
+  // far side of its swing, which throws it back up over the swing.
+  void addBouncerLesson(LevelLayout& layout, Random& random) const;
+  // Two short taut ropes holding the candy at (x, y) at rest, one to
+  // either side of its column, their hooks a little over it.
+  static void addHoldingRopes(LevelLayout& layout, int x, int y, Random& random);
+  // A hook at (hookX, hookY) whose rope reaches the candy at (x, y) taut.
+  static void tieTaut(LevelLayout& layout, int hookX, int hookY, int x, int y);
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
   // By the lesson rules the halves meet only when the player cuts: one
   // hangs at rest under its hook (in a puzzle now and then between two),

@@ -314,11 +314,17 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
        true, 2},
       // The drop leaves the pump alone: a pump's lesson is won by the pump,
       // a sock's lesson by the sock the swinging candy meets (cut free of
-      // every rope it falls where no sock waits).
+      // every rope it falls where no sock waits), a bouncers' lesson by the
+      // bouncer its swinging candy meets (cut free it falls past it); the
+      // spiders' lesson, next to it, may be won by the drop.
       {3, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 1, Mechanism::Pump,
        false, 2},
       {4, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Sock,
        false, 2},
+      {7, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Bouncer,
+       false, 2},
+      {7, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Spider,
+       true, 2},
       // The gravity switch's lesson is won only by the candy falling
       // upwards: no cut alone takes it to the creature.
       {8, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Gravity,

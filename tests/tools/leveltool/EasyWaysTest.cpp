@@ -70,9 +70,10 @@ TEST_F(EasyWaysTest, OnlyTheDropIsShunnedByOlderRulesAndWhereItMayWin) {
     bool drops;
   } cases[] = {{BoxRules::forLevel(2, false, 0, BoxRules::kDeviceRules), true},
                // A lesson: the drop may win there, taking two stars at most
-               // (the bouncers', not the bubble's or the sock's: their candy
-               // cut free rises away or falls where no sock waits).
-               {BoxRules::forLevel(7, true, 0, BoxRules::kHandRules), true},
+               // (the spiders', not the bubble's, the sock's or the
+               // bouncers': their candy cut free rises away or falls where
+               // no sock or bouncer waits).
+               {BoxRules::forLevel(7, true, 1, BoxRules::kHandRules), true},
                {BoxRules::forLevel(1, true, 0, BoxRules::kHandRules), false}};
   for (const auto& c : cases) {
     EasyWays ways(*player, *layout, text, c.rules);

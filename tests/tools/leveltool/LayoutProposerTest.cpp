@@ -342,6 +342,35 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     EXPECT_GE(side * (held.x - thrower.x), 60) << "on the candy's other side";
     EXPECT_LT(thrower.y, swinger.y) << "over the swing";
 
+    // The bouncers' lesson: the candy at rest between two holding ropes
+    // and tied taut to a hook high on the map's other half, round which it
+    // swings on its stretched rope onto the bouncer lying nearly flat on
+    // the arc, aside from the candy's column and short of the bottom of the
+    // swing, under the hook.
+    Random bouncerRandom(seed);
+    const LevelLayout bounce = proposer.propose(7, true, 0, bouncerRandom);
+    ASSERT_EQ(bounce.pieces.size(), 5u);
+    const LevelLayout::Piece& rests = bounce.pieces[0];
+    const LevelLayout::Piece& swingHook = bounce.pieces[3];
+    const LevelLayout::Piece& bouncer = bounce.pieces[4];
+    ASSERT_EQ(bouncer.name.rfind("bouncer", 0), 0u);
+    EXPECT_LT((bounce.pieces[1].x - rests.x) * (bounce.pieces[2].x - rests.x), 0) << "either side";
+    for (size_t hook = 1; hook <= 3; ++hook) {
+      const LevelLayout::Piece& tied = bounce.pieces[hook];
+      EXPECT_NEAR(std::stoi(tied.attribute("length")),
+                  std::hypot(tied.x - rests.x, tied.y - rests.y), 1)
+          << "taut";
+    }
+    EXPECT_LT(swingHook.y, rests.y);
+    EXPECT_NE(swingHook.x < bounce.mapWidth / 2, rests.x < bounce.mapWidth / 2) << "across";
+    const int rope = std::stoi(swingHook.attribute("length"));
+    EXPECT_NEAR(std::hypot(bouncer.x - swingHook.x, bouncer.y - swingHook.y), rope + 35, 1)
+        << "on the swing";
+    const int across = swingHook.x > rests.x ? 1 : -1;
+    EXPECT_GE(across * (bouncer.x - rests.x), 35) << "aside from the candy's column";
+    EXPECT_LT(across * (bouncer.x - swingHook.x), 0) << "short of the bottom";
+    EXPECT_LE(std::abs(std::stoi(bouncer.attribute("angle"))), 20) << "nearly flat";
+
     // The wheel's lesson swings its candy on the wheel's taut rope, low
     // enough for the creature to stand 80 units over its swing and 230
     // under the map's top, its far swing clear of the sides.
