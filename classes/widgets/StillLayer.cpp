@@ -7,6 +7,7 @@
 #include "platform/gl/GLBackend.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/support/Grabber.h"
+#include "tillerkit/visual/UnmodulatedTexturing.h"
 
 namespace {
 
@@ -293,13 +294,9 @@ void StillLayer::draw() {
   if (!picture_) return;
   GLint source = 0;
   GLint destination = 0;
-  GLint environment = 0;
   gl().getIntegerv(GL_BLEND_SRC, &source);
   gl().getIntegerv(GL_BLEND_DST, &destination);
-  gl().getTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-  // The texels as they are: the renderer pays for multiplying them by a
-  // colour even where it is white.
-  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  const UnmodulatedTexturing texelsAsTheyAre(UnmodulatedTexturing::Colour::IGNORED);
   gl().blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl().bindTexture(GL_TEXTURE_2D, picture_->getName());
   gl().pushMatrix();
@@ -317,5 +314,4 @@ void StillLayer::draw() {
   if (partVertices > 0) gl().drawArrays(GL_TRIANGLES, wholeVertices_, partVertices);
   gl().popMatrix();
   gl().blendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
-  gl().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
 }
