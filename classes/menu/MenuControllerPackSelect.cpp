@@ -323,7 +323,8 @@ void MenuController::logMoreGamesShown() {
   std::string ids;
   if (slot != nullptr) {
     for (const Ref<BaseBanner>& banner : slot->bannersList()) {
-      ids += (ids.empty() ? "" : ",") + std::to_string(banner->identifier);
+      if (!ids.empty()) ids += ',';
+      ids += std::to_string(banner->identifier);
     }
   }
   AnalyticsEvents::current().logEvent("BOXSEL_MOREGAMES_SHOWN", {{"banner_id", PlistValue(ids)}});

@@ -43,6 +43,17 @@ int leadingInt(const std::string& text) {
   return clampToInt(static_cast<double>(std::strtoll(text.c_str(), nullptr, 10)));
 }
 
+// A message naming a limit: "<before><limit><after>", built by appending to
+// the start. (Put in front of the limit's own short string, the start made
+// GCC 12 at -O3 warn of a copy past that string's buffer, which the string
+// grows first.)
+std::string withLimit(const char* before, size_t limit, const char* after) {
+  std::string text = before;
+  text += std::to_string(limit);
+  text += after;
+  return text;
+}
+
 }  // namespace
 
 CrossPromoKvb3Loader& CrossPromoKvb3Loader::instance() {
@@ -173,8 +184,8 @@ void CrossPromoKvb3Loader::loaderFinishedWithFromWithSuccess(const std::string* 
     if (parsed && parsed->is_object()) {
       object = *parsed;
     } else {
-      Log::warning("promotion: the reply is not a JSON object of at most " +
-                   std::to_string(kMaxJsonDepth) + " levels; the record in hand stays");
+      Log::warning(withLimit("promotion: the reply is not a JSON object of at most ", kMaxJsonDepth,
+                             " levels; the record in hand stays"));
     }
   }
   jsonLoaderFinishedWithFromWithSuccess(object, success);
@@ -231,8 +242,8 @@ std::optional<std::string> CrossPromoKvb3Loader::cachedText() {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   if (static_cast<size_t>(info.st_size) > kMaxRecordBytes) {
-    Log::warning("promotion: the cached record is larger than " + std::to_string(kMaxRecordBytes) +
-                 " bytes and is not read");
+    Log::warning(withLimit("promotion: the cached record is larger than ", kMaxRecordBytes,
+                           " bytes and is not read"));
     return std::nullopt;
   }
   return AtomicFile::read(path);
@@ -241,8 +252,8 @@ std::optional<std::string> CrossPromoKvb3Loader::cachedText() {
 bool CrossPromoKvb3Loader::writeCache(const nlohmann::json& record) {
   const std::string text = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (text.size() > kMaxRecordBytes) {
-    Log::warning("promotion: a record larger than " + std::to_string(kMaxRecordBytes) +
-                 " bytes is not cached");
+    Log::warning(
+        withLimit("promotion: a record larger than ", kMaxRecordBytes, " bytes is not cached"));
     return false;
   }
   std::string error;
