@@ -178,16 +178,16 @@ TEST_F(GulpoBinary, ALevelOpenedFromTheCommandLineShowsItsObjectsWhereTheFilePut
   };
   auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
   auto green = [](const std::uint8_t* p) { return p[1] > 160 && p[0] < 160 && p[2] < 120; };
-  // The candy hangs at rest under the hook at (206, 60), on the rope the
+  // The candy hangs at rest under the hook at (225, 64), on the rope the
   // tutorial's finger sweeps across.
-  EXPECT_GT(pixelsAround(*image, 411, 285, 30, pink), 400);
-  EXPECT_GT(pixelsAround(*image, 411, 160, 3, brown), 10);
-  EXPECT_GT(pixelsAround(*image, 411, 230, 3, brown), 10);
+  EXPECT_GT(pixelsAround(*image, 449, 297, 30, pink), 400);
+  EXPECT_GT(pixelsAround(*image, 449, 160, 3, brown), 10);
+  EXPECT_GT(pixelsAround(*image, 449, 230, 3, brown), 10);
   // Stars below it, in the candy's fall; none between the candy and the first.
-  for (int y : {400, 540, 655}) EXPECT_GT(pixelsAround(*image, 411, y, 25, yellow), 300) << y;
-  EXPECT_EQ(pixelsAround(*image, 411, 335, 8, yellow), 0);
+  for (int y : {428, 550, 660}) EXPECT_GT(pixelsAround(*image, 449, y, 25, yellow), 300) << y;
+  EXPECT_EQ(pixelsAround(*image, 449, 360, 8, yellow), 0);
   // The creature at the bottom, under the stars.
-  EXPECT_GT(pixelsAround(*image, 411, 850, 30, green), 200);
+  EXPECT_GT(pixelsAround(*image, 449, 850, 30, green), 200);
   // The heads-up display: the orange restart and pause buttons at the top
   // right, the row of three empty stars in the middle.
   auto orange = [](const std::uint8_t* p) {
@@ -264,8 +264,8 @@ TEST_F(GulpoBinary, ASwipeAcrossTheRopeOfLevelOneCutsItAndTheCandyFalls) {
   };
   auto brown = [](const std::uint8_t* p) { return p[0] < 140 && p[1] < 100 && p[2] < 70; };
   // Uncut, the rope would cross the row at y 200 and the candy would hang
-  // at (411, 285).
-  EXPECT_LT(pixelsAround(*image, 411, 285, 30, pink), 40);
+  // at (449, 297).
+  EXPECT_LT(pixelsAround(*image, 449, 297, 30, pink), 40);
   for (int x = 300; x <= 520; x += 6) EXPECT_EQ(pixelsAround(*image, x, 200, 3, brown), 0) << x;
 }
 

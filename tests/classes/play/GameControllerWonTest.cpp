@@ -29,8 +29,8 @@ namespace {
 
 using P = KVBPreferences;
 
-// A line across the first level's rope, between its hook (y 60) and the
-// candy hanging under it (y 112).
+// A line across the first level's rope, between its hook (y 64) and the
+// candy hanging under it (y 118).
 constexpr float kFirstRopeCut = 85;
 
 // A level of the first box won on the phone, with the achievements service

@@ -203,7 +203,11 @@ TEST(ShippedSetTest, TheTeachingLevelsShowTheirSignsWordsAndTutorialSteps) {
   EXPECT_EQ(first.special.at("tutorial10"), "2") << "a moving finger";
   EXPECT_EQ(first.languages["tutorialText"].size(), texts.texts(TutorialTexts::kCut).size());
   EXPECT_EQ(first.texts, (std::set<std::string>{english(TutorialTexts::kCut)}));
-  EXPECT_EQ(tutorialsOf(1, 2).texts, (std::set<std::string>{english(TutorialTexts::kTiming)}));
+  // By the lesson rules the swinging rope's words say to cut as the candy
+  // swings towards Gulpo, which it need not swing over.
+  const char* timing =
+      rulesOf(1) >= BoxRules::kLessonRules ? TutorialTexts::kTimingTowards : TutorialTexts::kTiming;
+  EXPECT_EQ(tutorialsOf(1, 2).texts, (std::set<std::string>{english(timing)}));
   EXPECT_EQ(tutorialsOf(1, 3).texts, (std::set<std::string>{english(TutorialTexts::kStars)}));
   // The bubble's and the lantern's words in the first levels of their boxes:
   // from the level's start in a box made by rules whose boxes come from
