@@ -242,7 +242,8 @@ bool LayoutProposer::hangsAtRest(int box, int teachingKind) {
 bool LayoutProposer::winsByItsObjectAlone(int box, int teachingKind) {
   return hangsAtRest(box, teachingKind) || box == kGravityBox || box == kBubbleBox ||
          (box == kPuzzleBox && teachingKind == kWheelKind) || box == kSockBox ||
-         (box == kBouncerBox && !teachesSpiders(box, teachingKind));
+         (box == kBouncerBox && !teachesSpiders(box, teachingKind)) ||
+         (box == kWeightBox && teachingKind == kWeightKind);
 }
 
 bool LayoutProposer::movesTheHook(int box) {
@@ -426,6 +427,10 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
   }
   if (teaching && box == kBouncerBox && !teachesSpiders(box, teachingKind) && lessonRules()) {
     addBouncerLesson(layout, random);
+    return;
+  }
+  if (teaching && box == kWeightBox && teachingKind == kWeightKind && lessonRules()) {
+    addWeightLesson(layout, random);
     return;
   }
   // The night's lesson hangs the candy between two taut ropes as box 1's

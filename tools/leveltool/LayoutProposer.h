@@ -61,8 +61,10 @@ public:
   // upwards goes, the bubble's, whose candy cut free rises in its bubble,
   // the wheel's, whose creature stands higher than its candy swings
   // before its rope is wound in, the sock's, whose candy cut free falls
-  // where no sock waits, and the bouncers', whose creature stands higher
-  // than the candy rests, where only a bouncer's throw takes it.
+  // where no sock waits, the bouncers', whose creature stands higher
+  // than the candy rests, where only a bouncer's throw takes it, and the
+  // weight's, whose creature stands where only the light candy rises in
+  // the steam (the heavy one sinks in it).
   static bool winsByItsObjectAlone(int box, int teachingKind);
   // Whether the box's object moves a rope's hook at the player's hand: a
   // belt under it, a helicopter, a disc it lies on.
@@ -130,6 +132,13 @@ private:
   static void addHoldingRopes(LevelLayout& layout, int x, int y, Random& random);
   // A hook at (hookX, hookY) whose rope reaches the candy at (x, y) taut.
   static void tieTaut(LevelLayout& layout, int hookX, int hookY, int x, int y);
+  // By the lesson rules the weight's lesson: the candy at rest under a
+  // short rope, tied taut and nearly level to a hook far aside, cut free to
+  // swing down into the steam of an upright tube at the far end of its
+  // swing, which stops it there: it rises into the weight lying in the
+  // steam and sinks, heavy; light again, the steam lifts it as the valve is
+  // turned, up to the creature.
+  void addWeightLesson(LevelLayout& layout, Random& random) const;
   void addHalvesAndRopes(LevelLayout& layout, bool teaching, Random& random) const;
   // By the lesson rules the halves meet only when the player cuts: one
   // hangs at rest under its hook (in a puzzle now and then between two),

@@ -26,6 +26,42 @@ constexpr int kRocketAside = 62, kRocketAsideMore = 10;
 // far enough from the candy's start for the player to see it taken.
 constexpr double kWeightOnSwing = 0.25;
 
+// By the lesson rules the weight's lesson swings its candy from a start on
+// one side, this far across from its rope's hook, to the far end of its
+// swing on the other side (this far across the map), its rope this far from
+// upright at the start: the nearer level, the lower the swing's bottom
+// lies under its far end, room for the stars under the creature.
+constexpr int kWeightSwingAcross = 90, kWeightSwingFarthest = 107;
+constexpr int kWeightFarEndLeast = 240, kWeightFarEndMost = 252;
+constexpr double kWeightStartLeast = 70, kWeightStartMost = 88;
+constexpr int kWeightStartInside = 40;
+// The rope that holds the candy at its start hangs straight over it, this
+// long. These ranges are wide: a lesson alike to one found is the same
+// lesson again, and the generator looks for two apart.
+constexpr int kWeightHolder = 40, kLongestWeightHolder = 90;
+// The candy cut down from its start swings to a far end this much lower
+// than its start (its rope stretches as it swings on it alone) from the
+// start most nearly level, a little less for each degree nearer upright
+// (it swings slower).
+constexpr double kFarEndLower = 78, kFarEndLowerEachDegree = 0.85;
+// An upright tube's nozzle stands this far short of the far end of the
+// swing, and that far end this far over the nozzle, where the weak steam
+// stops the candy (its column reaches some 51 units over the nozzle, the
+// candy's own box round it). The weight lies in the steam straight over
+// the nozzle, this high: the candy the column stops rises into it (it
+// takes a weight within some 55 units), and so does every light candy on
+// its way up the column to the creature, however it came there; under the
+// creature's picture.
+constexpr int kFarEndShort = 0, kFarEndShortest = 16;
+constexpr int kFarEndOverNozzle = 55, kFarEndHighestOverNozzle = 75;
+constexpr int kWeightOverNozzle = 40, kWeightHighestOverNozzle = 46;
+// The strong steam holds a light candy this far over its nozzle (the weak
+// some 51, the medium some 112): the creature stands there, high enough
+// for its picture to keep clear of the tube and the weight. It stands on
+// the map's lower part, the tube's picture on the map.
+constexpr int kStrongHold = 160;
+constexpr int kLowestHold = 235, kLowestNozzle = 410;
+
 // A rocket's push, and its flight in seconds: enough to carry the candy a
 // good part of the screen against its fall, not off it at once.
 constexpr int kLeastImpulse = 3;
@@ -104,16 +140,19 @@ void LayoutProposer::addRockets(LevelLayout& layout, bool teaching, Random& rand
   }
 }
 
-// A weight lies in the candy's way. A lesson's weight lies on the swing of
-// the candy left on one rope, low on it, and steam blows up and across
-// the swing's bottom: the heavy candy hangs there hardly moved; a tap drops
-// the weight and the steam swings the light candy up, for a cut to send it
-// on (a weight teaches nothing where the candy falls through the steam: a
-// falling candy is too quick for the steam to push it much, heavy or light).
+// A weight lies in the candy's way. By older rules a lesson's weight lies on
+// the swing of the candy left on one rope, low on it, and steam blows up and
+// across the swing's bottom: the heavy candy hangs there hardly moved; a tap
+// drops the weight and the steam swings the light candy up, for a cut to
+// send it on (a weight teaches nothing where the candy falls through the
+// steam: a falling candy is too quick for the steam to push it much, heavy
+// or light). By the lesson rules the weight is laid with the candy's ropes
+// (addWeightLesson): steam across a swing lifts a light candy too little
+// higher than a heavy one for a place of its own.
 void LayoutProposer::addWeights(LevelLayout& layout, bool teaching, Random& random) const {
   const LevelLayout::Piece candy = layout.pieces.front();
   if (teaching) {
-    addWeightOnSwing(layout, random);
+    if (!lessonRules()) addWeightOnSwing(layout, random);
     return;
   }
   const int x = inside(candy.x + random.rangeInt(-10, 10), 40, 280);
@@ -123,6 +162,33 @@ void LayoutProposer::addWeights(LevelLayout& layout, bool teaching, Random& rand
   if (random.nextFloat() < 0.3f) {
     layout.add("load", random.rangeInt(40, 280), random.rangeInt(150, 400));
   }
+}
+
+void LayoutProposer::addWeightLesson(LevelLayout& layout, Random& random) const {
+  // The far end on the right, the start on the left: a tube low on the
+  // left would stand under the level's caption. The start inside the
+  // map's side walls.
+  const int farX = random.rangeInt(kWeightFarEndLeast, kWeightFarEndMost);
+  const int across = std::min(random.rangeInt(kWeightSwingAcross, kWeightSwingFarthest),
+                              (farX - kWeightStartInside) / 2);
+  const double startDegrees = random.rangeFloat(kWeightStartLeast, kWeightStartMost);
+  const double start = startDegrees * kDegrees;
+  const int rope = static_cast<int>(std::lround(across / std::sin(start)));
+  const int nozzleX = farX - random.rangeInt(kFarEndShort, kFarEndShortest);
+  const int nozzleY = random.rangeInt(kLowestHold + kStrongHold, kLowestNozzle);
+  const int lower = static_cast<int>(
+      std::lround(kFarEndLower - kFarEndLowerEachDegree * (kWeightStartMost - startDegrees)));
+  const int x = farX - 2 * across;
+  const int y = nozzleY - random.rangeInt(kFarEndOverNozzle, kFarEndHighestOverNozzle) - lower;
+  const int hookX = farX - across;
+  const int hookY = y - static_cast<int>(std::lround(rope * std::cos(start)));
+  layout.add("candy", x, y);
+  layout.add("grab", hookX, hookY, {{"length", std::to_string(rope)}, {"radius", "-1"}});
+  const int holder = random.rangeInt(kWeightHolder, kLongestWeightHolder);
+  layout.add("grab", x, y - holder, {{"length", std::to_string(holder)}, {"radius", "-1"}});
+  layout.add("load", nozzleX,
+             nozzleY - random.rangeInt(kWeightOverNozzle, kWeightHighestOverNozzle));
+  layout.add("steamTube", nozzleX, nozzleY, {{"angle", "0"}});
 }
 
 void LayoutProposer::addWeightOnSwing(LevelLayout& layout, Random& random) const {

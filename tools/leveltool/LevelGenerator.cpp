@@ -392,8 +392,12 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     // Every second try of the wheel's lesson winds its rope in, then cuts.
     const bool winds = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Puzzle &&
                        !idle.space.wheels.empty();
+    // By the lesson rules every try of the weight's lesson taps the candy
+    // once it has taken its weight, and turns its valve only after that tap.
+    const bool weighs = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Weight;
     std::vector<LevelAction> actions =
-        second && pops                      ? SolutionSearch::bubbleTry(idle.space, random)
+        teaching && weighs                  ? SolutionSearch::weightTry(idle.space, random)
+        : second && pops                    ? SolutionSearch::bubbleTry(idle.space, random)
         : teaching && second && winds       ? SolutionSearch::windingTry(idle.space, random)
         : teaching && second                ? SolutionSearch::slowTry(idle.space, random)
         : gaps                              ? SolutionSearch::mouseTry(idle.space, random)

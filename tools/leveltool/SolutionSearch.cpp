@@ -30,6 +30,13 @@ constexpr int kLeastMouseWait = 60;
 // a while (round the hook its other rope ties it to) before the pop.
 constexpr int kLeastBubbleWait = 75, kLongestBubbleWait = 250;
 
+// A weight try's tap on the candy waits this many frames at least after its
+// last cut, up to four seconds: the candy takes the weight on its way
+// meanwhile. Its valve taps come this many frames at least after that tap,
+// each after the one before.
+constexpr int kLeastWeightWait = 60;
+constexpr int kLeastValveWait = 20;
+
 // A grabbing hook's cut waits this many frames at least after the last other
 // action: the candy reaches the hook meanwhile.
 constexpr int kLeastGrabbingWait = 40;
@@ -223,6 +230,23 @@ std::vector<LevelAction> SolutionSearch::windingTry(const ActionSpace& space, Ra
       action.frame = frame;
       actions.push_back(action);
       frame += random.rangeInt(1, kLongestPause);
+    }
+  }
+  return actions;
+}
+
+std::vector<LevelAction> SolutionSearch::weightTry(const ActionSpace& space, Random& random) {
+  using Kind = LevelAction::Kind;
+  std::vector<LevelAction> actions = plannedTry(space, random);
+  std::erase_if(
+      actions, [](const LevelAction& a) { return a.kind == Kind::Unload || a.kind == Kind::Tube; });
+  if (actions.empty() || space.weights == 0) return actions;
+  int frame = actions.back().frame + random.rangeInt(kLeastWeightWait, kLongestSlowPause);
+  actions.push_back({Kind::Unload, 0, frame});
+  for (int tube = 0; tube < space.tubes; ++tube) {
+    for (int tap = random.rangeInt(1, kMostValveTaps); tap > 0; --tap) {
+      frame += random.rangeInt(kLeastValveWait, kLongestSlowPause);
+      actions.push_back({Kind::Tube, tube, frame});
     }
   }
   return actions;

@@ -56,6 +56,10 @@ public:
   // of its turns, then one or more ropes cut, in a random order, each after
   // a pause: the candy lifted towards the wheel swings higher once cut free.
   static std::vector<LevelAction> windingTry(const ActionSpace& space, Random& random);
+  // A planned try for a weight's lesson: its cuts, then one tap on the
+  // candy a while after them, when it has taken its weight, then the
+  // valves turned after that tap.
+  static std::vector<LevelAction> weightTry(const ActionSpace& space, Random& random);
 
   // The first of `tries` planned and random tries that wins, with its path,
   // made as short as it can be (actions that the win does not need are dropped).

@@ -329,6 +329,10 @@ TEST(BoxGeneratorRules, EachLevelIsJudgedByItsPlaceInTheGame) {
       // upwards: no cut alone takes it to the creature.
       {8, 1, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Gravity,
        false, 2},
+      // The weight's lesson is won only by the candy the steam lifts once
+      // its weight is dropped: no cut alone takes it to the creature.
+      {15, 2, KeepRules::Options{}.mostRandomShare, BoxRules::kTeachingWindow, 2, Mechanism::Weight,
+       false, 2},
       {3, 4, BoxRules::kPuzzleRandomShare, KeepRules::Options{}.leastWindow, 1, Mechanism::Pump,
        false, 1},
       // Box 14's third lesson teaches the night: no lantern takes part.

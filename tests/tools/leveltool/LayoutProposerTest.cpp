@@ -371,6 +371,41 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
     EXPECT_LT(across * (bouncer.x - swingHook.x), 0) << "short of the bottom";
     EXPECT_LE(std::abs(std::stoi(bouncer.attribute("angle"))), 20) << "nearly flat";
 
+    // The weight's lesson: the candy at rest straight under a short rope
+    // and tied taut, nearly level, to a hook far to its right, round which
+    // it swings once cut down into an upright tube's column at the far end
+    // of its swing; the weight lies in the steam straight over the nozzle,
+    // under the weak steam's hold (some 51 units over it), where the candy
+    // the column stops rises into it, and under the creature's picture at
+    // the strong steam's hold (160 units over the nozzle), which stands no
+    // higher than a creature may; the tube's pipe on the map.
+    Random weightRandom(seed);
+    const LevelLayout weight = proposer.propose(15, true, 1, weightRandom);
+    ASSERT_EQ(weight.pieces.size(), 5u);
+    const LevelLayout::Piece& heavy = weight.pieces[0];
+    const LevelLayout::Piece& swingFrom = weight.pieces[1];
+    const LevelLayout::Piece& holds = weight.pieces[2];
+    const LevelLayout::Piece& load = weight.pieces[3];
+    const LevelLayout::Piece& column = weight.pieces[4];
+    ASSERT_EQ(load.name, "load");
+    ASSERT_EQ(column.name, "steamTube");
+    EXPECT_EQ(holds.x, heavy.x) << "at rest";
+    EXPECT_EQ(std::stoi(holds.attribute("length")), heavy.y - holds.y) << "at rest";
+    EXPECT_NEAR(std::stoi(swingFrom.attribute("length")),
+                std::hypot(swingFrom.x - heavy.x, swingFrom.y - heavy.y), 1)
+        << "taut";
+    EXPECT_GE(swingFrom.x - heavy.x, 90) << "far to its right";
+    EXPECT_GE(std::atan2(swingFrom.x - heavy.x, heavy.y - swingFrom.y) * 180 / M_PI, 69.5)
+        << "nearly level";
+    EXPECT_EQ(column.attribute("angle"), "0") << "upright";
+    EXPECT_NEAR(column.x, 2 * swingFrom.x - heavy.x, 20) << "at the far end";
+    EXPECT_GT(column.y - heavy.y, 100) << "the far end over the nozzle";
+    EXPECT_EQ(load.x, column.x) << "in the steam";
+    EXPECT_GE(column.y - load.y, 35);
+    EXPECT_LE(column.y - load.y, 51) << "under the weak steam's hold";
+    EXPECT_GE(column.y - 160, 230) << "the hold where a creature may stand";
+    EXPECT_LE(column.y, 410) << "the pipe on the map";
+
     // The wheel's lesson swings its candy on the wheel's taut rope, low
     // enough for the creature to stand 80 units over its swing and 230
     // under the map's top, its far swing clear of the sides.
