@@ -226,12 +226,12 @@ TEST_F(ImagePixelsTest, BatchDrawRangeIsClampedToTheBatch) {
   EXPECT_EQ(row(0, 2, 30), "..........BBBBMMMM..BBBBMMMM..");
 }
 
-// A batch in plain white shows its texels as they are; a tint, whether its
-// own or one a parent left on, still colours them; and the texture
-// environment after the draw is the one before it.
-TEST_F(ImagePixelsTest, ABatchIsTintedOnlyByAColourOtherThanWhite) {
+// A picture or a batch in plain white shows its texels as they are; a tint,
+// whether its own or one a parent left on, still colours them; and the
+// texture environment after the draw is the one before it.
+TEST_F(ImagePixelsTest, APictureOrABatchIsTintedOnlyByAColourOtherThanWhite) {
   struct Case {
-    RGBAColor own;        // the batch's colour
+    RGBAColor own;        // the element's colour
     RGBAColor inherited;  // the colour in force when it draws
     int red;              // its red texel's on a black screen
   };
@@ -239,21 +239,27 @@ TEST_F(ImagePixelsTest, ABatchIsTintedOnlyByAColourOtherThanWhite) {
                         {{1, 1, 1, 1}, {0.5f, 1, 1, 1}, 128},
                         {{0.5f, 1, 1, 1}, {1, 1, 1, 1}, 128},
                         {{1, 1, 1, 0.5f}, {1, 1, 1, 1}, 128}};
+  Ref<Image> picture = Image::create(horizontalAtlas());
+  picture->setDrawQuad(kLeft);
   Ref<ImageMultiDrawer> batch = create<ImageMultiDrawer>(Image::create(horizontalAtlas()), 1);
   batch->mapTextureQuadAtXYAtIndex(kLeft, 0, 0, 0);
-  place(batch, 4, 4);
   gl().enable(GL_BLEND);
   gl().blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Case& c : cases) {
-    context.clear(0, 0, 0, 1);
-    batch->color = c.own;
-    gl().color4f(c.inherited.r, c.inherited.g, c.inherited.b, c.inherited.a);
-    batch->draw();
-    EXPECT_NEAR(pixelAt(context.pixels(), 5, 5).r, c.red, 1)
-        << "own " << c.own.r << " " << c.own.a << ", inherited " << c.inherited.r;
-    GLint mode = 0;
-    gl().getTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODULATE);
+  for (BaseElement* element :
+       {static_cast<BaseElement*>(picture.get()), static_cast<BaseElement*>(batch.get())}) {
+    place(element, 4, 4);
+    for (const Case& c : cases) {
+      context.clear(0, 0, 0, 1);
+      element->color = c.own;
+      gl().color4f(c.inherited.r, c.inherited.g, c.inherited.b, c.inherited.a);
+      element->draw();
+      EXPECT_NEAR(pixelAt(context.pixels(), 5, 5).r, c.red, 1)
+          << (element == picture.get() ? "picture" : "batch") << ", own " << c.own.r << " "
+          << c.own.a << ", inherited " << c.inherited.r;
+      GLint mode = 0;
+      gl().getTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+      EXPECT_EQ(mode, GL_MODULATE);
+    }
   }
   gl().color4f(1, 1, 1, 1);
   gl().disable(GL_BLEND);

@@ -11,6 +11,7 @@
 #include "tillerkit/visual/LayoutErrors.h"
 #include "tillerkit/visual/NearestSampling.h"
 #include "tillerkit/visual/PixelGrid.h"
+#include "tillerkit/visual/UnmodulatedTexturing.h"
 
 // --- Textures by resource id ---------------------------------------------------
 
@@ -223,7 +224,10 @@ void Image::draw() {
   postDraw();
 }
 
+// In plain white the picture's texels are drawn as they are (see
+// UnmodulatedTexturing): the same pixels for less of the renderer's work.
 void Image::drawPicture() {
+  const UnmodulatedTexturing texelsAsTheyAre;
   if (quadToDraw == -1) {
     if (texture) {
       drawTexture(texture, drawX, drawY);
