@@ -233,7 +233,7 @@ private:
       if ((*keys)[i].type() != PlistValue::Type::String) return fail("a key is not a string");
       entries[(*keys)[i].asString()] = std::move((*values)[i]);
     }
-    return PlistValue(std::move(entries));
+    return std::make_optional<PlistValue>(std::move(entries));
   }
 
   plist_t objects_;

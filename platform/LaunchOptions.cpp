@@ -229,9 +229,11 @@ ParsedLaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
 std::string launchUsage() {
   std::string usage = "usage: gulpo [options]\n";
   for (const Option& option : kOptions) {
-    std::string left = "  " + std::string(option.name);
+    std::string left = "  ";
+    left += option.name;
     if (!option.valueName.empty()) {
-      left += " " + std::string(option.valueName);
+      left += ' ';
+      left += option.valueName;
     }
     left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
     usage += left + std::string(option.help) + "\n";

@@ -306,7 +306,8 @@ private:
     static const std::u32string marker = U"nbsp;";
     for (size_t at = word.find(marker); at != std::u32string::npos;
          at = word.find(marker, at + 1)) {
-      word.replace(at, marker.size(), U" ");
+      word[at] = U' ';
+      word.erase(at + 1, marker.size() - 1);
     }
   }
 
