@@ -38,6 +38,9 @@ constexpr float kFilterReach = 2;
 // more is drawn as it is until it stands still.
 constexpr float kLargestMovingPart = 0.25f;
 constexpr const char* kMakeUnderlay = "makeUnderlayPicture";
+// Frames more children above the overlay must stand still before the
+// picture of the still ones is made again to take them in.
+constexpr int kFramesBeforeKeepingMore = 60;
 
 // The elements whose drawing depends on nothing but the fields written below.
 bool drawsFromItsFields(const BaseElement& element) {
@@ -322,6 +325,9 @@ void OverlaidImage::releasePictures() {
   overlyingStates_.clear();
   lastOverlying_.clear();
   overlyingKept_ = false;
+  overlyingChildren_ = 0;
+  pendingStates_.clear();
+  pendingFrames_ = 0;
 }
 
 void OverlaidImage::scheduleUnderlayPicture() {
@@ -406,8 +412,12 @@ bool OverlaidImage::placeOverlay() {
 }
 
 // The children from `from` on: those that stood still since the last frame,
-// up to the first that moved, are laid over the screen from their picture
-// (made again when they have changed), the others drawn as they are.
+// up to the first that moved, are laid over the screen from their picture,
+// the others drawn as they are. The picture is made again when a child it
+// shows has changed; it takes in more children only once they have stood
+// still for a while, so that a part that stops for a moment (a pointing
+// hand between its strokes) is not kept and then let go again, each making
+// of the picture being a long frame.
 void OverlaidImage::drawOverlying(int from, const DrawnState& own) {
   const int n = childsCount();
   std::vector<std::vector<DrawnState>> now;
@@ -423,18 +433,34 @@ void OverlaidImage::drawOverlying(int from, const DrawnState& own) {
     ++still;
   }
   std::vector<DrawnState> kept{own};
-  for (size_t i = 0; i < still; ++i) kept.insert(kept.end(), now[i].begin(), now[i].end());
-  lastOverlying_ = std::move(now);
-  const int stillEnd = from + static_cast<int>(still);
-  if (still > 0 && kept != overlyingStates_) {
-    if (!overlying_) overlying_ = ::create<StillLayer>();
-    overlyingKept_ = overlying_->make([&] { drawChilds(from, stillEnd); });
-    overlyingStates_ = std::move(kept);
-    if (overlyingKept_) ++overlyingDrawings_;
+  std::vector<DrawnState> shownNow;
+  for (size_t i = 0; i < still; ++i) {
+    if (i == overlyingChildren_) shownNow = kept;
+    kept.insert(kept.end(), now[i].begin(), now[i].end());
   }
-  const bool laid = still > 0 && overlyingKept_;
+  if (still == overlyingChildren_) shownNow = kept;
+  lastOverlying_ = std::move(now);
+  size_t shown = overlyingChildren_;
+  bool laid = overlyingKept_ && shown <= still && shownNow == overlyingStates_;
+  if (still > 0 && kept != overlyingStates_) {
+    pendingFrames_ = kept == pendingStates_ ? pendingFrames_ + 1 : 1;
+    pendingStates_ = kept;
+    if (!laid || pendingFrames_ >= kFramesBeforeKeepingMore) {
+      if (!overlying_) overlying_ = ::create<StillLayer>();
+      const int stillEnd = from + static_cast<int>(still);
+      overlyingKept_ = overlying_->make([&] { drawChilds(from, stillEnd); });
+      overlyingStates_ = std::move(kept);
+      overlyingChildren_ = still;
+      if (overlyingKept_) ++overlyingDrawings_;
+      shown = still;
+      laid = overlyingKept_;
+    }
+  } else {
+    pendingStates_.clear();
+    pendingFrames_ = 0;
+  }
   if (laid) overlying_->draw();
-  drawChilds(laid ? stillEnd : from, n);
+  drawChilds(laid ? from + static_cast<int>(shown) : from, n);
 }
 
 void OverlaidImage::draw() {

@@ -196,8 +196,10 @@ TEST_F(OverlaidImageTest, TheScreensPictureIsMadeAtTheTurnAfterTheFirstDrawing) 
 }
 
 // The pictures above the overlay are kept as a picture of their own while
-// they stand still, up to the first that moves; what the screen shows stays
-// what the plain tree shows.
+// they stand still, up to the first that moves; one that stops is taken
+// into that picture only once it has stood still for a second, so that a
+// part stopping for a moment does not make the picture twice. What the
+// screen shows stays what the plain tree shows.
 TEST_F(OverlaidImageTest, KeepsThePicturesAboveTheOverlayWhileTheyStandStill) {
   Ref<Image> plain = tree<Image>();
   Ref<OverlaidImage> folded = tree<OverlaidImage>();
@@ -206,6 +208,7 @@ TEST_F(OverlaidImageTest, KeepsThePicturesAboveTheOverlayWhileTheyStandStill) {
     const char* what;
     int child;  // the child moved before the drawing, -1 none
     int kept;   // how many times the pictures above have been kept by then
+    int frames = 1;
   };
   const Step steps[] = {
       {"first drawn as they are", -1, 0},
@@ -213,7 +216,9 @@ TEST_F(OverlaidImageTest, KeepsThePicturesAboveTheOverlayWhileTheyStandStill) {
       {"drawn from what was kept", -1, 1},
       {"the last moves: the one before it is kept alone", 3, 2},
       {"the last moves on", 3, 2},
-      {"it stands still: both are kept again", -1, 3},
+      {"it stops for a moment: drawn over what is kept", -1, 2, 30},
+      {"it moves again: what is kept still holds", 3, 2},
+      {"it stands still a second: both are kept again", -1, 3, 60},
       {"the first moves: both drawn as they are", 2, 3},
   };
   for (const Step& step : steps) {
@@ -222,7 +227,9 @@ TEST_F(OverlaidImageTest, KeepsThePicturesAboveTheOverlayWhileTheyStandStill) {
       plain->getChild(step.child)->x += 3;
       folded->getChild(step.child)->x += 3;
     }
-    EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
+    for (int frame = 0; frame < step.frames; ++frame) {
+      EXPECT_LE(largestColourDifference(drawn(*folded), drawn(*plain)), kLevel);
+    }
     EXPECT_EQ(folded->overlyingDrawings(), step.kept);
   }
 }
