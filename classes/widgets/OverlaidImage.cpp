@@ -326,7 +326,7 @@ void OverlaidImage::releasePictures() {
   lastOverlying_.clear();
   overlyingKept_ = false;
   overlyingChildren_ = 0;
-  pendingStates_.clear();
+  pendingStill_ = 0;
   pendingFrames_ = 0;
 }
 
@@ -433,18 +433,20 @@ void OverlaidImage::drawOverlying(int from, const DrawnState& own) {
     ++still;
   }
   std::vector<DrawnState> kept{own};
-  std::vector<DrawnState> shownNow;
+  size_t shownLength = 0;  // of `kept`, the states the picture may show
   for (size_t i = 0; i < still; ++i) {
-    if (i == overlyingChildren_) shownNow = kept;
     kept.insert(kept.end(), now[i].begin(), now[i].end());
+    if (i + 1 == overlyingChildren_) shownLength = kept.size();
   }
-  if (still == overlyingChildren_) shownNow = kept;
   lastOverlying_ = std::move(now);
   size_t shown = overlyingChildren_;
-  bool laid = overlyingKept_ && shown <= still && shownNow == overlyingStates_;
+  bool laid = overlyingKept_ && shownLength == overlyingStates_.size() &&
+              std::equal(overlyingStates_.begin(), overlyingStates_.end(), kept.begin());
   if (still > 0 && kept != overlyingStates_) {
-    pendingFrames_ = kept == pendingStates_ ? pendingFrames_ + 1 : 1;
-    pendingStates_ = kept;
+    // The still children are those unchanged since the last frame: as many
+    // as then, they are the same ones.
+    pendingFrames_ = still == pendingStill_ ? pendingFrames_ + 1 : 1;
+    pendingStill_ = still;
     if (!laid || pendingFrames_ >= kFramesBeforeKeepingMore) {
       if (!overlying_) overlying_ = ::create<StillLayer>();
       const int stillEnd = from + static_cast<int>(still);
@@ -456,7 +458,7 @@ void OverlaidImage::drawOverlying(int from, const DrawnState& own) {
       laid = overlyingKept_;
     }
   } else {
-    pendingStates_.clear();
+    pendingStill_ = 0;
     pendingFrames_ = 0;
   }
   if (laid) overlying_->draw();

@@ -129,7 +129,7 @@ private:
   std::vector<DrawnState> overlyingStates_;             // as their picture shows them
   std::vector<std::vector<DrawnState>> lastOverlying_;  // child by child, last frame
   std::size_t overlyingChildren_ = 0;                   // how many its picture shows
-  std::vector<DrawnState> pendingStates_;               // the still ones it does not show yet
+  std::size_t pendingStill_ = 0;  // the still ones it does not show yet, counted
   int pendingFrames_ = 0;                               // for how many frames they have stood still
   int underlayDrawings_ = 0;
   bool overlyingKept_ = false;  // whether the picture shows overlyingStates_
