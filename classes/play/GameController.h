@@ -157,7 +157,7 @@ public:
   // --- The view (GameControllerView.cpp) ---
   // Play, or the pause menu over the held level.
   void setPaused(bool paused);
-  void fadeButtons(bool /*faded*/) {}
+  void fadeButtons(bool /*faded*/) override {}
   void freezeScene(bool frozen);
 
   // --- Buttons and hints (GameControllerButtons.cpp) ---

@@ -23,6 +23,8 @@ public:
   RotatedCircle();
   static Ref<RotatedCircle> create() { return ::create<RotatedCircle>(); }
 
+  // The element's own width and height stay reachable beside the radius.
+  using BaseElement::setSize;
   // The radius in base-phone level units: scales the parts (the label to at
   // least 0.4, the handles to at least 0.75) and places them.
   void setSize(float newSize);
