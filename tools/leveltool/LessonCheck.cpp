@@ -156,7 +156,7 @@ LessonCheck::Report LessonCheck::signsCheck(const std::string& levelText,
     return report;
   }
   const int firstLook = firstLookOf(levelText);
-  report.onObject = onObjectFault(levelText, *layout, solution, mechanism);
+  report.onObject = onObjectFault(levelText, *layout, solution, mechanism, firstLook);
   report.seen = seenFault(*layout, firstLook);
   if (report.seen.empty()) {
     report.seen = lateObjectFault(player_.play(levelText, solution));
@@ -180,7 +180,7 @@ int LessonCheck::firstLookOf(const std::string& levelText) {
 
 std::string LessonCheck::onObjectFault(const std::string& levelText, const LevelLayout& layout,
                                        const std::vector<LevelAction>& solution,
-                                       Mechanism mechanism) {
+                                       Mechanism mechanism, int firstLook) {
   const auto tap = std::find_if(solution.begin(), solution.end(),
                                 [](const LevelAction& a) { return isTap(a.kind); });
   const std::vector<std::string> pointed = pointedAt(mechanism);
@@ -195,33 +195,67 @@ std::string LessonCheck::onObjectFault(const std::string& levelText, const Level
       if (!points) return "the arrow at " + at(sign.at) + " points at nothing it teaches";
     }
     if (sign.name != kTapSign || tap == solution.end()) continue;
-    // The solution up to its first tap; that tap, the sign's, or none.
-    std::vector<LevelAction> before(solution.begin(), tap);
-    std::vector<LevelAction> tapped = before;
-    tapped.push_back(*tap);
-    const int from = tap->frame;
-    const PlayResult taught = playWithTap(levelText, tapped, nullptr, from);
-    const PlayResult onSign = playWithTap(levelText, before, &sign.at, from);
-    const PlayResult none = playWithTap(levelText, before, nullptr, from);
-    float fromSign = 0;
-    float fromNone = 0;
-    const int end =
-        std::min({from + kReactFrames, static_cast<int>(taught.path.size()),
-                  static_cast<int>(onSign.path.size()), static_cast<int>(none.path.size())});
-    const float scale = apart(player_.scenePoint({1, 0}), player_.scenePoint({0, 0}));
-    for (int f = from; f < end; ++f) {
-      const auto i = static_cast<size_t>(f);
-      fromSign = std::max(fromSign, apart(taught.path[i], onSign.path[i]) / scale);
-      fromNone = std::max(fromNone, apart(taught.path[i], none.path[i]) / scale);
+    // The rings are judged where and when the player sees them: the
+    // solution's actions before its tap come at their frames, and a hand
+    // taps the rings within a second of their showing.
+    const std::vector<LevelAction> before(solution.begin(), tap);
+    const int shown = shownFrame(levelText, sign, before, firstLook);
+    if (shown < 0) {
+      return "the rings at " + at(sign.at) + " wait for a tutorial step that never comes";
     }
-    const bool ended = onSign.won != taught.won || onSign.lost != taught.lost;
-    // A tap whose answer the candy does not show within the while is not told.
-    if (fromNone > kSameWay && (fromSign > kSameWay || ended)) {
-      return "a tap on the rings at " + at(sign.at) + " does not do what the lesson's " +
-             kindWord(*tap) + " does";
+    bool teaches = false;
+    for (int delay = 0; delay <= kHandDelay && !teaches; delay += kHandDelayStep) {
+      teaches = tapTeaches(levelText, before, *tap, sign.at, shown + delay);
+    }
+    if (!teaches) {
+      return "a tap on the rings at " + at(sign.at) + " as they show at " + seconds(shown) +
+             " does not do what the lesson's " + kindWord(*tap) + " does";
     }
   }
   return {};
+}
+
+bool LessonCheck::tapTeaches(const std::string& levelText, const std::vector<LevelAction>& before,
+                             const LevelAction& tap, Vector rings, int frame) {
+  std::vector<LevelAction> tapped = before;
+  LevelAction moved = tap;
+  moved.frame = frame;
+  tapped.push_back(moved);
+  std::ranges::stable_sort(tapped, {}, &LevelAction::frame);
+  const PlayResult taught = playWithTap(levelText, tapped, nullptr, frame);
+  const PlayResult onSign = playWithTap(levelText, before, &rings, frame);
+  const PlayResult none = playWithTap(levelText, before, nullptr, frame);
+  float fromSign = 0;
+  float fromNone = 0;
+  const int end =
+      std::min({frame + kReactFrames, static_cast<int>(taught.path.size()),
+                static_cast<int>(onSign.path.size()), static_cast<int>(none.path.size())});
+  const float scale = apart(player_.scenePoint({1, 0}), player_.scenePoint({0, 0}));
+  for (int f = frame; f < end; ++f) {
+    const auto i = static_cast<size_t>(f);
+    fromSign = std::max(fromSign, apart(taught.path[i], onSign.path[i]) / scale);
+    fromNone = std::max(fromNone, apart(taught.path[i], none.path[i]) / scale);
+  }
+  const bool ended = onSign.won != taught.won || onSign.lost != taught.lost;
+  // The tap must do something the candy shows, and the rings' tap the same.
+  return fromNone > kSameWay && fromSign <= kSameWay && !ended;
+}
+
+int LessonCheck::shownFrame(const std::string& levelText, const Sign& sign,
+                            const std::vector<LevelAction>& actions, int firstLook) {
+  if (std::ranges::count(kWaitingSteps, sign.special) == 0) return firstLook;
+  // The step shows its elements when the level's pending step is done.
+  bool pending = false;
+  int stepped = -1;
+  player_.setFrameWatch([&, step = sign.special](GameScene& scene, int frame) {
+    if (scene.special == step) pending = true;
+    if (pending && stepped < 0 && scene.special != step) stepped = frame;
+  });
+  player_.play(levelText, actions);
+  player_.setFrameWatch(nullptr);
+  if (stepped < 0) return -1;
+  const int halfIn = static_cast<int>(GameScene::kTutorialFadeIn / 2 / GameScene::STEP);
+  return std::max(stepped + halfIn, firstLook);
 }
 
 std::string LessonCheck::seenFault(const LevelLayout& layout, int firstLook) const {
@@ -288,16 +322,24 @@ std::string LessonCheck::followFault(const std::string& levelText, const LevelLa
   const auto tap = std::find_if(solution.begin(), solution.end(),
                                 [](const LevelAction& a) { return isTap(a.kind); });
   for (const Sign& sign : signsOf(layout)) {
-    if (sign.name != kTapSign || sign.special != 0) continue;
-    // The tap the rings teach (the solution's first), else a tap on them.
+    if (sign.name != kTapSign) continue;
+    const bool waits = std::ranges::count(kWaitingSteps, sign.special) > 0;
+    if (sign.special != 0 && !waits) continue;
+    // The tap the rings teach (the solution's first), else a tap on them,
+    // made as they show: at the first look, or after the actions that
+    // bring the step they wait for.
+    std::vector<LevelAction> followed;
+    if (waits && tap != solution.end()) followed.assign(solution.begin(), tap);
+    const int shown = shownFrame(levelText, sign, followed, firstLook);
+    if (shown < 0) continue;  // the rings' own check tells it
     LevelAction taught = tap != solution.end() ? *tap : LevelAction{};
-    taught.frame = firstLook;
-    const PlayResult followed = tap != solution.end()
-                                    ? player_.play(levelText, {taught})
-                                    : playWithTap(levelText, {}, &sign.at, firstLook);
-    if (followed.lost && followed.frames <= firstLook + kSafeFrames) {
+    taught.frame = shown;
+    followed.push_back(taught);
+    const PlayResult play = tap != solution.end() ? player_.play(levelText, followed)
+                                                  : playWithTap(levelText, {}, &sign.at, shown);
+    if (play.lost && play.frames <= shown + kSafeFrames) {
       return "the tap the rings at " + at(sign.at) + " teach, made at once, loses the level in " +
-             seconds(followed.frames - firstLook);
+             seconds(play.frames - shown);
     }
   }
   return {};

@@ -10,11 +10,13 @@
 #include "SolutionSearch.h"
 
 // Whether a teaching level teaches its object, as a new player meets it:
-// - each sign stands on what it teaches: a tap at the centre of a tap's rings
-//   does what the solution's first tap does (the pump blows, the switch
-//   flips, the ghost, valve, lantern or mouse answers: the candy goes the
-//   same way after it), and an arrow at a sock, a candy half, a bouncer or a
-//   spider points at it;
+// - each sign stands on what it teaches when the player sees it: a tap at
+//   the centre of a tap's rings, as they show (at the first look, or when
+//   the tutorial step they wait for shows them) or within a second after,
+//   does what the solution's first tap does at that moment (the pump blows,
+//   the bubble pops, the switch flips, the ghost, valve, lantern or mouse
+//   answers: the candy goes the same way after it), and an arrow at a sock,
+//   a candy half, a bouncer or a spider points at it;
 // - each sign and each word stays on screen at least 2 s after the player
 //   first sees the level (the opening flight over, the level faded in), or
 //   waits for its tutorial step; the object the level teaches acts on the
@@ -23,8 +25,7 @@
 //   actions taken away (or, for a sock, a bouncer or a rocket, the objects
 //   themselves), planned and random plays find no win;
 // - following the sign never loses at once: the tap its rings teach (the
-//   solution's first tap) made at the player's first moment loses no level
-//   within 2 s.
+//   solution's first tap) made as they show loses no level within 2 s.
 class LessonCheck {
 public:
   // The level has faded in and its box has opened by this frame (about a
@@ -34,6 +35,10 @@ public:
   static constexpr float kSeenAfter = 2;
   // A tap that follows the sign loses no level this soon (frames, 2 s).
   static constexpr int kSafeFrames = 125;
+  // A hand taps the rings this long at most after they show (frames, 1 s),
+  // tried this often.
+  static constexpr int kHandDelay = 60;
+  static constexpr int kHandDelayStep = 6;
   // The candy's ways after a tap are compared this long (frames), and are
   // the same within this much (base units).
   static constexpr int kReactFrames = 60;
@@ -75,13 +80,22 @@ public:
                     KeepRules::Mechanism mechanism);
   // Why the level is won without what it teaches, or empty.
   std::string neededFault(const std::string& levelText, KeepRules::Mechanism mechanism);
+  // The frame the player sees the sign: the first look, or for one that
+  // waits for a tutorial step, when that step (in the play of the actions)
+  // has faded it half in; -1 when the step never comes.
+  int shownFrame(const std::string& levelText, const Sign& sign,
+                 const std::vector<LevelAction>& actions, int firstLook);
   // Why the taught object acts on the candy before the player's first look.
   static std::string lateObjectFault(const PlayResult& won);
 
 private:
   std::string onObjectFault(const std::string& levelText, const LevelLayout& layout,
                             const std::vector<LevelAction>& solution,
-                            KeepRules::Mechanism mechanism);
+                            KeepRules::Mechanism mechanism, int firstLook);
+  // Whether a tap on the rings at `frame` does what the solution's tap does
+  // then (after the solution's actions before it, at their frames).
+  bool tapTeaches(const std::string& levelText, const std::vector<LevelAction>& before,
+                  const LevelAction& tap, Vector rings, int frame);
   std::string seenFault(const LevelLayout& layout, int firstLook) const;
   std::string followFault(const std::string& levelText, const LevelLayout& layout,
                           const std::vector<LevelAction>& solution, int firstLook);

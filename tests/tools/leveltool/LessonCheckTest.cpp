@@ -1,5 +1,5 @@
 // A lesson's sign stands on its object: a tap at the centre of its rings
-// does what the lesson's tap does, however long after the action before it;
+// does what the lesson's tap does, where and when the player sees them;
 // its signs stay on screen after the
 // player first sees the level; a lesson that is won without its object is
 // found.
@@ -66,6 +66,39 @@ TEST_F(LessonCheckTest, TheRingsTapIsToldHoweverLongAfterTheActionBeforeIt) {
   const std::string text = level(
       kFloating + rings(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))));
   EXPECT_EQ(LessonCheck(*player).signsCheck(text, solution, Mechanism::Bubble).onObject, "");
+}
+
+// The candy rests over its bubble, tied slack to a hook low on the right;
+// cut down, it falls into the bubble, which carries it up round that hook
+// into the top right corner some 4 s later; popped there, it falls past the
+// hook into the creature's mouth. The rings stand where it comes to rest.
+const std::string kRiding =
+    "<candy x='140' y='200'/><grab x='140' y='140' length='60' radius='-1'/>"
+    "<grab x='240' y='245' length='140' radius='-1'/><bubble x='140' y='290'/>"
+    "<target x='240' y='420'/>";
+
+TEST_F(LessonCheckTest, RingsAreJudgedWhereTheCandyIsWhenTheyShow) {
+  const std::vector<LevelAction> solution = {{Kind::Cut, 0, 70}, {Kind::Pop, 0, 500}};
+  const struct {
+    const char* name;
+    int special;
+    bool onObject;
+  } cases[] = {
+      // Shown at once, over empty paper the candy reaches only seconds later.
+      {"shown at once", 0, false},
+      // Shown by the bubble's tutorial step, as the candy rides into the corner.
+      {"shown by the bubble's step", 1, true},
+  };
+  for (const auto& c : cases) {
+    std::string text = level(kRiding + rings(228, 75, c.special));
+    text.replace(text.find("<gameDesign "), 12,
+                 "<gameDesign special='" + std::to_string(c.special) + "' ");
+    ASSERT_TRUE(player->play(text, solution).won) << c.name;
+    const LessonCheck::Report report =
+        LessonCheck(*player).signsCheck(text, solution, Mechanism::Bubble);
+    EXPECT_EQ(report.onObject.empty(), c.onObject) << c.name << ": " << report.onObject;
+    EXPECT_EQ(report.followSafe, "") << c.name;
+  }
 }
 
 TEST_F(LessonCheckTest, ASignMustStayOnScreenAfterTheOpeningFlight) {
