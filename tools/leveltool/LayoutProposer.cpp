@@ -40,25 +40,22 @@ constexpr int kRestingRope = 50;
 constexpr int kRestingHookTop = LevelLayout::kTopBar;
 // By the lesson rules the bubble's lesson hangs the candy at rest under one
 // hook, its bubble straight under it, and ties it by a slack rope to a
-// second hook lower on the map and to its side, whose rope's length is the
+// second hook lower on the map and to its right, whose rope's length is the
 // farthest the bubble can lift the candy over it: cut down, the candy falls
-// into the bubble, which lifts it round that hook to straight over it; popped
-// there, it falls past the hook to the creature under it (cut free of both
-// ropes it rises away in the bubble, and without the pop never comes down).
-// The second hook's rope, its top under the screen's buttons, clear of the
-// words over it; how far aside the candy hangs (clear of the creature under
-// that hook), and its bubble under it.
+// into the bubble, which lifts it round that hook to straight over it, in
+// the map's top right corner, where the bubble's tutorial step shows the
+// rings and words; popped there, it falls past the hook to the creature
+// under it (cut free of both ropes it rises away in the bubble, and without
+// the pop never comes down). The second hook's rope, whose top the lifted
+// candy rests some 30 units over (the rope stretches), under the screen's
+// buttons and over the step's line, 100 units down; how far aside the candy
+// hangs (clear of the creature under that hook), and its bubble under it.
 constexpr int kBubbleBox = 2;
 constexpr int kLiftRope = 130, kLongestLiftRope = 150;
-constexpr int kLiftTop = 125, kLowestLiftTop = 145;
-// The first lesson's words take the map's top, over the lift: it stands lower.
-constexpr int kWordsOverLift = 15;
-constexpr int kLiftHookLeft = 170, kLiftHookRight = 250;
+constexpr int kLiftTop = 110, kLowestLiftTop = 122;
+constexpr int kLiftHookLeft = 225, kLiftHookRight = 255;
 constexpr int kBubbleAside = 95, kBubbleFarthestAside = 115;
 constexpr int kLiftSlack = 20;
-// A puzzle's lifting rope and the candy's way aside of its hook reach wider.
-constexpr int kPuzzleLiftRope = 120, kPuzzleLongestLiftRope = 165;
-constexpr int kPuzzleBubbleAside = 90, kPuzzleBubbleFarthestAside = 125;
 constexpr int kBubbleUnder = 85, kBubbleFarthestUnder = 95;
 // The puzzle objects' box and its lessons of a sliding hook and of a wheel;
 // by the lesson rules the sliding hook's candy hangs this much lower, its
@@ -384,7 +381,10 @@ LevelLayout LayoutProposer::propose(int box, bool teaching, int teachingKind,
   if (wanted(15)) addPantry(layout, teaching && box == 15, teachingKind, random);
   if (wanted(16)) addGaps(layout, teaching && box == kGapsBox, box == kGapsBox, random);
   if (night) addNight(layout);
-  if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, box >= kClearFrom, random);
+  // By the lesson rules the bubble's own puzzles draw their spikes clear of
+  // what lies before them too, as later boxes do.
+  const bool clearSpikes = box >= kClearFrom || (box == kBubbleBox && lessonRules());
+  if (!teaching && random.nextFloat() < kSpikes) addSpikes(layout, clearSpikes, random);
   if (wanted(6)) addPuzzle(layout, teaching && box == 6, teachingKind, random);
   if (wanted(8)) addGravitySwitch(layout, teaching && box == 8, random);
   return layout;
@@ -408,13 +408,18 @@ void LayoutProposer::addCandyAndRopes(LevelLayout& layout, int box, bool teachin
     addTeachingRopes(layout, teachingKind, random);
     return;
   }
-  // By the lesson rules the bubble's own puzzles hang their candy as its
-  // lessons do, to either side of the lifting hook: a bubble under a candy
-  // hanging at random lifts it straight up off the map, and popped it falls
-  // back down the same column, where the drop and a lazy player's taps
-  // take it too.
+  // By the lesson rules the bubble's lessons lift their candy round a hook
+  // aside, and its own puzzles swing it into the bubble: a bubble under a
+  // candy hanging at random lifts it straight up off the map, and popped it
+  // falls back down the same column, where the drop and a lazy player's
+  // taps take it too (lifted as the lessons lift it, every puzzle kept
+  // took their shape).
   if (box == kBubbleBox && lessonRules()) {
-    addBubbleLift(layout, teaching && teachingKind == 0, !teaching, random);
+    if (teaching) {
+      addBubbleLift(layout, random);
+    } else {
+      addBubbleSwing(layout, random);
+    }
     return;
   }
   if (teaching && box == kPuzzleBox && teachingKind == kWheelKind && lessonRules()) {
@@ -552,23 +557,15 @@ void LayoutProposer::addTeachingRopes(LevelLayout& layout, int teachingKind, Ran
   }
 }
 
-void LayoutProposer::addBubbleLift(LevelLayout& layout, bool worded, bool puzzle,
-                                   Random& random) const {
-  const int rope = puzzle ? random.rangeInt(kPuzzleLiftRope, kPuzzleLongestLiftRope)
-                          : random.rangeInt(kLiftRope, kLongestLiftRope);
-  // A puzzle's lifting hook stands on either side of the candy.
-  const bool mirrored = puzzle && random.nextFloat() < 0.5f;
-  const int drawnX = random.rangeInt(kLiftHookLeft, kLiftHookRight);
-  const int hookX = mirrored ? layout.mapWidth - drawnX : drawnX;
-  const int hookY =
-      rope + random.rangeInt(kLiftTop, kLowestLiftTop) + (worded ? kWordsOverLift : 0);
+void LayoutProposer::addBubbleLift(LevelLayout& layout, Random& random) const {
+  const int rope = random.rangeInt(kLiftRope, kLongestLiftRope);
+  const int hookX = random.rangeInt(kLiftHookLeft, kLiftHookRight);
+  const int hookY = rope + random.rangeInt(kLiftTop, kLowestLiftTop);
   // Over the lifting hook, as high as its slack rope lets the candy hang.
   const int reach = rope - kLiftSlack;
-  const int aside =
-      puzzle ? random.rangeInt(kPuzzleBubbleAside, std::min(kPuzzleBubbleFarthestAside, reach - 10))
-             : random.rangeInt(kBubbleAside, kBubbleFarthestAside);
+  const int aside = random.rangeInt(kBubbleAside, kBubbleFarthestAside);
   const int over = static_cast<int>(std::sqrt(std::max(0, reach * reach - aside * aside)));
-  const int x = mirrored ? hookX + aside : hookX - aside;
+  const int x = hookX - aside;
   const int y = hookY - random.rangeInt(0, over);
   layout.add("candy", x, y);
   const int holding = random.rangeInt(kRestingRope, kRestingRope + 30);

@@ -109,11 +109,16 @@ private:
   // Box 1's teaching layouts: the candy at rest under its hook, swinging on
   // a taut rope, or between two hooks (`lower` units lower than box 1's).
   void addTeachingRopes(LevelLayout& layout, int teachingKind, Random& random, int lower = 0) const;
-  // By the lesson rules the bubble's lessons and puzzles: the candy at rest
-  // over its bubble, tied by a slack rope to a lower hook aside, over which
-  // the bubble lifts it (lower where the lesson's words take the map's top;
-  // a puzzle's hook on either side).
-  void addBubbleLift(LevelLayout& layout, bool worded, bool puzzle, Random& random) const;
+  // By the lesson rules the bubble's lessons: the candy at rest over its
+  // bubble, tied by a slack rope to a lower hook on its right, over which
+  // the bubble lifts it into the map's top right corner.
+  void addBubbleLift(LevelLayout& layout, Random& random) const;
+  // By the lesson rules the bubble's own puzzles: the candy held out
+  // to one side of a long rope by a short one, so that cut free of it it
+  // swings down an arc into a bubble on the far side of its swing, at its
+  // bottom, or under the candy; now and then a second bubble or a spike
+  // bar over the swing.
+  void addBubbleSwing(LevelLayout& layout, Random& random) const;
   // By the lesson rules the wheel's lesson: the candy swinging low on the
   // map on a taut rope from a hook near the middle, which becomes the wheel.
   void addWheelLesson(LevelLayout& layout, Random& random) const;

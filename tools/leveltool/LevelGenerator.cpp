@@ -383,12 +383,13 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     const bool second = i % 2 == 1;
     const bool gaps =
         rules.mechanism == KeepRules::Mechanism::Gap && idle.space.mouse && (second || overHook);
-    // By the lesson rules every second try of the bubble's lesson pops
-    // its bubble a while after the cut that lets the candy fall into it,
-    // and by the rules that shun the lazy player's ways so does every
-    // second try of the bubble's own puzzles, which hang the candy alike.
+    // By the lesson rules every try of the bubble's lesson pops its bubble
+    // once it has carried the candy as far as its rope lets it, where the
+    // rings show; by the rules that shun the lazy player's ways every
+    // second try of the bubble's own puzzles pops it a while after the cut
+    // that lets the candy fall into it.
     const bool pops = rules.mechanism == KeepRules::Mechanism::Bubble &&
-                      (teaching ? rules.lessonChecks : rules.lazyPlayer);
+                      (teaching ? rules.lessonChecks : rules.lazyPlayer && second);
     // Every second try of the wheel's lesson winds its rope in, then cuts.
     const bool winds = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Puzzle &&
                        !idle.space.wheels.empty();
@@ -396,11 +397,11 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
     // once it has taken its weight, and turns its valve only after that tap.
     const bool weighs = rules.lessonChecks && rules.mechanism == KeepRules::Mechanism::Weight;
     std::vector<LevelAction> actions =
-        teaching && weighs                  ? SolutionSearch::weightTry(idle.space, random)
-        : second && pops                    ? SolutionSearch::bubbleTry(idle.space, random)
-        : teaching && second && winds       ? SolutionSearch::windingTry(idle.space, random)
-        : teaching && second                ? SolutionSearch::slowTry(idle.space, random)
-        : gaps                              ? SolutionSearch::mouseTry(idle.space, random)
+        teaching && weighs            ? SolutionSearch::weightTry(idle.space, random)
+        : pops                        ? SolutionSearch::bubbleTry(idle.space, random, teaching)
+        : teaching && second && winds ? SolutionSearch::windingTry(idle.space, random)
+        : teaching && second          ? SolutionSearch::slowTry(idle.space, random)
+        : gaps                        ? SolutionSearch::mouseTry(idle.space, random)
         : second && idle.space.lanterns > 0 ? SolutionSearch::lanternTry(idle.space, random)
                                             : SolutionSearch::plannedTry(idle.space, random);
     actions = SolutionSearch::grabbingCutLast(std::move(actions), grabbing, random);
@@ -493,7 +494,11 @@ std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
   } else if (box == 15) {
     words = teachingKind == 0 ? TutorialTexts::kRocket : TutorialTexts::kWeight;
   }
-  if (words != nullptr && !placeText(*layout, words, 0, played)) return std::nullopt;
+  // By the lesson rules the bubble's words show with its rings, as it
+  // carries the candy into the corner where a tap pops it.
+  const int wordsStep =
+      lessonRules && mechanism == KeepRules::Mechanism::Bubble ? layout->special : 0;
+  if (words != nullptr && !placeText(*layout, words, wordsStep, played)) return std::nullopt;
   return layout->text();
 }
 
@@ -555,9 +560,25 @@ void LevelGenerator::standRingsOnTap(LevelLayout& layout, const std::vector<Leve
   const bool hasRings = std::ranges::any_of(
       layout.pieces, [](const LevelLayout::Piece& p) { return p.name == "tutorial04"; });
   if (!hasRings && !taughtByTap) return;
+  // The bubble's rings wait for it to carry the candy into the map's top
+  // right corner, and stand where the candy is a second after they show.
+  const bool rides = mechanism == KeepRules::Mechanism::Bubble;
+  const int step = gap     ? TutorialSigns::kMouseCatchStep
+                   : rides ? TutorialSigns::kBubbleRideStep
+                           : 0;
   TutorialSigns::standRingsAt(layout, static_cast<int>(std::lround(point.x)),
-                              static_cast<int>(std::lround(point.y)),
-                              gap ? TutorialSigns::kMouseCatchStep : 0);
+                              static_cast<int>(std::lround(point.y)), step);
+  if (!rides) return;
+  const std::vector<LevelAction> before(solution.begin(), tap);
+  const std::string text = layout.text();
+  const LessonCheck::Sign rings{"tutorial04", point, 0, step};
+  const int shown = LessonCheck(player_).shownFrame(text, rings, before, LessonCheck::kFirstLook);
+  const PlayResult carried = player_.play(text, before, true);
+  const auto atHand = static_cast<size_t>(shown + LessonCheck::kHandDelay);
+  if (shown < 0 || atHand >= carried.path.size()) return;
+  const Vector candy = carried.path[atHand];
+  TutorialSigns::standRingsAt(layout, static_cast<int>(std::lround(candy.x)),
+                              static_cast<int>(std::lround(candy.y)), step);
 }
 
 std::string LevelGenerator::signsFault(const std::string& text, const PlayResult& played,

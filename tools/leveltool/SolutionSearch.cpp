@@ -29,6 +29,7 @@ constexpr int kLeastMouseWait = 60;
 // up to four seconds: the bubble the cut lets the candy fall into lifts it
 // a while (round the hook its other rope ties it to) before the pop.
 constexpr int kLeastBubbleWait = 75, kLongestBubbleWait = 250;
+constexpr int kRestingBubbleWait = 360, kLongestRestingBubbleWait = 480;
 
 // A weight try's tap on the candy waits this many frames at least after its
 // last cut, up to four seconds: the candy takes the weight on its way
@@ -201,13 +202,15 @@ std::vector<LevelAction> SolutionSearch::mouseTry(const ActionSpace& space, Rand
                   kLeastMouseWait, kLongestSlowPause, random);
 }
 
-std::vector<LevelAction> SolutionSearch::bubbleTry(const ActionSpace& space, Random& random) {
+std::vector<LevelAction> SolutionSearch::bubbleTry(const ActionSpace& space, Random& random,
+                                                   bool atRest) {
   std::vector<LevelAction> actions = plannedTry(space, random);
   std::erase_if(actions, [](const LevelAction& a) { return a.kind == LevelAction::Kind::Pop; });
   if (actions.empty() || space.bubbles == 0) return actions;
   const int last = actions.back().frame;
-  actions.push_back(
-      {LevelAction::Kind::Pop, 0, last + random.rangeInt(kLeastBubbleWait, kLongestBubbleWait)});
+  const int wait = atRest ? random.rangeInt(kRestingBubbleWait, kLongestRestingBubbleWait)
+                          : random.rangeInt(kLeastBubbleWait, kLongestBubbleWait);
+  actions.push_back({LevelAction::Kind::Pop, 0, last + wait});
   return actions;
 }
 

@@ -50,8 +50,10 @@ public:
                                                   const std::vector<int>& grabbing, Random& random);
   // A planned try for a bubble's lesson: one pop after every other action,
   // a second or more after them, when the bubble the candy fell into has
-  // lifted it a while.
-  static std::vector<LevelAction> bubbleTry(const ActionSpace& space, Random& random);
+  // lifted it a while; or, `atRest`, some 6 to 8 s after them, when it has
+  // carried the candy as far as its rope lets it.
+  static std::vector<LevelAction> bubbleTry(const ActionSpace& space, Random& random,
+                                            bool atRest = false);
   // A planned try for a wheel's lesson: its wheel wound in by one or both
   // of its turns, then one or more ropes cut, in a random order, each after
   // a pause: the candy lifted towards the wheel swings higher once cut free.

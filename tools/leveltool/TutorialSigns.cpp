@@ -228,11 +228,14 @@ void TutorialSigns::standRingsAt(LevelLayout& layout, int x, int y, int special)
     if (piece.name != kTapSign) continue;
     piece.x = x;
     piece.y = y;
+    for (auto& [key, value] : piece.attributes) {
+      if (key == "special" && special != 0) value = std::to_string(special);
+    }
     moved = true;
   }
+  if (special != 0) layout.special = special;
   if (moved) return;
   addSign(layout, kTap, x, y, 0, special);
-  if (special != 0) layout.special = special;
 }
 
 bool TutorialSigns::addWhereItFits(LevelLayout& layout, int sign, const std::vector<Spot>& spots,

@@ -22,7 +22,9 @@ class TutorialSigns {
 public:
   // The signs by their pictures (tutorial01 to tutorial10).
   enum Sign { kArrow = 1, kTap = 4, kDoubleArrow = 5, kLoopingArrow = 6 };
-  // The tutorial step of the gaps' mouse catching the candy.
+  // The tutorial steps of the bubble carrying the candy into the map's top
+  // right corner and of the gaps' mouse catching the candy.
+  static constexpr int kBubbleRideStep = 1;
   static constexpr int kMouseCatchStep = 4;
 
   // The sign of the object the solution works, where it overlaps nothing

@@ -187,6 +187,11 @@ TEST(LayoutProposer, LanternsAndHooksLieClearOfWhatIsPlacedBeforeThem) {
 // A bubble is this wide round the candy it lifts, whose rope stretches
 // some 25 units under it.
 constexpr int kBubbleAndStretch = 55;
+// A bubble lifting the candy on its rope stretches it some 30 units; the
+// bubble's tutorial step shows its signs once the bubble carries the candy
+// over this line and right of this one.
+constexpr int kLiftStretch = 30;
+constexpr int kBubbleStepTop = 100, kBubbleStepLeft = 200;
 
 TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
   LayoutProposer proposer;
@@ -285,15 +290,14 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
 
     // The bubble's lesson: the candy at rest straight over its bubble, tied
     // by a slack rope to a hook aside, over which the bubble lifts it no
-    // higher than the screen's buttons; the creature under that hook stands
-    // clear of the bubble. The bubble's own puzzles hang it so too.
-    for (const auto& [teaching, kind] : {std::pair{true, 0}, {true, 1}, {false, 0}}) {
-      SCOPED_TRACE(teaching ? "lesson" : "puzzle");
+    // higher than the screen's buttons, into the map's top right corner
+    // where the bubble's tutorial step shows its rings (over 100 units
+    // down, right of 200); the creature under that hook stands clear of the
+    // bubble.
+    for (const int kind : {0, 1}) {
       Random bubbleRandom(seed);
-      const LevelLayout lift = proposer.propose(2, teaching, kind, bubbleRandom);
-      if (teaching) {
-        ASSERT_EQ(lift.pieces.size(), 4u);
-      }
+      const LevelLayout lift = proposer.propose(2, true, kind, bubbleRandom);
+      ASSERT_EQ(lift.pieces.size(), 4u);
       const LevelLayout::Piece& sweet = lift.pieces[0];
       const LevelLayout::Piece& holder = lift.pieces[1];
       const LevelLayout::Piece& lifter = lift.pieces[2];
@@ -305,9 +309,35 @@ TEST(LayoutProposer, ByTheLessonRulesALessonsObjectAloneBringsTheCandy) {
       EXPECT_GT(rope, std::hypot(lifter.x - sweet.x, lifter.y - sweet.y)) << "slack";
       EXPECT_GE(lifter.y - rope, LevelLayout::kTopBar + kBubbleAndStretch)
           << "lifted under the buttons";
+      EXPECT_GT(lifter.x, kBubbleStepLeft) << "lifted into the step's corner";
+      EXPECT_LT(lifter.y - rope - kLiftStretch, kBubbleStepTop) << "lifted over the step's line";
       EXPECT_EQ(bubble.x, sweet.x);
       EXPECT_GT(bubble.y, sweet.y);
       EXPECT_GE(std::abs(lifter.x - bubble.x), 90) << "the creature clear of the bubble";
+    }
+
+    // The bubble's own puzzles take another shape than its lessons': they
+    // hold their candy out to one side of a long taut rope by a short taut
+    // one up and farther out, and lifted round the long rope's hook the
+    // candy stays on the map.
+    Random swingRandom(seed);
+    const LevelLayout swing = proposer.propose(2, false, 0, swingRandom);
+    {
+      const LevelLayout::Piece& sweet = swing.pieces[0];
+      const LevelLayout::Piece& swinger = swing.pieces[1];
+      const LevelLayout::Piece& holder = swing.pieces[2];
+      ASSERT_EQ(swing.pieces[3].name, "bubble");
+      for (const LevelLayout::Piece* tied : {&swinger, &holder}) {
+        EXPECT_NEAR(std::stoi(tied->attribute("length")),
+                    std::hypot(tied->x - sweet.x, tied->y - sweet.y), 1)
+            << "taut";
+      }
+      const int side = sweet.x > swinger.x ? 1 : -1;
+      EXPECT_GT(side * (holder.x - sweet.x), 0) << "held out";
+      EXPECT_LT(holder.y, sweet.y) << "held up";
+      EXPECT_LT(std::stoi(holder.attribute("length")), std::stoi(swinger.attribute("length")));
+      EXPECT_GE(swinger.y - std::stoi(swinger.attribute("length")) - kLiftStretch, 0)
+          << "lifted on the map";
     }
 
     // The sock's lesson: the candy at rest between two holding ropes, one to
