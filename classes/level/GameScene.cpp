@@ -139,6 +139,10 @@ Ref<ToggleButton> GameScene::createGravityButtonWithDelegate(ButtonDelegate* del
   Ref<Image> up2 = Image::createWithResIDQuad(STAR_RESOURCE, kUpQuad);
   Ref<Image> down2 = Image::createWithResIDQuad(STAR_RESOURCE, kUpQuad);
   if (!up1 || !down1 || !up2 || !down2) return nullptr;
+  // The stars' picture stores its frames cut: each keeps its whole frame.
+  for (Image* look : {up1.get(), down1.get(), up2.get(), down2.get()}) {
+    look->doRestoreCutTransparency();
+  }
   Ref<ToggleButton> button =
       create<ToggleButton>(up1.get(), down1.get(), up2.get(), down2.get(), 0);
   button->setTouchIncreaseLeftRightTopBottom(kTouchGrowth, kTouchGrowth, kTouchGrowth,

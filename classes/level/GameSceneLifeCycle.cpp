@@ -384,6 +384,7 @@ void GameScene::stopTargetExAnims() {
 void GameScene::createEarthImageWithOffsetXY(float dx, float dy) {
   Ref<Image> earth = Image::createWithResIDQuad(STAR_RESOURCE, kEarthQuad);
   if (!earth || !earthAnims) return;
+  earth->doRestoreCutTransparency();  // turned about its whole frame's centre
   earth->anchor = CENTER;
   Ref<Timeline> back = Timeline::createWithMaxKeyFramesOnTrack(2);
   back->addKeyFrame(KeyFrame::makeRotation(0, 180, FRAME_TRANSITION_EASE_OUT));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "resgen/HighResolution.h"
 #include "resgen/ManifestValues.h"
 
 namespace resgen {
@@ -106,15 +107,23 @@ void checkBounds(const TextureEntry& texture, LayoutCheck& check) {
   }
 }
 
-// The quads' kept parts are moved into a layout made for them, in raw files
-// (which hold the pixels as packed).
+// The quads' kept parts are moved into a layout made for them in raw files
+// (which hold the pixels as packed), and cut where they lie in JPEGs with an
+// alpha picture (which tells the clear pixels); a texture and its
+// high-resolution copy are cut alike.
 void checkCuttable(const TextureEntry& texture, LayoutCheck& check) {
-  const bool raw = texture.fileFormat == FileFormat::Raw &&
-                   (texture.hdFile.empty() || fileFormatOfName(texture.hdFile) == FileFormat::Raw);
+  const auto bothAre = [&](FileFormat format) {
+    return texture.fileFormat == format &&
+           (!hasHighResolutionCopy(texture) || highResolutionCopy(texture).fileFormat == format);
+  };
   const bool placed = std::any_of(texture.quads.begin(), texture.quads.end(),
                                   [](const QuadEntry& quad) { return quad.placed; });
-  if (!raw || placed || texture.width > 0 || texture.height > 0) {
-    check.fail("cuts clear borders only in raw files whose layout places the quads and sizes it");
+  const bool moved =
+      bothAre(FileFormat::Raw) && !placed && texture.width == 0 && texture.height == 0;
+  if (!moved && !bothAre(FileFormat::JpegWithAlpha)) {
+    check.fail(
+        "cuts clear borders only in raw files whose layout places the quads and sizes it, and "
+        "in JPEGs with an alpha picture");
   }
 }
 

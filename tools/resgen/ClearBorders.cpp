@@ -26,17 +26,15 @@ bool isZero(const std::uint8_t* pixel, int bytes) {
   return std::all_of(pixel, pixel + bytes, [](std::uint8_t b) { return b == 0; });
 }
 
-// The columns and rows of the quad that hold a pixel that is not zero.
-std::pair<Span, Span> keptSpans(const std::vector<std::uint8_t>& packed,
-                                const TextureEntry& texture, const QuadEntry& quad) {
-  const int bytes = bytesPerPixel(texture);
+// The columns and rows of the quad that hold a pixel that `shows(x, y)`, in
+// the texture's coordinates.
+template <typename Shows>
+std::pair<Span, Span> keptSpans(const QuadEntry& quad, Shows shows) {
   Span columns{quad.width, -1};
   Span rows{quad.height, -1};
   for (int y = 0; y < quad.height; ++y) {
-    const std::uint8_t* row =
-        packed.data() + (static_cast<size_t>(quad.y + y) * texture.width + quad.x) * bytes;
     for (int x = 0; x < quad.width; ++x) {
-      if (isZero(row + static_cast<size_t>(x) * bytes, bytes)) continue;
+      if (!shows(quad.x + x, quad.y + y)) continue;
       columns.first = std::min(columns.first, x);
       columns.last = std::max(columns.last, x);
       rows.first = std::min(rows.first, y);
@@ -46,33 +44,52 @@ std::pair<Span, Span> keptSpans(const std::vector<std::uint8_t>& packed,
   return {columns, rows};
 }
 
-// Cuts a quad's size along one axis to `kept` and a clear pixel each side;
-// its offset moves by what is cut before.
-void cutAxis(int& size, int& offset, const Span& kept) {
+// Cuts a quad along one axis to `kept` and a clear pixel each side, where it
+// lies; its offset moves by what is cut before.
+void cutAxis(int& position, int& size, int& offset, const Span& kept) {
   const int before = std::max(0, kept.first - 1);
   const int after = std::max(0, size - kept.last - 2);
+  position += before;
   size -= before + after;
   offset += before;
+}
+
+// The texture with each quad cut in place to the pixels that `shows` and a
+// clear pixel around them; a quad that shows none is kept whole.
+template <typename Shows>
+TextureEntry cutInPlace(const TextureEntry& uncut, Shows shows) {
+  TextureEntry cut = uncut;
+  for (QuadEntry& quad : cut.quads) {
+    const auto [columns, rows] = keptSpans(quad, shows);
+    if (columns.last >= columns.first) {
+      cutAxis(quad.x, quad.width, quad.offsetX, columns);
+      cutAxis(quad.y, quad.height, quad.offsetY, rows);
+      quad.hasOffset = true;
+    }
+  }
+  return cut;
 }
 
 }  // namespace
 
 TextureEntry withoutClearBorders(const TextureEntry& uncut,
                                  const std::vector<std::uint8_t>& packed) {
-  TextureEntry cut = uncut;
+  const size_t bytes = static_cast<size_t>(bytesPerPixel(uncut));
+  TextureEntry cut = cutInPlace(uncut, [&](int x, int y) {
+    const std::uint8_t* pixel = packed.data() + (static_cast<size_t>(y) * uncut.width + x) * bytes;
+    return !isZero(pixel, static_cast<int>(bytes));
+  });
   cut.width = 0;
   cut.height = 0;
   cut.padding = kGap;
-  for (QuadEntry& quad : cut.quads) {
-    const auto [columns, rows] = keptSpans(packed, uncut, quad);
-    if (columns.last >= columns.first) {
-      cutAxis(quad.width, quad.offsetX, columns);
-      cutAxis(quad.height, quad.offsetY, rows);
-      quad.hasOffset = true;
-    }
-    quad.placed = false;
-  }
+  for (QuadEntry& quad : cut.quads) quad.placed = false;
   return cut;
+}
+
+TextureEntry withClearBordersCutInPlace(const TextureEntry& uncut, const Picture& picture) {
+  return cutInPlace(uncut, [&](int x, int y) {
+    return picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] != 0;
+  });
 }
 
 std::vector<std::uint8_t> moveKeptPixels(const std::vector<std::uint8_t>& packed,

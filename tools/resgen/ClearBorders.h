@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "resgen/Picture.h"
 #include "resgen/ResourceManifest.h"
 
 namespace resgen {
@@ -21,11 +22,21 @@ namespace resgen {
 // a quad drawn at any position or scale blends the same pixels as before.
 // Its offset grows by what is cut at its left and top, so it is drawn where
 // it was. A quad with no pixel that is not zero is kept whole.
+//
+// A JPEG cannot keep its pixels when they move (it stores them in blocks,
+// each lossy), so the quads of a JPEG with an alpha picture are cut where
+// they lie and the pictures stay as drawn: the picture is no smaller, but a
+// frame draws only its picture's rectangle and the clear pixel around it. A
+// pixel whose alpha is 0 is clear in the texture the game makes of the two.
 
 // The laid-out texture `uncut`, whose packed pixels are `packed`, with each
 // quad cut to what it keeps and not placed: the layout places them again.
 TextureEntry withoutClearBorders(const TextureEntry& uncut,
                                  const std::vector<std::uint8_t>& packed);
+
+// The laid-out texture `uncut`, drawn as `picture`, with each quad cut where
+// it lies to the pixels whose alpha is not 0.
+TextureEntry withClearBordersCutInPlace(const TextureEntry& uncut, const Picture& picture);
 
 // The packed pixels of the laid-out `cut` texture: each quad's kept part of
 // `packed` (the pixels of `uncut`, its layout before the cut), the rest zero.

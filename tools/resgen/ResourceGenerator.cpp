@@ -52,9 +52,8 @@ private:
   std::vector<std::string>& errors_;
 };
 
-void addPictureFiles(const TextureEntry& texture, FileCollector& out, const std::string& where,
-                     std::vector<std::string>& errors) {
-  const Picture picture = renderTexture(texture, errors);
+void addPictureFiles(const TextureEntry& texture, const Picture& picture, FileCollector& out,
+                     const std::string& where) {
   switch (texture.fileFormat) {
     case FileFormat::Raw:
       out.add(texture.file, encodeRawTexture(picture, texture.format), where);
@@ -87,6 +86,23 @@ void addCutTextureFiles(const TextureEntry& uncut, FileCollector& out, const std
                              moveKeptPixels(packed, uncut, cut)),
           where);
   out.add(descriptionName(cut.file), describeTexture(cut), where);
+}
+
+// The picture files and description of a laid-out texture; quads that lose
+// their clear borders are cut and packed anew in a raw file, and cut where
+// they lie in a picture file.
+void addTextureFiles(const TextureEntry& texture, FileCollector& out, const std::string& where,
+                     std::vector<std::string>& errors) {
+  if (texture.cutsClearBorders && texture.fileFormat == FileFormat::Raw) {
+    addCutTextureFiles(texture, out, where, errors);
+    return;
+  }
+  const Picture picture = renderTexture(texture, errors);
+  addPictureFiles(texture, picture, out, where);
+  out.add(descriptionName(texture.file),
+          describeTexture(texture.cutsClearBorders ? withClearBordersCutInPlace(texture, picture)
+                                                   : texture),
+          where);
 }
 
 // Texts are drawn from the bitmap fonts and, for the letters those lack, from
@@ -136,19 +152,9 @@ bool generateResources(ResourceManifest& manifest, GeneratedFiles& files,
       out.fail(where, texture.file + ": " + problem);
       continue;
     }
-    if (texture.cutsClearBorders) {
-      addCutTextureFiles(texture, out, where, errors);
-      if (hasHighResolutionCopy(texture)) {
-        addCutTextureFiles(highResolutionCopy(texture), out, where, errors);
-      }
-      continue;
-    }
-    addPictureFiles(texture, out, where, errors);
-    out.add(descriptionName(texture.file), describeTexture(texture), where);
+    addTextureFiles(texture, out, where, errors);
     if (hasHighResolutionCopy(texture)) {
-      const TextureEntry hd = highResolutionCopy(texture);
-      addPictureFiles(hd, out, where, errors);
-      out.add(descriptionName(hd.file), describeTexture(hd), where);
+      addTextureFiles(highResolutionCopy(texture), out, where, errors);
     }
   }
   for (const StringTableEntry& table : manifest.stringTables) {

@@ -78,8 +78,9 @@ struct TextureEntry {
   // their order and indices; only their places change): frames of unlike
   // heights waste less of each row, and the picture is smaller.
   bool tallestFirst = false;
-  // Each quad loses its clear border before the layout (ClearBorders.h).
-  // For raw files whose layout places the quads and sizes the picture.
+  // Each quad loses its clear border (ClearBorders.h): before the layout in
+  // raw files whose layout places the quads and sizes the picture, where it
+  // lies in JPEGs with an alpha picture.
   bool cutsClearBorders = false;
   // The game uploads each quad as a texture of its own when it is first
   // drawn (RawFileQuadAtlas): an animation's frames take memory only once

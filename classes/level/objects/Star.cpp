@@ -37,6 +37,9 @@ Ref<Star> Star::createAt(float x, float y, float timeout, Random& random) {
   if (!star) {
     return nullptr;
   }
+  // Its frames are stored cut to their pictures: each is drawn at its place
+  // in the whole frame, which the star and its looks measure.
+  star->doRestoreCutTransparency();
   star->x = x;
   star->y = y;
   star->timeout = timeout;
@@ -68,6 +71,7 @@ void Star::createTimer() {
   if (!timedAnim) {
     return;
   }
+  timedAnim->doRestoreCutTransparency();
   timedAnim->anchor = timedAnim->parentAnchor = CENTER;
   // The ring runs through its frames once over the whole timeout.
   timedAnim->addAnimationWithIDDelayLoopFirstLast(0, timeout / kTimerFrames, TIMELINE_NO_LOOP,
@@ -109,6 +113,7 @@ Ref<Animation> Star::createLook(int first, int last, int loop, bool shown) {
   if (!look) {
     return nullptr;
   }
+  look->doRestoreCutTransparency();
   look->anchor = look->parentAnchor = CENTER;
   look->addAnimationWithIDDelayLoopFirstLast(0, kFrameDelay, loop, first, last);
   // A one-shot effect plays when it is shown: run now, the light-down would
