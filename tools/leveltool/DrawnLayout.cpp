@@ -446,6 +446,7 @@ std::string DrawnLayout::fault(const std::string& levelText, const PlayResult& p
     for (size_t j = i + 1; j < pieces.size(); ++j) {
       if (sameTutorial(pieces[i], pieces[j]) || mayOverlap(pieces[i], pieces[j])) continue;
       if (ringsOnObjects_ && LevelLayout::ringsOver(pieces[i], pieces[j])) continue;
+      if (LevelLayout::cutOverCandy(pieces[i], pieces[j])) continue;
       if (shared(drawn.pixels[i], drawn.pixels[j]) >= least) {
         return at(pieces[i]) + " is drawn over " + at(pieces[j]);
       }

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "TutorialSigns.h"
 #include "classes/level/GameObjectSpecial.h"
 #include "classes/level/GameScene.h"
 #include "classes/level/TutorialText.h"
+#include "classes/level/objects/Grab.h"
 #include "platform/Random.h"
 
 namespace {
@@ -17,6 +19,7 @@ using Mechanism = KeepRules::Mechanism;
 
 constexpr const char* kTapSign = "tutorial04";
 constexpr const char* kArrowSign = "tutorial01";
+constexpr const char* kCutSign = "tutorial03";
 // The tutorial steps a sign or word may wait for: the bubble's rise, the
 // lantern's swallow, the gaps' mouse's catch.
 constexpr int kWaitingSteps[] = {1, 3, 4};
@@ -185,6 +188,11 @@ std::string LessonCheck::onObjectFault(const std::string& levelText, const Level
                                 [](const LevelAction& a) { return isTap(a.kind); });
   const std::vector<std::string> pointed = pointedAt(mechanism);
   for (const Sign& sign : signsOf(layout)) {
+    if (sign.name == kCutSign) {
+      const std::string fault = cutSignFault(levelText, sign, solution, firstLook);
+      if (!fault.empty()) return fault;
+      continue;
+    }
     if (sign.name == kArrowSign && !pointed.empty()) {
       const bool points = std::ranges::any_of(layout.pieces, [&](const LevelLayout::Piece& p) {
         const bool spider = p.name != "grab" || p.attribute("spider") == "true";
@@ -258,6 +266,61 @@ int LessonCheck::shownFrame(const std::string& levelText, const Sign& sign,
   return std::max(stepped + halfIn, firstLook);
 }
 
+LevelAction LessonCheck::strokeAlong(const Sign& sign, int frame) {
+  const double turn = (sign.angle - TutorialSigns::kCutRise) * std::numbers::pi / 180;
+  const double half = TutorialSigns::kCutLength / 2;
+  const auto end = [&](double side, float at, double along) {
+    return static_cast<int>(std::lround(at + side * half * along));
+  };
+  return {Kind::Stroke,
+          0,
+          frame,
+          {kStrokeFrames, end(-1, sign.at.x, std::cos(turn)), end(-1, sign.at.y, std::sin(turn)),
+           end(1, sign.at.x, std::cos(turn)), end(1, sign.at.y, std::sin(turn))}};
+}
+
+std::string LessonCheck::cutSignFault(const std::string& levelText, const Sign& sign,
+                                      const std::vector<LevelAction>& solution, int firstLook) {
+  // The cuts that let the object act.
+  std::vector<int> taught =
+      LevelAction::cutHooks(solution, KeepRules::objectFrame(player_.play(levelText, solution)));
+  std::ranges::sort(taught);
+  taught.erase(std::unique(taught.begin(), taught.end()), taught.end());
+  // The ropes cut a moment after the finger has passed.
+  const LevelAction stroke = strokeAlong(sign, firstLook);
+  const int after = firstLook + kStrokeFrames + 2;
+  if (cutBy(levelText, {stroke}, after) != taught) {
+    return "a cut along the sign at " + at(sign.at) + " does not cut the ropes the lesson cuts";
+  }
+  // The candy has settled on its ropes by the first look.
+  const PlayResult still = player_.idle(levelText, firstLook + 1, true);
+  if (static_cast<int>(still.path.size()) > firstLook) {
+    const Vector candy = player_.levelPoint(still.path[static_cast<size_t>(firstLook)]);
+    const std::vector<int>& ends = stroke.values;
+    const Vector from{static_cast<float>(ends[1]), static_cast<float>(ends[2])};
+    const Vector to{static_cast<float>(ends[3]), static_cast<float>(ends[4])};
+    if (TutorialSigns::apartFromLine(from, to, candy) < TutorialSigns::kCutClearOfCandy) {
+      return "the cut's sign at " + at(sign.at) + " is drawn over the candy where it rests";
+    }
+  }
+  return {};
+}
+
+std::vector<int> LessonCheck::cutBy(const std::string& levelText,
+                                    const std::vector<LevelAction>& actions, int frame) {
+  std::vector<int> cut;
+  player_.setFrameWatch([&cut, frame](GameScene& scene, int at) {
+    if (at != frame) return;
+    for (int i = 0; scene.bungees && i < scene.bungees->count(); ++i) {
+      const Grab* grab = scene.bungees->objectAs<Grab>(i);
+      if (grab != nullptr && grab->zovi && grab->zovi->cut != -1) cut.push_back(i);
+    }
+  });
+  player_.play(levelText, actions, false, frame);
+  player_.setFrameWatch(nullptr);
+  return cut;
+}
+
 std::string LessonCheck::seenFault(const LevelLayout& layout, int firstLook) const {
   // Each element's last frame on screen, followed through the level left alone.
   struct Seen {
@@ -322,6 +385,14 @@ std::string LessonCheck::followFault(const std::string& levelText, const LevelLa
   const auto tap = std::find_if(solution.begin(), solution.end(),
                                 [](const LevelAction& a) { return isTap(a.kind); });
   for (const Sign& sign : signsOf(layout)) {
+    if (sign.name == kCutSign) {
+      const PlayResult followed = player_.play(levelText, {strokeAlong(sign, firstLook)});
+      if (followed.lost && followed.frames <= firstLook + kSafeFrames) {
+        return "the cut along the sign at " + at(sign.at) + ", made at once, loses the level in " +
+               seconds(followed.frames - firstLook);
+      }
+      continue;
+    }
     if (sign.name != kTapSign) continue;
     const bool waits = std::ranges::count(kWaitingSteps, sign.special) > 0;
     if (sign.special != 0 && !waits) continue;

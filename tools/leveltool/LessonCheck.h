@@ -15,8 +15,10 @@
 //   the tutorial step they wait for shows them) or within a second after,
 //   does what the solution's first tap does at that moment (the pump blows,
 //   the bubble pops, the switch flips, the ghost, valve, lantern or mouse
-//   answers: the candy goes the same way after it), and an arrow at a sock,
-//   a candy half, a bouncer or a spider points at it;
+//   answers: the candy goes the same way after it), an arrow at a sock, a
+//   candy half, a bouncer or a spider points at it, and a finger drawn
+//   along a cut's dashed line at the first look cuts the ropes the solution
+//   cuts before its object acts, no more;
 // - each sign and each word stays on screen at least 2 s after the player
 //   first sees the level (the opening flight over, the level faded in), or
 //   waits for its tutorial step; the object the level teaches acts on the
@@ -25,7 +27,8 @@
 //   actions taken away (or, for a sock, a bouncer or a rocket, the objects
 //   themselves), planned and random plays find no win;
 // - following the sign never loses at once: the tap its rings teach (the
-//   solution's first tap) made as they show loses no level within 2 s.
+//   solution's first tap) made as they show loses no level within 2 s, nor
+//   does the cut along a cut's sign.
 class LessonCheck {
 public:
   // The level has faded in and its box has opened by this frame (about a
@@ -47,6 +50,8 @@ public:
   // across it (base units).
   static constexpr float kArrowReach = 100;
   static constexpr float kArrowAcross = 24;
+  // A finger follows a cut's dashed line in this many frames.
+  static constexpr int kStrokeFrames = 8;
   // Plays searched for a win without the taught object.
   static constexpr int kSearchTries = 60;
   static constexpr uint32_t kSearchSeed = 1;
@@ -61,6 +66,9 @@ public:
   static std::vector<Sign> signsOf(const LevelLayout& layout);
   // Whether the action is a finger's tap on an object (a tap's rings teach it).
   static bool isTap(LevelAction::Kind kind);
+  // A finger drawn along the cut's sign, end to end of its dashed line, from
+  // that frame.
+  static LevelAction strokeAlong(const Sign& sign, int frame);
 
   // Each check's fault, empty when the level keeps it.
   struct Report {
@@ -99,6 +107,13 @@ private:
   std::string seenFault(const LevelLayout& layout, int firstLook) const;
   std::string followFault(const std::string& levelText, const LevelLayout& layout,
                           const std::vector<LevelAction>& solution, int firstLook);
+  // Why a finger drawn along the cut's sign at the first look does not cut
+  // what the solution cuts before its object acts.
+  std::string cutSignFault(const std::string& levelText, const Sign& sign,
+                           const std::vector<LevelAction>& solution, int firstLook);
+  // The hooks whose ropes are cut once the actions have played to `frame`.
+  std::vector<int> cutBy(const std::string& levelText, const std::vector<LevelAction>& actions,
+                         int frame);
   // The frame the player first sees the level: the opening flight over,
   // and kFirstLook at the soonest.
   int firstLookOf(const std::string& levelText);

@@ -129,3 +129,15 @@ std::optional<std::vector<LevelAction>> LevelAction::parseList(const std::string
   }
   return actions;
 }
+
+std::vector<int> LevelAction::cutHooks(const std::vector<LevelAction>& actions, int before) {
+  std::vector<int> hooks;
+  for (const LevelAction& action : actions) {
+    if (before >= 0 && action.frame >= before) continue;
+    if (action.kind == Kind::Cut) hooks.push_back(action.index);
+    if (action.kind == Kind::Swipe) {
+      hooks.insert(hooks.end(), action.values.begin(), action.values.end());
+    }
+  }
+  return hooks;
+}

@@ -63,4 +63,7 @@ struct LevelAction {
   // Space-separated actions in frame order; nullopt when a word is not an action.
   static std::string listText(const std::vector<LevelAction>& actions);
   static std::optional<std::vector<LevelAction>> parseList(const std::string& text);
+  // The hooks whose ropes the actions before that frame cut, one by one or
+  // in a swipe, in order (all of them when the frame is negative).
+  static std::vector<int> cutHooks(const std::vector<LevelAction>& actions, int before = -1);
 };

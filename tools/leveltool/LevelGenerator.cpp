@@ -455,28 +455,43 @@ std::optional<GeneratedLevel> LevelGenerator::generate(int box, bool teaching, u
 LevelGenerator::Shown LevelGenerator::shown(const GeneratedLevel& level, int box, int teachingKind,
                                             const KeepRules::Options& rules) {
   const PlayResult played = player_.play(level.text, level.solution, true);
-  const std::optional<std::string> text =
+  const Shown signed_ =
       withSigns(level.text, level.solution, box, teachingKind, played, rules.lessonChecks);
-  if (!text) return {"", "the teaching words find no room"};
-  std::string fault = signsFault(*text, played, rules.lessonChecks);
+  if (!signed_.fault.empty()) return signed_;
+  std::string fault = signsFault(signed_.text, played, rules.lessonChecks);
   if (fault.empty() && rules.lessonChecks) {
-    fault = LessonCheck(player_).signsCheck(*text, level.solution, rules.mechanism).first();
+    fault = LessonCheck(player_).signsCheck(signed_.text, level.solution, rules.mechanism).first();
   }
-  return {*text, fault};
+  return {signed_.text, fault};
 }
 
-std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
-                                                     const std::vector<LevelAction>& solution,
-                                                     int box, int teachingKind,
-                                                     const PlayResult& played, bool lessonRules) {
+LevelGenerator::Shown LevelGenerator::withSigns(const std::string& text,
+                                                const std::vector<LevelAction>& solution, int box,
+                                                int teachingKind, const PlayResult& played,
+                                                bool lessonRules) {
   std::optional<LevelLayout> layout = LevelLayout::parse(text);
-  if (!layout) return text;
+  if (!layout) return {text, ""};
   const KeepRules::Mechanism mechanism = LayoutProposer::teachingMechanism(box, teachingKind);
   if (mechanism == KeepRules::Mechanism::Gap && !lessonRules) {
-    return withMouseTapSign(*layout, solution);
+    return {withMouseTapSign(*layout, solution), ""};
   }
-  // Every sign and every word shows from the level's start, by what it teaches.
-  TutorialSigns::add(*layout, mechanism, solution);
+  // Every sign and every word shows from the level's start, by what it
+  // teaches. By the lesson rules the bouncers' lesson shows the cut that
+  // lets its candy swing onto the bouncer, across the ropes the solution
+  // cuts (a tap on the bouncer does nothing).
+  const bool cutsOntoBouncer = lessonRules && mechanism == KeepRules::Mechanism::Bouncer &&
+                               !LayoutProposer::teachesSpiders(box, teachingKind);
+  if (cutsOntoBouncer) {
+    // Across the ropes cut before the bouncer throws the candy, as they hang
+    // when the first cut comes.
+    const int cut = solution.empty() ? 0 : solution.front().frame;
+    if (!TutorialSigns::addCutAcross(*layout, LevelAction::cutHooks(solution, played.bounceFrame),
+                                     player_.ropes(text, cut))) {
+      return {"", "the cut's sign finds no line across the ropes it cuts alone"};
+    }
+  } else {
+    TutorialSigns::add(*layout, mechanism, solution);
+  }
   if (lessonRules) standRingsOnTap(*layout, solution, played, mechanism);
   const char* words = nullptr;
   if (box == 1) {
@@ -493,13 +508,19 @@ std::optional<std::string> LevelGenerator::withSigns(const std::string& text,
     words = lessonRules ? TutorialTexts::kNightFirefly : TutorialTexts::kNight;
   } else if (box == 15) {
     words = teachingKind == 0 ? TutorialTexts::kRocket : TutorialTexts::kWeight;
+  } else if (cutsOntoBouncer) {
+    words = TutorialTexts::kBouncer;
   }
   // By the lesson rules the bubble's words show with its rings, as it
-  // carries the candy into the corner where a tap pops it.
+  // carries the candy into the corner where a tap pops it. The bouncers'
+  // lesson's words go where they find room: its ropes cross the map's top
+  // and its candy's way most of the rest, and its sign alone shows the cut.
   const int wordsStep =
       lessonRules && mechanism == KeepRules::Mechanism::Bubble ? layout->special : 0;
-  if (words != nullptr && !placeText(*layout, words, wordsStep, played)) return std::nullopt;
-  return layout->text();
+  if (words != nullptr && !placeText(*layout, words, wordsStep, played) && !cutsOntoBouncer) {
+    return {"", "the teaching words find no room"};
+  }
+  return {layout->text(), ""};
 }
 
 namespace {

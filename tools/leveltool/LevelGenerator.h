@@ -132,11 +132,9 @@ private:
                 int from, int eaten, const std::vector<float>& along, Random& random) const;
   // A teaching level's text with the signs and words of what it teaches
   // (the words clear of the candy's way in the solution's play, `played`);
-  // nullopt when the words find no room.
-  std::optional<std::string> withSigns(const std::string& text,
-                                       const std::vector<LevelAction>& solution, int box,
-                                       int teachingKind, const PlayResult& played,
-                                       bool lessonRules = false);
+  // its fault when the words or a cut's sign find no room.
+  Shown withSigns(const std::string& text, const std::vector<LevelAction>& solution, int box,
+                  int teachingKind, const PlayResult& played, bool lessonRules = false);
   std::string withMouseTapSign(LevelLayout layout, const std::vector<LevelAction>& solution);
   // Box 1's signs and words: a finger sweeping across the rope at rest, how
   // to time a swinging rope's cut, the stars to catch.

@@ -249,8 +249,16 @@ bool LevelLayout::ringsOver(const Piece& a, const Piece& b) {
   return over(a, b) || over(b, a);
 }
 
+bool LevelLayout::cutOverCandy(const Piece& a, const Piece& b) {
+  const auto over = [](const Piece& line, const Piece& candy) {
+    return line.name == "tutorial03" && isCandy(candy.name);
+  };
+  return over(a, b) || over(b, a);
+}
+
 bool LevelLayout::overlap(const Piece& a, const Piece& b, bool ringsOnObjects) {
   if (ringsOnObjects && ringsOver(a, b)) return false;
+  if (cutOverCandy(a, b)) return false;
   const int rooms = room(a.name) + room(b.name);
   const bool ropeHold =
       (isCandy(a.name) && b.name == "grab") || (a.name == "grab" && isCandy(b.name));

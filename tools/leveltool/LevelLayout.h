@@ -95,4 +95,9 @@ struct LevelLayout {
   // Whether one of the two is a tap's rings over the other, an object a
   // finger taps (no star, word, sign or creature).
   static bool ringsOver(const Piece& a, const Piece& b);
+  // Whether one of the two is a cut's dashed line and the other the candy:
+  // the line is drawn across the ropes the candy settles on in the level's
+  // first second, and is judged against the candy where it rests when the
+  // line shows (LessonCheck), not where the level places it.
+  static bool cutOverCandy(const Piece& a, const Piece& b);
 };

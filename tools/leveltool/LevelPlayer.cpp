@@ -258,6 +258,27 @@ PlayResult LevelPlayer::idle(const std::string& levelText, int frames, bool keep
   return run(levelText, {}, keepPath, frames);
 }
 
+std::vector<std::vector<Vector>> LevelPlayer::ropes(const std::string& levelText, int frames) {
+  std::vector<std::vector<Vector>> ropes;
+  FrameWatch watch = std::move(watch_);
+  watch_ = [&](GameScene& scene, int frame) {
+    if (watch) watch(scene, frame);
+    if (frame != frames) return;
+    for (int i = 0; scene.bungees && i < scene.bungees->count(); ++i) {
+      const Grab* grab = scene.bungees->objectAs<Grab>(i);
+      const Bungee* rope = grab != nullptr ? grab->zovi.get() : nullptr;
+      std::vector<Vector> points;
+      if (rope != nullptr && rope->cut == -1) {
+        for (const auto& part : rope->parts) points.push_back(levelPoint(part->pos));
+      }
+      ropes.push_back(std::move(points));
+    }
+  };
+  run(levelText, {}, false, frames + 1);
+  watch_ = std::move(watch);
+  return ropes;
+}
+
 RgbaImage LevelPlayer::picture(const std::string& levelText, int frames) {
   std::vector<RgbaImage> drawn = pictures(levelText, {frames});
   return drawn.empty() ? RgbaImage{} : std::move(drawn.front());

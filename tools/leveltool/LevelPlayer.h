@@ -123,6 +123,11 @@ public:
   // player who only waits sees.
   PlayResult idle(const std::string& levelText, int frames, bool keepPath = false);
 
+  // Each hook's rope, in the level's hook order, after the level is left
+  // alone for `frames` frames: its parts' points from the hook to what it
+  // holds (base units); none for a hook without a rope or once it is cut.
+  std::vector<std::vector<Vector>> ropes(const std::string& levelText, int frames);
+
   // The level's point (base units, as the level file gives it) of a point of
   // the scene on the device the player was launched as, and back: positions
   // are scaled by the device scale, and the tall screen moves them down (as

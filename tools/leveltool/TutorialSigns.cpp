@@ -59,6 +59,54 @@ constexpr float kAheadOfRocket = 60;
 // middle first, then a quarter from either end.
 constexpr float kAlongBelt[] = {0.5f, 0.25f, 0.75f};
 
+// Where along a rope the cut's line may cross it, as shares of the way from
+// the candy to its hook: the middle first.
+constexpr float kAlongRope[] = {0.5f, 0.6f, 0.4f, 0.7f, 0.3f};
+// The turns (degrees) from the line through those points that the cut's
+// line may take, clear of the other ropes.
+constexpr float kCutTilts[] = {0, 15, -15, 30, -30, 45, -45};
+
+struct Segment {
+  float x0, y0, x1, y1;
+};
+
+// Whether the two segments cross (touching ends do not).
+bool crosses(const Segment& a, const Segment& b) {
+  const auto side = [](const Segment& s, float x, float y) {
+    return (s.x1 - s.x0) * (y - s.y0) - (s.y1 - s.y0) * (x - s.x0);
+  };
+  return side(a, b.x0, b.y0) * side(a, b.x1, b.y1) < 0 &&
+         side(b, a.x0, a.y0) * side(b, a.x1, a.y1) < 0;
+}
+
+// The rope's point (its points from the hook to the candy) this share of
+// its length from the candy.
+Vector along(const std::vector<Vector>& rope, float share) {
+  float length = 0;
+  for (size_t i = 0; i + 1 < rope.size(); ++i) {
+    length += std::hypot(rope[i + 1].x - rope[i].x, rope[i + 1].y - rope[i].y);
+  }
+  float left = share * length;
+  for (size_t i = rope.size() - 1; i > 0; --i) {
+    const Vector from = rope[i];
+    const Vector to = rope[i - 1];
+    const float step = std::hypot(to.x - from.x, to.y - from.y);
+    if (step >= left && step > 0) {
+      return Vector{from.x + (to.x - from.x) * left / step, from.y + (to.y - from.y) * left / step};
+    }
+    left -= step;
+  }
+  return rope.front();
+}
+
+// Whether the segment crosses the rope (its points in order).
+bool crosses(const Segment& line, const std::vector<Vector>& rope) {
+  for (size_t i = 0; i + 1 < rope.size(); ++i) {
+    if (crosses(line, Segment{rope[i].x, rope[i].y, rope[i + 1].x, rope[i + 1].y})) return true;
+  }
+  return false;
+}
+
 constexpr const char* kLanguages[] = {"en", "ru", "de", "fr", "br", "ja",
                                       "ko", "zh", "es", "it", "nl", "tr"};
 
@@ -212,6 +260,64 @@ void TutorialSigns::addPantrySign(LevelLayout& layout, const std::vector<LevelAc
                  {{static_cast<float>(rocket->x + kAheadOfRocket * std::cos(along)),
                    static_cast<float>(rocket->y + kAheadOfRocket * std::sin(along))}},
                  angle);
+}
+
+bool TutorialSigns::addCutAcross(LevelLayout& layout, const std::vector<int>& hooks,
+                                 const std::vector<std::vector<Vector>>& ropes) {
+  const auto cut = [&hooks](size_t rope) {
+    return std::ranges::count(hooks, static_cast<int>(rope)) > 0;
+  };
+  std::vector<size_t> taught;
+  for (size_t rope = 0; rope < ropes.size(); ++rope) {
+    if (cut(rope) && ropes[rope].size() >= 2) taught.push_back(rope);
+  }
+  if (taught.empty()) return false;
+  for (const float share : kAlongRope) {
+    // Through the taught ropes' points at that share, or across the one.
+    std::vector<Vector> points;
+    for (const size_t rope : taught) points.push_back(along(ropes[rope], share));
+    Vector centre{0, 0};
+    for (const Vector& point : points) {
+      centre.x += point.x / static_cast<float>(points.size());
+      centre.y += point.y / static_cast<float>(points.size());
+    }
+    float dx = points.back().x - points.front().x;
+    float dy = points.back().y - points.front().y;
+    if (std::hypot(dx, dy) < 1) {
+      const std::vector<Vector>& rope = ropes[taught.front()];
+      dx = rope.front().y - rope.back().y;
+      dy = rope.back().x - rope.front().x;
+    }
+    for (const float tilt : kCutTilts) {
+      // Drawn left to right, its sparkle at its left end.
+      const double turn = std::atan2(dy, dx) + radians(tilt);
+      const float ux = static_cast<float>(std::abs(std::cos(turn)));
+      const float uy = static_cast<float>(std::sin(turn) * (std::cos(turn) < 0 ? -1 : 1));
+      const float half = kCutLength / 2;
+      const Segment line{centre.x - half * ux, centre.y - half * uy, centre.x + half * ux,
+                         centre.y + half * uy};
+      // Clear of the candy at the taught ropes' end.
+      bool right = apartFromLine({line.x0, line.y0}, {line.x1, line.y1},
+                                 ropes[taught.front()].back()) >= kCutClearOfCandy;
+      for (size_t rope = 0; rope < ropes.size() && right; ++rope) {
+        right = crosses(line, ropes[rope]) == cut(rope);
+      }
+      if (right && addWhereItFits(layout, kCut, {{centre.x, centre.y}},
+                                  degrees(std::atan2(uy, ux)) + kCutRise)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+float TutorialSigns::apartFromLine(Vector from, Vector to, Vector point) {
+  const float dx = to.x - from.x;
+  const float dy = to.y - from.y;
+  const float along = std::clamp(
+      ((point.x - from.x) * dx + (point.y - from.y) * dy) / std::max(dx * dx + dy * dy, 1e-6f),
+      0.0f, 1.0f);
+  return std::hypot(from.x + along * dx - point.x, from.y + along * dy - point.y);
 }
 
 void TutorialSigns::addMouseTap(LevelLayout& layout, float x, float y) {

@@ -21,7 +21,15 @@
 class TutorialSigns {
 public:
   // The signs by their pictures (tutorial01 to tutorial10).
-  enum Sign { kArrow = 1, kTap = 4, kDoubleArrow = 5, kLoopingArrow = 6 };
+  enum Sign { kArrow = 1, kCut = 3, kTap = 4, kDoubleArrow = 5, kLoopingArrow = 6 };
+  // The dashed line of a cut runs through the middle of its picture, this
+  // long (base units), rising this steeply (degrees) when the sign is not
+  // turned.
+  static constexpr float kCutLength = 63;
+  static constexpr float kCutRise = 34.7f;
+  // A cut's line keeps this far (base units) from the middle of the candy
+  // where it rests: the candy's picture and the line's chalk.
+  static constexpr float kCutClearOfCandy = 24;
   // The tutorial steps of the bubble carrying the candy into the map's top
   // right corner and of the gaps' mouse catching the candy.
   static constexpr int kBubbleRideStep = 1;
@@ -42,6 +50,14 @@ public:
   // teach: the rings placed move there, or new ones come there waiting for
   // that tutorial step (`special`, which the level then waits for).
   static void standRingsAt(LevelLayout& layout, int x, int y, int special);
+  // The dashed line of a cut across the ropes of those hooks, crossing no
+  // other rope, the ropes as they hang when the cut comes (each hook's, its
+  // points from the hook to the candy; LevelPlayer::ropes); false where no
+  // such line is found.
+  static bool addCutAcross(LevelLayout& layout, const std::vector<int>& hooks,
+                           const std::vector<std::vector<Vector>>& ropes);
+  // How far the point lies from the segment between `from` and `to`.
+  static float apartFromLine(Vector from, Vector to, Vector point);
   // Writes the sign at (x, y), once for every language, before the creature
   // (which the level files list last; at the end while there is none).
   static void addSign(LevelLayout& layout, int sign, int x, int y, float angle, int special = 0);

@@ -27,6 +27,8 @@ public:
   // over it), and the night's name the firefly jar the level draws.
   static constexpr const char* kTimingTowards = "TUTORIAL_TIMING_TOWARDS";
   static constexpr const char* kNightFirefly = "TUTORIAL_NIGHT_FIREFLY";
+  // By the lesson rules the bouncers' lesson says what its cut does.
+  static constexpr const char* kBouncer = "TUTORIAL_BOUNCER";
 
   // The texts of the string table game-strings.xml in `manifestFolder`
   // (with its translations); `error` says why none could be read.

@@ -1,5 +1,6 @@
 // A lesson's sign stands on its object: a tap at the centre of its rings
-// does what the lesson's tap does, where and when the player sees them;
+// does what the lesson's tap does, where and when the player sees them, and
+// a finger along a cut's dashed line cuts the ropes the lesson cuts;
 // its signs stay on screen after the
 // player first sees the level; a lesson that is won without its object is
 // found.
@@ -9,12 +10,56 @@
 #include <cmath>
 
 #include "LevelToolFixture.h"
+#include "TutorialSigns.h"
 
 namespace {
 
 using LessonCheckTest = LevelToolTest;
 using Kind = LevelAction::Kind;
 using Mechanism = KeepRules::Mechanism;
+
+// The candy rests between two short ropes, tied by a long rope to a hook
+// high on the other side: cut free of the short ropes it swings on the long
+// one.
+const std::string kHeldToSwing =
+    "<candy x='100' y='180'/><grab x='86' y='128' length='54' radius='-1'/>"
+    "<grab x='114' y='128' length='54' radius='-1'/>"
+    "<grab x='280' y='90' length='201' radius='-1'/><target x='250' y='430'/>";
+const std::vector<LevelAction> kShortRopesCut = {{Kind::Cut, 0, 80}, {Kind::Cut, 1, 90}};
+
+std::string cutSign(int x, int y, float angle) {
+  return "<tutorial03 x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' angle='" +
+         std::to_string(std::lround(angle)) + "' special='0' locale='en'/>";
+}
+
+TEST_F(LessonCheckTest, ACutsSignMustCutTheRopesTheLessonCutsAndNoMore) {
+  // Its ropes stretch and sag under the candy: the sign is drawn across
+  // them as they hang.
+  std::optional<LevelLayout> placed = LevelLayout::parse(level(kHeldToSwing));
+  ASSERT_TRUE(placed &&
+              TutorialSigns::addCutAcross(*placed, {0, 1}, player->ropes(level(kHeldToSwing), 80)));
+  // Turned so that its dashed line lies level, or upright.
+  const float flat = TutorialSigns::kCutRise;
+  const float upright = 90 + TutorialSigns::kCutRise;
+  const struct {
+    const char* name;
+    std::string text;
+    bool onObject;
+  } cases[] = {
+      {"as the lesson places it", placed->text(), true},
+      {"across the long rope", level(kHeldToSwing + cutSign(195, 190, upright)), false},
+      {"beside the ropes", level(kHeldToSwing + cutSign(40, 300, flat)), false},
+      // Across the short ropes just over the candy as it rests (some 30
+      // units under where it is placed), not as it is placed.
+      {"over the candy where it rests", level(kHeldToSwing + cutSign(102, 196, flat)), false},
+  };
+  for (const auto& c : cases) {
+    const LessonCheck::Report report =
+        LessonCheck(*player).signsCheck(c.text, kShortRopesCut, Mechanism::Bouncer);
+    EXPECT_EQ(report.onObject.empty(), c.onObject) << c.name << ": " << report.onObject;
+    EXPECT_EQ(report.followSafe, "") << c.name;
+  }
+}
 
 // The candy hangs beside a pump that blows it to the right; cut, it falls
 // into the creature's mouth: the pump is not needed.
