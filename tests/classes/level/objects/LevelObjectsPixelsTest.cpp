@@ -103,6 +103,32 @@ TEST_F(LevelObjectsPixelsTest, EachObjectPaintsAroundItsPlaceOnly) {
   }
 }
 
+// The star's frames are stored cut to their pictures, where they lie in its
+// picture: the star, its look and its timer's ring are each drawn where
+// their whole frame lies, the same pixels as the whole frames drawn there.
+TEST_F(LevelObjectsPixelsTest, AStarDrawsItsWholeFramesAroundItsPlace) {
+  Ref<Star> star = Star::createAt(160, 240, 5, Random::shared());
+  star->stopCurrentTimeline();
+  star->y = 240;
+  Texture2D* texture = star->texture.get();
+  const Vector frame = texture->preCutSize;
+  const auto drawWholeFrame = [&](int q) {
+    const Rectangle& cut = texture->quadRects[static_cast<size_t>(q)];
+    const Vector offset = texture->quadOffsets[static_cast<size_t>(q)];
+    drawTexturePart(texture, cut.x - offset.x, cut.y - offset.y, frame.x, frame.y,
+                    160 - frame.x / 2, 240 - frame.y / 2);
+  };
+  const RgbaImage drawnStar = drawn([&] { star->draw(); });
+  const RgbaImage wholeFrames = drawn([&] {
+    drawWholeFrame(star->timedAnim->getDrawQuad());
+    drawWholeFrame(0);
+    drawWholeFrame(star->idle->getDrawQuad());
+  });
+  EXPECT_LT(texture->quadRects[0].w * texture->quadRects[0].h, frame.x * frame.y);
+  EXPECT_GT(paintedPixels(drawnStar), 60);
+  EXPECT_EQ(drawnStar.pixels, wholeFrames.pixels);
+}
+
 TEST_F(LevelObjectsPixelsTest, ABubbleOnABeltDrawsOnlyItsShine) {
   Ref<Bubble> bubble = Bubble::createAt(160, 240);
   bubble->withoutShadow = true;
