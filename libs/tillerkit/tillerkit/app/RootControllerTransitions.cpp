@@ -91,7 +91,14 @@ void RootController::releaseScreenImages() {
 }
 
 // The capture is cleared to black first: without a view it stays black, as
-// the cleared picture a screen that was never captured shows.
+// the cleared picture a screen that was never captured shows. Its drawing is
+// then finished: the software renderer holds what a batch of its work used
+// (the textures it drew into and from) until it takes that batch up again,
+// and it takes up the first one finished. Finished here, the capture's batch
+// is the next one taken up, and the pictures freed after it (the old
+// screen's, the captures at the transition's end) are given back at once,
+// not at a later change of drawing target, after the new screen has set up
+// its drawing on top of them.
 void RootController::captureScreen(View* view, Ref<Texture2D>& texture) {
   if (!texture) {
     texture = takeScreenImage();
@@ -104,6 +111,7 @@ void RootController::captureScreen(View* view, Ref<Texture2D>& texture) {
   }
   screenGrabber_->afterRender(texture);
   screenGrabber_->letGo();
+  gl().finish();
   gl().loadIdentity();
 }
 
