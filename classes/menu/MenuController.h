@@ -250,7 +250,9 @@ public:
   // A view that draws, beyond the screen's edge, what the menu's first
   // capture draws and no screen before it: the vignette's coloured
   // triangles, whose drawing the software renderer compiles at its first use
-  // (4-5 ms), in the frame that shows the menu unless drawn before.
+  // (4-5 ms), in the frame that shows the menu unless drawn before. It is a
+  // menu view, blending as the menu's do: a drawing that blends otherwise is
+  // another one to compile, kept for the process's life.
   static Ref<View> createCaptureRehearsal();
   void setEnableSocualButtons(bool enable);
   // The main menu's social buttons and their "follow us" label shown for an

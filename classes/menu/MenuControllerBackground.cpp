@@ -9,6 +9,7 @@
 #include "classes/widgets/Vignette.h"
 #include "tillerkit/base/DeviceFlags.h"
 #include "tillerkit/visual/Image.h"
+#include "tillerkit/visual/MenuView.h"
 #include "tillerkit/visual/Timeline.h"
 #include "tillerkit/visual/TouchImage.h"
 #include "tillerkit/visual/View.h"
@@ -88,7 +89,7 @@ Ref<Vignette> MenuController::createVignette() {
 }
 
 Ref<View> MenuController::createCaptureRehearsal() {
-  Ref<View> view = ::create<View>();
+  Ref<View> view = ::create<MenuView>();
   Ref<Vignette> vignette = createVignette();
   vignette->x = 4 * SCREEN_WIDTH;  // its disc, grown twice, lies wholly beyond the edge
   view->addChild(vignette.get());
