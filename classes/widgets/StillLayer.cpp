@@ -54,6 +54,11 @@ bool StillLayer::make(const std::function<void()>& drawing) {
   if (!grabber_) grabber_ = ::create<Grabber>();
   Ref<Texture2D> band = drawingTarget(screenWidth(), kBandRows);
   if (!band) return false;
+  // What the frame drew so far is finished first (the first band's reading
+  // waits for it all the same): the software renderer then takes up that
+  // batch of its work for the bands and frees what it held, the screen's
+  // bins among it, instead of holding it beside the bands' until later.
+  gl().finish();
   findTiles(*band, drawing);
   if (runs_.empty()) return true;  // nothing shows: nothing to lay over the screen
   const Box size = packRuns();
