@@ -51,10 +51,10 @@ constexpr double kFarEndLower = 78, kFarEndLowerEachDegree = 0.85;
 // the nozzle, this high: the candy the column stops rises into it (it
 // takes a weight within some 55 units), and so does every light candy on
 // its way up the column to the creature, however it came there; under the
-// creature's picture.
+// creature's picture, clear of the tube's (their rooms reach 41 units).
 constexpr int kFarEndShort = 0, kFarEndShortest = 16;
 constexpr int kFarEndOverNozzle = 55, kFarEndHighestOverNozzle = 75;
-constexpr int kWeightOverNozzle = 40, kWeightHighestOverNozzle = 46;
+constexpr int kWeightOverNozzle = 41, kWeightHighestOverNozzle = 46;
 // The strong steam holds a light candy this far over its nozzle (the weak
 // some 51, the medium some 112): the creature stands there, high enough
 // for its picture to keep clear of the tube and the weight. It stands on
