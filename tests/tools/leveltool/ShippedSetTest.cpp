@@ -212,14 +212,20 @@ TEST(ShippedSetTest, TheTeachingLevelsShowTheirSignsWordsAndTutorialSteps) {
   // The bubble's and the lantern's words in the first levels of their boxes:
   // from the level's start in a box made by rules whose boxes come from
   // their seeds, at their
-  // tutorial steps in an older box.
+  // tutorial steps in an older box; by the lesson rules the bubble's at its
+  // step again, with its rings, once it has carried the candy into the
+  // corner where the tap pops it.
   const struct {
     int box;
     int step;
     const char* words;
-  } steps[] = {{2, 1, TutorialTexts::kBubble}, {14, 3, TutorialTexts::kLantern}};
+    int lessonStep;
+  } steps[] = {{2, 1, TutorialTexts::kBubble, 1}, {14, 3, TutorialTexts::kLantern, 0}};
   for (const auto& s : steps) {
-    const int step = rulesOf(s.box) >= BoxRules::kSeedRules ? 0 : s.step;
+    const int rules = rulesOf(s.box);
+    const int step = rules >= BoxRules::kLessonRules ? s.lessonStep
+                     : rules >= BoxRules::kSeedRules ? 0
+                                                     : s.step;
     Tutorials shown = tutorialsOf(s.box, 1);
     EXPECT_EQ(shown.step, step) << "box " << s.box;
     EXPECT_EQ(shown.texts, (std::set<std::string>{english(s.words)}));
